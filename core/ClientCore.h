@@ -1,0 +1,112 @@
+#pragma once
+// The client's single market-data model (Core::MarketDataModel) with its
+// observer, the controller part of the main window. The observer is a
+// template parameter so that the notifications are plain calls and tests can
+// record them; Core::NullMarketDataObserver lists what an observer offers.
+// Every notification is sent only when an observer is set.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CMVEClientHandler.h"
+#include "ChartUpdateKind.h"
+#include "CommodityNotice.h"
+#include "ListedOrdersPage.h"
+#include "MarketDataModel.h"
+#include "foundation/Singleton.h"
+
+namespace Core {
+
+template <class Observer>
+class ClientCore : public pando::Utility::Singleton<ClientCore<Observer>>, public MarketDataModel {
+public:
+    ClientCore() = default;
+    ~ClientCore() override = default;
+
+    void SetObserver(Observer* observer) { observer_ = observer; }
+    Observer* GetObserver() const { return observer_; }
+
+    // A new handler of the quote socket's frames; the socket takes ownership
+    // when it is pushed on its handler stack (one per connection).
+    Networking::MVEConnectionHandler* NewConnectionHandler()
+    {
+        return new Networking::CMVEClientHandler<ClientCore>(*this);
+    }
+
+    void NotifyCategoriesChanged()
+    {
+        if (observer_)
+            observer_->OnCategoriesChanged();
+    }
+
+    // After merging a quote list: the whole grid when every row was merged,
+    // otherwise the rows merged.
+    void NotifyQuotesChanged(const std::vector<int>& rows)
+    {
+        if (!observer_)
+            return;
+        if (rows.size() == Quotes().size())
+            observer_->OnQuotesReset();
+        else
+            observer_->OnQuotesChanged(rows);
+    }
+
+    void NotifyCommodityDataUpdated(ChartUpdateKind kind)
+    {
+        if (observer_)
+            observer_->OnCommodityDataUpdated(currentCommodity, kind);
+    }
+
+    void NotifyCommodityDataReset(ChartUpdateKind kind)
+    {
+        if (observer_)
+            observer_->OnCommodityDataReset(currentCommodity, kind);
+    }
+
+    void NotifyCommodityQuoteUpdated()
+    {
+        if (observer_)
+            observer_->OnCommodityQuoteUpdated(currentCommodity);
+    }
+
+    // The notifications of one frame about the current commodity, in order.
+    void NotifyCommodity(const CommodityNotices& notices)
+    {
+        for (const CommodityNotice& notice : notices) {
+            switch (notice.type) {
+            case CommodityNotice::Type::Updated:
+                NotifyCommodityDataUpdated(notice.kind);
+                break;
+            case CommodityNotice::Type::Reset:
+                NotifyCommodityDataReset(notice.kind);
+                break;
+            case CommodityNotice::Type::QuoteUpdated:
+                NotifyCommodityQuoteUpdated();
+                break;
+            }
+        }
+    }
+
+    void NotifyMarketSummary()
+    {
+        if (observer_)
+            observer_->OnTurnover(static_cast<uint64_t>(marketSummary.volume), marketSummary.turnoverAmount / 10000);
+    }
+
+    void NotifyVersionInfo(const std::wstring& downloadUrl, const std::wstring& minVersion,
+                           const std::wstring& latestVersion)
+    {
+        if (observer_)
+            observer_->OnVersionInfo(downloadUrl, minVersion, latestVersion);
+    }
+
+    // Replaces the listed-orders page; no window shows it.
+    void SetListedOrders(ListedOrdersPage page) { listedOrders = std::move(page); }
+
+private:
+    Observer* observer_ = nullptr;
+};
+
+} // namespace Core

@@ -1,0 +1,350 @@
+#include "CommodityData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "BarPadding.h"
+#include "BarPeriod.h"
+#include "SeriesMath.h"
+#include "TradingCalendar.h"
+
+namespace Core {
+
+namespace {
+
+constexpr int64_t kMinutesPerDay = 1440;
+
+} // namespace
+
+CommodityData::CommodityData() : calendar_(&SeriesCalendar::Standalone())
+{
+    Reset();
+}
+
+void CommodityData::Reset()
+{
+    code.clear();
+    name.clear();
+    text.clear();
+    minutes.clear();
+    bars.clear();
+    ticks.clear();
+    priceTable.clear();
+    updateTimes.clear();
+    orderBook = OrderBook{};
+    detail = CommodityDetail{};
+    minutesSequence = 0;
+    detailSequence = 0;
+    barsSequence = 0;
+    priceTableSequence = 0;
+}
+
+void CommodityData::ClearBars()
+{
+    bars.clear();
+}
+
+void CommodityData::SetBarPeriod(int seconds)
+{
+    if (seconds > 0)
+        barPeriod = static_cast<uint32_t>(seconds);
+    bars.clear();
+}
+
+int64_t CommodityData::GetLastUpdate(const std::string& key) const
+{
+    auto found = updateTimes.find(key);
+    return found == updateTimes.end() ? 0 : found->second;
+}
+
+int64_t CommodityData::BarCloseTime(int64_t time) const
+{
+    return Core::BarCloseTime(barPeriod, time, calendar_->CloseOfDay());
+}
+
+int64_t CommodityData::BarKey(int64_t time) const
+{
+    return std::min(BarCloseTime(time), calendar_->TodayClose());
+}
+
+void CommodityData::PutBar(const KLineBar& bar)
+{
+    if (barPeriod == 0)
+        return;
+    KLineBar stored = bar;
+    stored.time = BarKey(bar.time);
+    bars[stored.time] = stored;
+}
+
+void CommodityData::MergeBar(const KLineBar& bar)
+{
+    if (barPeriod == 0)
+        return;
+    const int64_t key = BarKey(bar.time);
+    auto held = bars.find(key);
+    if (held != bars.end()) {
+        MergeInto(held, bar);
+        return;
+    }
+    KLineBar stored = bar;
+    stored.time = key;
+    bars.emplace(key, stored);
+}
+
+void CommodityData::MergeInto(std::map<int64_t, KLineBar>::iterator held, const KLineBar& received)
+{
+    KLineBar& bar = held->second;
+    const double oldClose = bar.close;
+    const double oldRatio = bar.changeRatio;
+    bar.high = std::max(bar.high, received.high);
+    bar.low = std::min(bar.low, received.low);
+    bar.close = received.close;
+    bar.volume += received.volume;
+    bar.amount += received.amount;
+    bar.aggregate += received.aggregate;
+    const double reference = ReferenceClose(held, oldClose, oldRatio);
+    bar.changeRatio = SafeRatio(bar.close - reference, reference);
+}
+
+double CommodityData::ReferenceClose(std::map<int64_t, KLineBar>::const_iterator bar, double oldClose,
+                                     double oldRatio) const
+{
+    if (bar != bars.begin())
+        return std::prev(bar)->second.close;
+    return SafeRatio(oldClose, 1 + oldRatio);
+}
+
+bool CommodityData::AddTickToDetail(uint32_t sequence, const TickRecord& tick)
+{
+    if (sequence <= detailSequence)
+        return false;
+    FoldIntoDetail(tick);
+    detailSequence = sequence;
+    return true;
+}
+
+bool CommodityData::AddTickToMinutes(uint32_t sequence, const TickRecord& tick)
+{
+    if (sequence <= minutesSequence)
+        return false;
+    FoldIntoMinutes(tick, detail.totalVolume);
+    minutesSequence = sequence;
+    return true;
+}
+
+bool CommodityData::AddTickToBars(uint32_t sequence, const TickRecord& tick)
+{
+    if (sequence <= barsSequence)
+        return false;
+    barsSequence = sequence;
+    return FoldIntoBars(tick);
+}
+
+bool CommodityData::AddTickToPriceTable(uint32_t sequence, const TickRecord& tick)
+{
+    if (sequence <= priceTableSequence)
+        return false;
+    priceTableSequence = sequence;
+    return FoldIntoPriceTable(tick);
+}
+
+TickChanges CommodityData::AddTick(uint32_t sequence, const TickRecord& tick)
+{
+    const TickRecord& held = ticks.emplace(sequence, tick).first->second;
+    TickChanges changes;
+    changes.detail = AddTickToDetail(sequence, held);
+    changes.minutes = AddTickToMinutes(sequence, held);
+    changes.bars = AddTickToBars(sequence, held);
+    changes.priceTable = AddTickToPriceTable(sequence, held);
+    return changes;
+}
+
+void CommodityData::FoldIntoDetail(const TickRecord& tick)
+{
+    const double price = tick.price;
+    if (price > detail.high)
+        detail.high = price;
+    if (std::fabs(detail.low) < kPriceTolerance || price < detail.low)
+        detail.low = price;
+    detail.last = price;
+    detail.totalVolume += tick.volume;
+    detail.curVolume = tick.volume;
+    detail.amount += tick.volume * price;
+    detail.change = price - detail.prevClose;
+    detail.changeRatio = SafeRatio(detail.change, detail.prevClose);
+    detail.totalValue = detail.totalQuantity * price;
+}
+
+void CommodityData::FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume)
+{
+    const int64_t minute = SecondOfDay(tick.time) / 60;
+    if (minutes.empty()) {
+        detail.open = tick.price;
+        minutes.push_back({minute * 60, tick.price, tick.price, tick.volume});
+        return;
+    }
+    MinutePoint& last = minutes.back();
+    const double average = RunningAverage(last.averagePrice, totalVolume, tick.volume, tick.price);
+    if (last.time / 60 == minute) {
+        last.time = minute * 60;
+        last.volume += tick.volume;
+        last.averagePrice = average;
+        last.price = tick.price;
+        return;
+    }
+    minutes.push_back({minute * 60, tick.price, average, tick.volume});
+}
+
+// The tick's key decides: the newest bar's key updates it, a later key starts
+// a bar, an earlier key (a tick older than the newest bar) changes nothing.
+bool CommodityData::FoldIntoBars(const TickRecord& tick)
+{
+    if (barPeriod == 0)
+        return false;
+    const int64_t key = BarKey(tick.time);
+    const double price = tick.price;
+    if (bars.empty() || key > bars.rbegin()->first) {
+        KLineBar bar;
+        bar.time = key;
+        bar.open = bar.high = bar.low = bar.close = price;
+        bar.volume = tick.volume;
+        bar.amount = tick.volume * price;
+        if (!bars.empty())
+            bar.changeRatio = SafeRatio(price - bars.rbegin()->second.close, bars.rbegin()->second.close);
+        bars.emplace_hint(bars.end(), key, bar);
+        return true;
+    }
+    if (key < bars.rbegin()->first)
+        return false;
+
+    const auto newest = std::prev(bars.end());
+    KLineBar& bar = newest->second;
+    const double oldClose = bar.close;
+    const double oldRatio = bar.changeRatio;
+    if (price > bar.high)
+        bar.high = price;
+    if (price < bar.low)
+        bar.low = price;
+    bar.close = price;
+    bar.amount += tick.volume * price;
+    bar.volume += tick.volume;
+    const double reference = ReferenceClose(newest, oldClose, oldRatio);
+    bar.changeRatio = SafeRatio(price - reference, reference);
+    bar.amplitude =
+        newest == bars.begin() ? 0 : SafeRatio((bar.high - bar.low) * 100, std::prev(newest)->second.close);
+    return true;
+}
+
+bool CommodityData::FoldIntoPriceTable(const TickRecord& tick)
+{
+    const std::optional<int32_t> key = PriceKey(tick.price);
+    if (!key)
+        return false;
+    priceTable[*key] += tick.volume;
+    return true;
+}
+
+void CommodityData::ReplaceDetail(const CommodityDetail& snapshot, uint32_t sequence)
+{
+    detail = snapshot;
+    detailSequence = sequence;
+    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
+        AddTickToDetail(tick->first, tick->second);
+}
+
+void CommodityData::ReplaceMinutes(std::vector<MinutePoint> points, uint32_t sequence)
+{
+    // Points carry seconds of the day; a full time is brought down to that.
+    for (MinutePoint& point : points)
+        point.time = SecondOfDay(point.time);
+    minutes = std::move(points);
+    minutesSequence = sequence;
+    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
+        AddTickToMinutes(tick->first, tick->second);
+}
+
+void CommodityData::ReplacePriceTable(const std::vector<std::pair<int32_t, uint32_t>>& levels, uint32_t sequence)
+{
+    priceTable.clear();
+    for (const auto& [price, volume] : levels)
+        priceTable[price] += volume;
+    priceTableSequence = sequence;
+    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
+        AddTickToPriceTable(tick->first, tick->second);
+}
+
+bool CommodityData::ReplaceBars(const std::vector<KLineBar>& received, uint32_t sequence)
+{
+    bool incremental = !bars.empty();
+    const int64_t reference = incremental ? bars.begin()->first : 0;
+    bars.clear();
+    for (const KLineBar& bar : received) {
+        MergeBar(bar);
+        if (BarKey(bar.time) < reference)
+            incremental = false;
+    }
+    barsSequence = sequence;
+    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
+        AddTickToBars(tick->first, tick->second);
+    FillMissingBars();
+    return incremental;
+}
+
+void CommodityData::FillMissingBars()
+{
+    PadBarSeries(bars, barPeriod, *calendar_);
+}
+
+void CommodityData::RebuildBars(int seconds)
+{
+    SetBarPeriod(seconds);
+    for (const auto& [sequence, tick] : ticks)
+        FoldIntoBars(tick);
+    if (!ticks.empty())
+        barsSequence = std::max(barsSequence, ticks.rbegin()->first);
+}
+
+void CommodityData::RebuildMinutes()
+{
+    minutes.clear();
+    uint32_t total = 0;
+    for (const auto& [sequence, tick] : ticks) {
+        total += tick.volume;
+        FoldIntoMinutes(tick, total);
+    }
+    if (!ticks.empty())
+        minutesSequence = std::max(minutesSequence, ticks.rbegin()->first);
+}
+
+void CommodityData::PadMinutes()
+{
+    if (minutes.empty())
+        return;
+    const int64_t now = calendar_->Now();
+    const int64_t end = calendar_->IsClosedDay(now) ? calendar_->CloseOfDay() : SecondOfDay(now);
+    std::vector<MinutePoint> padded;
+    int64_t added = 0;
+    auto padUntil = [&](int64_t until) {
+        const MinutePoint from = padded.back();
+        const int64_t start = ClampSeriesTime(from.time);
+        for (int64_t step = 1; step <= kMinutesPerDay && added < kMinutesPerDay; ++step) {
+            const int64_t time = start + step * 60;
+            if (time >= until)
+                return;
+            if (calendar_->IsInSession(time)) {
+                padded.push_back({time, from.price, from.averagePrice, 0});
+                ++added;
+            }
+        }
+    };
+    for (const MinutePoint& point : minutes) {
+        if (!padded.empty())
+            padUntil(point.time);
+        padded.push_back(point);
+    }
+    padUntil(end + 1);
+    minutes = std::move(padded);
+}
+
+} // namespace Core

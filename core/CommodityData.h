@@ -1,0 +1,124 @@
+#pragma once
+// Everything the client knows about the one commodity open in the chart
+// window: text page, minute points, bars of the chosen period, ticks, order
+// book, detail record and price-volume table.
+//
+// Each snapshot from the server carries the sequence of the last tick it
+// includes; a tick is folded into a series only when it is newer than that
+// series' sequence, and a snapshot folds in again the held ticks newer than
+// itself. So snapshots and ticks may arrive in any order: no trade is counted
+// twice and none newer than a snapshot is lost.
+//
+// Bars are keyed by the close time of their period, never later than today's
+// close (BarKey). The calendar (sessions, closed dates, server clock) is the
+// model's once it attached it; copies of the data share it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CommodityDetail.h"
+#include "KLineBar.h"
+#include "MinutePoint.h"
+#include "OrderBook.h"
+#include "SeriesCalendar.h"
+#include "TickRecord.h"
+
+namespace Core {
+
+// Which series a tick changed.
+struct TickChanges {
+    bool detail = false;
+    bool minutes = false;
+    bool bars = false;
+    bool priceTable = false;
+};
+
+class CommodityData {
+public:
+    CommodityData();
+
+    // The calendar the bars are keyed and padded by; it must outlive this
+    // object and its copies.
+    void UseCalendar(const SeriesCalendar& calendar) { calendar_ = &calendar; }
+    const SeriesCalendar& Calendar() const { return *calendar_; }
+
+    // Empties every series and zeroes the book, the detail and the four
+    // sequences, for another commodity. The bar period is kept.
+    void Reset();
+    void ClearBars();
+    // A period above 0 becomes the bar period; the bars are emptied always.
+    void SetBarPeriod(int seconds);
+    // The server time (seconds) stored under the key ("exchangeInfo",
+    // "orderSummary"), 0 when none.
+    int64_t GetLastUpdate(const std::string& key) const;
+
+    // The close time of the bar of the current period that holds the time.
+    int64_t BarCloseTime(int64_t time) const;
+    // The key of that bar: its close time, but not later than today's close.
+    int64_t BarKey(int64_t time) const;
+    // Stores a bar under BarKey(bar.time), replacing one held there.
+    void PutBar(const KLineBar& bar);
+    // Adds a bar received from the server: merged into the bar held under
+    // the same key, otherwise stored under its key.
+    void MergeBar(const KLineBar& bar);
+
+    // Fold one tick into one series when the sequence is newer than the
+    // series'; true when the series changed.
+    bool AddTickToDetail(uint32_t sequence, const TickRecord& tick);
+    bool AddTickToMinutes(uint32_t sequence, const TickRecord& tick);
+    bool AddTickToBars(uint32_t sequence, const TickRecord& tick);
+    bool AddTickToPriceTable(uint32_t sequence, const TickRecord& tick);
+    // Keeps the tick (the first one of a sequence stays) and folds it into
+    // every series that is behind it.
+    TickChanges AddTick(uint32_t sequence, const TickRecord& tick);
+
+    // Snapshots: each replaces its series, takes its sequence and folds in
+    // the held ticks newer than it.
+    void ReplaceDetail(const CommodityDetail& snapshot, uint32_t sequence);
+    void ReplaceMinutes(std::vector<MinutePoint> points, uint32_t sequence);
+    void ReplacePriceTable(const std::vector<std::pair<int32_t, uint32_t>>& levels, uint32_t sequence);
+    // Returns whether the bars only extend the held ones (none of them older
+    // than the oldest bar held before); pads the series afterwards.
+    bool ReplaceBars(const std::vector<KLineBar>& received, uint32_t sequence);
+
+    // Pads the bars up to the present (see BarPadding.h).
+    void FillMissingBars();
+    // Rebuild a series from every held tick; nobody needs them in normal use.
+    void RebuildBars(int seconds);
+    void RebuildMinutes();
+    // Adds a flat point for every session minute without one, between points
+    // and after the last up to the present (the close on a closed date).
+    void PadMinutes();
+
+    std::wstring code;
+    std::wstring name;
+    std::wstring text;
+    std::vector<MinutePoint> minutes;           // in time order, seconds of the day
+    std::map<int64_t, KLineBar> bars;           // by close time
+    std::map<uint32_t, TickRecord> ticks;       // by tick sequence
+    OrderBook orderBook;
+    CommodityDetail detail;
+    std::map<int32_t, uint32_t> priceTable;     // price in hundredths -> volume
+    uint32_t minutesSequence = 0;
+    uint32_t detailSequence = 0;
+    uint32_t barsSequence = 0;
+    uint32_t priceTableSequence = 0;
+    uint32_t barPeriod = 0;                     // seconds, 0 = none chosen
+    std::map<std::string, int64_t> updateTimes; // "exchangeInfo", "orderSummary"
+
+private:
+    void FoldIntoDetail(const TickRecord& tick);
+    void FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume);
+    bool FoldIntoBars(const TickRecord& tick);
+    bool FoldIntoPriceTable(const TickRecord& tick);
+    void MergeInto(std::map<int64_t, KLineBar>::iterator held, const KLineBar& received);
+    // The close the change ratio of a bar is taken against: the bar before
+    // it, or the one its old close and ratio imply.
+    double ReferenceClose(std::map<int64_t, KLineBar>::const_iterator bar, double oldClose, double oldRatio) const;
+
+    const SeriesCalendar* calendar_;
+};
+
+} // namespace Core

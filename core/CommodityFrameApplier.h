@@ -1,0 +1,45 @@
+#pragma once
+// Applies the frames about the current commodity (commands 3, 5 and 7 to 11)
+// to the market-data model and says which notifications follow, in order.
+// A frame for another code than the current one, or one whose fixed fields
+// are cut short, changes nothing and notifies nobody; a repeated record cut
+// short is dropped with everything after it.
+
+#include "CommodityNotice.h"
+#include "MVEBodyReader.h"
+#include "MarketDataModel.h"
+
+namespace Networking {
+
+class CommodityFrameApplier {
+public:
+    explicit CommodityFrameApplier(Core::MarketDataModel& model);
+
+    Core::CommodityNotices ApplyText(MVEBodyReader& reader);       // command 3
+    Core::CommodityNotices ApplyDetail(MVEBodyReader& reader);     // command 5
+    Core::CommodityNotices ApplyTicks(MVEBodyReader& reader);      // command 7
+    Core::CommodityNotices ApplyOrderBook(MVEBodyReader& reader);  // command 8
+    Core::CommodityNotices ApplyMinutes(MVEBodyReader& reader);    // command 9
+    Core::CommodityNotices ApplyPriceTable(MVEBodyReader& reader); // command 10
+    Core::CommodityNotices ApplyBars(MVEBodyReader& reader);       // command 11
+
+    // Keys of the update times.
+    static constexpr const char* kDetailReceived = "exchangeInfo";
+    static constexpr const char* kOrderBookReceived = "orderSummary";
+
+private:
+    // Reads the frame's code: true when it was read whole and is the
+    // current commodity's.
+    bool ReadCurrentCode(MVEBodyReader& reader) const;
+    // From the master list when it has both limits, otherwise 10% around
+    // the previous close.
+    void SetLimitPrices(Core::CommodityDetail& detail) const;
+    // Stamps the receipt with the server time; a stamp is at least 1, so
+    // that "above 0" always means "received".
+    void StampUpdate(const char* key);
+
+    Core::MarketDataModel& model_;
+    Core::CommodityData& commodity_;
+};
+
+} // namespace Networking

@@ -1,0 +1,90 @@
+#include "Logger.h"
+
+#include "foundation/Clock.h"
+#include "foundation/TimeText.h"
+
+using pando::Threading::PersistentLock;
+using pando::Threading::ScopedLock;
+
+Logger g_logger("client.log", "Client", true, true);
+
+namespace {
+
+bool FileExists(const std::string& fileName)
+{
+    std::FILE* probe = std::fopen(fileName.c_str(), "rb");
+    if (probe == nullptr)
+        return false;
+    std::fclose(probe);
+    return true;
+}
+
+} // namespace
+
+Logger::Logger(const std::string& fileName, const std::string& title, bool datePrefix, bool timePrefix)
+{
+    {
+        ScopedLock<PersistentLock> guard(lock_);
+        const bool exists = FileExists(fileName);
+        file_ = std::fopen(fileName.c_str(), exists ? "ab" : "wb");
+        datePrefix_ = true;
+        timePrefix_ = true;
+        if (!exists)
+            WriteRawLocked(MakeBanner(title));
+        WriteRawLocked("\n");
+    }
+    Write("Session opened.");
+    datePrefix_ = datePrefix;
+    timePrefix_ = timePrefix;
+}
+
+Logger::~Logger()
+{
+    ScopedLock<PersistentLock> guard(lock_);
+    if (file_ == nullptr)
+        return;
+    datePrefix_ = true;
+    timePrefix_ = true;
+    WriteEntryLocked("Session closed.");
+    WriteRawLocked("\n");
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void Logger::Write(const std::string& text)
+{
+    ScopedLock<PersistentLock> guard(lock_);
+    WriteEntryLocked(text);
+}
+
+std::string Logger::MakeBanner(const std::string& title)
+{
+    const std::string rule(70, '=');
+    return rule + "\n" + title + "\n" + rule + "\n";
+}
+
+void Logger::WriteRawLocked(const std::string& bytes)
+{
+    if (file_ == nullptr)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    std::fflush(file_);
+}
+
+void Logger::WriteEntryLocked(const std::string& text)
+{
+    if (file_ == nullptr)
+        return;
+    // One reading of the clock for both prefixes, so an entry written at
+    // midnight cannot carry the old date with the new time.
+    const int64_t now = pando::Utility::CurrentTime();
+    std::string line;
+    line.reserve(26 + text.size());
+    if (datePrefix_)
+        line += "[" + pando::Utility::FormatLocalTime(now, "%Y.%m.%d") + "] ";
+    if (timePrefix_)
+        line += "[" + pando::Utility::FormatLocalTime(now, "%H:%M:%S") + "] ";
+    line += text;
+    line += '\n';
+    WriteRawLocked(line);
+}

@@ -1,0 +1,249 @@
+#include "MarketDataModel.h"
+
+#include <cstdio>
+
+#include "CMVEProtocol.h"
+#include "TradingCalendar.h"
+#include "core/AppProfile.h"
+#include "core/Logger.h"
+#include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
+
+namespace Core {
+
+using Networking::CMVEProtocol;
+
+MarketDataModel::MarketDataModel()
+{
+    CMVEProtocol::Attach(socket_);
+    tradingSessions = DefaultTradingSessions();
+    serverClock.StartFromComputerClock();
+    currentCommodity.UseCalendar(seriesCalendar_);
+}
+
+int MarketDataModel::MergeQuote(const QuoteRecord& record)
+{
+    auto [entry, inserted] = quoteIndex_.try_emplace(record.code, QuoteCount());
+    if (inserted)
+        quotes_.push_back(record);
+    else
+        quotes_[static_cast<size_t>(entry->second)] = record;
+    return entry->second;
+}
+
+int MarketDataModel::FindQuoteRow(const std::wstring& code) const
+{
+    auto found = quoteIndex_.find(code);
+    return found == quoteIndex_.end() ? -1 : found->second;
+}
+
+void MarketDataModel::ClearQuotes()
+{
+    quoteIndex_.clear();
+    quotes_.clear();
+}
+
+const CategoryRecord* MarketDataModel::CurrentCategory() const
+{
+    if (!currentCategoryId_)
+        return nullptr;
+    for (const CategoryRecord& category : categories) {
+        if (category.id == *currentCategoryId_)
+            return &category;
+    }
+    return nullptr;
+}
+
+void MarketDataModel::SetCurrentCategory(int id)
+{
+    const uint32_t wanted = static_cast<uint32_t>(id);
+    for (const CategoryRecord& category : categories) {
+        if (category.id == wanted) {
+            currentCategoryId_ = wanted;
+            return;
+        }
+    }
+}
+
+void MarketDataModel::Subscribe(int id, bool depthLayout)
+{
+    if (depthLayout)
+        CMVEProtocol::SubscribeCategoryDepth(socket_, id);
+    else
+        CMVEProtocol::SubscribeCategory(socket_, id);
+}
+
+void MarketDataModel::ChooseCategory(int id, bool depthLayout)
+{
+    const CategoryRecord* current = CurrentCategory();
+    const bool alreadyShown = current && current->id == static_cast<uint32_t>(id) && customGroup_ == 0;
+    if (!alreadyShown)
+        ClearQuotes();
+    customGroup_ = 0;
+    SetCurrentCategory(id);
+    Subscribe(id, depthLayout);
+}
+
+void MarketDataModel::ChooseCustomGroup(int group, bool depthLayout)
+{
+    ClearQuotes();
+    SetCurrentCategory(0);
+    customGroup_ = group;
+    Subscribe(0, depthLayout);
+}
+
+void MarketDataModel::SelectCategory(int id)
+{
+    ChooseCategory(id, false);
+}
+
+void MarketDataModel::SelectCategoryDepth(int id)
+{
+    ChooseCategory(id, true);
+}
+
+void MarketDataModel::SelectCustomGroup(int group)
+{
+    ChooseCustomGroup(group, false);
+}
+
+void MarketDataModel::SelectCustomGroupDepth(int group)
+{
+    ChooseCustomGroup(group, true);
+}
+
+const std::set<std::wstring>* MarketDataModel::QuoteFilter()
+{
+    if (customGroup_ == 0)
+        return nullptr;
+    return &customLists[customGroup_];
+}
+
+const CommodityInfo* MarketDataModel::FindCommodity(const std::wstring& code) const
+{
+    auto found = commodities.find(code);
+    return found == commodities.end() ? nullptr : &found->second;
+}
+
+void MarketDataModel::FindCommoditiesByCode(const std::wstring& text, std::vector<const CommodityInfo*>& found) const
+{
+    for (const auto& [code, info] : commodities) {
+        if (code.find(text) != std::wstring::npos)
+            found.push_back(&info);
+    }
+}
+
+void MarketDataModel::RequestCommodityData(const std::wstring& code, CommodityDataKind kind, int start, int count)
+{
+    if (code != currentCommodity.code) {
+        currentCommodity.Reset();
+        currentCommodity.code = code;
+    }
+    CMVEProtocol::RequestCommodity(socket_, pando::Utility::WideToUtf8(code), static_cast<int>(kind), start, count);
+}
+
+void MarketDataModel::RequestCategories()
+{
+    CMVEProtocol::RequestCategories(socket_);
+}
+
+void MarketDataModel::RequestIndex()
+{
+    CMVEProtocol::RequestIndex(socket_);
+}
+
+void MarketDataModel::SendServerTime()
+{
+    CMVEProtocol::SendServerTime(socket_, pando::Utility::CurrentTime());
+}
+
+void MarketDataModel::RequestAvailableBuyOrders(const std::wstring& code, int first, int count)
+{
+    CMVEProtocol::RequestAvailableOrders(socket_, pando::Utility::WideToUtf8(code), 1, first, count);
+}
+
+void MarketDataModel::RequestAvailableSellOrders(const std::wstring& code, int first, int count)
+{
+    CMVEProtocol::RequestAvailableOrders(socket_, pando::Utility::WideToUtf8(code), 2, first, count);
+}
+
+void MarketDataModel::SetServerTime(int64_t seconds)
+{
+    serverClock.Synchronise(seconds);
+}
+
+std::string MarketDataModel::GetServerTimeText() const
+{
+    return ClockText(GetServerTime());
+}
+
+int64_t MarketDataModel::GetTradingDayClose() const
+{
+    return TradingDayClose(tradingSessions, GetServerTime());
+}
+
+bool MarketDataModel::IsInTradingSession(int64_t secondOfDay) const
+{
+    return Core::IsInTradingSession(tradingSessions, secondOfDay);
+}
+
+bool MarketDataModel::IsSessionStart(int64_t secondOfDay) const
+{
+    return Core::IsSessionStart(tradingSessions, secondOfDay);
+}
+
+bool MarketDataModel::IsTradingTime() const
+{
+    return Core::IsTradingTime(tradingSessions, closedDates, GetServerTime());
+}
+
+std::string MarketDataModel::CustomListPath()
+{
+    const Utils::CAppProfile* profile = Utils::CAppProfile::Instance();
+    return (profile ? profile->dataFolder : std::string()) + "custom.lst";
+}
+
+void MarketDataModel::LoadCustomItems()
+{
+    g_logger.Write("Load custom items");
+    std::FILE* file = std::fopen(CustomListPath().c_str(), "rb");
+    if (!file) {
+        g_logger.Write("custom.lst not found");
+        return;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    std::fclose(file);
+
+    const int64_t total = ParseCustomLists(text, customLists);
+    g_logger.Write(std::to_string(total) + " custom items loaded");
+    g_logger.Write("Load custom items completed");
+}
+
+void MarketDataModel::SaveCustomItems()
+{
+    g_logger.Write("Save custom items");
+    std::FILE* file = std::fopen(CustomListPath().c_str(), "wb");
+    if (!file) {
+        g_logger.Write("cannot open custom.lst for writing");
+        return;
+    }
+    int written = 0;
+    const std::string text = FormatCustomLists(customLists, written);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    g_logger.Write(std::to_string(written) + " custom items saved");
+    g_logger.Write("Save custom items completed");
+}
+
+void MarketDataModel::AddCustomItem(int group, const std::wstring& code)
+{
+    if (group <= 0)
+        return;
+    customLists[group].insert(code);
+    SaveCustomItems();
+}
+
+} // namespace Core

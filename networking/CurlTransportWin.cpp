@@ -1,0 +1,130 @@
+#include "CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <string>
+
+#include "ReplyEnvelope.h"
+#include "foundation/BaseSocket.h"
+#include "foundation/Thread.h"
+
+namespace Networking {
+namespace {
+
+// libcurl's global set-up before the entry function, its clean-up at exit.
+// libcurl does not start Winsock itself (no flags); the socket layer does.
+class CurlGlobalGuard {
+public:
+    CurlGlobalGuard()
+    {
+        pando::Socket::StartSockets();
+        curl_global_init(CURL_GLOBAL_NOTHING);
+    }
+    ~CurlGlobalGuard() { curl_global_cleanup(); }
+    CurlGlobalGuard(const CurlGlobalGuard&) = delete;
+    CurlGlobalGuard& operator=(const CurlGlobalGuard&) = delete;
+};
+CurlGlobalGuard g_curlGlobalGuard;
+
+struct WorkerStart {
+    std::unique_ptr<RestApi::RequestJob> job;
+    CurlSettings settings;
+};
+
+size_t CurlWriteCallback(char* data, size_t size, size_t count, void* reply)
+{
+    // Returning less than given makes libcurl abort the transfer; an
+    // exception must not cross into the library.
+    try {
+        static_cast<std::string*>(reply)->append(data, size * count);
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void RunWorker(void* argument)
+{
+    std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(argument));
+    CurlTransport::SendPostRequest(*start->job, start->settings);
+}
+
+// Performs the POST; the libcurl result code (CURLE_OK when a reply came).
+CURLcode Perform(RestApi::RequestJob& job, const CurlSettings& settings, std::string& reply)
+{
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr)
+        return CURLE_FAILED_INIT;
+    curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
+    headers = curl_slist_append(headers, "User-Agent: windows");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimitBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTimeSeconds);
+
+    job.owner->WriteLog("[TID=" + std::to_string(pando::Threading::CurrentThreadId())
+                        + "]RestApi::SendPostRequest: curl request: " + job.url + "?" + job.logBody);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+} // namespace
+
+CurlTransport::CurlTransport(CurlSettings settings)
+    : settings_(settings)
+{
+}
+
+void CurlTransport::Start(std::unique_ptr<RestApi::RequestJob> job)
+{
+    RestApi* owner = job->owner;
+    auto start = std::make_unique<WorkerStart>(WorkerStart{std::move(job), settings_});
+    try {
+        StartWorker(RunWorker, start.get());
+        start.release();  // the worker owns it now
+    } catch (const pando::Threading::Thread::Exception&) {
+        owner->WriteLog("RestApi::PostAsync: no worker thread could be started for " + start->job->url);
+        const ReplyEnvelope failure = ReplyEnvelope::TransportFailure();
+        owner->QueueResult(failure.code, failure.message, failure.data, start->job->callback);
+    }
+}
+
+void CurlTransport::StartWorker(void (*body)(void*), void* argument)
+{
+    pando::Threading::Thread worker;
+    worker.Start(body, argument);
+    worker.Detach();
+}
+
+void CurlTransport::SendPostRequest(RestApi::RequestJob& job, const CurlSettings& settings)
+{
+    const uint32_t threadId = pando::Threading::CurrentThreadId();
+    std::string reply;
+    CURLcode result = CURLE_OUT_OF_MEMORY;
+    try {
+        result = Perform(job, settings, reply);
+    } catch (const std::exception&) {
+        // Out of memory on the way: the job still gets its one result.
+    }
+    job.owner->FinishRequest(job, threadId, static_cast<int>(result), reply);
+}
+
+std::unique_ptr<RequestTransport> MakeDefaultTransport()
+{
+    return std::make_unique<CurlTransport>();
+}
+
+std::string TransportVersionText()
+{
+    return curl_version();
+}
+
+} // namespace Networking

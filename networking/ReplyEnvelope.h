@@ -1,0 +1,31 @@
+#pragma once
+// The web service's reply envelope, {"resCode", "resMsg", "resData"}, as the
+// worker turns one finished transfer into one result.
+
+#include <string>
+
+#include <json/json.h>
+
+namespace Networking {
+
+struct ReplyEnvelope {
+    int code = 0;
+    std::wstring message;
+    Json::Value data;  // null unless the reply carried "resData"
+
+    // The transfer failed: (0, "通讯错误！", null).
+    static ReplyEnvelope TransportFailure();
+    // The reply could not be read: (0, "解析数据出错！", null).
+    static ReplyEnvelope ParseFailure();
+    // The body of a finished transfer, whatever its HTTP status. A body that
+    // is not JSON, not an object, or whose "resCode" is not a 32-bit number or
+    // whose "resMsg" is not text, is a parse failure.
+    static ReplyEnvelope FromBody(const std::string& body);
+    // As FromBody, but false for a body that cannot be read.
+    static bool TryRead(const std::string& body, ReplyEnvelope& envelope);
+};
+
+// Parses JSON text (comments allowed and dropped); false when it is not JSON.
+bool ParseJsonText(const std::string& text, Json::Value& root);
+
+} // namespace Networking

@@ -1,0 +1,112 @@
+#pragma once
+// The reply handler of an operation: the raw callback that the worker's
+// result runs on the user-interface thread. It reads the reply data into the
+// operation's values, reports a lost session, asks whether the sender still
+// wants the answer and calls the sender's typed callback, at most once.
+//
+// A successful reply whose data do not fit the operation's values reaches
+// the sender as (0, "解析数据出错！") with empty values; nothing here throws.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <json/json.h>
+
+#include "RestApi.h"
+#include "ResultCodes.h"
+
+namespace Networking {
+
+struct ReplyPolicy {
+    enum class Order {
+        kStandard,     // read on success, session check, take the entry, call back
+        kTakeFirst,    // take the entry first; when wanted read whatever the code, call back
+        kSuccessOnly,  // as kStandard, but only a successful reply is called back
+    };
+    bool checksSession = false;  // runs the session-lost handler on a session-lost code
+    Order order = Order::kStandard;
+};
+
+inline constexpr ReplyPolicy kPlainReply{false, ReplyPolicy::Order::kStandard};
+inline constexpr ReplyPolicy kSessionCheckedReply{true, ReplyPolicy::Order::kStandard};
+inline constexpr ReplyPolicy kTakeFirstReply{false, ReplyPolicy::Order::kTakeFirst};
+inline constexpr ReplyPolicy kFundsReply{true, ReplyPolicy::Order::kSuccessOnly};
+
+// Values of a reply without data.
+struct NoValues {};
+
+template <class Values>
+class ReplyHandler {
+public:
+    using Parser = std::function<bool(const Json::Value& data, Values& values)>;
+    // Writes the client's fields from a successful reply before the sender is
+    // asked (login, registration, account data).
+    using Store = std::function<void(RestApi& client, const Values& values)>;
+    using Deliver = std::function<void(int code, const std::wstring& message, const Values& values)>;
+
+    ReplyHandler(RestApi& client, int requestId, ReplyPolicy policy, Parser parse, Deliver deliver,
+                 Store store = nullptr)
+        : client_(&client), requestId_(requestId), policy_(policy), parse_(std::move(parse)),
+          deliver_(std::move(deliver)), store_(std::move(store))
+    {
+    }
+
+    void operator()(int code, const std::wstring& message, const Json::Value& data) const
+    {
+        if (policy_.order == ReplyPolicy::Order::kTakeFirst) {
+            if (!client_->TakePendingRequest(requestId_))
+                return;
+            Reply reply = Read(code, message, data);
+            CallBack(reply);
+            return;
+        }
+        Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
+        if (reply.code == RESCODE_SUCCESS && store_)
+            store_(*client_, reply.values);
+        if (policy_.checksSession && IsSessionLostCode(code))
+            client_->NotifySessionLost();
+        const bool wanted = client_->TakePendingRequest(requestId_);
+        if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
+            return;
+        if (wanted)
+            CallBack(reply);
+    }
+
+private:
+    struct Reply {
+        int code;
+        std::wstring message;
+        Values values;
+    };
+
+    // A parse failure turns a success into the client's parse error; a
+    // failure code keeps its own code and message, with empty values.
+    Reply Read(int code, const std::wstring& message, const Json::Value& data) const
+    {
+        Reply reply{code, message, Values{}};
+        if (parse_ && !parse_(data, reply.values)) {
+            reply.values = Values{};
+            if (code == RESCODE_SUCCESS) {
+                reply.code = kClientFailureCode;
+                reply.message = kParseErrorText;
+            }
+        }
+        return reply;
+    }
+
+    void CallBack(const Reply& reply) const
+    {
+        if (deliver_)
+            deliver_(reply.code, reply.message, reply.values);
+    }
+
+    RestApi* client_;
+    int requestId_;
+    ReplyPolicy policy_;
+    Parser parse_;
+    Deliver deliver_;
+    Store store_;
+};
+
+} // namespace Networking

@@ -1,0 +1,5 @@
+// Carries VersionProbe.rc for the product-version tests; does nothing.
+int main()
+{
+    return 0;
+}

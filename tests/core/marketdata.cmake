@@ -1,0 +1,13 @@
+# Tests of the market-data core: frame decoder, body reader, command lines,
+# model, packet handlers, server clock and calendar, custom lists. Built for
+# Windows (run under Wine) and for the host (sanitizers).
+ostrane_add_test(marketdata_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/MVEFrameDecoderTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MVEBodyReaderTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MVECommandLineTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ClientCoreTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MVEClientHandlerTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/TradingCalendarTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/CustomListsTest.cpp
+    LIBS core)

@@ -1,0 +1,394 @@
+// The real workers against the stand-in web service on 127.0.0.1: the test's
+// thread acts as the user-interface thread, receives WM_RESTAPI_RESULT and
+// dispatches the results.
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+
+#include <memory>
+#include <vector>
+
+#include "FakeTransport.h"
+#include "StandinControl.h"
+#include "UiThreadPump.h"
+#include "foundation/Clock.h"
+#include "foundation/Thread.h"
+#include "networking/CurlTransport.h"
+#include "networking/ReplyHandler.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+
+namespace Networking {
+namespace {
+
+using Testing::LogLines;
+using Testing::StandinControl;
+using Testing::UiThreadPump;
+
+constexpr const char* kLoginPath = "/api/open/v1/user/login.html";
+constexpr const char* kVersionPath = "/api/open/v1/basic/clients.html";
+
+struct LoginResult {
+    int calls = 0;
+    int code = -1;
+    std::wstring message;
+    std::wstring oauthToken;
+    std::wstring refreshToken;
+    bool updatePwdFlag = true;
+    bool needRisk = true;
+};
+
+struct VersionResult {
+    int calls = 0;
+    int code = -1;
+    std::wstring message;
+    std::wstring minVersion;
+    std::wstring latestVersion;
+    std::wstring downloadUrl;
+};
+
+Json::Value Rule(const char* path, const char* action)
+{
+    Json::Value rule;
+    rule["path"] = path;
+    rule["action"] = action;
+    return rule;
+}
+
+// A port on 127.0.0.1 that nothing listens on.
+int ClosedPort()
+{
+    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(probe);
+    return ntohs(address.sin_port);
+}
+
+class Loopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin.Running()) << "run through tests/standin/run_with.py --webservice (ctest does so)";
+        standin.Reset();
+        client = MakeClient(standin.BaseUrl(), CurlSettings{});
+    }
+
+    void TearDown() override
+    {
+        // Held replies are let go and every worker is waited for before the
+        // client goes away.
+        if (standin.Running())
+            standin.Reset();
+        if (client)
+            pump->PumpUntil([&] { return client->pendingRequests.empty(); });
+    }
+
+    std::unique_ptr<RestApi> MakeClient(const std::wstring& baseUrl, CurlSettings settings)
+    {
+        auto made = std::make_unique<RestApi>(baseUrl, std::make_unique<CurlTransport>(settings));
+        made->SetLogWriter(log.Writer());
+        pump = std::make_unique<UiThreadPump>(*made);
+        return made;
+    }
+
+    RestApi::LoginCallback Into(LoginResult& result)
+    {
+        return [&result](int code, const std::wstring& message, const std::wstring& token,
+                         const std::wstring& refresh, bool updatePwd, bool risk) {
+            result = {result.calls + 1, code, message, token, refresh, updatePwd, risk};
+        };
+    }
+
+    RestApi::VersionCallback Into(VersionResult& result)
+    {
+        return [&result](int code, const std::wstring& message, const std::wstring& minimum,
+                         const std::wstring& latest, const std::wstring& url) {
+            result = {result.calls + 1, code, message, minimum, latest, url};
+        };
+    }
+
+    bool Wait(const int& calls, int count = 1)
+    {
+        return pump->PumpUntil([&] { return calls >= count; });
+    }
+
+    StandinControl standin;
+    LogLines log;
+    std::unique_ptr<RestApi> client;
+    std::unique_ptr<UiThreadPump> pump;
+};
+
+TEST_F(Loopback, LoginFromTheUserInterfaceThread)
+{
+    LoginResult result;
+    EXPECT_EQ(1, client->Login(L"13800138000", L"123456", Into(result)));
+    EXPECT_EQ(0, result.calls);
+    ASSERT_TRUE(Wait(result.calls));
+
+    EXPECT_GE(pump->Notices(), 1);
+    EXPECT_EQ(1, result.calls);
+    EXPECT_EQ(RESCODE_SUCCESS, result.code);
+    EXPECT_EQ(L"登录成功", result.message);
+    EXPECT_EQ(32u, result.oauthToken.size());
+    EXPECT_EQ(client->oauthToken, result.oauthToken);
+    EXPECT_EQ(client->refreshToken, result.refreshToken);
+    EXPECT_FALSE(result.updatePwdFlag);
+    EXPECT_FALSE(result.needRisk);
+    EXPECT_TRUE(client->kanpeki);
+    EXPECT_EQ(L"8000000001", client->bussinessAccount);
+    EXPECT_EQ(L"13800138000", client->mobilePhone);
+    EXPECT_EQ(L"张三", client->realName);
+    EXPECT_TRUE(client->pendingRequests.empty());
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(standin.Port()) + kLoginPath;
+    EXPECT_TRUE(log.Contains("]RestApi::SendPostRequest: curl request: " + url + "?appkey="));
+    EXPECT_TRUE(log.Contains("]RestApi::SendPostRequest: curl returned: 0"));
+    EXPECT_TRUE(log.Contains("]RestApi::SendPostRequest: request " + url + "?"));
+    EXPECT_TRUE(log.Contains(" returned:\r\n {\"resCode\": 39321"));
+    EXPECT_TRUE(log.Contains("&pwd=******&"));
+    EXPECT_FALSE(log.Contains("E10ADC3949BA59ABBE56E057F20F883E"));
+    // The worker writes with its own thread id.
+    EXPECT_FALSE(log.Contains("[TID=" + std::to_string(GetCurrentThreadId()) + "]"));
+}
+
+TEST_F(Loopback, ServerReceivesTheHeadersAndTheExactBody)
+{
+    const pando::Utility::ScopedClockPin clock(123456789, 1700000000);
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+
+    const Json::Value requests = standin.Requests();
+    ASSERT_EQ(1u, requests.size());
+    const Json::Value& request = requests[0];
+    EXPECT_EQ("POST", request["method"].asString());
+    EXPECT_EQ(kLoginPath, request["path"].asString());
+    EXPECT_EQ("*/*", request["headers"]["accept"].asString());
+    EXPECT_EQ("windows", request["headers"]["user-agent"].asString());
+    EXPECT_EQ("application/x-www-form-urlencoded", request["headers"]["content-type"].asString());
+    EXPECT_EQ("appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7&mobileType=windows&pwd=E10ADC3949BA59ABBE56E057F20F883E"
+              "&ts=123456789&userName=13800138000&versionNumber=1.0.5&signa=7C2B199E14A22D9B883094813C0F5487",
+              request["body"].asString());
+    EXPECT_TRUE(request["signatureValid"].asBool());
+}
+
+TEST_F(Loopback, RawValuesArriveUnescapedAndVerify)
+{
+    LoginResult result;
+    client->Login(L"张三 a+b", L"密码", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(40101, result.code);  // an unknown user, but a valid signature
+    const Json::Value request = standin.Requests()[0];
+    EXPECT_EQ("张三 a+b", request["form"]["userName"].asString());
+    EXPECT_TRUE(request["signatureValid"].asBool());
+}
+
+TEST_F(Loopback, VersionReturnsMinimumLatestAndUrl)
+{
+    Json::Value version;
+    version["minVersion"] = "2.0.1";
+    version["latestVersion"] = "2.0.6";
+    version["downloadUrl"] = "http://127.0.0.1/ostrane-setup.exe";
+    standin.SetVersion(version);
+    VersionResult result;
+    client->GetClientVersion(Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(RESCODE_SUCCESS, result.code);
+    EXPECT_EQ(L"2.0.1", result.minVersion);
+    EXPECT_EQ(L"2.0.6", result.latestVersion);
+    EXPECT_EQ(L"http://127.0.0.1/ostrane-setup.exe", result.downloadUrl);
+}
+
+TEST_F(Loopback, ClosedPortIsATransportFailure)
+{
+    client = MakeClient(L"http://127.0.0.1:" + std::to_wstring(ClosedPort()), CurlSettings{});
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(L"通讯错误！", result.message);
+    EXPECT_EQ(L"", client->oauthToken);
+    EXPECT_TRUE(log.Contains(" failed: code = 7"));
+}
+
+TEST_F(Loopback, ScriptedAnswers)
+{
+    struct Case {
+        const char* name;
+        Json::Value rule;
+        int code;
+        std::wstring message;
+    };
+    Json::Value notJson = Rule(kLoginPath, "not_json");
+    Json::Value serverError = Rule(kLoginPath, "http_error");
+    serverError["status"] = 500;
+    serverError["code"] = 50001;
+    serverError["message"] = "服务器忙";
+    Json::Value bareError = Rule(kLoginPath, "http_error");
+    bareError["status"] = 502;
+    bareError["body"] = "Bad Gateway";
+    Json::Value notObject = Rule(kLoginPath, "json");
+    notObject["value"] = Json::Value(Json::arrayValue);
+    Json::Value wrongTypes = Rule(kLoginPath, "json");
+    wrongTypes["value"]["resCode"] = RESCODE_SUCCESS;
+    wrongTypes["value"]["resData"]["tokenInfo"] = "not an object";
+    Json::Value closed = Rule(kLoginPath, "close");
+    const Case cases[] = {
+        {"not JSON", notJson, 0, L"解析数据出错！"},
+        {"HTTP 500 with an envelope", serverError, 50001, L"服务器忙"},
+        {"HTTP 502 without one", bareError, 0, L"解析数据出错！"},
+        {"JSON that is not an object", notObject, 0, L"解析数据出错！"},
+        {"members of the wrong type", wrongTypes, 0, L"解析数据出错！"},
+        {"connection closed without a reply", closed, 0, L"通讯错误！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.Reset();
+        Json::Value rule = c.rule;
+        rule["times"] = 1;
+        standin.Rule(rule);
+        LoginResult result;
+        client->Login(L"13800138000", L"123456", Into(result));
+        ASSERT_TRUE(Wait(result.calls));
+        EXPECT_EQ(1, result.calls);
+        EXPECT_EQ(c.code, result.code);
+        EXPECT_EQ(c.message, result.message);
+        EXPECT_EQ(L"", client->oauthToken);
+    }
+    EXPECT_TRUE(log.Contains("]RestApi::SendPostRequest: parse json failed!"));
+}
+
+TEST_F(Loopback, CallbacksRunInCompletionOrder)
+{
+    Json::Value hold = Rule(kLoginPath, "hold");
+    hold["gate"] = "login";
+    standin.Rule(hold);
+    std::vector<std::string> order;
+    client->Login(L"13800138000", L"123456", [&](int, const std::wstring&, const std::wstring&, const std::wstring&,
+                                                 bool, bool) { order.push_back("login"); });
+    client->GetClientVersion([&](int, const std::wstring&, const std::wstring&, const std::wstring&,
+                                 const std::wstring&) { order.push_back("version"); });
+    ASSERT_TRUE(pump->PumpUntil([&] { return !order.empty(); }));
+    standin.Release("login");
+    ASSERT_TRUE(pump->PumpUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ((std::vector<std::string>{"version", "login"}), order);
+}
+
+TEST_F(Loopback, CallbackStartsANewRequestDuringDispatch)
+{
+    LoginResult login;
+    bool loginDuringOperation = true;
+    VersionResult version;
+    client->GetClientVersion([&](int code, const std::wstring&, const std::wstring&, const std::wstring&,
+                                 const std::wstring&) {
+        version.calls++;
+        version.code = code;
+        client->Login(L"13800138000", L"123456", Into(login));
+        loginDuringOperation = login.calls != 0;
+    });
+    ASSERT_TRUE(Wait(login.calls));
+    EXPECT_EQ(1, version.calls);
+    EXPECT_FALSE(loginDuringOperation);
+    EXPECT_EQ(RESCODE_SUCCESS, login.code);
+    EXPECT_EQ(2, client->requestSeq);
+}
+
+TEST_F(Loopback, SessionLostCodeRunsTheHandlerBeforeTheWantedTest)
+{
+    // An operation on the session-lost list, answered with a session-lost code:
+    // the handler (like the trade window's lock) cancels the sender's request.
+    standin.Rule(Rule("/api/common/v1/account/cash.html", "session_lost"));
+    int handlerRuns = 0;
+    int callbacks = 0;
+    const int id = ++client->requestSeq;
+    client->pendingRequests[id] = true;
+    client->SetSessionLostHandler([&] {
+        ++handlerRuns;
+        client->CancelRequest(id);
+    });
+    client->PostAsync(L"/api/common/v1/account/cash.html", nullptr,
+                      ReplyHandler<NoValues>(*client, id, kSessionCheckedReply, nullptr,
+                                             [&](int, const std::wstring&, const NoValues&) { ++callbacks; }));
+    ASSERT_TRUE(Wait(handlerRuns));
+    EXPECT_EQ(0, callbacks);
+    EXPECT_TRUE(client->pendingRequests.empty());
+
+    // Login is not on the list: the code reaches its callback, no handler runs.
+    standin.Rule(Rule(kLoginPath, "session_lost"));
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0x8001, result.code);
+    EXPECT_EQ(1, handlerRuns);
+}
+
+TEST_F(Loopback, CancelledLoginGetsNoCallbackButStoresTheSession)
+{
+    LoginResult result;
+    const int id = client->Login(L"13800138000", L"123456", Into(result));
+    client->CancelRequest(id);
+    ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+    EXPECT_EQ(0, result.calls);
+    EXPECT_EQ(32u, client->oauthToken.size());
+}
+
+TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
+{
+    CurlSettings impatient;
+    impatient.lowSpeedTimeSeconds = 1;
+    client = MakeClient(standin.BaseUrl(), impatient);
+    // libcurl measures the speed over the last five seconds, so the abort
+    // comes some six seconds after the request went out.
+    Json::Value delay = Rule(kVersionPath, "delay");
+    delay["seconds"] = 15;
+    standin.Rule(delay);
+    VersionResult result;
+    client->GetClientVersion(Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(L"通讯错误！", result.message);
+}
+
+class NoThreadsLeft : public CurlTransport {
+protected:
+    void StartWorker(void (*)(void*), void*) override { throw pando::Threading::Thread::Exception(); }
+};
+
+TEST_F(Loopback, WorkerThatCannotStartEndsAsTransportFailure)
+{
+    client = std::make_unique<RestApi>(standin.BaseUrl(), std::make_unique<NoThreadsLeft>());
+    client->SetLogWriter(log.Writer());
+    pump = std::make_unique<UiThreadPump>(*client);
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    EXPECT_EQ(0, result.calls);  // not during the operation
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(L"通讯错误！", result.message);
+    EXPECT_TRUE(log.Contains("RestApi::PostAsync: no worker thread could be started"));
+    EXPECT_EQ(0u, standin.Requests().size());
+}
+
+TEST_F(Loopback, ResultWhoseNoticeWasSwallowedIsDeliveredWithTheNext)
+{
+    VersionResult first;
+    client->GetClientVersion(Into(first));
+    ASSERT_TRUE(pump->SwallowNotice());
+    EXPECT_TRUE(client->HasQueuedResults());
+    EXPECT_EQ(0, first.calls);
+
+    VersionResult second;
+    client->GetClientVersion(Into(second));
+    ASSERT_TRUE(Wait(second.calls));
+    EXPECT_EQ(1, first.calls);
+    EXPECT_EQ(RESCODE_SUCCESS, first.code);
+}
+
+} // namespace
+} // namespace Networking

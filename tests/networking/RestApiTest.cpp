@@ -1,0 +1,365 @@
+// The client's requests and results with a transport that the test drives:
+// numbering, the forms sent, the login and version replies, the result queue
+// and the log lines of a finished transfer.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "FakeTransport.h"
+#include "foundation/Clock.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+
+namespace Networking {
+namespace {
+
+using Testing::FakeTransport;
+using Testing::LogLines;
+
+constexpr const char* kBase = "http://127.0.0.1:8080";
+
+struct LoginResult {
+    int code = -1;
+    std::wstring message;
+    std::wstring oauthToken;
+    std::wstring refreshToken;
+    bool updatePwdFlag = false;
+    bool needRisk = false;
+    int calls = 0;
+};
+
+class RestApiTest : public ::testing::Test {
+protected:
+    RestApiTest()
+    {
+        auto owned = std::make_unique<FakeTransport>();
+        transport = owned.get();
+        client = std::make_unique<RestApi>(L"http://127.0.0.1:8080", std::move(owned));
+        client->SetLogWriter(log.Writer());
+    }
+
+    RestApi::LoginCallback Into(LoginResult& result)
+    {
+        return [&result](int code, const std::wstring& message, const std::wstring& token,
+                         const std::wstring& refresh, bool updatePwd, bool risk) {
+            result = {code, message, token, refresh, updatePwd, risk, result.calls + 1};
+        };
+    }
+
+    void AnswerAndDispatch(size_t job, const std::string& body)
+    {
+        transport->Finish(job, body);
+        client->DispatchResults();
+    }
+
+    pando::Utility::ScopedClockPin clock{123456789, 1700000000};
+    LogLines log;
+    FakeTransport* transport = nullptr;
+    std::unique_ptr<RestApi> client;
+};
+
+TEST_F(RestApiTest, RequestIdsCountFromOneAcrossOperations)
+{
+    EXPECT_EQ(1, client->Login(L"a", L"b", nullptr));
+    EXPECT_EQ(2, client->GetClientVersion(nullptr));
+    EXPECT_EQ(3, client->Login(L"a", L"b", nullptr));
+    EXPECT_EQ((std::map<int, bool>{{1, true}, {2, true}, {3, true}}), client->pendingRequests);
+    EXPECT_EQ(RestApi::Instance(), client.get());
+}
+
+TEST_F(RestApiTest, LoginPostsTheSignedFormToItsPath)
+{
+    client->Login(L"13800138000", L"123456", nullptr);
+    ASSERT_EQ(1u, transport->jobs.size());
+    const RestApi::RequestJob& job = *transport->jobs[0];
+    EXPECT_EQ(std::string(kBase) + "/api/open/v1/user/login.html", job.url);
+    EXPECT_EQ("appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7&mobileType=windows&pwd=E10ADC3949BA59ABBE56E057F20F883E"
+              "&ts=123456789&userName=13800138000&versionNumber=1.0.5&signa=7C2B199E14A22D9B883094813C0F5487",
+              job.body);
+    EXPECT_NE(std::string::npos, job.logBody.find("&pwd=******&"));
+    EXPECT_EQ(client.get(), job.owner);
+}
+
+TEST_F(RestApiTest, VersionRequestCarriesOnlyTheCommonParameters)
+{
+    client->GetClientVersion(nullptr);
+    const RestApi::RequestJob& job = *transport->jobs.at(0);
+    EXPECT_EQ(std::string(kBase) + "/api/open/v1/basic/clients.html", job.url);
+    EXPECT_EQ("appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7&mobileType=windows&ts=123456789&versionNumber=1.0.5"
+              "&signa=E4FD6496AD49F7EF3C022AC1EB21E3E4",
+              job.body);
+}
+
+TEST_F(RestApiTest, HeldTokenIsSentUntilTheSessionIsCleared)
+{
+    client->oauthToken = L"tok123";
+    client->refreshToken = L"ref";
+    client->GetClientVersion(nullptr);
+    EXPECT_NE(std::string::npos, transport->jobs.at(0)->body.find("&oauthToken=tok123&"));
+
+    client->bussinessAccount = L"800";
+    client->needRisk = true;
+    client->kanpeki = true;
+    client->ClearSession();
+    EXPECT_EQ(L"", client->oauthToken);
+    EXPECT_EQ(L"", client->refreshToken);
+    EXPECT_FALSE(client->kanpeki);
+    EXPECT_EQ(L"800", client->bussinessAccount);
+    EXPECT_TRUE(client->needRisk);
+    client->GetClientVersion(nullptr);
+    EXPECT_EQ(std::string::npos, transport->jobs.at(1)->body.find("oauthToken"));
+}
+
+TEST_F(RestApiTest, SuccessfulLoginStoresTheSessionAndCallsBack)
+{
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    EXPECT_EQ(0, result.calls);  // never during the operation
+
+    AnswerAndDispatch(0, R"({"resCode":39321,"resMsg":"登录成功","resData":{"kanpeki":true,
+        "tokenInfo":{"oauthToken":"tok-1","refreshToken":"ref-1"},"bussinessAccount":"8000000001",
+        "mobilePhone":"13800138000","realName":"张三","updatePwdFlag":true,"needRisk":true}})");
+
+    EXPECT_EQ(1, result.calls);
+    EXPECT_EQ(RESCODE_SUCCESS, result.code);
+    EXPECT_EQ(L"登录成功", result.message);
+    EXPECT_EQ(L"tok-1", result.oauthToken);
+    EXPECT_EQ(L"ref-1", result.refreshToken);
+    EXPECT_TRUE(result.updatePwdFlag);
+    EXPECT_TRUE(result.needRisk);
+    EXPECT_EQ(L"tok-1", client->oauthToken);
+    EXPECT_EQ(L"ref-1", client->refreshToken);
+    EXPECT_TRUE(client->kanpeki);
+    EXPECT_TRUE(client->needRisk);
+    EXPECT_EQ(L"8000000001", client->bussinessAccount);
+    EXPECT_EQ(L"13800138000", client->mobilePhone);
+    EXPECT_EQ(L"张三", client->realName);
+    EXPECT_TRUE(client->pendingRequests.empty());
+}
+
+TEST_F(RestApiTest, SecondLoginKeepsAccountFieldsItDoesNotCarry)
+{
+    client->realName = L"张三";
+    client->needRisk = true;
+    LoginResult result;
+    client->Login(L"u", L"p", Into(result));
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"kanpeki":false,"tokenInfo":{"oauthToken":"t2","refreshToken":"r2"}}})");
+    EXPECT_EQ(L"张三", client->realName);
+    EXPECT_TRUE(client->needRisk);
+    EXPECT_FALSE(result.needRisk);  // absent: passed on as false
+    EXPECT_FALSE(client->kanpeki);
+}
+
+TEST_F(RestApiTest, CancelledLoginStillStoresTheSessionWithoutCallback)
+{
+    LoginResult result;
+    const int id = client->Login(L"u", L"p", Into(result));
+    client->CancelRequest(id);
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"kanpeki":true,"tokenInfo":{"oauthToken":"t","refreshToken":"r"}}})");
+    EXPECT_EQ(0, result.calls);
+    EXPECT_EQ(L"t", client->oauthToken);
+    EXPECT_TRUE(client->kanpeki);
+    EXPECT_FALSE(client->TakePendingRequest(id));
+}
+
+TEST_F(RestApiTest, RefusedLoginPassesTheHeldTokensAndFalseFlags)
+{
+    client->oauthToken = L"old";
+    client->refreshToken = L"old-r";
+    LoginResult result;
+    client->Login(L"u", L"wrong", Into(result));
+    AnswerAndDispatch(0, R"({"resCode":40101,"resMsg":"用户名或密码错误","resData":{"tokenInfo":{"oauthToken":"x"}}})");
+    EXPECT_EQ(40101, result.code);
+    EXPECT_EQ(L"用户名或密码错误", result.message);
+    EXPECT_EQ(L"old", result.oauthToken);
+    EXPECT_EQ(L"old-r", result.refreshToken);
+    EXPECT_FALSE(result.updatePwdFlag);
+    EXPECT_EQ(L"old", client->oauthToken);
+}
+
+TEST_F(RestApiTest, SessionLostCodeOnLoginRunsNoHandler)
+{
+    int handlerRuns = 0;
+    client->SetSessionLostHandler([&] { ++handlerRuns; });
+    LoginResult result;
+    client->Login(L"u", L"p", Into(result));
+    AnswerAndDispatch(0, R"({"resCode":32768,"resMsg":"其他地方登录"})");
+    EXPECT_EQ(0, handlerRuns);
+    EXPECT_EQ(32768, result.code);
+    EXPECT_EQ(L"其他地方登录", result.message);
+}
+
+TEST_F(RestApiTest, LoginReplyOfWrongTypesIsAParseErrorAndStoresNothing)
+{
+    LoginResult result;
+    client->Login(L"u", L"p", Into(result));
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"kanpeki":true,"tokenInfo":{"oauthToken":"t"},"realName":["x"]}})");
+    EXPECT_EQ(1, result.calls);
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(kParseErrorText, result.message);
+    EXPECT_EQ(L"", client->oauthToken);
+    EXPECT_FALSE(client->kanpeki);
+}
+
+TEST_F(RestApiTest, VersionReplyGivesMinimumLatestAndUrl)
+{
+    std::vector<std::wstring> values;
+    client->GetClientVersion([&](int code, const std::wstring&, const std::wstring& minimum,
+                                 const std::wstring& latest, const std::wstring& url) {
+        values = {std::to_wstring(code), minimum, latest, url};
+    });
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"windows":{"downloadUrl":"http://h/s.exe","latestVersion":"2.0.6","minVersion":"2.0.1"}}})");
+    EXPECT_EQ((std::vector<std::wstring>{L"39321", L"2.0.1", L"2.0.6", L"http://h/s.exe"}), values);
+}
+
+TEST_F(RestApiTest, TransferOutcomesAndTheirLogLines)
+{
+    struct Case {
+        const char* name;
+        int transferCode;
+        std::string body;
+        int code;
+        std::wstring message;
+        std::vector<std::string> logLines;
+    };
+    const std::string request = std::string(kBase) + "/api/open/v1/basic/clients.html?appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7"
+        "&mobileType=windows&ts=123456789&versionNumber=1.0.5&signa=E4FD6496AD49F7EF3C022AC1EB21E3E4";
+    const std::string prefix = "[TID=4242]RestApi::SendPostRequest: ";
+    const Case cases[] = {
+        {"refused connection", 7, "", 0, L"通讯错误！",
+         {prefix + "curl returned: 7", prefix + "request " + request + " failed: code = 7"}},
+        {"not JSON", 0, "<html>busy</html>", 0, L"解析数据出错！",
+         {prefix + "curl returned: 0", prefix + "request " + request + " returned:\r\n <html>busy</html>",
+          prefix + "parse json failed!"}},
+        {"empty body", 0, "", 0, L"解析数据出错！",
+         {prefix + "curl returned: 0", prefix + "request " + request + " returned:\r\n ", prefix + "parse json failed!"}},
+        {"envelope", 0, R"({"resCode":500,"resMsg":"busy"})", 500, L"busy",
+         {prefix + "curl returned: 0", prefix + "request " + request + " returned:\r\n {\"resCode\":500,\"resMsg\":\"busy\"}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        int code = -1;
+        std::wstring message;
+        client->GetClientVersion([&](int resultCode, const std::wstring& resultMessage, const std::wstring&,
+                                     const std::wstring&, const std::wstring&) {
+            code = resultCode;
+            message = resultMessage;
+        });
+        transport->Finish(transport->jobs.size() - 1, c.body, c.transferCode);
+        client->DispatchResults();
+        EXPECT_EQ(c.code, code);
+        EXPECT_EQ(c.message, message);
+        EXPECT_EQ(c.logLines, lines.Lines());
+    }
+}
+
+TEST_F(RestApiTest, LogNeverHoldsThePasswordDigest)
+{
+    client->Login(L"13800138000", L"123456", nullptr);
+    transport->Finish(0, "", 7);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(std::string::npos, line.find("E10ADC3949BA59ABBE56E057F20F883E")) << line;
+    EXPECT_TRUE(log.Contains("&pwd=******&"));
+}
+
+TEST_F(RestApiTest, ResultsAreDeliveredInQueueOrderNotRequestOrder)
+{
+    std::vector<int> order;
+    const auto track = [&](int tag) {
+        return [&order, tag](int, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) {
+            order.push_back(tag);
+        };
+    };
+    client->GetClientVersion(track(1));
+    client->GetClientVersion(track(2));
+    transport->Finish(1, R"({"resCode":39321})");
+    transport->Finish(0, R"({"resCode":39321})");
+    EXPECT_TRUE(client->HasQueuedResults());
+    client->DispatchResults();
+    EXPECT_EQ((std::vector<int>{2, 1}), order);
+    EXPECT_FALSE(client->HasQueuedResults());
+}
+
+TEST_F(RestApiTest, CallbackThatStartsARequestIsNotReenteredByIt)
+{
+    int inner = 0;
+    int outer = 0;
+    client->GetClientVersion([&](int, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) {
+        ++outer;
+        client->GetClientVersion([&](int, const std::wstring&, const std::wstring&, const std::wstring&,
+                                     const std::wstring&) { ++inner; });
+        EXPECT_EQ(0, inner);
+    });
+    AnswerAndDispatch(0, R"({"resCode":39321})");
+    EXPECT_EQ(1, outer);
+    EXPECT_EQ(0, inner);
+    ASSERT_EQ(2u, transport->jobs.size());
+    AnswerAndDispatch(1, R"({"resCode":39321})");
+    EXPECT_EQ(1, inner);
+}
+
+TEST_F(RestApiTest, FailingCallbackDoesNotStrandTheResultsBehindIt)
+{
+    int delivered = 0;
+    client->GetClientVersion([](int, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) {
+        throw std::runtime_error("window gone");
+    });
+    client->GetClientVersion([&](int, const std::wstring&, const std::wstring&, const std::wstring&,
+                                 const std::wstring&) { ++delivered; });
+    transport->Finish(0, R"({"resCode":39321})");
+    transport->Finish(1, R"({"resCode":39321})");
+    client->DispatchResults();
+    EXPECT_EQ(1, delivered);
+    EXPECT_TRUE(log.Contains("RestApi::DispatchResults: a result callback failed: window gone"));
+}
+
+TEST_F(RestApiTest, CancelOfAnAnsweredRequestAddsNoEntry)
+{
+    client->CancelRequest(99);
+    EXPECT_TRUE(client->pendingRequests.empty());
+    EXPECT_FALSE(client->TakePendingRequest(99));
+}
+
+TEST_F(RestApiTest, PageUrls)
+{
+    EXPECT_EQ(L"http://127.0.0.1:8080/static/index.html", client->GetWebIndexUrl());
+    EXPECT_EQ(L"http://127.0.0.1:8080/static/index.html#/risk?oauthToken=", client->GetRiskPageUrl());
+    client->oauthToken = L"t";
+    EXPECT_EQ(L"http://127.0.0.1:8080/static/index.html#/risk?oauthToken=t", client->GetRiskPageUrl());
+
+    std::wstring opened;
+    RestApi::SetUrlOpener([&](const std::wstring& url) { opened = url; });
+    RestApi::OpenUrl(client->GetWebIndexUrl());
+    RestApi::SetUrlOpener(nullptr);
+    EXPECT_EQ(L"http://127.0.0.1:8080/static/index.html", opened);
+}
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void Write(const std::string& text) { std::ofstream(path_) << text; }
+    void TearDown() override { std::filesystem::remove(path_); }
+    std::string path_ = (std::filesystem::temp_directory_path() / "networking-config-test.ini").string();
+};
+
+TEST_F(ConfigFile, BaseUrlIsTheFirstServer)
+{
+    Write("[servers]\nTServers = http://10.0.0.1:8080,http://10.0.0.2:8080\n");
+    EXPECT_EQ(L"http://10.0.0.1:8080", RestApi::ReadBaseUrl(path_));
+    Write("[Servers]\ntservers=http://10.0.0.3\n");
+    EXPECT_EQ(L"http://10.0.0.3", RestApi::ReadBaseUrl(path_));
+    Write("[Other]\ntservers=http://10.0.0.3\n");
+    EXPECT_EQ(L"", RestApi::ReadBaseUrl(path_));
+}
+
+TEST_F(ConfigFile, MissingFileGivesEmptyBaseUrl)
+{
+    EXPECT_EQ(L"", RestApi::ReadBaseUrl(path_ + ".missing"));
+}
+
+} // namespace
+} // namespace Networking
