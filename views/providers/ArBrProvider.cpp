@@ -1,0 +1,37 @@
+#include "views/providers/ArBrProvider.h"
+
+#include "views/indicators/IndicatorConstants.h"
+
+namespace Views::VirtualViews::DataProviders {
+
+namespace {
+
+constexpr LegendItem kLegends[] = {
+    {L"AR:%.03f", 11},
+    {L"BR:%.03f", 16},
+};
+
+}  // namespace
+
+CArBrProvider::CArBrProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16})
+{
+    title = FormatTitle(L"ARBR(%.0f)", parameters.window);
+    lineKinds = {4, 4};
+    baseline = Indicators::kMissingValue;
+}
+
+void CArBrProvider::Calculate() { Indicators::CalculateArBr(ReadBars(), parameters, lines); }
+
+double CArBrProvider::GetValue(int line, int index)
+{
+    return ValueAt(LineOf(line, {&lines.ar, &lines.br}), index, 0.0);
+}
+
+void CArBrProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)
+{
+    LookUpLegend(kLegends, line, format, colour);
+}
+
+HPEN CArBrProvider::GetPen(int line, int) { return pens.At(line); }
+
+}  // namespace Views::VirtualViews::DataProviders

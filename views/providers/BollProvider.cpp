@@ -1,0 +1,38 @@
+#include "views/providers/BollProvider.h"
+
+#include "views/indicators/IndicatorConstants.h"
+
+namespace Views::VirtualViews::DataProviders {
+
+namespace {
+
+constexpr LegendItem kLegends[] = {
+    {L"BOLL:%.02f", 11},
+    {L"UPPER:%.02f", 16},
+    {L"LOWER:%.02f", 17},
+};
+
+}  // namespace
+
+CBollProvider::CBollProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17})
+{
+    title = FormatTitle(L"BOLL(%.0f,%.0f)", parameters.window, parameters.width);
+    lineKinds = {4, 4, 4};
+    baseline = Indicators::kMissingValue;
+}
+
+void CBollProvider::Calculate() { Indicators::CalculateBoll(ReadBars(), parameters, lines); }
+
+double CBollProvider::GetValue(int line, int index)
+{
+    return ValueAt(LineOf(line, {&lines.boll, &lines.upper, &lines.lower}), index, Indicators::kMissingValue);
+}
+
+void CBollProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)
+{
+    LookUpLegend(kLegends, line, format, colour);
+}
+
+HPEN CBollProvider::GetPen(int line, int) { return pens.At(line); }
+
+}  // namespace Views::VirtualViews::DataProviders
