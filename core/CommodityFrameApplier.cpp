@@ -32,7 +32,7 @@ CommodityFrameApplier::CommodityFrameApplier(Core::MarketDataModel& model)
 bool CommodityFrameApplier::ReadCurrentCode(MVEBodyReader& reader) const
 {
     const std::wstring code = reader.ReadString();
-    return !reader.Failed() && code == commodity_.code;
+    return !reader.Failed() && !commodity_.code.empty() && code == commodity_.code;
 }
 
 void CommodityFrameApplier::SetLimitPrices(Core::CommodityDetail& detail) const

@@ -1,8 +1,9 @@
 #pragma once
 // Applies the frames about the current commodity (commands 3, 5 and 7 to 11)
 // to the market-data model and says which notifications follow, in order.
-// A frame for another code than the current one, or one whose fixed fields
-// are cut short, changes nothing and notifies nobody; a repeated record cut
+// A frame for another code than the current one (or any frame while no
+// commodity is open), or one whose fixed fields are cut short, changes
+// nothing and notifies nobody; a repeated record cut
 // short is dropped with everything after it.
 
 #include "CommodityNotice.h"
@@ -29,7 +30,7 @@ public:
 
 private:
     // Reads the frame's code: true when it was read whole and is the
-    // current commodity's.
+    // current commodity's (with no commodity open, no frame is).
     bool ReadCurrentCode(MVEBodyReader& reader) const;
     // From the master list when it has both limits, otherwise 10% around
     // the previous close.

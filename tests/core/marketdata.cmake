@@ -1,6 +1,7 @@
 # Tests of the market-data core: frame decoder, body reader, command lines,
-# model, packet handlers, server clock and calendar, custom lists. Built for
-# Windows (run under Wine) and for the host (sanitizers).
+# model, packet handlers, server clock and calendar, custom lists, and the
+# current commodity's series (bar keys, tick folding, padding, its frames).
+# Built for Windows (run under Wine) and for the host (sanitizers).
 ostrane_add_test(marketdata_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/MVEFrameDecoderTest.cpp
@@ -10,4 +11,8 @@ ostrane_add_test(marketdata_tests
         ${CMAKE_CURRENT_LIST_DIR}/MVEClientHandlerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/TradingCalendarTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CustomListsTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/BarPeriodTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/CommodityDataTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/BarPaddingTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/CommodityHandlerTest.cpp
     LIBS core)

@@ -1,0 +1,422 @@
+// The handlers of the frames about the current commodity (commands 3, 5 and 7
+// to 11): the model after each frame and the exact notifications it sends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CMVEProtocol.h"
+#include "core/ClientCore.h"
+#include "core/MVECommand.h"
+#include "foundation/Clock.h"
+#include "tests/core/MVEBodyBuilder.h"
+#include "tests/core/MVERecordWriter.h"
+#include "tests/core/RecordingObserver.h"
+#include "tests/core/SeriesTestCalendar.h"
+
+namespace {
+
+using Core::CommodityDetail;
+using Core::KLineBar;
+using Core::TickRecord;
+using MarketDataTesting::BuildFrame;
+using MarketDataTesting::MVEBodyBuilder;
+using MarketDataTesting::RecordingObserver;
+using MarketDataTesting::Utc;
+using Networking::CMVEProtocol;
+using Networking::MVECommand;
+using Events = std::vector<std::string>;
+
+const int64_t kNow = Utc(2024, 3, 5, 10, 30, 30); // a Tuesday
+
+CommodityDetail SampleDetail()
+{
+    CommodityDetail d;
+    d.innerVolume = 40;
+    d.outerVolume = 60;
+    d.prevClose = 10;
+    d.totalValue = 10500;
+    d.totalQuantity = 1000;
+    d.last = 10.5;
+    d.change = 0.5;
+    d.changeRatio = 0.05;
+    d.open = 10.1;
+    d.high = 10.8;
+    d.low = 9.9;
+    d.totalVolume = 100;
+    d.curVolume = 5;
+    d.amount = 1030;
+    d.turnoverPct = 1.5f;
+    d.flag = 1;
+    d.baseValue = 0.01;
+    d.count1 = 5000;
+    d.count2 = 10;
+    return d;
+}
+
+KLineBar ServerBar(int64_t time, double close)
+{
+    KLineBar bar;
+    bar.time = time;
+    bar.open = bar.high = bar.low = bar.close = close;
+    bar.volume = 100;
+    bar.amount = close * 100;
+    return bar;
+}
+
+class CommodityHandlerTest : public ::testing::Test {
+protected:
+    CommodityHandlerTest() : pin(1'000'000, 1700000000)
+    {
+        core.SetObserver(&observer);
+        core.QuoteSocket().PushHandler(core.NewConnectionHandler());
+        core.SetServerTime(kNow);
+        core.RequestCommodityData(L"A1", CommodityDataKind::Detail, 0, -1);
+    }
+
+    void Feed(const std::string& bytes) { CMVEProtocol::OnReceive(core.QuoteSocket(), bytes.data(), bytes.size()); }
+    static std::string Frame(MVECommand command, const MVEBodyBuilder& body)
+    {
+        return BuildFrame(static_cast<uint32_t>(command), body.Bytes());
+    }
+    void Send(MVECommand command, const MVEBodyBuilder& body) { Feed(Frame(command, body)); }
+
+    static MVEBodyBuilder DetailBody(const std::string& code, const CommodityDetail& detail, uint32_t sequence,
+                                     bool tail = true)
+    {
+        MVEBodyBuilder body;
+        body.String(code);
+        MarketDataTesting::WriteCommodityDetail(body, "青花瓷", detail, sequence, tail);
+        return body;
+    }
+
+    static MVEBodyBuilder TickBody(const std::string& code, const std::vector<std::pair<uint32_t, TickRecord>>& ticks)
+    {
+        MVEBodyBuilder body;
+        body.String(code).U32(0);
+        for (const auto& [sequence, tick] : ticks)
+            MarketDataTesting::WriteTick(body, sequence, tick);
+        return body;
+    }
+
+    static MVEBodyBuilder BarBody(const std::string& code, uint32_t sequence, const std::vector<KLineBar>& bars)
+    {
+        MVEBodyBuilder body;
+        body.String(code).U32(sequence).U32(0);
+        for (const KLineBar& bar : bars)
+            MarketDataTesting::WriteKLineBar(body, bar);
+        return body;
+    }
+
+    Core::CommodityData& current() { return core.currentCommodity; }
+
+    pando::Utility::ScopedClockPin pin;
+    RecordingObserver observer;
+    Core::ClientCore<RecordingObserver> core;
+};
+
+// Command 3: text page.
+
+TEST_F(CommodityHandlerTest, TextPageOfTheCurrentCommodity)
+{
+    MVEBodyBuilder body;
+    body.String("A1").String("公司简介");
+    Send(MVECommand::CommodityText, body);
+    EXPECT_EQ(current().text, L"公司简介");
+    EXPECT_EQ(observer.events, Events{"updated 2 A1"});
+}
+
+// Frames for another code, and frames whose fixed part is cut short, change
+// nothing and notify nobody (the current code stays, also for command 5).
+TEST_F(CommodityHandlerTest, FramesForAnotherCodeAreDropped)
+{
+    MVEBodyBuilder text;
+    text.String("B2").String("x");
+    MVEBodyBuilder book;
+    book.String("B2");
+    MarketDataTesting::WriteOrderBook(book, Core::OrderBook{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}});
+    MVEBodyBuilder minutes;
+    minutes.String("B2").U32(1);
+    MarketDataTesting::WriteMinutePoint(minutes, {37800, 1, 1, 1});
+    MVEBodyBuilder prices;
+    prices.String("B2").U32(1).I32(100).U32(1);
+    current().SetBarPeriod(60);
+
+    Feed(Frame(MVECommand::CommodityText, text) + Frame(MVECommand::ExchangeInfo, DetailBody("B2", SampleDetail(), 1)) +
+         Frame(MVECommand::Ticks, TickBody("B2", {{1, {kNow, 10, 1}}})) + Frame(MVECommand::OrderSummary, book) +
+         Frame(MVECommand::MinuteData, minutes) + Frame(MVECommand::PriceTable, prices) +
+         Frame(MVECommand::KLineData, BarBody("B2", 1, {ServerBar(kNow, 10)})) +
+         Frame(MVECommand::KLineData, BarBody("A", 1, {ServerBar(kNow, 10)})));
+
+    EXPECT_EQ(current().code, L"A1");
+    EXPECT_TRUE(current().name.empty() && current().text.empty());
+    EXPECT_EQ(current().detail, CommodityDetail{});
+    EXPECT_EQ(current().orderBook, Core::OrderBook{});
+    EXPECT_TRUE(current().ticks.empty() && current().minutes.empty() && current().bars.empty() &&
+                current().priceTable.empty() && current().updateTimes.empty());
+    EXPECT_TRUE(observer.events.empty());
+}
+
+TEST_F(CommodityHandlerTest, WithNoCommodityOpenNothingIsApplied)
+{
+    current().Reset();
+    MVEBodyBuilder text;
+    text.String("").String("x");
+    Feed(Frame(MVECommand::CommodityText, text) + Frame(MVECommand::ExchangeInfo, DetailBody("", SampleDetail(), 1)));
+    EXPECT_TRUE(current().text.empty());
+    EXPECT_EQ(current().detail, CommodityDetail{});
+    EXPECT_TRUE(observer.events.empty());
+}
+
+TEST_F(CommodityHandlerTest, FramesCutShortAreDropped)
+{
+    MVEBodyBuilder text;
+    text.String("A1").U32(10).Raw("abc");
+    const std::string detail = DetailBody("A1", SampleDetail(), 1, false).Bytes();
+    MVEBodyBuilder cutDetail;
+    cutDetail.Raw(detail.substr(0, detail.size() - 1));
+    MVEBodyBuilder book;
+    book.String("A1").Double(1);
+    MVEBodyBuilder minutes;
+    minutes.String("A1").Raw("\x01\x02");
+    MVEBodyBuilder bars;
+    bars.String("A1").U32(1);
+
+    Feed(Frame(MVECommand::CommodityText, text) + Frame(MVECommand::ExchangeInfo, cutDetail) +
+         Frame(MVECommand::OrderSummary, book) + Frame(MVECommand::MinuteData, minutes) +
+         Frame(MVECommand::PriceTable, minutes) + Frame(MVECommand::KLineData, bars));
+
+    EXPECT_EQ(current().detail, CommodityDetail{});
+    EXPECT_TRUE(current().updateTimes.empty());
+    EXPECT_TRUE(observer.events.empty());
+}
+
+// Command 5: detail record.
+
+TEST_F(CommodityHandlerTest, DetailRecordWithItsOrderRules)
+{
+    core.commodities[L"A1"] = Core::CommodityInfo{L"A1", L"青花瓷", L"", 0, 0, 12.5, 8.5, 0};
+    Send(MVECommand::ExchangeInfo, DetailBody("A1", SampleDetail(), 7));
+
+    CommodityDetail expected = SampleDetail();
+    expected.limitUp = 12.5;
+    expected.limitDown = 8.5;
+    EXPECT_EQ(current().name, L"青花瓷");
+    EXPECT_EQ(current().detail, expected);
+    EXPECT_EQ(current().detailSequence, 7u);
+    EXPECT_EQ(current().detail.tickSize(), 0.01);
+    EXPECT_EQ(current().detail.maxOrderQuantity(), 5000u);
+    EXPECT_EQ(current().detail.minOrderQuantity(), 10u);
+    EXPECT_EQ(current().GetLastUpdate("exchangeInfo"), kNow);
+    EXPECT_EQ(current().GetLastUpdate("orderSummary"), 0);
+    EXPECT_EQ(observer.events, (Events{"updated 4 A1", "quoteUpdated A1"}));
+}
+
+TEST_F(CommodityHandlerTest, DetailWithoutTailOrListedLimitsTakesTenPercent)
+{
+    core.commodities[L"A1"] = Core::CommodityInfo{L"A1", L"青花瓷", L"", 0, 0, 12.5, 0, 0};
+    Send(MVECommand::ExchangeInfo, DetailBody("A1", SampleDetail(), 7, false));
+    EXPECT_DOUBLE_EQ(current().detail.limitUp, 11);
+    EXPECT_DOUBLE_EQ(current().detail.limitDown, 9);
+    EXPECT_EQ(current().detail.flag, 0);
+    EXPECT_EQ(current().detail.tickSize(), 0);
+    EXPECT_EQ(current().detail.maxOrderQuantity(), 0u);
+
+    MVEBodyBuilder partial = DetailBody("A1", SampleDetail(), 7, false);
+    partial.U8(3).Double(0.05).U32(9).Raw("\x00\x01"); // count2 cut short
+    Send(MVECommand::ExchangeInfo, partial);
+    EXPECT_EQ(current().detail.flag, 3);
+    EXPECT_EQ(current().detail.tickSize(), 0.05);
+    EXPECT_EQ(current().detail.maxOrderQuantity(), 9u);
+    EXPECT_EQ(current().detail.minOrderQuantity(), 0u);
+}
+
+// Command 7: ticks.
+
+TEST_F(CommodityHandlerTest, FirstTicksResetTheSeriesTheyStart)
+{
+    current().SetBarPeriod(60);
+    Send(MVECommand::Ticks, TickBody("A1", {{1, {kNow, 10, 5}}, {2, {kNow + 1, 10.5, 3}}}));
+
+    EXPECT_EQ(current().ticks.size(), 2u);
+    EXPECT_EQ(current().detail.totalVolume, 8u);
+    EXPECT_EQ(current().minutes.size(), 1u);
+    EXPECT_EQ(current().bars.size(), 1u);
+    EXPECT_EQ(current().priceTable, (std::map<int32_t, uint32_t>{{1000, 5}, {1050, 3}}));
+    EXPECT_EQ(observer.events,
+              (Events{"updated 3 A1", "reset 0 A1", "updated 4 A1", "quoteUpdated A1", "reset 1 A1", "updated 6 A1"}));
+
+    observer.events.clear();
+    Send(MVECommand::Ticks, TickBody("A1", {{3, {kNow + 2, 11, 1}}}));
+    EXPECT_EQ(observer.events, (Events{"updated 3 A1", "updated 0 A1", "updated 4 A1", "quoteUpdated A1",
+                                       "updated 1 A1", "updated 6 A1"}));
+}
+
+TEST_F(CommodityHandlerTest, TicksReachOnlyTheSeriesBehindThem)
+{
+    current().SetBarPeriod(60);
+    Send(MVECommand::ExchangeInfo, DetailBody("A1", SampleDetail(), 10));
+    MVEBodyBuilder minutes;
+    minutes.String("A1").U32(5);
+    MarketDataTesting::WriteMinutePoint(minutes, {37800, 10, 10, 50});
+    Send(MVECommand::MinuteData, minutes);
+    Send(MVECommand::KLineData, BarBody("A1", 20, {ServerBar(kNow, 10)}));
+    MVEBodyBuilder prices;
+    prices.String("A1").U32(20).I32(1000).U32(50);
+    Send(MVECommand::PriceTable, prices);
+    observer.events.clear();
+
+    Send(MVECommand::Ticks, TickBody("A1", {{6, {kNow, 11, 5}}, {10, {kNow, 12, 5}}}));
+    EXPECT_EQ(observer.events, (Events{"updated 3 A1", "updated 0 A1"}))
+        << "ticks 6 and 10 are in the detail, the bars and the price table already";
+    EXPECT_EQ(current().detail.totalVolume, 100u);
+    EXPECT_EQ(current().minutes[0].volume, 60u);
+
+    observer.events.clear();
+    Send(MVECommand::Ticks, TickBody("A1", {{15, {kNow, 13, 1}}}));
+    EXPECT_EQ(observer.events, (Events{"updated 3 A1", "updated 0 A1", "updated 4 A1", "quoteUpdated A1"}));
+    EXPECT_EQ(current().detail.totalVolume, 101u);
+
+    observer.events.clear();
+    Send(MVECommand::Ticks, TickBody("A1", {}));
+    EXPECT_EQ(observer.events, Events{"updated 3 A1"}) << "a frame without ticks still tells the tick list";
+}
+
+TEST_F(CommodityHandlerTest, TickOlderThanTheNewestBarTouchesNoBar)
+{
+    current().SetBarPeriod(60);
+    Send(MVECommand::KLineData, BarBody("A1", 0, {ServerBar(kNow, 10)}));
+    observer.events.clear();
+    Send(MVECommand::Ticks, TickBody("A1", {{1, {kNow - 120, 9, 1}}}));
+    EXPECT_EQ(current().bars.size(), 1u);
+    EXPECT_EQ(current().bars.begin()->second.close, 10);
+    EXPECT_EQ(observer.events, (Events{"updated 3 A1", "reset 0 A1", "updated 4 A1", "quoteUpdated A1", "updated 6 A1"}));
+}
+
+// Command 8: order book.
+
+TEST_F(CommodityHandlerTest, OrderBookIsStoredAndStamped)
+{
+    Core::OrderBook book;
+    for (int i = 0; i < 10; ++i) {
+        book.price[i] = 10 + (i < 5 ? 0.01 * (i + 1) : -0.01 * (i - 4));
+        book.volume[i] = 100u + i;
+    }
+    MVEBodyBuilder body;
+    body.String("A1");
+    MarketDataTesting::WriteOrderBook(body, book);
+    Send(MVECommand::OrderSummary, body);
+    EXPECT_EQ(current().orderBook, book);
+    EXPECT_EQ(current().GetLastUpdate("orderSummary"), kNow);
+    EXPECT_EQ(observer.events, (Events{"updated 5 A1", "quoteUpdated A1"}));
+}
+
+// Command 9: minute points.
+
+TEST_F(CommodityHandlerTest, MinutesReplaceTheListAndKeepNewerTicks)
+{
+    Send(MVECommand::Ticks, TickBody("A1", {{4, {Utc(2024, 3, 5, 10, 29, 10), 9, 1}},
+                                            {5, {Utc(2024, 3, 5, 10, 30, 10), 10, 2}}}));
+    observer.events.clear();
+    MVEBodyBuilder body;
+    body.String("A1").U32(4);
+    MarketDataTesting::WriteMinutePoint(body, {37680, 9.5, 9.4, 30});
+    MarketDataTesting::WriteMinutePoint(body, {37740, 9.0, 9.3, 20});
+    body.Raw("\x00\x00"); // a point cut short
+
+    Send(MVECommand::MinuteData, body);
+
+    ASSERT_EQ(current().minutes.size(), 3u);
+    EXPECT_EQ(current().minutes[1].time, 37740);
+    EXPECT_EQ(current().minutes[2].time, 37800) << "tick 5 is newer than the list";
+    EXPECT_EQ(current().minutesSequence, 5u);
+    EXPECT_EQ(observer.events, Events{"reset 0 A1"});
+}
+
+// Command 10: price table.
+
+TEST_F(CommodityHandlerTest, PriceTableSumsARepeatedLevel)
+{
+    current().priceTable[555] = 1;
+    MVEBodyBuilder body;
+    body.String("A1").U32(9).I32(1000).U32(5).I32(1010).U32(7).I32(1000).U32(2);
+    Send(MVECommand::PriceTable, body);
+    EXPECT_EQ(current().priceTable, (std::map<int32_t, uint32_t>{{1000, 7}, {1010, 7}}));
+    EXPECT_EQ(current().priceTableSequence, 9u);
+    EXPECT_EQ(observer.events, Events{"reset 6 A1"});
+}
+
+// Command 11: K-line bars.
+
+TEST_F(CommodityHandlerTest, BarsResetThenExtendThenResetWhenOlder)
+{
+    current().SetBarPeriod(60);
+    Send(MVECommand::KLineData, BarBody("A1", 3, {ServerBar(Utc(2024, 3, 5, 10, 27, 10), 10),
+                                                  ServerBar(Utc(2024, 3, 5, 10, 28, 10), 11)}));
+    EXPECT_EQ(observer.events, Events{"reset 1 A1"});
+    EXPECT_EQ(current().barsSequence, 3u);
+    EXPECT_EQ(current().bars.size(), 3u) << "10:28, 10:29 and the padded 10:30";
+    EXPECT_EQ(current().bars.rbegin()->first, Utc(2024, 3, 5, 10, 30));
+
+    observer.events.clear();
+    Send(MVECommand::KLineData, BarBody("A1", 3, {ServerBar(Utc(2024, 3, 5, 10, 27, 50), 10),
+                                                  ServerBar(Utc(2024, 3, 5, 10, 29, 10), 12)}));
+    EXPECT_EQ(observer.events, Events{"updated 1 A1"});
+    EXPECT_EQ(current().bars.at(Utc(2024, 3, 5, 10, 30)).close, 12);
+
+    observer.events.clear();
+    Send(MVECommand::KLineData, BarBody("A1", 3, {ServerBar(Utc(2024, 3, 5, 10, 26, 10), 9)}));
+    EXPECT_EQ(observer.events, Events{"reset 1 A1"});
+    EXPECT_EQ(current().bars.begin()->first, Utc(2024, 3, 5, 10, 27));
+}
+
+TEST_F(CommodityHandlerTest, BarsWithoutAPeriodAreNotKept)
+{
+    current().SetBarPeriod(0);
+    Send(MVECommand::KLineData, BarBody("A1", 3, {ServerBar(kNow, 10)}));
+    EXPECT_TRUE(current().bars.empty());
+    EXPECT_EQ(observer.events, Events{"reset 1 A1"});
+}
+
+// A session's stream of all seven commands, in any chunking.
+
+class CommodityStreamTest : public CommodityHandlerTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(CommodityStreamTest, GivesTheSameModelAndNotifications)
+{
+    current().SetBarPeriod(60);
+    MVEBodyBuilder text;
+    text.String("A1").String("简介");
+    MVEBodyBuilder book;
+    book.String("A1");
+    MarketDataTesting::WriteOrderBook(book, Core::OrderBook{});
+    MVEBodyBuilder minutes;
+    minutes.String("A1").U32(2);
+    MarketDataTesting::WriteMinutePoint(minutes, {37800, 10, 10, 20});
+    MVEBodyBuilder prices;
+    prices.String("A1").U32(2).I32(1000).U32(20);
+    const std::string stream =
+        Frame(MVECommand::ExchangeInfo, DetailBody("A1", SampleDetail(), 2)) + Frame(MVECommand::OrderSummary, book) +
+        Frame(MVECommand::MinuteData, minutes) + Frame(MVECommand::PriceTable, prices) +
+        Frame(MVECommand::KLineData, BarBody("A1", 2, {ServerBar(kNow, 10)})) +
+        Frame(MVECommand::Ticks, TickBody("A1", {{3, {kNow + 5, 10.2, 4}}})) + Frame(MVECommand::CommodityText, text);
+
+    const size_t chunk = GetParam() == 0 ? stream.size() : GetParam();
+    for (size_t at = 0; at < stream.size(); at += chunk)
+        Feed(stream.substr(at, chunk));
+
+    EXPECT_EQ(observer.events, (Events{"updated 4 A1", "quoteUpdated A1", "updated 5 A1", "quoteUpdated A1",
+                                       "reset 0 A1", "reset 6 A1", "reset 1 A1", "updated 3 A1", "updated 0 A1",
+                                       "updated 4 A1", "quoteUpdated A1", "updated 1 A1", "updated 6 A1",
+                                       "updated 2 A1"}));
+    EXPECT_EQ(current().detail.totalVolume, 104u);
+    EXPECT_EQ(current().minutes[0].volume, 24u);
+    EXPECT_EQ(current().bars.rbegin()->second.volume, 104u);
+    EXPECT_EQ(current().priceTable, (std::map<int32_t, uint32_t>{{1000, 20}, {1020, 4}}));
+    EXPECT_TRUE(core.QuoteSocket().InputBuffer().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, CommodityStreamTest, ::testing::Values(1, 97, 1024, 0));
+
+} // namespace

@@ -1,0 +1,128 @@
+"""The GUI test bench: drives a Windows program of the client under Wine from
+outside.
+
+- gui_probe (Probe.cpp) lists window trees as JSON lines, reads message boxes
+  and presses buttons;
+- xdotool gives real mouse and keyboard input on the X display;
+- ImageMagick's `import` takes screenshots, kept under the artifacts folder;
+- the address recorder installed by tools/gui-setup writes every page the
+  program tries to open into urls.log in the artifacts folder.
+
+Every wait is bounded. The display comes from $DISPLAY (tools/test starts a
+virtual one when there is none).
+"""
+
+import json
+import os
+import subprocess
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
+GUI_SETUP = os.path.join(ROOT, "tools", "gui-setup")
+
+
+def windows_path(unix_path):
+    """The Wine drive Z: path of a Unix path."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+class Bench:
+    def __init__(self, probe, artifacts):
+        self.probe_exe = probe
+        self.artifacts = artifacts
+        os.makedirs(artifacts, exist_ok=True)
+        self.url_log = os.path.join(artifacts, "urls.log")
+        if os.path.exists(self.url_log):
+            os.remove(self.url_log)
+        self.processes = []
+
+    # -- Wine programs -----------------------------------------------------
+    def setup(self):
+        subprocess.run([GUI_SETUP], check=True, timeout=300)
+
+    def start(self, exe, *args):
+        env = dict(os.environ, OSTRANE_URL_LOG=windows_path(self.url_log))
+        process = subprocess.Popen([WINE_RUN, exe, *args], env=env, cwd=os.path.dirname(exe),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+
+    def probe(self, *args):
+        """Runs gui_probe; returns (exit code, list of JSON objects)."""
+        result = subprocess.run([WINE_RUN, self.probe_exe, *args], capture_output=True, timeout=120)
+        objects = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines() if line.strip()]
+        return result.returncode, objects
+
+    def wait_window(self, title, timeout_ms=30000):
+        code, found = self.probe("find", "--title", title, "--timeout-ms", str(timeout_ms))
+        if code != 0 or not found:
+            raise AssertionError(f"no window titled {title!r}")
+        return found[0]
+
+    def tree(self, title):
+        return self.probe("list", "--title", title)[1]
+
+    def message_box(self, timeout_ms=10000):
+        code, found = self.probe("messagebox", "--timeout-ms", str(timeout_ms))
+        return found[0] if code == 0 and found else None
+
+    def press(self, hwnd):
+        code, _ = self.probe("click", "--hwnd", hwnd)
+        if code != 0:
+            raise AssertionError(f"cannot press {hwnd}")
+
+    # -- Real input and screenshots ------------------------------------------
+    @staticmethod
+    def centre(window):
+        left, top, right, bottom = window["rect"]
+        return (left + right) // 2, (top + bottom) // 2
+
+    def mouse_move(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True, timeout=30)
+
+    def mouse_click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True, timeout=30)
+
+    def screenshot(self, rect, name):
+        left, top, right, bottom = rect
+        path = os.path.join(self.artifacts, name)
+        subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", path],
+                       check=True, timeout=60)
+        return path
+
+    @staticmethod
+    def differing_pixels(a, b):
+        result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, timeout=60)
+        return int(float(result.stderr.decode().split()[0]))
+
+    # -- Addresses the program tried to open ----------------------------------
+    def opened_urls(self):
+        if not os.path.exists(self.url_log):
+            return []
+        with open(self.url_log, encoding="utf-8") as f:
+            return [line.strip().strip('"') for line in f if line.strip()]
+
+
+def wait_until(condition, timeout_s=20.0, step_s=0.2):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step_s)
+    return condition()
+
+
+def find(tree, **wanted):
+    """The first window of a tree whose fields match."""
+    for window in tree:
+        if all(window.get(key) == value for key, value in wanted.items()):
+            return window
+    raise AssertionError(f"no window with {wanted}")

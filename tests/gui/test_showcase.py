@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""GUI test of the dialog framework: opens gui_showcase under Wine, checks its
+window tree, hovers and presses skin buttons with real input, reads the
+message box it shows, clicks its hyperlink (the address is recorded, no
+browser starts), takes screenshots into the artifacts folder and closes it.
+Exit 77 (skipped) without a display."""
+
+import argparse
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench import Bench, find, wait_until  # noqa: E402
+
+TITLE = "Ostrane 框架演示"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--showcase", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("no display: skipped")
+        return 77
+
+    bench = Bench(args.probe, args.artifacts)
+    bench.setup()
+    process = bench.start(args.showcase)
+    try:
+        dialog = bench.wait_window(TITLE)
+        tree = bench.tree(TITLE)
+        with open(os.path.join(args.artifacts, "showcase-tree.jsonl"), "w", encoding="utf-8") as out:
+            out.writelines(json.dumps(w, ensure_ascii=False) + "\n" for w in tree)
+
+        # The Chinese texts and the framework's controls are there.
+        for text in ("Ostrane 藏品交易客户端", "手机号/交易账号", "登录密码", "投资有风险，入市需谨慎"):
+            assert find(tree, text=text)["visible"], text
+        link = find(tree, **{"class": "Ostrane.HyperLink", "text": "忘记密码？"})
+        login = find(tree, id=1, text="登录")
+        close = find(tree, id=1134)
+        # Skin buttons take the size of one image of their strip.
+        left, top, right, bottom = login["rect"]
+        assert (right - left, bottom - top) == (120, 30), login["rect"]
+        left, top, right, bottom = close["rect"]
+        assert (right - left, bottom - top) == (30, 30), close["rect"]
+
+        time.sleep(1.0)  # let the first paint settle
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        time.sleep(0.5)
+        normal = bench.screenshot(login["rect"], "login-normal.png")
+        bench.mouse_move(*Bench.centre(login))
+        time.sleep(0.8)
+        hover = bench.screenshot(login["rect"], "login-hover.png")
+        assert Bench.differing_pixels(normal, hover) > 100, "hover image not shown"
+        bench.screenshot(dialog["rect"], "showcase.png")
+
+        # A real click on "登录" with no password: the message box.
+        bench.mouse_click(*Bench.centre(login))
+        box = bench.message_box()
+        assert box is not None, "no message box"
+        assert box["text"] == "请输入登录密码", box
+        bench.press(box["buttons"][0]["hwnd"])
+        assert wait_until(lambda: bench.message_box(timeout_ms=0) is None, 10), "message box stays"
+
+        # A real click on the hyperlink: the address is recorded, not opened.
+        bench.mouse_click(link["rect"][0] + 5, (link["rect"][1] + link["rect"][3]) // 2)
+        urls = wait_until(bench.opened_urls, 20)
+        assert urls == ["http://127.0.0.1:9/static/index.html"], urls
+
+        # The close button ends the dialog with 2.
+        bench.press(close["hwnd"])
+        process.wait(timeout=60)
+        assert process.returncode == 2, process.returncode
+    finally:
+        bench.stop_all()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

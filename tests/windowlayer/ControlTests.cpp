@@ -1,0 +1,146 @@
+// The bitmap button and the hyperlink.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "TestDialogs.h"
+#include "windowlayer/CBitmapButton.h"
+#include "windowlayer/CDialogImpl.h"
+#include "windowlayer/CHyperLink.h"
+#include "windowlayer/ShellOpen.h"
+
+namespace {
+
+class HostDialog : public ATL::CDialogImpl<HostDialog> {
+public:
+    enum { IDD = IDD_TEST_FORM };
+    BEGIN_MSG_MAP(HostDialog)
+    END_MSG_MAP()
+};
+
+// Four 20 x 10 images.
+HIMAGELIST MakeStrip()
+{
+    HIMAGELIST list = ::ImageList_Create(20, 10, ILC_COLOR24, 4, 0);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 80, 10);
+    ::ReleaseDC(nullptr, screen);
+    ::ImageList_Add(list, bitmap, nullptr);
+    ::DeleteObject(bitmap);
+    return list;
+}
+
+class BitmapButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(host.Create(nullptr), nullptr);
+        button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
+        ASSERT_TRUE(button.SubclassWindow(host.GetDlgItem(IDC_TEST_BUTTON)));
+        button.SetImageList(MakeStrip());
+        button.SetImages(0, 1, 2, 3);
+    }
+    HostDialog host;
+    WTL::CBitmapButton button;
+};
+
+TEST_F(BitmapButtonTest, TakesTheSizeOfOneImageAndIsOwnerDrawn)
+{
+    RECT rect{};
+    button.GetWindowRect(&rect);
+    EXPECT_EQ(rect.right - rect.left, 20);
+    EXPECT_EQ(rect.bottom - rect.top, 10);
+    EXPECT_EQ(button.GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+}
+
+TEST_F(BitmapButtonTest, ChoosesTheImageOfEachState)
+{
+    EXPECT_EQ(button.CurrentImageIndex(), 0);
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(button.IsHovering());
+    EXPECT_EQ(button.CurrentImageIndex(), 2);
+    button.SendMessage(BM_SETSTATE, TRUE);
+    EXPECT_EQ(button.CurrentImageIndex(), 1);
+    button.SendMessage(BM_SETSTATE, FALSE);
+    button.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(button.CurrentImageIndex(), 0);
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(button.CurrentImageIndex(), 3);
+    // A state without an image of its own falls back to the normal image.
+    button.SetImages(0, -1, -1, -1);
+    EXPECT_EQ(button.CurrentImageIndex(), 0);
+}
+
+TEST(BitmapButton, SharedImageListOutlivesTheButton)
+{
+    HostDialog host;
+    host.Create(nullptr);
+    HIMAGELIST shared = MakeStrip();
+    {
+        WTL::CBitmapButton button(WTL::BMPBTN_SHAREIMAGELISTS);
+        button.SubclassWindow(host.GetDlgItem(IDC_TEST_BUTTON));
+        button.SetImageList(shared);
+        host.DestroyWindow();
+    }
+    EXPECT_EQ(::ImageList_GetImageCount(shared), 4);
+    ::ImageList_Destroy(shared);
+}
+
+class HyperLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(host.Create(nullptr), nullptr);
+        ASSERT_NE(link.Create(host.m_hWnd, RECT{0, 0, 200, 20}, nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+                  nullptr);
+        link.SetHyperLinkExtendedStyle(WTL::HLINK_UNDERLINEHOVER);
+        link.SetLabel(L"交易所公告");
+        link.SetHyperLink(L"http://127.0.0.1/notice/1");
+    }
+    HostDialog host;
+    WTL::CHyperLink link;
+    std::vector<std::wstring> opened;
+    ATL::ScopedShellOpenHandler record{[this](const ATL::ShellOpenRequest& request) {
+        opened.push_back(request.operation + L" " + request.file);
+        return true;
+    }};
+};
+
+TEST_F(HyperLinkTest, ClickOpensTheAddress)
+{
+    link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"open http://127.0.0.1/notice/1"});
+    EXPECT_TRUE(link.IsVisited());
+}
+
+TEST_F(HyperLinkTest, EnterAndSpaceOpenItOtherKeysDoNot)
+{
+    link.SendMessage(WM_CHAR, L'a');
+    link.SendMessage(WM_CHAR, VK_RETURN);
+    link.SendMessage(WM_CHAR, VK_SPACE);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(HyperLinkTest, LabelIsTheWindowTextAndHasAnIdealSize)
+{
+    CStringW text;
+    link.GetWindowText(text);
+    EXPECT_EQ(text, L"交易所公告");
+    SIZE size{};
+    ASSERT_TRUE(link.GetIdealSize(size));
+    EXPECT_GT(size.cx, 0);
+    EXPECT_GT(size.cy, 0);
+    // A click beside the label opens nothing.
+    link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(size.cx + 5, 2));
+    link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(size.cx + 5, 2));
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// ATL::CDialogImpl<T>: a dialog from the template T::IDD, with a message map.
+//
+// DoModal(owner) runs it modally (DialogBoxParam) and returns the code given
+// to EndDialog; Create(parent) makes a modeless dialog (the bars, pages and
+// panels are modeless children). The object is bound to the window at the
+// first message its dialog procedure sees (WM_SETFONT comes before
+// WM_INITDIALOG), so handlers may use m_hWnd from then on.
+//
+// Results: a handled message returns its result through DWLP_MSGRESULT, as
+// dialog procedures must, except the messages whose result the dialog
+// manager takes directly from the procedure (WM_INITDIALOG, the
+// WM_CTLCOLOR* messages, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM,
+// WM_QUERYDRAGICON). A message no map handles gets the dialog manager's
+// default processing.
+//
+// At WM_NCDESTROY m_hWnd becomes NULL and OnFinalMessage runs, as for
+// ATL::CWindowImpl.
+//
+// Every modal run first asks the modal-run handler (ModalRuns.h), so tests
+// can answer a dialog without showing it.
+#pragma once
+
+#include <windows.h>
+
+#include <typeinfo>
+
+#include "windowlayer/CWindow.h"
+#include "windowlayer/MessageMap.h"
+
+namespace ATL {
+
+class CDialogImplCore : public CMessageMap {
+public:
+    CDialogImplCore(const CDialogImplCore&) = delete;
+    CDialogImplCore& operator=(const CDialogImplCore&) = delete;
+
+    virtual void OnFinalMessage(HWND) {}
+    const MSG* GetCurrentMessage() const { return currentMessage_; }
+
+    static INT_PTR CALLBACK StaticDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Whether a dialog procedure hands this message's result back directly
+    // rather than through DWLP_MSGRESULT.
+    static bool ReturnsResultDirectly(UINT message);
+
+protected:
+    explicit CDialogImplCore(HWND* handle) : handle_(handle) {}
+    ~CDialogImplCore() override = default;
+
+    INT_PTR RunModal(UINT templateId, HWND owner, LPARAM initParam, const char* className, void* dialog);
+    HWND CreateModeless(UINT templateId, HWND parent, LPARAM initParam);
+    void ReleaseWindow();
+
+private:
+    INT_PTR Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void LetGoOfWindow(HWND hwnd);
+
+    HWND* handle_;
+    const MSG* currentMessage_ = nullptr;
+    bool finalMessagePending_ = false;
+};
+
+template <class T, class TBase = CWindow>
+class CDialogImpl : public TBase, public CDialogImplCore {
+public:
+    CDialogImpl() : CDialogImplCore(&this->m_hWnd) {}
+    ~CDialogImpl() override { ReleaseWindow(); }
+
+    INT_PTR DoModal(HWND owner = ::GetActiveWindow(), LPARAM initParam = 0)
+    {
+        return RunModal(static_cast<UINT>(T::IDD), owner, initParam, typeid(T).name(), static_cast<T*>(this));
+    }
+
+    HWND Create(HWND parent, LPARAM initParam = 0)
+    {
+        return CreateModeless(static_cast<UINT>(T::IDD), parent, initParam);
+    }
+
+    BOOL EndDialog(int result) { return ::EndDialog(this->m_hWnd, result); }
+    BOOL DestroyWindow() { return ::DestroyWindow(this->m_hWnd); }
+};
+
+// The main window's base: nothing is hosted, so it is a plain dialog.
+template <class T, class TBase = CWindow>
+using CAxDialogImpl = CDialogImpl<T, TBase>;
+
+}  // namespace ATL

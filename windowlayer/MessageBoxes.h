@@ -1,0 +1,33 @@
+// Every message box of the program goes through RunMessageBox, so that a
+// test can record the question and give the answer instead of a person.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "windowlayer/ScopedHandler.h"
+
+namespace ATL {
+
+struct MessageBoxRequest {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT type = MB_OK;
+};
+
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+// Shows the box (MessageBoxW) unless a handler is installed; returns the
+// button the user (or the handler) chose.
+int RunMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+
+// Installs a handler (an empty one restores the real box); returns the
+// previous handler.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+using ScopedMessageBoxHandler = ScopedHandler<MessageBoxHandler, &SetMessageBoxHandler>;
+
+}  // namespace ATL
