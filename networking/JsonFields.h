@@ -30,6 +30,10 @@ public:
     bool Flag(const char* name) const;              // numbers are true when not zero
     uint64_t UInt64(const char* name) const;
 
+    // The member itself (null when missing), for the few members that are
+    // read in a way of their own; reading it marks nothing as failed.
+    const Json::Value& Raw(const char* name) const { return Member(name); }
+
     // A nested object (or null) read with the same error.
     JsonFields Object(const char* name) const;
 

@@ -13,25 +13,11 @@
 
 #include <json/json.h>
 
+#include "ReplyPolicy.h"
 #include "RestApi.h"
 #include "ResultCodes.h"
 
 namespace Networking {
-
-struct ReplyPolicy {
-    enum class Order {
-        kStandard,     // read on success, session check, take the entry, call back
-        kTakeFirst,    // take the entry first; when wanted read whatever the code, call back
-        kSuccessOnly,  // as kStandard, but only a successful reply is called back
-    };
-    bool checksSession = false;  // runs the session-lost handler on a session-lost code
-    Order order = Order::kStandard;
-};
-
-inline constexpr ReplyPolicy kPlainReply{false, ReplyPolicy::Order::kStandard};
-inline constexpr ReplyPolicy kSessionCheckedReply{true, ReplyPolicy::Order::kStandard};
-inline constexpr ReplyPolicy kTakeFirstReply{false, ReplyPolicy::Order::kTakeFirst};
-inline constexpr ReplyPolicy kFundsReply{true, ReplyPolicy::Order::kSuccessOnly};
 
 // Values of a reply without data.
 struct NoValues {};
@@ -108,5 +94,17 @@ private:
     Deliver deliver_;
     Store store_;
 };
+
+template <class Values>
+int RestApi::Send(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+                  std::function<bool(const Json::Value&, Values&)> parse,
+                  std::function<void(int, const std::wstring&, const Values&)> deliver,
+                  std::function<void(RestApi&, const Values&)> store)
+{
+    const int id = BeginRequest();
+    PostAsync(path, params,
+              ReplyHandler<Values>(*this, id, policy, std::move(parse), std::move(deliver), std::move(store)));
+    return id;
+}
 
 } // namespace Networking

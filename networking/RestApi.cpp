@@ -1,10 +1,13 @@
 #include "RestApi.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "FormEncoding.h"
 #include "Platform.h"
+#include "PurchaseReplies.h"
 #include "ReplyEnvelope.h"
+#include "ReplyHandler.h"
 #include "RequestTransport.h"
 #include "core/AppProfile.h"
 #include "core/IniFile.h"
@@ -25,6 +28,36 @@ RestApi::UrlOpener& TestUrlOpener()
 {
     static RestApi::UrlOpener opener;
     return opener;
+}
+
+// How much of a refused address the log shows.
+constexpr size_t kShownUrlLength = 200;
+
+bool IsControl(wchar_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// The scheme (lower case, with "//") followed by at least one character.
+bool HasScheme(const std::wstring& url, std::wstring_view scheme)
+{
+    if (url.size() <= scheme.size())
+        return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+        const wchar_t c = url[i];
+        if ((c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c) != scheme[i])
+            return false;
+    }
+    return true;
+}
+
+// A refused address as the log shows it: up to its query (a gateway address
+// carries a payment digest there), control characters blanked out.
+std::string ShownAddress(const std::wstring& url)
+{
+    std::wstring shown = url.substr(0, std::min(url.find(L'?'), kShownUrlLength));
+    std::replace_if(shown.begin(), shown.end(), IsControl, L'?');
+    return pando::Utility::WideToUtf8(shown);
 }
 
 std::string WorkerLogPrefix(uint32_t threadId)
@@ -102,8 +135,23 @@ std::wstring RestApi::GetRiskPageUrl() const
     return baseUrl + L"/static/index.html#/risk" + L"?oauthToken=" + oauthToken;
 }
 
+bool RestApi::IsWebAddress(const std::wstring& url)
+{
+    if (!HasScheme(url, L"http://") && !HasScheme(url, L"https://"))
+        return false;
+    return std::none_of(url.begin(), url.end(), [](wchar_t c) { return IsControl(c) || c == L'"'; });
+}
+
 void RestApi::OpenUrl(const std::wstring& url)
 {
+    if (!IsWebAddress(url)) {
+        const std::string line = "RestApi::OpenUrl: not a web address, not opened: " + ShownAddress(url);
+        if (const RestApi* client = Instance())
+            client->WriteLog(line);
+        else
+            g_logger.Write(line);
+        return;
+    }
     if (TestUrlOpener())
         TestUrlOpener()(url);
     else
@@ -120,6 +168,23 @@ int RestApi::BeginRequest()
     const int id = ++requestSeq;
     pendingRequests[id] = true;
     return id;
+}
+
+int RestApi::SendCommand(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+                         ResultCallback callback)
+{
+    ReplyHandler<NoValues>::Deliver deliver;
+    if (callback) {
+        deliver = [callback = std::move(callback)](int code, const std::wstring& message, const NoValues&) {
+            callback(code, message);
+        };
+    }
+    return Send<NoValues>(path, params, policy, nullptr, std::move(deliver));
+}
+
+int64_t RestApi::ParseDateTimeText(const std::wstring& text)
+{
+    return Networking::ParseDateTimeText(text);
 }
 
 // ---- signing

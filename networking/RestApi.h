@@ -22,7 +22,22 @@
 #include <json/json.h>
 
 #include "AccountInfo.h"
+#include "AffirmListItem.h"
+#include "AppliedPurchaseItem.h"
+#include "AvailablePurchaseItem.h"
+#include "BankCardItem.h"
+#include "BankItem.h"
+#include "DealedOrderItem.h"
+#include "DeliveryListItem.h"
+#include "FundFlowItem.h"
+#include "InviteeInfoItem.h"
+#include "NoticeItem.h"
+#include "OrderItem.h"
+#include "PurchaseResultItem.h"
+#include "ReplyPolicy.h"
 #include "SignedForm.h"
+#include "StockCollectionItem.h"
+#include "TransactionTipItem.h"
 #include "foundation/Lock.h"
 #include "foundation/Singleton.h"
 
@@ -103,15 +118,167 @@ public:
 
     std::wstring GetWebIndexUrl() const;
     std::wstring GetRiskPageUrl() const;
-    // Opens the URL in the user's browser ("open" verb, shown normally).
+    // Opens the URL in the user's browser ("open" verb, shown normally)
+    // when it is a web address; anything else is logged and ignored.
     static void OpenUrl(const std::wstring& url);
     using UrlOpener = std::function<void(const std::wstring& url)>;
     // Replaces the browser for tests; an empty opener restores the browser.
     static void SetUrlOpener(UrlOpener opener);
 
-    // ---- open endpoints
+    // Whether the shell may open the address: "http://" or "https://" and
+    // no control characters or quotation marks. Addresses from the server
+    // are opened only then; others are logged and ignored.
+    static bool IsWebAddress(const std::wstring& url);
+
+    // ---- the operations. Each takes its arguments and its typed callback,
+    // returns the request id at once and calls back later, on the
+    // user-interface thread, at most once. Texts go into the form unchanged,
+    // integers in decimal, amounts and prices with two decimals, passwords
+    // as the service wants them (digest or base64). Lists and records are
+    // delivered only on success (empty otherwise) unless a line says so.
+
+    // ---- open endpoints (no session needed)
     int Login(const std::wstring& userName, const std::wstring& password, LoginCallback callback);
+    // Calls back with the session token and refresh token, stored in the client on success.
+    int Register(const std::wstring& userName, const std::wstring& password, const std::wstring& brokerCode,
+                 const std::wstring& mediator, const std::wstring& verifyCode, TokenCallback callback);
+    int GetRegisterCode(const std::wstring& phone, ResultCallback callback);
+    // "brokerNumber - brokerName" -> broker number.
+    int GetBrokerList(TextMapCallback callback);
+    // Mediator name -> mediator number.
+    int GetMediatorList(const std::wstring& brokerNumber, TextMapCallback callback);
     int GetClientVersion(VersionCallback callback);
+    // Quote servers (name -> address) and web-service servers (name -> url).
+    int GetConfig(ConfigCallback callback);
+    int GetNotices(ItemsCallback<std::list<NoticeItem>> callback);
+    int GetBankList(ItemsCallback<std::vector<BankItem>> callback);
+    // sendFlag: 1 login password, 2 payment password.
+    int SendModifyPwdPhoneCode(int sendFlag, const std::wstring& phone, ResultCallback callback);
+    int SmsModifyPwd(const std::wstring& phone, const std::wstring& smsCode, const std::wstring& newPassword,
+                     ResultCallback callback);
+
+    // ---- account
+    int GetUserInfo(AccountInfoCallback callback);
+    // The photos are files; one that cannot be read is sent empty. The two
+    // further photo paths are not used.
+    int PerfectUserInfo(const std::wstring& realName, const std::wstring& idNo, const std::wstring& bankCode,
+                        const std::wstring& bankNo, const std::wstring& idPicturePath,
+                        const std::wstring& unusedPicturePath1, const std::wstring& unusedPicturePath2,
+                        const std::wstring& bankPicturePath, const std::wstring& branch, const std::wstring& zipCode,
+                        const std::wstring& province, const std::wstring& city, const std::wstring& area,
+                        const std::wstring& address, const std::wstring& email, const std::wstring& payPassword,
+                        ResultCallback callback);
+    int PerfectUserInfor(const std::wstring& realName, const std::wstring& idNo, const std::wstring& bankCode,
+                         const std::wstring& bankNo, const std::wstring& idPicturePath,
+                         const std::wstring& bankPicturePath, const std::wstring& branch, const std::wstring& zipCode,
+                         const std::wstring& province, const std::wstring& city, const std::wstring& area,
+                         const std::wstring& address, const std::wstring& email, const std::wstring& payPassword,
+                         ResultCallback callback);
+    // The photo is left out when its file cannot be read.
+    int DoUpdateBankCard(const std::wstring& bankCode, const std::wstring& branch, const std::wstring& bankNo,
+                         const std::wstring& bankCardPicturePath, ResultCallback callback);
+    int ModifyPwd(const std::wstring& oldPassword, const std::wstring& newPassword, ResultCallback callback);
+    int ModifyPayPwd(const std::wstring& oldPayPassword, const std::wstring& newPayPassword, ResultCallback callback);
+    // sendFlag: 1 login password, 2 payment password.
+    int SendLoginModifyPwdSmsCode(int sendFlag, ResultCallback callback);
+    int SmsLoginModifyPwd(const std::wstring& smsCode, const std::wstring& newPassword, ResultCallback callback);
+    int SmsLoginModifyPayPwd(const std::wstring& smsCode, const std::wstring& newPayPassword,
+                             ResultCallback callback);
+    int SmsLoginModifyPayPwdByPhone(const std::wstring& phone, const std::wstring& smsCode,
+                                    const std::wstring& newPayPassword, ResultCallback callback);
+    // Read whatever the code: a failure gives an empty list with its code.
+    int GetMyFriends(ItemsCallback<std::list<InviteeInfoItem>> callback);
+    // Read whatever the code: a failure gives an empty token with its code.
+    int GetMallToken(TextCallback callback);
+    int ExchangeGold(float integral, ResultCallback callback);
+    int PointExchange(float point, const std::wstring& shopAccount, const std::wstring& payPassword,
+                      ResultCallback callback);
+    // Read whatever the code: a failure gives an empty list with its code.
+    int GetTransactionTips(ItemsCallback<std::list<TransactionTipItem>> callback);
+
+    // ---- trading
+    // orderType: 1 buy, 2 sell.
+    int Entrust(const std::wstring& collectionCode, int num, double price, int orderType, ResultCallback callback);
+    int CancelOrder(const std::wstring& cancelOrderNo, const std::wstring& collectionCode, ResultCallback callback);
+    int GetCanCancelOrder(int page, ItemsCallback<std::vector<OrderItem>> callback);
+    int GetTodayOrder(int page, ItemsCallback<std::vector<OrderItem>> callback);
+    int GetHistoryOrder(const std::wstring& startTime, const std::wstring& endTime, int page,
+                        ItemsCallback<std::vector<OrderItem>> callback);
+    int GetTodayTransaction(int page, ItemsCallback<std::vector<DealedOrderItem>> callback);
+    int GetHistoryTransaction(const std::wstring& startTime, const std::wstring& endTime, int page,
+                              ItemsCallback<std::vector<DealedOrderItem>> callback);
+    // Calls back only on success: available, total, exchange, locked and
+    // withdrawable amounts.
+    int GetCash(FundsCallback callback);
+    int GetStocks(ItemsCallback<std::vector<StockCollectionItem>> callback);
+    int ListEntrust(const std::wstring& collectionCode, int num, double price, int listOrderType, bool anonymous,
+                    ResultCallback callback);
+    int DelistEntrust(const std::wstring& collectionCode, int num, double price, int listOrderType,
+                      const std::wstring& listOrderNo, int realNameType, ResultCallback callback);
+    int DelistCancel(const std::wstring& collectionCode, const std::wstring& cancelOrderNo, int listOrderType,
+                     ResultCallback callback);
+
+    // ---- funds
+    int GetRechargeBankList(ItemsCallback<std::vector<BankCardItem>> callback);
+    int DoCash(double amount, const std::wstring& payPassword, ResultCallback callback);
+    int DoRecharge(double amount, const std::wstring& payPassword, ResultCallback callback);
+    // Calls back with the gateway's page address ("doRechargeUrl").
+    int IpsToRecharge(double amount, const std::wstring& payPassword, TextCallback callback);
+    // Open the gateway's page in the browser with the signed amount and
+    // gateway digest as its query. No request: no id, no callback; 0.
+    int OpenGatewayRecharge(const std::wstring& url, double amount, const std::wstring& payPassword);
+    int OpenGopayRecharge(double amount, const std::wstring& payPassword);
+    // Calls back with the trade number and the transaction time.
+    int BaofooDoRecharge(double amount, const std::wstring& payPassword, TokenCallback callback);
+    int BaofooDoRechargeConfirm(double amount, const std::wstring& tradeNo, const std::wstring& payPassword,
+                                const std::wstring& smsCode, const std::wstring& txnTime, ResultCallback callback);
+    // Calls back with the merchant order number and the transaction time.
+    int EpayRealNameAuth(const std::wstring& phone, double amount, const std::wstring& payPassword,
+                         TokenCallback callback);
+    int EpayDoRechargeQianGateWay(const std::wstring& phone, double amount, const std::wstring& merOrderNo,
+                                  const std::wstring& payPassword, const std::wstring& smsCode,
+                                  const std::wstring& txnTime, ResultCallback callback);
+    // The second argument is not sent.
+    int EpayNumberPaid(double amount, int unused, const std::wstring& payPassword, ResultCallback callback);
+    int GetProvinceList(TextListCallback callback);
+    // City name -> city code.
+    int GetCityList(const std::wstring& province, TextMapCallback callback);
+    int GetRechargeTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback);
+    int GetCashTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback);
+    int GetFundList(const std::wstring& startTime, const std::wstring& endTime, int page,
+                    ItemsCallback<std::vector<FundFlowItem>> callback);
+
+    // ---- pre-purchase, allotment and delivery
+    int ApplyPurchase(const std::wstring& collectionCode, int num, int purchaseType, int releaseId,
+                      ResultCallback callback);
+    int ApplyPurchaseById(int purchaseId, int type, ResultCallback callback);
+    int GetCanPurchaseApplyList(ItemsCallback<std::list<AvailablePurchaseItem>> callback);
+    int QueryStocksAssign(const std::wstring& startTime, const std::wstring& endTime, int page,
+                          ItemsCallback<std::list<AppliedPurchaseItem>> callback);
+    int QueryPurchaseRequestResult(const std::wstring& startTime, const std::wstring& endTime, int page,
+                                   ItemsCallback<std::list<PurchaseResultItem>> callback);
+    int GetAffirmList(const std::wstring& startTime, const std::wstring& endTime, int page,
+                      ItemsCallback<std::list<AffirmListItem>> callback);
+    int QueryAffirmList(const std::wstring& startTime, const std::wstring& endTime, int page,
+                        ItemsCallback<std::list<AffirmListItem>> callback);
+    int DoAffirm(int id, ResultCallback callback);
+    int DoAffirmCancel(int id, ResultCallback callback);
+    // takeDeliveryType: 1 by mail, 2 pick-up.
+    int ApplyExtract(const std::wstring& collectionCode, const std::wstring& contractPhone, int num,
+                     const std::wstring& receiptPlace, const std::wstring& takeDeliveryAddress,
+                     const std::wstring& takeDeliveryDate, const std::wstring& takeDeliveryMan, int takeDeliveryType,
+                     ResultCallback callback);
+    // Delivery by mail of the goods of one deal.
+    int ApplyExtractByTransaction(const std::wstring& collectionCode, const std::wstring& transactionNo, int num,
+                                  const std::wstring& takeDeliveryMan, const std::wstring& contractPhone,
+                                  const std::wstring& takeDeliveryAddress, ResultCallback callback);
+    int CancelExtractApply(int applyId, ResultCallback callback);
+    int GetExtractApplyList(const std::wstring& collectionCode, ItemsCallback<std::vector<DeliveryListItem>> callback);
+    int GetExtractAddressList(TextListCallback callback);
+
+    // The server's time text "yyyy-mm-dd hh:mm:ss" as local seconds since
+    // 1970; 0 when it cannot be read.
+    static int64_t ParseDateTimeText(const std::wstring& text);
 
     // ---- signing
     // The signed form of the parameters (params may be null) as UTF-8.
@@ -159,6 +326,22 @@ public:
 private:
     // Takes the next id and records it as wanted.
     int BeginRequest();
+    // Numbers the request and posts it with a reply handler that reads the
+    // reply into Values (parse), may write the client's fields from a
+    // successful reply (store) and hands the values on (deliver); defined
+    // in ReplyHandler.h.
+    template <class Values>
+    int Send(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+             std::function<bool(const Json::Value&, Values&)> parse,
+             std::function<void(int, const std::wstring&, const Values&)> deliver,
+             std::function<void(RestApi&, const Values&)> store = nullptr);
+    // A request whose reply carries no data.
+    int SendCommand(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+                    ResultCallback callback);
+    // The digest a payment gateway wants: MD5 of (MD5 of the password, then the session token).
+    std::wstring GatewayDigest(const std::wstring& payPassword) const;
+    // Opens the gateway page with the signed amount and digest.
+    void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
 
     std::deque<QueuedResult> resultQueue_;
     std::unique_ptr<RequestTransport> transport_;

@@ -2,9 +2,11 @@
 // the token while the client holds one).
 
 #include "FormEncoding.h"
+#include "LookupReplies.h"
 #include "ReplyHandler.h"
 #include "RestApi.h"
 #include "SessionReplies.h"
+#include "TradingReplies.h"
 
 namespace Networking {
 namespace {
@@ -26,11 +28,16 @@ void StoreLogin(RestApi& client, const LoginReply& reply)
         client.needRisk = *reply.needRisk;
 }
 
+void StoreRegistration(RestApi& client, const TextPair& tokens)
+{
+    client.oauthToken = tokens.first;
+    client.refreshToken = tokens.second;
+}
+
 } // namespace
 
 int RestApi::Login(const std::wstring& userName, const std::wstring& password, LoginCallback callback)
 {
-    const int id = BeginRequest();
     const ParameterMap params{{L"userName", userName}, {L"pwd", Md5Hex(password)}};
     ReplyHandler<LoginReply>::Deliver deliver;
     if (callback) {
@@ -41,9 +48,47 @@ int RestApi::Login(const std::wstring& userName, const std::wstring& password, L
             callback(code, message, token, refresh, reply.updatePwdFlag, reply.needRisk.value_or(false));
         };
     }
-    PostAsync(L"/api/open/v1/user/login.html", &params,
-              ReplyHandler<LoginReply>(*this, id, kPlainReply, ParseLoginReply, deliver, StoreLogin));
-    return id;
+    return Send<LoginReply>(L"/api/open/v1/user/login.html", &params, kPlainReply, ParseLoginReply, deliver,
+                            StoreLogin);
+}
+
+int RestApi::Register(const std::wstring& userName, const std::wstring& password, const std::wstring& brokerCode,
+                      const std::wstring& mediator, const std::wstring& verifyCode, TokenCallback callback)
+{
+    const ParameterMap params{{L"userName", userName},
+                              {L"pwd", Base64Utf8Text(password)},
+                              {L"brokerCode", brokerCode},
+                              {L"mediator", mediator},
+                              {L"verifyCode", verifyCode}};
+    ReplyHandler<TextPair>::Deliver deliver;
+    if (callback) {
+        deliver = [this, callback](int code, const std::wstring& message, const TextPair&) {
+            const std::wstring token = oauthToken;
+            const std::wstring refresh = refreshToken;
+            callback(code, message, token, refresh);
+        };
+    }
+    return Send<TextPair>(L"/api/open/v1/user/register.html", &params, kPlainReply, ParseRegisterReply, deliver,
+                          StoreRegistration);
+}
+
+int RestApi::GetRegisterCode(const std::wstring& phone, ResultCallback callback)
+{
+    const ParameterMap params{{L"phone", phone}};
+    return SendCommand(L"/api/open/v1/user/getRegisterCode.html", &params, kPlainReply, std::move(callback));
+}
+
+int RestApi::GetBrokerList(TextMapCallback callback)
+{
+    return Send<TextMap>(L"/api/open/v1/user/getBrokerList.html", nullptr, kPlainReply, ParseBrokers,
+                         std::move(callback));
+}
+
+int RestApi::GetMediatorList(const std::wstring& brokerNumber, TextMapCallback callback)
+{
+    const ParameterMap params{{L"brokerNumber", brokerNumber}};
+    return Send<TextMap>(L"/api/open/v1/user/getMediatorList.html", &params, kPlainReply, ParseMediators,
+                         std::move(callback));
 }
 
 int RestApi::GetClientVersion(VersionCallback callback)
@@ -55,9 +100,50 @@ int RestApi::GetClientVersion(VersionCallback callback)
             callback(code, message, version.minVersion, version.latestVersion, version.downloadUrl);
         };
     }
+    // The only operation that posts to a complete URL of its own making.
     PostAsyncFullUrl(baseUrl + L"/api/open/v1/basic/clients.html", nullptr,
                      ReplyHandler<VersionInfo>(*this, id, kPlainReply, ParseVersion, deliver));
     return id;
+}
+
+int RestApi::GetConfig(ConfigCallback callback)
+{
+    ReplyHandler<ServerLists>::Deliver deliver;
+    if (callback) {
+        deliver = [callback](int code, const std::wstring& message, const ServerLists& lists) {
+            callback(code, message, lists.quoteServers, lists.webServers);
+        };
+    }
+    return Send<ServerLists>(L"/api/open/v1/basic/config.html", nullptr, kPlainReply, ParseServerLists, deliver);
+}
+
+int RestApi::GetNotices(ItemsCallback<std::list<NoticeItem>> callback)
+{
+    return Send<std::list<NoticeItem>>(L"/api/open/v1/basic/notices.html", nullptr, kPlainReply, ParseNotices,
+                                       std::move(callback));
+}
+
+int RestApi::GetBankList(ItemsCallback<std::vector<BankItem>> callback)
+{
+    return Send<std::vector<BankItem>>(L"/api/open/v1/basic/bank.html", nullptr, kSessionCheckedReply, ParseBanks,
+                                       std::move(callback));
+}
+
+int RestApi::SendModifyPwdPhoneCode(int sendFlag, const std::wstring& phone, ResultCallback callback)
+{
+    const ParameterMap params{{L"sendFlag", std::to_wstring(sendFlag)}, {L"phone", phone}};
+    return SendCommand(L"/api/open/v1/account/sendModifyPwdPhoneCode.html", &params, kPlainReply,
+                       std::move(callback));
+}
+
+int RestApi::SmsModifyPwd(const std::wstring& phone, const std::wstring& smsCode, const std::wstring& newPassword,
+                          ResultCallback callback)
+{
+    const ParameterMap params{{L"phone", phone},
+                              {L"smsCode", smsCode},
+                              {L"newPwd", Base64Utf8Text(newPassword)},
+                              {L"sendFlag", L"1"}};
+    return SendCommand(L"/api/open/v1/account/sms/modifyPwd.html", &params, kPlainReply, std::move(callback));
 }
 
 } // namespace Networking

@@ -55,6 +55,13 @@ void StandinControl::SetVersion(const Json::Value& version)
     Control("version", version);
 }
 
+Json::Value StandinControl::Session(const std::string& userName)
+{
+    Json::Value options;
+    options["userName"] = userName;
+    return Control("session", options);
+}
+
 Json::Value StandinControl::Requests()
 {
     return Control("requests", Json::Value(Json::objectValue));

@@ -19,11 +19,13 @@ import subprocess
 import sys
 import threading
 
+import marketdata
 import webservice
 
 # One entry per kind of stand-in: (option, environment variable, server maker).
 STANDINS = [
     ("webservice", "OSTRANE_STANDIN_WEBSERVICE_PORT", webservice.make_server),
+    ("marketdata", "OSTRANE_STANDIN_MARKETDATA_PORT", marketdata.make_server),
 ]
 
 
@@ -46,6 +48,7 @@ def main(argv=None) -> int:
             threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
             servers.append(server)
             environment[variable] = str(server.server_address[1])
+            environment.update(getattr(server, "environment", {}))
     try:
         return subprocess.call(command, env=environment)
     finally:

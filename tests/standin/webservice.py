@@ -12,14 +12,15 @@ README.md): answer a path with a given envelope, a session-lost code, a body
 that is not JSON, an HTTP error, a delay, a held reply or a closed connection,
 and read back every request received with its headers and exact body.
 
-Operations are plain functions registered with @route; each web-service
-issue adds its own.
+The operations themselves are webservice_routes.py (one function per path)
+and the accounts and rules they work on webservice_data.py.
 """
 
 import argparse
 import hashlib
+import html
 import json
-import secrets
+import os
 import sys
 import threading
 import time
@@ -28,18 +29,15 @@ from dataclasses import dataclass
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import common
+import webservice_data as data
+import webservice_routes as routes
+from webservice_data import (FAIL_APP_KEY, FAIL_LOGIN, FAIL_NOT_FOUND, FAIL_PARAMETERS,  # noqa: F401
+                             FAIL_SIGNATURE, SESSION_LOST, SUCCESS, Refusal)
+from webservice_routes import ROUTES, envelope
 
 APP_KEY = "8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7"
 SIGNING_SECRET = "A983BB1848B22C4ECD18E816D486984E"
 PICTURE_KEYS = frozenset({"bankPic", "idPic", "bankCardPic", "idHandPic", "idBackPic"})
-
-SUCCESS = 0x9999
-SESSION_LOST = 0x8001
-FAIL_SIGNATURE = 40001
-FAIL_PARAMETERS = 40002
-FAIL_APP_KEY = 40003
-FAIL_NOT_FOUND = 40004
-FAIL_LOGIN = 40101
 
 CONTROL_PREFIX = "/__standin/"
 LONGEST_HOLD_SECONDS = 60.0
@@ -75,40 +73,23 @@ def signature_of(pairs) -> str:
     return md5_hex(md5_hex(base) + SIGNING_SECRET).upper()
 
 
-def envelope(code: int, message: str = "", data=None) -> dict:
-    reply = {"resCode": code, "resMsg": message}
-    if data is not None:
-        reply["resData"] = data
-    return reply
+def signed_form(form: dict, token: str = "") -> str:
+    """A body as the client signs it (for the corpus and the tests)."""
+    pairs = dict(form, appkey=APP_KEY, mobileType="windows", ts="1", versionNumber="2.0")
+    if token:
+        pairs["oauthToken"] = token
+    ordered = sorted(pairs.items(), key=lambda pair: utf16_order(pair[0]))
+    return "&".join(f"{k}={v}" for k, v in ordered) + "&signa=" + signature_of(ordered)
 
 
 # ---------------------------------------------------------------- state
 
 @dataclass
-class User:
-    password: str
-    realName: str = ""
-    bussinessAccount: str = ""
-    mobilePhone: str = ""
-    kanpeki: bool = True
-    needRisk: bool = False
-    updatePwdFlag: bool = False
-
-
-def default_users():
-    return {
-        "13800138000": User(password="123456", realName="张三", bussinessAccount="8000000001",
-                            mobilePhone="13800138000"),
-        "13900139000": User(password="654321", realName="", bussinessAccount="8000000002",
-                            mobilePhone="13900139000", kanpeki=False, needRisk=True),
-    }
-
-
-@dataclass
 class Request:
     path: str
     form: dict
-    user: str = ""  # the session's user name, when the token is known
+    user: str = ""   # the session's user name, when the token is known
+    token: str = ""  # the session token the request carries
 
 
 @dataclass
@@ -120,17 +101,24 @@ class Rule:
 
 
 class WebService:
-    """Everything the stand-in remembers; guarded by one lock."""
+    """Everything the stand-in remembers; guarded by one lock, under which
+    the operations run."""
 
     def __init__(self, base_url: str):
         self.base_url = base_url
-        self.lock = threading.Lock()
+        self.lock = threading.RLock()
         self.gates = {}
+        # The market-data server that the server lists name.
+        self.quote_server = "127.0.0.1:" + os.environ.get("OSTRANE_STANDIN_EXCHANGE_PORT", "9001")
         self.reset()
 
     def reset(self):
         with self.lock:
-            self.users = default_users()
+            started = time.time()
+            self.numbers = data.Numbers()
+            self.accounts = data.default_accounts(started, self.numbers)
+            self.listings = data.default_listings(started)
+            self.payments = {}  # payment order number -> (user name, amount, transaction time)
             self.sessions = {}  # oauthToken -> user name
             self.rules = []
             self.records = []
@@ -139,6 +127,9 @@ class WebService:
             for gate in self.gates.values():
                 gate.set()
             self.gates = {}
+
+    def now(self) -> float:
+        return time.time()
 
     def gate(self, name: str) -> threading.Event:
         with self.lock:
@@ -154,8 +145,7 @@ class WebService:
         return None
 
     def open_session(self, user_name: str):
-        token = secrets.token_hex(16)
-        refresh = secrets.token_hex(16)
+        token, refresh = data.new_token(), data.new_token()
         with self.lock:
             self.sessions[token] = user_name
         return token, refresh
@@ -164,46 +154,25 @@ class WebService:
         with self.lock:
             return self.sessions.get(token, "")
 
+    def account(self, request: Request) -> data.Account:
+        """The account of the request's session."""
+        account = self.accounts.get(request.user)
+        if account is None:
+            raise Refusal("登录已失效，请重新登录", SESSION_LOST)
+        return account
 
-# ---------------------------------------------------------------- operations
+    def account_by_phone(self, phone: str):
+        return next((a for a in self.accounts.values() if phone and a.mobilePhone == phone), None)
 
-@dataclass
-class Route:
-    handler: object
-    needs_session: bool = False
+    def listed_order(self, number: str) -> bool:
+        return any(number in account.listed for account in self.accounts.values())
 
-
-ROUTES = {}
-
-
-def route(path: str, needs_session: bool = False):
-    def register(handler):
-        ROUTES[path] = Route(handler, needs_session)
-        return handler
-    return register
-
-
-@route("/api/open/v1/user/login.html")
-def login(service: WebService, request: Request):
-    name = request.form.get("userName", "")
-    user = service.users.get(name)
-    if user is None or request.form.get("pwd", "") != md5_hex(user.password).upper():
-        return envelope(FAIL_LOGIN, "用户名或密码错误")
-    token, refresh = service.open_session(name)
-    return envelope(SUCCESS, "登录成功", {
-        "kanpeki": user.kanpeki,
-        "tokenInfo": {"oauthToken": token, "refreshToken": refresh},
-        "bussinessAccount": user.bussinessAccount,
-        "mobilePhone": user.mobilePhone,
-        "realName": user.realName,
-        "updatePwdFlag": user.updatePwdFlag,
-        "needRisk": user.needRisk,
-    })
-
-
-@route("/api/open/v1/basic/clients.html")
-def client_version(service: WebService, request: Request):
-    return envelope(SUCCESS, "", {"windows": dict(service.version)})
+    def find_order(self, number: str):
+        for account in self.accounts.values():
+            for order in account.orders:
+                if order.entrustOrderNo == number:
+                    return account, order
+        return None, None
 
 
 # ---------------------------------------------------------------- checks
@@ -229,10 +198,40 @@ def answer_operation(service: WebService, path: str, body: str):
     target = ROUTES.get(path)
     if target is None:
         return 404, envelope(FAIL_NOT_FOUND, "接口不存在")
-    request = Request(path, form, service.session_user(form.get("oauthToken", "")))
+    token = form.get("oauthToken", "")
+    request = Request(path, form, service.session_user(token), token)
     if target.needs_session and not request.user:
         return 200, envelope(SESSION_LOST, "登录已失效，请重新登录")
-    return 200, target.handler(service, request)
+    with service.lock:
+        try:
+            return 200, target.handler(service, request)
+        except Refusal as refusal:
+            return 200, envelope(refusal.code, refusal.message)
+
+
+def answer_page(service: WebService, path: str, query: str):
+    """(HTTP status, HTML) of a page that the client opens in the browser:
+    the payment gateways (which credit the signed amount) and static pages."""
+    if path in (routes.GATEWAY_PAGE, routes.GOPAY_PAGE):
+        pairs = parse_form(query)
+        form = dict(pairs)
+        reply = check_common_parameters(form, pairs)
+        if reply is None:
+            with service.lock:
+                try:
+                    reply = routes.gateway_payment(service, form)
+                except Refusal as refusal:
+                    reply = envelope(refusal.code, refusal.message)
+        title = "充值成功" if reply["resCode"] == SUCCESS else "充值失败"
+        return 200, html_page(title, reply["resMsg"])
+    if path.startswith("/static/") or path.startswith("/download/"):
+        return 200, html_page("艺术品交易中心", path)
+    return 404, html_page("页面不存在", path)
+
+
+def html_page(title: str, text: str) -> str:
+    return (f"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>{html.escape(title)}</title></head>"
+            f"<body><h1>{html.escape(title)}</h1><p>{html.escape(text)}</p></body></html>")
 
 
 # ---------------------------------------------------------------- HTTP
@@ -246,7 +245,11 @@ class Handler(BaseHTTPRequestHandler):
             super().log_message(format, *args)
 
     def do_GET(self):
-        self.handle_request()
+        parts = urllib.parse.urlsplit(self.path)
+        if parts.path.startswith(CONTROL_PREFIX) or parts.path in ROUTES:
+            self.handle_request()
+        else:
+            self.browser_page(parts)
 
     def do_POST(self):
         self.handle_request()
@@ -278,13 +281,12 @@ class Handler(BaseHTTPRequestHandler):
 
     # -- operations
 
-    def operation(self, path: str, raw: bytes):
+    def record(self, path: str, body: str, pairs, query: str = ""):
         service = self.server.service
-        body = raw.decode("utf-8", errors="replace")
-        pairs = parse_form(body)
         record = {
             "method": self.command,
             "path": path,
+            "query": query,
             "headers": {name.lower(): value for name, value in self.headers.items()},
             "body": body,
             "form": dict(pairs),
@@ -293,11 +295,23 @@ class Handler(BaseHTTPRequestHandler):
         }
         with service.lock:
             service.records.append(record)
+
+    def operation(self, path: str, raw: bytes):
+        service = self.server.service
+        body = raw.decode("utf-8", errors="replace")
+        self.record(path, body, parse_form(body))
         rule = service.take_rule(path)
         if rule and self.scripted(rule):
             return
         status, reply = answer_operation(service, path, body)
         self.send_json(status, reply)
+
+    def browser_page(self, parts):
+        """A page the client opens in the browser (a GET with a query)."""
+        self.server.idle_watch.touch()
+        self.record(parts.path, "", parse_form(parts.query), parts.query)
+        status, text = answer_page(self.server.service, parts.path, parts.query)
+        self.send_body(status, text.encode("utf-8"), "text/html;charset=UTF-8")
 
     def scripted(self, rule: Rule) -> bool:
         """Applies a test's rule; False when the normal answer follows."""
@@ -356,12 +370,19 @@ class Handler(BaseHTTPRequestHandler):
             return
         elif command == "user":
             try:
-                user = User(**{k: v for k, v in options.items() if k != "userName"})
+                account = data.Account(**{k: v for k, v in options.items() if k != "userName"})
             except TypeError as error:
                 self.send_json(400, {"error": str(error)})
                 return
             with service.lock:
-                service.users[options.get("userName", "")] = user
+                service.accounts[options.get("userName", "")] = account
+        elif command == "session":
+            token, refresh = service.open_session(options.get("userName", "13800138000"))
+            self.send_json(200, {"oauthToken": token, "refreshToken": refresh})
+            return
+        elif command == "fill":
+            if not self.fill(options):
+                return
         elif command == "version":
             with service.lock:
                 service.version.update(options)
@@ -369,6 +390,18 @@ class Handler(BaseHTTPRequestHandler):
             self.send_json(404, {"error": f"unknown control {command}"})
             return
         self.send_json(200, {"ok": True})
+
+    def fill(self, options) -> bool:
+        """Deals (part of) an open order, as if another user took it."""
+        service = self.server.service
+        with service.lock:
+            account, order = service.find_order(options.get("orderNo", ""))
+            if order is None or not order.open():
+                self.send_json(404, {"error": f"no open order {options.get('orderNo', '')}"})
+                return False
+            account.fill(order, int(options.get("number", order.left())), float(options.get("price", order.price)),
+                         service.numbers.take("CJ"), service.now())
+        return True
 
 
 class StandinServer(ThreadingHTTPServer):
@@ -384,10 +417,40 @@ def make_server(port: int, verbose: bool = False) -> StandinServer:
     return server
 
 
+# ---------------------------------------------------------------- corpus
+
+def write_corpus(directory: str) -> int:
+    """Writes the reply body of every example request of the default user,
+    each answered by a fresh stand-in, and a few failures: the seed corpus
+    of the reply fuzzer."""
+    os.makedirs(directory, exist_ok=True)
+    service = WebService("http://127.0.0.1:8080")
+
+    def write(name: str, reply) -> None:
+        with open(os.path.join(directory, name + ".json"), "wb") as file:
+            file.write(json.dumps(reply, ensure_ascii=False).encode("utf-8"))
+
+    for name, path, form in routes.EXAMPLES:
+        service.reset()
+        token, _ = service.open_session("13800138000")
+        _, reply = answer_operation(service, path, signed_form(routes.example_form(form, token), token))
+        if reply["resCode"] != SUCCESS:
+            print(f"{name}: {reply['resCode']} {reply['resMsg']}", file=sys.stderr)
+            return 1
+        write(name, reply)
+    write("failure_session_lost", envelope(SESSION_LOST, "您的账户已在其他地方登录"))
+    write("failure_refused", envelope(data.FAIL_REFUSED, "可用资金不足"))
+    write("failure_null_data", {"resCode": FAIL_PARAMETERS, "resMsg": "参数错误", "resData": None})
+    return 0
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     common.add_common_arguments(parser)
+    parser.add_argument("--write-corpus", metavar="DIR", help="write the reply fuzzer's seed corpus and exit")
     args = parser.parse_args(argv)
+    if args.write_corpus:
+        return write_corpus(args.write_corpus)
     return common.run(args, lambda port: make_server(port, args.verbose))
 
 

@@ -1,0 +1,177 @@
+// The operations that move money between the user's bank and the exchange,
+// the payment gateways and the lists of the day's deposits and withdrawals.
+
+#include "FormEncoding.h"
+#include "OperationForms.h"
+#include "LookupReplies.h"
+#include "ReplyHandler.h"
+#include "RestApi.h"
+#include "SessionReplies.h"
+#include "TradingReplies.h"
+#include "foundation/TextConversion.h"
+
+namespace Networking {
+namespace {
+
+ParameterMap AmountForm(double amount, const std::wstring& payPassword)
+{
+    return {{L"amount", FormatAmount(amount)}, {L"payPwd", Md5Hex(payPassword)}};
+}
+
+// A reply of two texts, read on success.
+ReplyHandler<TextPair>::Parser TextPairParser(const char* firstName, const char* secondName)
+{
+    return [firstName, secondName](const Json::Value& data, TextPair& pair) {
+        return ParseTextPair(data, firstName, secondName, pair);
+    };
+}
+
+ReplyHandler<TextPair>::Deliver DeliverTextPair(RestApi::TokenCallback callback)
+{
+    if (!callback)
+        return nullptr;
+    return [callback = std::move(callback)](int code, const std::wstring& message, const TextPair& pair) {
+        callback(code, message, pair.first, pair.second);
+    };
+}
+
+} // namespace
+
+int RestApi::GetRechargeBankList(ItemsCallback<std::vector<BankCardItem>> callback)
+{
+    return Send<std::vector<BankCardItem>>(L"/api/member/v1/recharge/bankList.html", nullptr, kSessionCheckedReply,
+                                           ParseBankCards, std::move(callback));
+}
+
+int RestApi::DoCash(double amount, const std::wstring& payPassword, ResultCallback callback)
+{
+    const ParameterMap params = AmountForm(amount, payPassword);
+    return SendCommand(L"/api/member/v1/recharge/doCash.html", &params, kSessionCheckedReply, std::move(callback));
+}
+
+int RestApi::DoRecharge(double amount, const std::wstring& payPassword, ResultCallback callback)
+{
+    const ParameterMap params = AmountForm(amount, payPassword);
+    return SendCommand(L"/api/member/v1/recharge/doRecharge.html", &params, kSessionCheckedReply,
+                       std::move(callback));
+}
+
+int RestApi::IpsToRecharge(double amount, const std::wstring& payPassword, TextCallback callback)
+{
+    const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
+    return Send<std::wstring>(
+        L"/api/common/v1/recharge/IPS/toRecharge.html", &params, kPlainReply,
+        [](const Json::Value& data, std::wstring& url) { return ParseText(data, "doRechargeUrl", url); },
+        std::move(callback));
+}
+
+std::wstring RestApi::GatewayDigest(const std::wstring& payPassword) const
+{
+    return Md5Hex(Md5Hex(payPassword) + oauthToken);
+}
+
+void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
+{
+    const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
+    const SignedForm form = SignForm(&params);
+    // The log shows the query with the digest masked.
+    WriteLog("open gateway recharge with params " + form.logText);
+    OpenUrl(url + L"?" + pando::Utility::Utf8ToWide(form.body));
+}
+
+int RestApi::OpenGatewayRecharge(const std::wstring& url, double amount, const std::wstring& payPassword)
+{
+    OpenGateway(url, amount, payPassword);
+    return 0;
+}
+
+int RestApi::OpenGopayRecharge(double amount, const std::wstring& payPassword)
+{
+    OpenGateway(baseUrl + L"/api/common/v1/recharge/gopay/doRecharge.html", amount, payPassword);
+    return 0;
+}
+
+int RestApi::BaofooDoRecharge(double amount, const std::wstring& payPassword, TokenCallback callback)
+{
+    const ParameterMap params = AmountForm(amount, payPassword);
+    return Send<TextPair>(L"/api/common/v1/recharge/baofoo/doRecharge.html", &params, kSessionCheckedReply,
+                          TextPairParser("tradeNo", "txnTime"), DeliverTextPair(std::move(callback)));
+}
+
+int RestApi::BaofooDoRechargeConfirm(double amount, const std::wstring& tradeNo, const std::wstring& payPassword,
+                                     const std::wstring& smsCode, const std::wstring& txnTime,
+                                     ResultCallback callback)
+{
+    ParameterMap params = AmountForm(amount, payPassword);
+    params[L"tradeNo"] = tradeNo;
+    params[L"smsCode"] = smsCode;
+    params[L"txnTime"] = txnTime;
+    return SendCommand(L"/api/common/v1/recharge/baofoo/doRechargeConfirm.html", &params, kSessionCheckedReply,
+                       std::move(callback));
+}
+
+int RestApi::EpayRealNameAuth(const std::wstring& phone, double amount, const std::wstring& payPassword,
+                              TokenCallback callback)
+{
+    ParameterMap params = AmountForm(amount, payPassword);
+    params[L"phone"] = phone;
+    return Send<TextPair>(L"/api/common/v1/recharge/epay/realNameAuth.html", &params, kSessionCheckedReply,
+                          TextPairParser("merOrderNo", "txnTime"), DeliverTextPair(std::move(callback)));
+}
+
+int RestApi::EpayDoRechargeQianGateWay(const std::wstring& phone, double amount, const std::wstring& merOrderNo,
+                                       const std::wstring& payPassword, const std::wstring& smsCode,
+                                       const std::wstring& txnTime, ResultCallback callback)
+{
+    ParameterMap params = AmountForm(amount, payPassword);
+    params[L"phone"] = phone;
+    params[L"merOrderNo"] = merOrderNo;
+    params[L"smsCode"] = smsCode;
+    params[L"txnTime"] = txnTime;
+    return SendCommand(L"/api/common/v1/recharge/epay/doRechargeQianGateWay.html", &params, kSessionCheckedReply,
+                       std::move(callback));
+}
+
+int RestApi::EpayNumberPaid(double amount, int /*unused*/, const std::wstring& payPassword, ResultCallback callback)
+{
+    const ParameterMap params = AmountForm(amount, payPassword);
+    return SendCommand(L"/api/common/v1/cash/epay/numberPaid.html", &params, kSessionCheckedReply,
+                       std::move(callback));
+}
+
+int RestApi::GetProvinceList(TextListCallback callback)
+{
+    return Send<TextList>(L"/api/common/v1/cash/area/provinceList.html", nullptr, kSessionCheckedReply,
+                          ParseProvinces, std::move(callback));
+}
+
+int RestApi::GetCityList(const std::wstring& province, TextMapCallback callback)
+{
+    const ParameterMap params{{L"province", province}};
+    return Send<TextMap>(L"/api/common/v1/cash/area/cityList.html", &params, kSessionCheckedReply, ParseCities,
+                         std::move(callback));
+}
+
+int RestApi::GetRechargeTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback)
+{
+    const ParameterMap params = PageForm(page);
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/rechargeTodayList.html", &params,
+                                           kSessionCheckedReply, ParseFundFlows, std::move(callback));
+}
+
+int RestApi::GetCashTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback)
+{
+    const ParameterMap params = PageForm(page);
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/cashTodayList.html", &params, kSessionCheckedReply,
+                                           ParseFundFlows, std::move(callback));
+}
+
+int RestApi::GetFundList(const std::wstring& startTime, const std::wstring& endTime, int page,
+                         ItemsCallback<std::vector<FundFlowItem>> callback)
+{
+    const ParameterMap params = DateRangeForm(startTime, endTime, page);
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/list.html", &params, kSessionCheckedReply,
+                                           ParseFundFlows, std::move(callback));
+}
+
+} // namespace Networking
