@@ -4,8 +4,15 @@
 // template parameter so that the notifications are plain calls and tests can
 // record them; Core::NullMarketDataObserver lists what an observer offers.
 // Every notification is sent only when an observer is set.
+//
+// The model also owns the quote connection (Core::QuoteConnection): the
+// observer hears OnConnected(model) when a connection is up,
+// OnConnectionError(model, code, text) when an attempt failed or the
+// connection was lost, and OnDisconnected(model) after the polite close.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +22,7 @@
 #include "CommodityNotice.h"
 #include "ListedOrdersPage.h"
 #include "MarketDataModel.h"
+#include "QuoteConnection.h"
 #include "foundation/Singleton.h"
 
 namespace Core {
@@ -105,8 +113,51 @@ public:
     // Replaces the listed-orders page; no window shows it.
     void SetListedOrders(ListedOrdersPage page) { listedOrders = std::move(page); }
 
+    // ---- the quote connection
+    // Connects with a new frame handler on the socket.
+    void ConnectQuoteServer(const std::string& host, int port)
+    {
+        std::unique_ptr<pando::Network::ConnectionHandlerBase> handler(NewConnectionHandler());
+        if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.Open(host, port, std::move(handler)))
+            NotifyConnectionError(*failure);
+        else if (observer_)
+            observer_->OnConnected(*this);
+    }
+
+    // Receives what arrived, sends what is queued and keeps the heartbeat;
+    // nothing while not connected. A loss is reported before the rest of
+    // the poll runs on whatever connection the observer's handling left.
+    void Poll()
+    {
+        if (!quoteConnection_.IsConnected())
+            return;
+        if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.ReceiveAvailable())
+            NotifyConnectionError(*failure);
+        if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.SendPending())
+            NotifyConnectionError(*failure);
+        quoteConnection_.KeepAlive();
+    }
+
+    // Sends "quit" and closes the connection.
+    void DisconnectQuoteServer()
+    {
+        quoteConnection_.Close();
+        if (observer_)
+            observer_->OnDisconnected(*this);
+    }
+
+    bool IsQuoteConnected() const { return quoteConnection_.IsConnected(); }
+    QuoteConnection& Connection() { return quoteConnection_; }
+
 private:
+    void NotifyConnectionError(const QuoteConnection::Failure& failure)
+    {
+        if (observer_)
+            observer_->OnConnectionError(*this, failure.code, failure.text);
+    }
+
     Observer* observer_ = nullptr;
+    QuoteConnection quoteConnection_{QuoteSocket(), serverClock};
 };
 
 } // namespace Core

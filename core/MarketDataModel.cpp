@@ -67,10 +67,19 @@ void MarketDataModel::SetCurrentCategory(int id)
 
 void MarketDataModel::Subscribe(int id, bool depthLayout)
 {
+    subscription_ = Subscription{id, depthLayout};
     if (depthLayout)
         CMVEProtocol::SubscribeCategoryDepth(socket_, id);
     else
         CMVEProtocol::SubscribeCategory(socket_, id);
+}
+
+bool MarketDataModel::RenewSubscription()
+{
+    if (!subscription_)
+        return false;
+    Subscribe(subscription_->id, subscription_->depthLayout);
+    return true;
 }
 
 void MarketDataModel::ChooseCategory(int id, bool depthLayout)

@@ -67,6 +67,10 @@ public:
     void SelectCustomGroupDepth(int group);
     // Changes the current category only; nothing is cleared or sent.
     void SetCurrentCategory(int id);
+    // Asks again for the rows of the category or custom group chosen last,
+    // in the same layout, keeping the rows and the group's filter (after a
+    // reconnection); false when nothing was chosen yet.
+    bool RenewSubscription();
     // 0 when no custom group is selected.
     int CustomGroup() const { return customGroup_; }
     // The codes incoming quote rows must have, or null when no custom group
@@ -132,6 +136,11 @@ private:
     std::map<std::wstring, int> quoteIndex_;
     std::optional<uint32_t> currentCategoryId_;
     int customGroup_ = 0;
+    struct Subscription {
+        int id = 0;
+        bool depthLayout = false;
+    };
+    std::optional<Subscription> subscription_; // the last one sent
 };
 
 } // namespace Core

@@ -37,6 +37,14 @@ public:
     // The server's version message.
     void OnVersionInfo(const std::wstring& /*downloadUrl*/, const std::wstring& /*minVersion*/,
                        const std::wstring& /*latestVersion*/) {}
+    // The quote connection is up; an attempt failed or the connection was
+    // lost (the socket layer's code and text); it was closed politely.
+    template <class Model>
+    void OnConnected(Model& /*model*/) {}
+    template <class Model>
+    void OnConnectionError(Model& /*model*/, int /*code*/, const std::wstring& /*text*/) {}
+    template <class Model>
+    void OnDisconnected(Model& /*model*/) {}
 };
 
 } // namespace Core

@@ -1,0 +1,373 @@
+// The controller part with fake windows: the quick order commands (session,
+// trading time, chart window against quotes board), showing a commodity, the
+// connection handling that needs no server (what a connection asks for, the
+// question after repeated failures, the close) and the notifications it
+// passes on.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CommodityDataKind.h"
+#include "foundation/Clock.h"
+#include "tests/core/ControllerFakes.h"
+#include "tests/core/LogCapture.h"
+#include "tests/core/ScratchFolder.h"
+
+namespace {
+
+using namespace ControllerTesting;
+using Controllers::ID_TIMER_QUOTE_PUMP;
+using Controllers::ID_TIMER_QUOTE_RECONNECT;
+using Strings = std::vector<std::string>;
+
+constexpr int64_t kJune5 = 1717545600; // 2024-06-05 00:00, a Wednesday
+constexpr int64_t kTenOClock = kJune5 + 10 * 3600;
+constexpr int64_t kQuarterToTwelve = kJune5 + 11 * 3600 + 45 * 60;
+
+class RootViewControllerTest : public ::testing::Test {
+protected:
+    RootViewControllerTest()
+    {
+        rig.model.SetServerTime(kTenOClock);
+        rig.model.currentCommodity.code = L"100001";
+    }
+
+    void HoldSession(const std::wstring& oauth, const std::wstring& refresh)
+    {
+        rig.api.oauthToken = oauth;
+        rig.api.refreshToken = refresh;
+    }
+
+    void OpenChart() { rig.window.chartWindow = &rig.chart; }
+    void OpenBoard() { rig.window.quotesBoard = &rig.board; }
+
+    pando::Utility::ScopedClockPin clock{5'000'000, kTenOClock};
+    ControllerRig rig;
+};
+
+// ---- quick orders
+
+struct SessionCase {
+    const char* name;
+    const wchar_t* oauthToken;
+    const wchar_t* refreshToken;
+    bool loginSucceeds;
+    Strings journal;
+};
+
+class QuickOrderSessionTest : public RootViewControllerTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(QuickOrderSessionTest, AsksForALoginUnlessBothTokensAreHeld)
+{
+    const SessionCase& c = GetParam();
+    HoldSession(c.oauthToken, c.refreshToken);
+    rig.window.loginSucceeds = c.loginSucceeds;
+    OpenChart();
+
+    rig.window.QuickBuy(12.5);
+
+    EXPECT_EQ(rig.journal, c.journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, QuickOrderSessionTest,
+    ::testing::Values(
+        SessionCase{"BothTokens", L"t", L"r", false, {"chart quickBuy 100001 12.50"}},
+        SessionCase{"NoTokensLoginRefused", L"", L"", false, {"main ensureLogin"}},
+        SessionCase{"NoRefreshTokenLoginRefused", L"t", L"", false, {"main ensureLogin"}},
+        SessionCase{"NoOauthTokenLoginRefused", L"", L"r", false, {"main ensureLogin"}},
+        SessionCase{"NoTokensLoginDone", L"", L"", true, {"main ensureLogin", "chart quickBuy 100001 12.50"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TradingTimeCase {
+    const char* name;
+    int64_t serverTime;
+    bool closedDay;
+    Strings journal;
+};
+
+class QuickOrderTradingTimeTest : public RootViewControllerTest,
+                                  public ::testing::WithParamInterface<TradingTimeCase> {};
+
+TEST_P(QuickOrderTradingTimeTest, RefusesOutsideTradingTime)
+{
+    const TradingTimeCase& c = GetParam();
+    HoldSession(L"t", L"r");
+    rig.model.SetServerTime(c.serverTime);
+    if (c.closedDay)
+        rig.model.closedDates.insert(20240605);
+    OpenChart();
+    OpenBoard();
+
+    rig.window.QuickSell(3);
+
+    EXPECT_EQ(rig.journal, c.journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, QuickOrderTradingTimeTest,
+    ::testing::Values(
+        TradingTimeCase{"InMorningSession", kTenOClock, false, {"chart quickSell 100001 3.00"}},
+        TradingTimeCase{"BetweenSessions", kQuarterToTwelve, false, {"main notice 非交易时间不能操作|"}},
+        TradingTimeCase{"ClosedDate", kTenOClock, true, {"main notice 非交易时间不能操作|"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PathCase {
+    const char* name;
+    bool chartOpen;
+    bool boardExists;
+    bool buy;
+    Strings journal;
+};
+
+class QuickOrderPathTest : public RootViewControllerTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(QuickOrderPathTest, OpenChartWindowTakesThePriceOtherwiseTheBoardOpensTheSelectedRow)
+{
+    const PathCase& c = GetParam();
+    HoldSession(L"t", L"r");
+    if (c.chartOpen)
+        OpenChart();
+    if (c.boardExists)
+        OpenBoard();
+
+    if (c.buy)
+        rig.window.QuickBuy(8.25);
+    else
+        rig.window.QuickSell(8.25);
+
+    EXPECT_EQ(rig.journal, c.journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, QuickOrderPathTest,
+    ::testing::Values(PathCase{"BuyInChart", true, true, true, {"chart quickBuy 100001 8.25"}},
+                      PathCase{"SellInChart", true, false, false, {"chart quickSell 100001 8.25"}},
+                      PathCase{"BuyOnBoard", false, true, true, {"board openWithQuickBuy"}},
+                      PathCase{"SellOnBoard", false, true, false, {"board openWithQuickSell"}},
+                      PathCase{"NoWindow", false, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- showing a commodity
+
+TEST_F(RootViewControllerTest, ShowCommodityWithChartOpenRequestsDetailBookTicksAndTextInOrder)
+{
+    OpenChart();
+    OpenBoard();
+
+    rig.window.ShowCommodity(L"200003");
+
+    EXPECT_EQ(rig.TakeLines(), (Strings{"commodity 200003 4 0 -1", "commodity 200003 5 0 -1",
+                                        "commodity 200003 3 0 -1", "commodity 200003 2 0 -1"}));
+    EXPECT_EQ(rig.model.currentCommodity.code, L"200003");
+    EXPECT_EQ(rig.journal, Strings{"main enableBack"});
+}
+
+TEST_F(RootViewControllerTest, ShowCommodityWithoutChartHasTheBoardOpenIt)
+{
+    Core::CommodityInfo info;
+    info.code = L"200003";
+    info.name = L"青花瓷瓶";
+    rig.model.commodities[info.code] = info;
+    OpenBoard();
+
+    rig.window.ShowCommodity(L"200003");
+    rig.window.ShowCommodity(L"999999");
+
+    EXPECT_TRUE(rig.TakeLines().empty());
+    EXPECT_EQ(rig.journal, (Strings{"board open 200003 青花瓷瓶", "main enableBack", "board open 999999 ",
+                                    "main enableBack"}));
+}
+
+TEST_F(RootViewControllerTest, ShowCommodityWithoutWindowsOnlyEnablesTheBackButton)
+{
+    rig.window.ShowCommodity(L"200003");
+
+    EXPECT_TRUE(rig.TakeLines().empty());
+    EXPECT_EQ(rig.journal, Strings{"main enableBack"});
+}
+
+// ---- what a new connection asks for
+
+struct RenewalCase {
+    const char* name;
+    void (*choose)(Model&);
+    Strings lines;
+};
+
+class ConnectedRequestsTest : public RootViewControllerTest, public ::testing::WithParamInterface<RenewalCase> {};
+
+TEST_P(ConnectedRequestsTest, AsksForTheClockListsAndWhatIsShownAgain)
+{
+    rig.model.categories = {{L"全部", 0}, {L"书画", 1}, {L"瓷器", 2}};
+    rig.model.currentCommodity.code.clear();
+    GetParam().choose(rig.model);
+    rig.TakeLines();
+
+    rig.window.OnConnected(rig.model);
+
+    EXPECT_EQ(rig.TakeLines(), GetParam().lines);
+    EXPECT_TRUE(rig.window.connected);
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_PUMP), 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subscriptions, ConnectedRequestsTest,
+    ::testing::Values(
+        RenewalCase{"NothingChosen", [](Model&) {}, {"servertime 1717581600", "category", "index3"}},
+        RenewalCase{"Category", [](Model& m) { m.SelectCategory(2); },
+                    {"servertime 1717581600", "category", "index3", "collection 2"}},
+        RenewalCase{"CategoryFiveLevels", [](Model& m) { m.SelectCategoryDepth(1); },
+                    {"servertime 1717581600", "category", "index3", "collection_ex 1"}},
+        RenewalCase{"CustomGroup", [](Model& m) { m.SelectCustomGroup(1); },
+                    {"servertime 1717581600", "category", "index3", "collection 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootViewControllerTest, ConnectionKeepsTheCustomGroupShown)
+{
+    rig.model.categories = {{L"全部", 0}, {L"书画", 1}};
+    rig.model.customLists[1] = {L"100002"};
+    rig.model.SelectCustomGroup(1);
+
+    rig.window.OnConnected(rig.model);
+
+    EXPECT_EQ(rig.model.CustomGroup(), 1);
+    ASSERT_NE(rig.model.QuoteFilter(), nullptr);
+    EXPECT_EQ(rig.model.QuoteFilter()->count(L"100002"), 1u);
+}
+
+TEST_F(RootViewControllerTest, ConnectionAsksForTheCurrentCommodityMinutesOnlyWhenHeld)
+{
+    rig.window.OnConnected(rig.model);
+    const Strings withoutMinutes = rig.TakeLines();
+    rig.model.currentCommodity.minutes.resize(3);
+    rig.window.OnConnected(rig.model);
+    const Strings withMinutes = rig.TakeLines();
+
+    EXPECT_EQ(Strings(withoutMinutes.begin() + 3, withoutMinutes.end()),
+              (Strings{"commodity 100001 4 0 -1", "commodity 100001 5 0 -1"}));
+    EXPECT_EQ(Strings(withMinutes.begin() + 3, withMinutes.end()),
+              (Strings{"commodity 100001 0 0 -1", "commodity 100001 4 0 -1", "commodity 100001 5 0 -1"}));
+}
+
+// ---- failures
+
+TEST_F(RootViewControllerTest, UnusableServerEntryMeansNoAttemptAndIsLogged)
+{
+    ScratchFolder folder;
+    rig.window.configPath = folder.File("config.ini");
+    for (const char* text : {"", "[Servers]\r\nqservers=\r\n", "[Servers]\r\nqservers=127.0.0.1\r\n",
+                             "[Servers]\r\nqservers=:9000\r\n"}) {
+        FILE* file = std::fopen(rig.window.configPath.c_str(), "wb");
+        std::fputs(text, file);
+        std::fclose(file);
+        MarketDataTesting::LogCapture log;
+
+        rig.window.ReconnectFromConfig();
+
+        EXPECT_TRUE(log.ContainsInOrder(
+            {"No usable quote server in " + rig.window.configPath + " ([Servers] qservers): not connecting"}))
+            << text;
+        EXPECT_FALSE(rig.model.QuoteSocket().IsOpen()) << text;
+        EXPECT_FALSE(rig.window.ReconnectScheduled()) << text;
+    }
+}
+
+TEST_F(RootViewControllerTest, FailedAttemptsAreRetriedAfterGrowingDelays)
+{
+    std::vector<unsigned> delays;
+    rig.window.botMode = true;
+    for (int attempt = 0; attempt < 7; ++attempt) {
+        rig.window.OnConnectionError(rig.model, 7, L"The connection was refused");
+        delays.push_back(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT));
+        rig.window.KillTimer(ID_TIMER_QUOTE_RECONNECT);
+    }
+    rig.window.OnConnected(rig.model);
+    rig.window.OnConnectionError(rig.model, 14, L"lost");
+    rig.window.OnConnectionError(rig.model, 7, L"refused");
+
+    EXPECT_EQ(delays, (std::vector<unsigned>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u) << "a success starts the delays afresh";
+}
+
+TEST_F(RootViewControllerTest, AfterFiveFailuresTheUserIsAskedAndYesGoesOn)
+{
+    rig.window.answerYes = true;
+    for (int attempt = 0; attempt < 6; ++attempt)
+        rig.window.OnConnectionError(rig.model, 7, L"refused");
+
+    EXPECT_EQ(rig.journal, Strings{"main ask 与服务器连接断开，是否重连？|错误"});
+    EXPECT_EQ(rig.window.failureCount, 1);
+    EXPECT_TRUE(rig.window.ReconnectScheduled());
+}
+
+TEST_F(RootViewControllerTest, AnsweringNoClosesTheConnectionAndTheWindow)
+{
+    rig.window.answerYes = false;
+    for (int attempt = 0; attempt < 6; ++attempt)
+        rig.window.OnConnectionError(rig.model, 7, L"refused");
+
+    EXPECT_EQ(rig.journal, (Strings{"main ask 与服务器连接断开，是否重连？|错误", "main close 1"}));
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 0u);
+}
+
+TEST_F(RootViewControllerTest, BotModeNeverCountsNorAsks)
+{
+    rig.window.botMode = true;
+    for (int attempt = 0; attempt < 12; ++attempt)
+        rig.window.OnConnectionError(rig.model, 7, L"refused");
+
+    EXPECT_TRUE(rig.journal.empty());
+    EXPECT_EQ(rig.window.failureCount, 0);
+}
+
+TEST_F(RootViewControllerTest, LossStopsThePumpAndDisconnectStopsEverything)
+{
+    rig.window.OnConnected(rig.model);
+    rig.window.OnConnectionError(rig.model, 14, L"lost");
+    EXPECT_FALSE(rig.window.connected);
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_PUMP), 0u);
+    EXPECT_EQ(rig.window.failureCount, 1);
+
+    rig.window.OnConnectionError(rig.model, 7, L"refused");
+    ASSERT_TRUE(rig.window.ReconnectScheduled());
+    rig.model.DisconnectQuoteServer();
+
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
+    EXPECT_TRUE(rig.window.timers.empty());
+}
+
+// ---- notifications passed on
+
+TEST_F(RootViewControllerTest, NotificationsReachTheWindowsThatExist)
+{
+    rig.model.MergeQuote(Core::QuoteRecord{});
+    Core::QuoteRecord second;
+    second.code = L"100002";
+    rig.model.MergeQuote(second);
+    rig.model.NotifyQuotesChanged({1});
+    rig.model.NotifyCategoriesChanged();
+    OpenBoard();
+    OpenChart();
+    rig.window.tradeWindow = &rig.trade;
+
+    rig.model.NotifyCategoriesChanged();
+    rig.model.NotifyQuotesChanged({1});
+    rig.model.NotifyQuotesChanged({1, 0});
+    rig.model.NotifyCommodityDataUpdated(ChartUpdateKind::Detail);
+    rig.model.NotifyCommodityQuoteUpdated();
+    rig.model.NotifyCommodityDataReset(ChartUpdateKind::Minutes);
+    rig.model.marketSummary.volume = 12;
+    rig.model.marketSummary.turnoverAmount = 34500;
+    rig.model.NotifyMarketSummary();
+    rig.model.NotifyVersionInfo(L"u", L"1.0", L"2.0");
+
+    EXPECT_EQ(rig.journal, (Strings{"board rebuildCategories", "board quotesChanged 100002", "board resetGrid",
+                                    "chart updated 4 100001", "trade quoteUpdated", "chart reset 0 100001",
+                                    "main turnover 12 3.45", "main version u|1.0|2.0"}));
+}
+
+} // namespace
