@@ -1,0 +1,28 @@
+#include "shell/bars/NoticeLink.h"
+
+#include "shell/bars/SiteAddresses.h"
+
+namespace Views::Bars {
+
+void NoticeLink::SetNotice(const std::wstring& title, const std::wstring& url)
+{
+    opensPage_ = IsOpenableWebAddress(url);
+    SetLabel(title.c_str());
+    SetHyperLink(opensPage_ ? url.c_str() : L"");
+}
+
+LRESULT NoticeLink::OnInertInput(UINT message, WPARAM, LPARAM, BOOL& handled)
+{
+    // A link with a page behaves as any hyperlink.
+    if (opensPage_) {
+        handled = FALSE;
+        return 0;
+    }
+    if (message == WM_SETCURSOR) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return 0;
+}
+
+}  // namespace Views::Bars

@@ -1,0 +1,32 @@
+// One notice of the status bar's ticker: a hyperlink showing the notice's
+// title that opens its page. The page address comes from the server, so a
+// link opens it only when it is a web address; otherwise the title shows
+// and clicking it does nothing.
+#pragma once
+
+#include <string>
+
+#include "windowlayer/CHyperLink.h"
+
+namespace Views::Bars {
+
+class NoticeLink : public WTL::CHyperLink {
+public:
+    void SetNotice(const std::wstring& title, const std::wstring& url);
+    bool OpensPage() const { return opensPage_; }
+
+    BEGIN_MSG_MAP(NoticeLink)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnInertInput)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnInertInput)
+        MESSAGE_HANDLER(WM_CHAR, OnInertInput)
+        MESSAGE_HANDLER(WM_SETCURSOR, OnInertInput)
+        CHAIN_MSG_MAP(WTL::CHyperLink)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnInertInput(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+    bool opensPage_ = false;
+};
+
+}  // namespace Views::Bars
