@@ -1,0 +1,310 @@
+#include "shell/login/CLoginDlg.h"
+
+#include <commctrl.h>
+
+#include "core/AppProfile.h"
+#include "core/Logger.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "shell/login/CaptchaPicture.h"
+#include "shell/login/LoginFormRules.h"
+#include "shell/login/LoginSession.h"
+
+namespace Dialogs {
+namespace {
+
+constexpr COLORREF kLabelGrey = 0x999999;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBand = 0xF9F8F5;
+constexpr COLORREF kBlack = 0x000000;
+
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 30;
+constexpr int kCloseButtonSize = 30;
+
+// The controls a pending login request disables.
+constexpr int kFormControls[] = {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDOK,
+                                 IDC_LOGIN_REGISTER, IDC_LOGIN_BROWSE, IDC_LOGIN_CAPTCHA_INPUT};
+
+void RegisterLinkControl()
+{
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
+        return ::InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)registered;
+}
+
+void SetSkin(WTL::CBitmapButton& button, HWND control, UINT bitmap, int cx, int cy)
+{
+    button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
+    button.SubclassWindow(control);
+    button.SetImageList(WTL::LoadImageStrip(bitmap, cx, cy, 4));
+    button.SetImages(0, 1, 2, 3);
+}
+
+}  // namespace
+
+CLoginDlg::CLoginDlg(Networking::RestApi& webService, LoginSession& session, const Utils::CAppProfile& profile)
+    : webService_(webService), session_(session), profile_(profile)
+{
+    RegisterLinkControl();
+}
+
+CLoginDlg::~CLoginDlg()
+{
+    if (captchaBitmap_ != nullptr) {
+        ::DeleteObject(captchaBitmap_);
+    }
+}
+
+// ---- start
+
+BOOL CLoginDlg::OnInitDialog(HWND, LPARAM)
+{
+    AttachControls();
+    CenterWindow();
+    SetIcon(::LoadIconW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDI_MAINFRAME)), TRUE);
+    SetTitle();
+    SetColours();
+    SetButtonImages();
+    RefreshCaptcha();
+    FillAccountList();
+    SetTimer(ID_TIMER_DIALOG_PUMP, DIALOG_PUMP_INTERVAL_MS);
+    return TRUE;
+}
+
+void CLoginDlg::AttachControls()
+{
+    DoDataExchange(FALSE);
+    loginButton.SubclassWindow(GetDlgItem(IDOK));
+    registerButton.SubclassWindow(GetDlgItem(IDC_LOGIN_REGISTER));
+    browseButton.SubclassWindow(GetDlgItem(IDC_LOGIN_BROWSE));
+    tradeOnlyButton.SubclassWindow(GetDlgItem(IDC_LOGIN_TRADE_ONLY));
+    quotesTradeButton.SubclassWindow(GetDlgItem(IDC_LOGIN_QUOTES_TRADE));
+    settingsButton.SubclassWindow(GetDlgItem(IDC_LOGIN_SETTINGS));
+    speedTestButton.SubclassWindow(GetDlgItem(IDC_LOGIN_SPEED_TEST));
+    closeButton.SubclassWindow(GetDlgItem(IDC_LOGIN_CLOSE));
+}
+
+void CLoginDlg::SetTitle()
+{
+    std::wstring title = L"Ostrane";
+    if (!profile_.productVersion.empty()) {
+        title += L" - v" + profile_.productVersion;
+    }
+    SetDlgItemText(IDC_LOGIN_TITLE, title.c_str());
+}
+
+void CLoginDlg::SetColours()
+{
+    for (const int id : {IDC_LOGIN_ACCOUNT_LABEL, IDC_LOGIN_PASSWORD_LABEL, IDC_LOGIN_FOOTER, IDC_LOGIN_SAVE_PASSWORD,
+                         IDC_LOGIN_REMEMBER_ACCOUNT, IDC_LOGIN_FORGOT_PASSWORD, IDC_LOGIN_CAPTCHA_LABEL}) {
+        SetCtlColor(id, kLabelGrey, kWhite, whiteBrush);
+    }
+    SetCtlColor(IDC_LOGIN_TITLE, kBlack, kBand, bandBrush);
+    SetCtlColor(IDC_LOGIN_ICON, kLabelGrey, kBand, bandBrush);
+}
+
+void CLoginDlg::SetButtonImages()
+{
+    const struct {
+        WTL::CBitmapButton& button;
+        int id;
+        UINT bitmap;
+    } skins[] = {
+        {loginButton, IDOK, IDB_LOGIN_LOGIN},
+        {registerButton, IDC_LOGIN_REGISTER, IDB_LOGIN_REGISTER},
+        {browseButton, IDC_LOGIN_BROWSE, IDB_LOGIN_BROWSE},
+        {tradeOnlyButton, IDC_LOGIN_TRADE_ONLY, IDB_LOGIN_TRADE_ONLY},
+        {quotesTradeButton, IDC_LOGIN_QUOTES_TRADE, IDB_LOGIN_QUOTES_TRADE},
+        {settingsButton, IDC_LOGIN_SETTINGS, IDB_LOGIN_SETTINGS},
+        {speedTestButton, IDC_LOGIN_SPEED_TEST, IDB_LOGIN_SPEED_TEST},
+    };
+    for (const auto& skin : skins) {
+        SetSkin(skin.button, skin.button.m_hWnd, skin.bitmap, kButtonWidth, kButtonHeight);
+    }
+    SetSkin(closeButton, closeButton.m_hWnd, IDB_DIALOG_CLOSE, kCloseButtonSize, kCloseButtonSize);
+
+    // Only "行情+交易" works: it stays lit as the current mode.
+    tradeOnlyButton.EnableWindow(FALSE);
+    settingsButton.EnableWindow(FALSE);
+    speedTestButton.EnableWindow(FALSE);
+    quotesTradeButton.EnableWindow(TRUE);
+    quotesTradeButton.SetImages(2, 1, 2, 3);
+    registerButton.ShowWindow(SW_SHOW);
+}
+
+void CLoginDlg::FillAccountList()
+{
+    if (!ReadAccountFile(profile_)) {
+        g_logger.Write("login: the remembered accounts cannot be read");
+    }
+    for (int index = 0; index < AccountCount(); ++index) {
+        std::wstring remembered;
+        std::wstring ignored;
+        GetAccount(index, remembered, ignored);
+        ::SendMessageW(accountList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
+    }
+    if (AccountCount() > 0) {
+        OnAccountSelected(AccountCount() - 1, true);
+    }
+}
+
+// ---- the captcha
+
+void CLoginDlg::RefreshCaptcha()
+{
+    HBITMAP bitmap = CaptchaPicture::Make(captchaText);
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        ::SendMessageW(captchaPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    // The static may have made a copy of its own: ours is freed only when it
+    // is not the one shown.
+    if (previous != nullptr && previous != bitmap && previous != captchaBitmap_) {
+        ::DeleteObject(previous);
+    }
+    if (captchaBitmap_ != nullptr && captchaBitmap_ != bitmap) {
+        ::DeleteObject(captchaBitmap_);
+    }
+    captchaBitmap_ = bitmap;
+}
+
+// ---- remembered accounts
+
+void CLoginDlg::OnAccountListSelChange(UINT, int, HWND)
+{
+    OnAccountSelected(static_cast<int>(::SendMessageW(accountList, CB_GETCURSEL, 0, 0)), false);
+}
+
+void CLoginDlg::OnAccountSelected(int index, bool fillAccountText)
+{
+    std::wstring chosen;
+    std::wstring ignored;
+    if (!GetAccount(index, chosen, ignored)) {
+        return;
+    }
+    std::wstring remembered;
+    FindPassword(chosen, remembered);
+    rememberAccount = 1;
+    CheckDlgButton(IDC_LOGIN_REMEMBER_ACCOUNT, BST_CHECKED);
+    if (fillAccountText) {
+        ::SendMessageW(accountList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SetDlgItemText(IDC_LOGIN_ACCOUNT, chosen.c_str());
+    }
+    // The box shows whether a password is kept for this account.
+    savePassword = remembered.empty() ? 0 : 1;
+    SetDlgItemText(IDC_LOGIN_PASSWORD, remembered.c_str());
+    CheckDlgButton(IDC_LOGIN_SAVE_PASSWORD, savePassword != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CLoginDlg::RememberOrForgetAccount()
+{
+    if (rememberAccount != 0) {
+        AddAccount(account, savePassword != 0 ? password : std::wstring());
+    } else {
+        RemoveAccount(account);
+    }
+    if (!WriteAccountFile(profile_)) {
+        g_logger.Write("login: the remembered accounts cannot be written");
+    }
+}
+
+// ---- login
+
+void CLoginDlg::OnOK(UINT, int, HWND)
+{
+    if (!loginButton.IsWindowEnabled()) {
+        return;  // Enter while the login request is pending
+    }
+    DoDataExchange(TRUE);
+    const LoginFormCheck check = CheckLoginForm(account, password, captchaInput, captchaText);
+    if (check.problem != LoginFormProblem::None) {
+        Refuse(check.message, check.focusControlId);
+        return;
+    }
+    SetFormLocked(true);
+    RememberOrForgetAccount();
+    session_.SetLoginAccount(account);
+    const int requestId = webService_.Login(
+        account, password,
+        [this](int code, const std::wstring& message, const std::wstring& oauthToken, const std::wstring& refreshToken,
+               bool updatePwdFlag, bool needRisk) {
+            OnLoginResult(code, message, oauthToken, refreshToken, updatePwdFlag, needRisk);
+        });
+    pendingRequestIds.push_back(requestId);
+}
+
+void CLoginDlg::Refuse(const std::wstring& message, int focusControlId)
+{
+    MessageBox(message.c_str(), L"", MB_OK);
+    GetDlgItem(focusControlId).SetFocus();
+    RefreshCaptcha();
+}
+
+void CLoginDlg::OnLoginResult(int code, const std::wstring& message, const std::wstring& oauthToken,
+                              const std::wstring& refreshToken, bool updatePwdFlag, bool)
+{
+    SetFormLocked(false);
+    if (code != RESCODE_SUCCESS) {
+        MessageBox(message.c_str(), L"", MB_OK);
+        RefreshCaptcha();
+        return;
+    }
+    session_.StoreSession(account, oauthToken, refreshToken);
+    KillTimer(ID_TIMER_DIALOG_PUMP);
+    if (updatePwdFlag && runLegacyUserImport) {
+        runLegacyUserImport(::GetActiveWindow());
+    }
+    EndDialog(kLoggedIn);
+}
+
+void CLoginDlg::SetFormLocked(bool locked)
+{
+    for (const int id : kFormControls) {
+        GetDlgItem(id).EnableWindow(locked ? FALSE : TRUE);
+    }
+    ::SetCursor(::LoadCursorW(nullptr, locked ? IDC_WAIT : IDC_ARROW));
+}
+
+// ---- the other ways out
+
+void CLoginDlg::OnCancel(UINT, int, HWND)
+{
+    Close(kCancelled);
+}
+
+void CLoginDlg::OnBrowse(UINT, int, HWND)
+{
+    Close(kBrowseQuotes);
+}
+
+void CLoginDlg::Close(int result)
+{
+    KillTimer(ID_TIMER_DIALOG_PUMP);
+    CancelPendingRequests();
+    EndDialog(result);
+}
+
+void CLoginDlg::OnRegister(UINT, int, HWND)
+{
+    Networking::RestApi::OpenUrl(webService_.GetWebIndexUrl());
+}
+
+LRESULT CLoginDlg::OnForgotPassword(LPNMHDR)
+{
+    if (!runForgotPassword) {
+        return 0;
+    }
+    ShowWindow(SW_HIDE);
+    runForgotPassword(::GetActiveWindow());
+    ShowWindow(SW_SHOW);
+    return 0;
+}
+
+void CLoginDlg::OnDestroy()
+{
+    KillTimer(ID_TIMER_DIALOG_PUMP);
+    SetMsgHandled(FALSE);  // the base withdraws the pending requests
+}
+
+}  // namespace Dialogs

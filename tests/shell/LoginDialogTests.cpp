@@ -1,0 +1,486 @@
+// The login dialog run modally in this process against the stand-in web
+// service on 127.0.0.1 (tests/standin/run_with.py starts one per process):
+// the form's checks, login, browse, cancel, remembered accounts. A thread
+// timer plays the user inside the dialog's own modal loop; message boxes are
+// answered through the window layer's funnel.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AppProfile.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "shell/login/CLoginDlg.h"
+#include "shell/login/CaptchaPicture.h"
+#include "shell/login/LoginSession.h"
+#include "tests/networking/StandinControl.h"
+#include "ui/DialogPump.h"
+
+namespace Dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kSeed = 1;
+constexpr const wchar_t* kAccount = L"13800138000";
+constexpr const wchar_t* kPassword = L"123456";
+
+class RecordingSession : public LoginSession {
+public:
+    void SetLoginAccount(const std::wstring& account) override { events.push_back(L"account " + account); }
+    void StoreSession(const std::wstring& account, const std::wstring& oauthToken,
+                      const std::wstring& refreshToken) override
+    {
+        events.push_back(L"session " + account);
+        this->oauthToken = oauthToken;
+        this->refreshToken = refreshToken;
+    }
+    std::vector<std::wstring> events;
+    std::wstring oauthToken;
+    std::wstring refreshToken;
+};
+
+// Steps run one after the other on a 20 ms thread timer while the dialog's
+// modal loop runs; a step returns false to be tried again on the next tick.
+// The first step waits until the dialog is shown. After 30 s the dialog is
+// ended with -1.
+class UserScript {
+public:
+    using Step = std::function<bool()>;
+
+    UserScript(CLoginDlg& dialog, std::vector<Step> steps) : dialog_(dialog), steps_(std::move(steps))
+    {
+        current_ = this;
+        started_ = std::chrono::steady_clock::now();
+        timer_ = ::SetTimer(nullptr, 0, 20, &UserScript::Tick);
+    }
+    ~UserScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool Finished() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        UserScript* script = current_;
+        if (script == nullptr || script->dialog_.m_hWnd == nullptr || script->running_ ||
+            !::IsWindowVisible(script->dialog_.m_hWnd)) {
+            return;
+        }
+        script->running_ = true;
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30)) {
+            script->dialog_.EndDialog(-1);
+        } else if (!script->Finished() && script->steps_[script->next_]()) {
+            ++script->next_;
+        }
+        script->running_ = false;
+    }
+
+    static inline UserScript* current_ = nullptr;
+    CLoginDlg& dialog_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+class LoginDialog : public ::testing::Test {
+protected:
+    LoginDialog()
+        : folder_(fs::temp_directory_path() /
+                  ("ostrane-login-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          profile_(Prepare(folder_)),
+          client_(standin_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          messageBoxes_([this](const ATL::MessageBoxRequest& request) {
+              messages.push_back(request.text);
+              return IDOK;
+          }),
+          dialog(client_, session, profile_)
+    {
+        client_.SetResultThread(::GetCurrentThreadId());
+        DialogPump::SetHandlers([this] { client_.DispatchResults(); }, nullptr);
+        DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
+        CaptchaPicture::SetSeedForTests(kSeed);
+    }
+    ~LoginDialog() override
+    {
+        CaptchaPicture::SetSeedForTests(std::nullopt);
+        DialogPump::SetHandlers(nullptr, nullptr);
+        DialogPump::SetRequestCanceller(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin_.Running()) << "run through tests/standin/run_with.py --webservice (ctest does so)";
+        standin_.Reset();
+    }
+
+    static std::string Prepare(const fs::path& folder)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        return folder.string() + "\\";
+    }
+
+    INT_PTR Run(std::vector<UserScript::Step> steps)
+    {
+        UserScript script(dialog, std::move(steps));
+        const INT_PTR result = dialog.DoModal(nullptr);
+        EXPECT_TRUE(script.Finished()) << "the dialog ended before the script did";
+        return result;
+    }
+
+    // ---- what the user does
+    UserScript::Step Fill(const std::wstring& account, const std::wstring& password, const std::wstring& captcha)
+    {
+        return [this, account, password, captcha] {
+            SetText(IDC_LOGIN_ACCOUNT, account);
+            SetText(IDC_LOGIN_PASSWORD, password);
+            SetText(IDC_LOGIN_CAPTCHA_INPUT, captcha);
+            return true;
+        };
+    }
+    UserScript::Step Tick(int id, bool ticked)
+    {
+        return [this, id, ticked] {
+            ::CheckDlgButton(dialog.m_hWnd, id, ticked ? BST_CHECKED : BST_UNCHECKED);
+            return true;
+        };
+    }
+    UserScript::Step Press(int id)
+    {
+        return [this, id] {
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, id)));
+            return true;
+        };
+    }
+    UserScript::Step WaitFor(std::function<bool()> condition) { return condition; }
+
+    void SetText(int id, const std::wstring& text) { ::SetDlgItemTextW(dialog.m_hWnd, id, text.c_str()); }
+    std::wstring Text(int id) const
+    {
+        wchar_t buffer[256] = {};
+        ::GetDlgItemTextW(dialog.m_hWnd, id, buffer, 256);
+        return buffer;
+    }
+    bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, id)) != FALSE; }
+    std::wstring Digits() const { return CaptchaPicture::MakePlan(kSeed).text; }
+
+    std::string FileBytes() const
+    {
+        std::ifstream file(folder_ / "accounts.dat", std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    void WriteFile(const std::string& bytes) const
+    {
+        std::ofstream(folder_ / "accounts.dat", std::ios::binary) << bytes;
+    }
+    int LoginRequests()
+    {
+        int count = 0;
+        for (const Json::Value& request : standin_.Requests()) {
+            count += request["path"].asString() == "/api/open/v1/user/login.html" ? 1 : 0;
+        }
+        return count;
+    }
+
+    fs::path folder_;
+    Utils::CAppProfile profile_;
+    Networking::Testing::StandinControl standin_;
+    Networking::RestApi client_;
+    ATL::ScopedMessageBoxHandler messageBoxes_;
+
+public:
+    RecordingSession session;
+    std::vector<std::wstring> messages;
+    CLoginDlg dialog;
+};
+
+TEST_F(LoginDialog, LogsInWithResultOneAndLeavesTheSessionWithTheModelAndTheClient)
+{
+    const INT_PTR result = Run({
+        Fill(kAccount, kPassword, Digits()),
+        Tick(IDC_LOGIN_REMEMBER_ACCOUNT, true),
+        Tick(IDC_LOGIN_SAVE_PASSWORD, true),
+        Press(IDOK),
+    });
+    EXPECT_EQ(result, CLoginDlg::kLoggedIn);
+    EXPECT_TRUE(messages.empty()) << messages.size();
+    ASSERT_EQ(session.events, (std::vector<std::wstring>{L"account 13800138000", L"session 13800138000"}));
+    EXPECT_FALSE(session.oauthToken.empty());
+    EXPECT_FALSE(session.refreshToken.empty());
+    EXPECT_EQ(client_.oauthToken, session.oauthToken);
+    EXPECT_EQ(client_.refreshToken, session.refreshToken);
+    EXPECT_EQ(LoginRequests(), 1);
+
+    // Remembered with its password, protected.
+    const std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.rfind("13800138000?{DPAPI}", 0), 0u) << bytes;
+    EXPECT_EQ(bytes.find("123456"), std::string::npos);
+}
+
+TEST_F(LoginDialog, ARefusedLoginShowsTheServersMessageAndUnlocksTheForm)
+{
+    bool lockedWhilePending = false;
+    const INT_PTR result = Run({
+        Fill(kAccount, L"wrong-password", Digits()),
+        Tick(IDC_LOGIN_REMEMBER_ACCOUNT, true),
+        Press(IDOK),
+        Press(IDOK),  // Enter again while pending: nothing more is sent
+        [&] {
+            lockedWhilePending = !Enabled(IDOK) && !Enabled(IDC_LOGIN_BROWSE) && !Enabled(IDC_LOGIN_ACCOUNT);
+            return true;
+        },
+        WaitFor([&] { return !messages.empty(); }),
+        WaitFor([&] { return Enabled(IDOK) && Enabled(IDC_LOGIN_BROWSE) && Enabled(IDC_LOGIN_CAPTCHA_INPUT); }),
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(result, CLoginDlg::kCancelled);
+    EXPECT_TRUE(lockedWhilePending);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"用户名或密码错误"}));
+    EXPECT_EQ(session.events, (std::vector<std::wstring>{L"account 13800138000"}));
+    EXPECT_EQ(LoginRequests(), 1);
+    // The account is remembered, without a password ("保存密码" unticked).
+    EXPECT_EQ(FileBytes(), "13800138000?\r\n");
+}
+
+TEST_F(LoginDialog, ChecksTheFormInOrderBeforeSendingAnything)
+{
+    // The account drop list takes the focus in its edit box.
+    auto focusIs = [&](int id) {
+        return [&, id] {
+            HWND control = ::GetDlgItem(dialog.m_hWnd, id);
+            return ::GetFocus() == control || ::IsChild(control, ::GetFocus());
+        };
+    };
+    const INT_PTR result = Run({
+        Fill(L"", L"", L""),
+        Press(IDOK),
+        focusIs(IDC_LOGIN_ACCOUNT),
+        Fill(kAccount, L"", Digits()),
+        Press(IDOK),
+        focusIs(IDC_LOGIN_PASSWORD),
+        Fill(kAccount, kPassword, L""),
+        Press(IDOK),
+        focusIs(IDC_LOGIN_CAPTCHA_INPUT),
+        Fill(kAccount, kPassword, Digits() + L" "),
+        Press(IDOK),
+        Press(IDC_LOGIN_CLOSE),
+    });
+    EXPECT_EQ(result, CLoginDlg::kCancelled);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"请填写手机号", L"请填写密码", L"请填写正确的验证码",
+                                                   L"请填写正确的验证码"}));
+    EXPECT_TRUE(session.events.empty());
+    EXPECT_EQ(LoginRequests(), 0);
+    EXPECT_EQ(FileBytes(), "");
+}
+
+TEST_F(LoginDialog, BrowseEndsWith1007AndCancelWith2)
+{
+    EXPECT_EQ(Run({Press(IDC_LOGIN_BROWSE)}), CLoginDlg::kBrowseQuotes);
+    EXPECT_EQ(CLoginDlg::kBrowseQuotes, 1007);
+    EXPECT_EQ(Run({Press(IDCANCEL)}), CLoginDlg::kCancelled);
+    EXPECT_EQ(Run({Press(IDC_LOGIN_CLOSE)}), CLoginDlg::kCancelled);
+    EXPECT_TRUE(session.events.empty());
+}
+
+TEST_F(LoginDialog, EscWhileTheLoginIsPendingEndsWith2AndTheLateReplyIsDropped)
+{
+    const INT_PTR result = Run({
+        Fill(kAccount, kPassword, Digits()),
+        Press(IDOK),
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(result, CLoginDlg::kCancelled);
+    // The reply still arrives; its callback must not reach the closed dialog.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
+        ::Sleep(20);
+    }
+    ASSERT_TRUE(client_.HasQueuedResults());
+    client_.DispatchResults();
+    EXPECT_EQ(session.events, (std::vector<std::wstring>{L"account 13800138000"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
+{
+    dialog.AddAccount(L"A", L"pa");
+    dialog.AddAccount(L"B", L"");
+    dialog.AddAccount(L"C", L"pc");
+    ASSERT_TRUE(dialog.WriteAccountFile(profile_));
+    dialog.lines.clear();
+
+    std::vector<std::wstring> entries;
+    std::wstring preselected[3];
+    std::wstring afterChoosingA[2];
+    std::wstring afterChoosingB[2];
+    auto choose = [&](int index) {
+        return [&, index] {
+            ::SendMessageW(dialog.accountList, CB_SETCURSEL, index, 0);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_ACCOUNT, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(dialog.accountList));
+            return true;
+        };
+    };
+    auto checked = [&](int id) {
+        return std::wstring(::IsDlgButtonChecked(dialog.m_hWnd, id) == BST_CHECKED ? L"ticked" : L"unticked");
+    };
+    const INT_PTR result = Run({
+        [&] {
+            const int count = static_cast<int>(::SendMessageW(dialog.accountList, CB_GETCOUNT, 0, 0));
+            for (int index = 0; index < count; ++index) {
+                wchar_t text[64] = {};
+                ::SendMessageW(dialog.accountList, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+                entries.push_back(text);
+            }
+            preselected[0] = Text(IDC_LOGIN_ACCOUNT);
+            preselected[1] = Text(IDC_LOGIN_PASSWORD);
+            preselected[2] = checked(IDC_LOGIN_REMEMBER_ACCOUNT) + L"/" + checked(IDC_LOGIN_SAVE_PASSWORD);
+            return true;
+        },
+        choose(0),
+        [&] {
+            afterChoosingA[0] = Text(IDC_LOGIN_PASSWORD);
+            afterChoosingA[1] = checked(IDC_LOGIN_SAVE_PASSWORD);
+            return true;
+        },
+        choose(1),
+        [&] {
+            afterChoosingB[0] = Text(IDC_LOGIN_PASSWORD);
+            afterChoosingB[1] = checked(IDC_LOGIN_SAVE_PASSWORD);
+            return true;
+        },
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(result, CLoginDlg::kCancelled);
+    EXPECT_EQ(entries, (std::vector<std::wstring>{L"A", L"B", L"C"}));
+    EXPECT_EQ(preselected[0], L"C");
+    EXPECT_EQ(preselected[1], L"pc");
+    EXPECT_EQ(preselected[2], L"ticked/ticked");
+    EXPECT_EQ(afterChoosingA[0], L"pa");
+    EXPECT_EQ(afterChoosingA[1], L"ticked");
+    EXPECT_EQ(afterChoosingB[0], L"");
+    EXPECT_EQ(afterChoosingB[1], L"unticked");
+}
+
+TEST_F(LoginDialog, AnEmptyAccountFileLeavesTheFormEmpty)
+{
+    std::wstring state;
+    Run({
+        [&] {
+            state = std::to_wstring(::SendMessageW(dialog.accountList, CB_GETCOUNT, 0, 0)) + L"|" +
+                    Text(IDC_LOGIN_ACCOUNT) + L"|" + Text(IDC_LOGIN_PASSWORD) + L"|" +
+                    std::to_wstring(::IsDlgButtonChecked(dialog.m_hWnd, IDC_LOGIN_REMEMBER_ACCOUNT)) +
+                    std::to_wstring(::IsDlgButtonChecked(dialog.m_hWnd, IDC_LOGIN_SAVE_PASSWORD));
+            return true;
+        },
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(state, L"0|||00");
+}
+
+TEST_F(LoginDialog, LoggingInAgainMovesTheAccountLastAndUntickedRememberForgetsIt)
+{
+    WriteFile("13800138000?\r\nB?\r\n");
+    EXPECT_EQ(Run({
+                  Fill(kAccount, kPassword, Digits()),
+                  Tick(IDC_LOGIN_REMEMBER_ACCOUNT, true),
+                  Tick(IDC_LOGIN_SAVE_PASSWORD, false),
+                  Press(IDOK),
+              }),
+              CLoginDlg::kLoggedIn);
+    EXPECT_EQ(FileBytes(), "B?\r\n13800138000?\r\n");
+
+    EXPECT_EQ(Run({
+                  Fill(kAccount, kPassword, Digits()),
+                  Tick(IDC_LOGIN_REMEMBER_ACCOUNT, false),
+                  Press(IDOK),
+              }),
+              CLoginDlg::kLoggedIn);
+    EXPECT_EQ(FileBytes(), "B?\r\n");
+}
+
+TEST_F(LoginDialog, ShowsTheTitleTheCaptchaPictureAndTheSkinButtons)
+{
+    std::wstring title;
+    SIZE picture{};
+    SIZE login{};
+    bool registerShown = false;
+    bool modes[4] = {};
+    Run({
+        [&] {
+            title = Text(IDC_LOGIN_TITLE);
+            RECT rect{};
+            ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_CAPTCHA_PICTURE), &rect);
+            picture = {rect.right - rect.left, rect.bottom - rect.top};
+            ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDOK), &rect);
+            login = {rect.right - rect.left, rect.bottom - rect.top};
+            registerShown = ::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_REGISTER)) != FALSE;
+            modes[0] = Enabled(IDC_LOGIN_TRADE_ONLY);
+            modes[1] = Enabled(IDC_LOGIN_QUOTES_TRADE);
+            modes[2] = Enabled(IDC_LOGIN_SETTINGS);
+            modes[3] = Enabled(IDC_LOGIN_SPEED_TEST);
+            return true;
+        },
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(title.rfind(L"Ostrane", 0), 0u);
+    EXPECT_EQ(picture.cx, 88);
+    EXPECT_EQ(picture.cy, 29);
+    EXPECT_EQ(login.cx, 120);
+    EXPECT_EQ(login.cy, 30);
+    EXPECT_TRUE(registerShown);
+    EXPECT_FALSE(modes[0]);
+    EXPECT_TRUE(modes[1]);
+    EXPECT_FALSE(modes[2]);
+    EXPECT_FALSE(modes[3]);
+    EXPECT_EQ(dialog.captchaText, Digits());
+}
+
+TEST_F(LoginDialog, RegisterOpensTheWebServicesStartPage)
+{
+    std::vector<std::wstring> opened;
+    Networking::RestApi::SetUrlOpener([&](const std::wstring& url) { opened.push_back(url); });
+    Run({Press(IDC_LOGIN_REGISTER), Press(IDCANCEL)});
+    Networking::RestApi::SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::wstring>{standin_.BaseUrl() + L"/static/index.html"}));
+}
+
+TEST_F(LoginDialog, ForgotPasswordHidesTheFormWhileTheResetDialogRuns)
+{
+    std::vector<bool> visibleDuringReset;
+    dialog.runForgotPassword = [&](HWND) { visibleDuringReset.push_back(::IsWindowVisible(dialog.m_hWnd) != FALSE); };
+    bool visibleAfter = false;
+    Run({
+        [&] {
+            NMHDR header{::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_FORGOT_PASSWORD), IDC_LOGIN_FORGOT_PASSWORD,
+                         static_cast<UINT>(NM_CLICK)};
+            dialog.SendMessage(WM_NOTIFY, IDC_LOGIN_FORGOT_PASSWORD, reinterpret_cast<LPARAM>(&header));
+            visibleAfter = ::IsWindowVisible(dialog.m_hWnd) != FALSE;
+            return true;
+        },
+        Press(IDCANCEL),
+    });
+    EXPECT_EQ(visibleDuringReset, std::vector<bool>{false});
+    EXPECT_TRUE(visibleAfter);
+}
+
+}  // namespace
+}  // namespace Dialogs

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""GUI test of the login dialog (login_showcase under Wine, beside a stand-in
+web service started by tests/standin/run_with.py): the window tree with its
+Chinese texts and skin buttons, a screenshot, the form's first check through
+a real message box, then a real login with the remembered account of an
+older client's "accounts.dat" and the digits of the test captcha seed typed
+on the keyboard. Exit 77 (skipped) without a display."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
+from bench import Bench, find, wait_until, windows_path  # noqa: E402
+
+TITLE = "登录"
+SEED = "1"
+DIGITS = "9140"  # the digits of seed 1 (LoginCaptchaTests pins them)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--showcase", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("no display: skipped")
+        return 77
+    if not os.environ.get("OSTRANE_STANDIN_WEBSERVICE_PORT"):
+        print("run through tests/standin/run_with.py --webservice")
+        return 1
+
+    data = tempfile.mkdtemp(prefix="ostrane-login-gui-")
+    with open(os.path.join(data, "accounts.dat"), "wb") as f:
+        f.write("13900139000?\r\n13800138000?123456\r\n".encode("utf-8"))
+    session_file = os.path.join(data, "session.txt")
+    os.environ["OSTRANE_TEST_CAPTCHA_SEED"] = SEED
+
+    bench = Bench(args.probe, args.artifacts)
+    bench.setup()
+    process = bench.start(args.showcase, windows_path(data), windows_path(session_file))
+    try:
+        dialog = bench.wait_window(TITLE)
+        tree = bench.tree(TITLE)
+        for text in ("手机号/交易账号", "登录密码", "验证码", "记住账号", "保存密码"):
+            assert find(tree, text=text)["visible"], text
+        assert find(tree, id=1005)["text"].startswith("Ostrane"), find(tree, id=1005)
+        login = find(tree, id=1)
+        for button in (login, find(tree, id=1007), find(tree, id=1130)):
+            left, top, right, bottom = button["rect"]
+            assert (right - left, bottom - top) == (120, 30), button
+            assert button["visible"], button
+        picture = find(tree, id=1370)
+        left, top, right, bottom = picture["rect"]
+        assert (right - left, bottom - top) == (88, 29), picture
+        captcha = find(tree, id=1369)
+
+        time.sleep(1.0)  # let the first paint settle
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        time.sleep(0.5)
+        bench.screenshot(dialog["rect"], "login.png")
+
+        # No captcha typed: the third check answers.
+        bench.mouse_click(*Bench.centre(login))
+        box = bench.message_box()
+        assert box is not None, "no message box"
+        assert box["text"] == "请填写正确的验证码", box
+        bench.press(box["buttons"][0]["hwnd"])
+        assert wait_until(lambda: bench.message_box(timeout_ms=0) is None, 10), "message box stays"
+
+        # The remembered account is preselected with its password: type the
+        # digits and log in for real.
+        bench.mouse_click(*Bench.centre(captcha))
+        subprocess.run(["xdotool", "type", "--delay", "80", DIGITS], check=True, timeout=30)
+        bench.mouse_click(*Bench.centre(login))
+        process.wait(timeout=60)
+        assert process.returncode == 1, process.returncode
+        with open(session_file, encoding="utf-8") as f:
+            assert f.read().splitlines() == ["13800138000", "token", "refresh token"]
+        # Logging in moved the account last and protected its password.
+        with open(os.path.join(data, "accounts.dat"), "rb") as f:
+            lines = f.read().decode("utf-8").split("\r\n")
+        assert lines[0] == "13900139000?" and lines[1].startswith("13800138000?{DPAPI}"), lines
+    finally:
+        bench.stop_all()
+        shutil.rmtree(data, ignore_errors=True)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
