@@ -1,20 +1,22 @@
-// Entry point of the client. Until the main window exists the program only
-// sets up its profile and log and reports where it keeps its data.
+// Entry point of the client.
 #include <windows.h>
 
-#include <string>
+#include <commctrl.h>
+#include <objbase.h>
 
-#include "core/AppProfile.h"
-#include "core/Logger.h"
-#include "foundation/TextConversion.h"
+#include "shell/AppRun.h"
+#include "windowlayer/WindowLayer.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
-    Utils::CAppProfile profile;
-    std::wstring text = L"Ostrane ";
-    text += profile.productVersion.empty() ? L"(no version)" : profile.productVersion;
-    text += L"\n数据目录: ";
-    text += pando::Utility::AnsiToWide(profile.dataFolder);
-    MessageBoxW(nullptr, text.c_str(), L"Ostrane", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    ::CoInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    WTL::CAppModule module;
+    module.Init(instance);
+    const int exitCode = Shell::Run(module, commandLine);
+    module.Term();
+    ::CoUninitialize();
+    return exitCode;
 }

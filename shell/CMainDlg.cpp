@@ -1,0 +1,510 @@
+#include "shell/CMainDlg.h"
+
+#include "core/AppProfile.h"
+#include "core/CMVEProtocol.h"
+#include "core/Logger.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "shell/login/CLoginDlg.h"
+#include "shell/login/ModelLoginSession.h"
+
+namespace {
+
+constexpr wchar_t kAccountIncompleteQuestion[] = L"您的开户资料尚未完善，是否完善资料？";
+constexpr wchar_t kAccountIncompleteCaption[] = L"温馨提示";
+constexpr wchar_t kUpgradeCaption[] = L"更新提醒";
+constexpr wchar_t kForcedUpgradeText[] = L"当前客户端版本过旧，请立即升级";
+constexpr wchar_t kOptionalUpgradeText[] = L"检测到有新版本可用，是否升级？";
+
+Shell::LayoutRect ToLayoutRect(const RECT& rect)
+{
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg() : titleBar(this), toolBar(this), statusBar(this) {}
+
+CMainDlg::~CMainDlg()
+{
+    tradeWindow = nullptr;
+}
+
+// ---- start-up
+
+BOOL CMainDlg::OnInitDialog(HWND, LPARAM)
+{
+    CreateModel();
+    CenterWindow();
+    SetWindowIcons();
+    SetWindowText(L"Ostrane");
+    JoinMessageLoop();
+
+    g_logger.Write("Setup sub windows");
+    SetupPageArea();
+
+    g_logger.Write("Init combined Dialogs");
+    InitCombinedDialogs();
+
+    g_logger.Write("Setup window stack");
+    SetupWindowStack();
+
+    FillDesktop();
+    toolBar.EnableBackButton(false);
+    EnableCommodityButtons(false);
+
+    g_logger.Write("Check online version");
+    ConnectQuoteServer();
+
+    g_logger.Write("Main Window initialized");
+    RequestClientVersion();
+    SendVersionLine();
+    SetTimer(ID_TIMER_VERSION_CHECK, kVersionCheckIntervalMs);
+
+    g_logger.Write("Show login dialog");
+    HandleStartupLogin(RunLoginDialog());
+    return FALSE;
+}
+
+void CMainDlg::CreateModel()
+{
+    Model* model = Model::Instance();
+    if (!model)
+        model = new Model();
+    AttachModel(*model);
+    model->LoadCustomItems();
+    // Before the first web-service request: the status bar asks for the
+    // notices as soon as it is created.
+    SetUiThreadId(::GetCurrentThreadId());
+    // Data or the close on the quote socket wake the loop, whose filter polls.
+    model->Connection().SetWakeTarget(reinterpret_cast<uintptr_t>(m_hWnd), Controllers::WM_QUOTE_SOCKET);
+    toolBarVisible = true;
+}
+
+void CMainDlg::SetWindowIcons()
+{
+    HINSTANCE instance = ATL::GetResourceInstance();
+    auto load = [instance](int cx, int cy) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAINFRAME), IMAGE_ICON, cx, cy,
+                                               LR_DEFAULTCOLOR));
+    };
+    SetIcon(load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)), TRUE);
+    SetIcon(load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)), FALSE);
+}
+
+void CMainDlg::JoinMessageLoop()
+{
+    if (!messageLoop || joinedLoop_)
+        return;
+    messageLoop->AddMessageFilter(this);
+    messageLoop->AddIdleHandler(this);
+    joinedLoop_ = true;
+}
+
+void CMainDlg::LeaveMessageLoop()
+{
+    if (!messageLoop || !joinedLoop_)
+        return;
+    messageLoop->RemoveMessageFilter(this);
+    messageLoop->RemoveIdleHandler(this);
+    joinedLoop_ = false;
+}
+
+void CMainDlg::SetupPageArea()
+{
+    HWND placeholder = PlaceholderOf(IDC_MAIN_PAGE_AREA);
+    RECT area{};
+    ::GetWindowRect(placeholder, &area);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    ::ShowWindow(placeholder, SW_HIDE);
+    windowStack.host = m_hWnd;
+    windowStack.area = area;
+    windowStack.Relayout();
+}
+
+void CMainDlg::InitCombinedDialogs()
+{
+    struct Child {
+        HWND window;
+        int placeholder;
+        HWND* hostWindow;
+    };
+    const Child children[] = {
+        {titleBar.Create(m_hWnd), IDC_MAIN_TITLEBAR_PLACE, &titleBar.hostWindow},
+        {toolBar.Create(m_hWnd), IDC_MAIN_TOOLBAR_PLACE, &toolBar.hostWindow},
+        {statusBar.Create(m_hWnd), IDC_MAIN_STATUSBAR_PLACE, &statusBar.hostWindow},
+        {tradeDialog.Create(m_hWnd), IDC_MAIN_TRADE_PLACE, &tradeDialog.hostWindow},
+    };
+    for (const Child& child : children) {
+        if (!child.window) {
+            g_logger.Write("A child dialog of the main window could not be created");
+            continue;
+        }
+        AttachChild(child.placeholder, child.window);
+        *child.hostWindow = m_hWnd;
+    }
+    tradeWindow = &tradeDialog;
+    LayoutToClient();
+}
+
+// The quotes board comes with the market views; until then the stack stays
+// empty and the area shows the main window's background.
+void CMainDlg::SetupWindowStack() {}
+
+void CMainDlg::FillDesktop()
+{
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const Shell::LayoutRect rect = Shell::MainWindowRectOnDesktop(ToLayoutRect(desktop));
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+void CMainDlg::ConnectQuoteServer()
+{
+    ReconnectFromConfig();
+}
+
+void CMainDlg::SendVersionLine()
+{
+    if (Model* model = Model::Instance())
+        Networking::CMVEProtocol::SendVersion(model->QuoteSocket());
+}
+
+void CMainDlg::RequestClientVersion()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!api)
+        return;
+    api->CancelRequest(versionRequest_);
+    versionRequest_ = api->GetClientVersion([this](int code, const std::wstring&, const std::wstring& minVersion,
+                                 const std::wstring& latestVersion, const std::wstring& downloadUrl) {
+        if (code == RESCODE_SUCCESS)
+            OnVersionInfo(downloadUrl, minVersion, latestVersion);
+    });
+}
+
+int CMainDlg::RunLoginDialog()
+{
+    Model* model = Model::Instance();
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    const Utils::CAppProfile* profile = Utils::CAppProfile::Instance();
+    if (!model || !api || !profile)
+        return Dialogs::CLoginDlg::kCancelled;
+    Dialogs::ModelLoginSession session(*model, [this](const std::wstring& account) {
+        SetLoginAccount(account.c_str());
+    });
+    Dialogs::CLoginDlg dialog(*api, session, *profile);
+    return static_cast<int>(dialog.DoModal(::GetActiveWindow()));
+}
+
+void CMainDlg::HandleStartupLogin(int result)
+{
+    switch (result) {
+    case Dialogs::CLoginDlg::kLoggedIn:
+        ShowTradeWindow(true);
+        ShowWindow(SW_SHOW);
+        OfferAccountCompletion();
+        break;
+    case Dialogs::CLoginDlg::kBrowseQuotes:
+        tradeWindowShown = false;
+        tradeDialog.ShowWindow(SW_HIDE);
+        LayoutToClient();
+        ShowWindow(SW_SHOW);
+        break;
+    default:
+        // Cancelled, or the dialog could not run: the program ends.
+        CloseDialog(Dialogs::CLoginDlg::kCancelled);
+        break;
+    }
+}
+
+// The account-completion dialog arrives with the account dialogs; until then
+// the question is asked and a Yes changes nothing.
+void CMainDlg::OfferAccountCompletion()
+{
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!api || api->kanpeki)
+        return;
+    AskYesNo(kAccountIncompleteQuestion, kAccountIncompleteCaption);
+}
+
+// ---- the message loop
+
+BOOL CMainDlg::PreTranslateMessage(MSG* msg)
+{
+    if (Model* model = Model::Instance())
+        model->Poll();
+    // Cheap when nothing is queued; also delivers results whose notice a
+    // modal loop swallowed.
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        api->DispatchResults();
+    if (!m_hWnd)
+        return FALSE;
+    if (msg->message == WM_KEYDOWN && msg->hwnd != m_hWnd)
+        SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+    return ::IsDialogMessageW(m_hWnd, msg);
+}
+
+// ---- layout
+
+void CMainDlg::OnSize(UINT, WTL::CSize size)
+{
+    Layout(size.cx, size.cy);
+}
+
+void CMainDlg::LayoutToClient()
+{
+    RECT client{};
+    GetClientRect(&client);
+    Layout(client.right, client.bottom);
+}
+
+void CMainDlg::Layout(int cx, int cy)
+{
+    const Shell::MainWindowLayout layout = Shell::ComputeMainWindowLayout(cx, cy, toolBarVisible, tradeWindowShown);
+    MovePlaceholder(IDC_MAIN_TITLEBAR_PLACE, layout.titleBar);
+    if (layout.toolBar)
+        MovePlaceholder(IDC_MAIN_TOOLBAR_PLACE, *layout.toolBar);
+    windowStack.area = {layout.pageStack.left, layout.pageStack.top, layout.pageStack.right, layout.pageStack.bottom};
+    windowStack.Relayout();
+    MovePlaceholder(IDC_MAIN_TRADE_PLACE, layout.tradeWindow);
+    MovePlaceholder(IDC_MAIN_STATUSBAR_PLACE, layout.statusBar);
+    RelayoutChildren();
+}
+
+void CMainDlg::MovePlaceholder(int id, const Shell::LayoutRect& rect)
+{
+    ::MoveWindow(PlaceholderOf(id), rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+// The tool bar itself is hidden with its strip, so that it does not show
+// through an empty page area.
+void CMainDlg::ShowToolBar(bool show)
+{
+    toolBarVisible = show;
+    if (toolBar.m_hWnd)
+        toolBar.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    LayoutToClient();
+}
+
+void CMainDlg::ShowTradeWindow(bool show)
+{
+    if (show) {
+        if (!EnsureLogin())
+            return;  // refused: the window and its flag stay as they were
+        Model* model = Model::Instance();
+        RestoreSession(model->oauthToken, model->refreshToken);
+        if (tradeDialog.currentPanel)
+            tradeDialog.currentPanel->Refresh();
+        tradeDialog.LoadAccountList();
+    }
+    tradeWindowShown = show;
+    if (tradeDialog.m_hWnd)
+        tradeDialog.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    LayoutToClient();
+}
+
+void CMainDlg::EnableCommodityButtons(bool enable)
+{
+    if (toolBar.m_hWnd)
+        toolBar.EnableCommodityButtons(enable);
+}
+
+// ---- session
+
+bool CMainDlg::EnsureLogin()
+{
+    const Model* model = Model::Instance();
+    if (model && !model->oauthToken.empty())
+        return true;
+    return RunLoginDialog() == Dialogs::CLoginDlg::kLoggedIn;
+}
+
+void CMainDlg::RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken)
+{
+    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+        api->oauthToken = oauthToken;
+        api->refreshToken = refreshToken;
+    }
+}
+
+bool CMainDlg::HasWebSession()
+{
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    return api && !api->oauthToken.empty() && !api->refreshToken.empty();
+}
+
+int CMainDlg::RequestMallToken(MallTokenCallback callback)
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    return api ? api->GetMallToken(std::move(callback)) : 0;
+}
+
+int CMainDlg::RequestNotices(NoticesCallback callback)
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    return api ? api->GetNotices(std::move(callback)) : 0;
+}
+
+int64_t CMainDlg::ServerTimeSeconds()
+{
+    const Model* model = Model::Instance();
+    return model ? model->GetServerTime() : 0;
+}
+
+// ---- version check
+
+void CMainDlg::OnVersionInfo(const std::wstring& url, const std::wstring& minVersion,
+                             const std::wstring& latestVersion)
+{
+    const Utils::CAppProfile* profile = Utils::CAppProfile::Instance();
+    const std::wstring running = profile ? profile->productVersion : std::wstring();
+    switch (Shell::DecideUpgrade(running, minVersion, latestVersion)) {
+    case Shell::UpgradeOffer::Forced:
+        PromptUpgrade(url, true);
+        break;
+    case Shell::UpgradeOffer::Optional:
+        PromptUpgrade(url, false);
+        break;
+    case Shell::UpgradeOffer::None:
+        break;
+    }
+}
+
+// The upgrade dialog that downloads and starts the installer comes with the
+// account dialogs; until then the prompt is shown and nothing is downloaded,
+// and a forced upgrade still ends the program.
+void CMainDlg::PromptUpgrade(const std::wstring&, bool forced)
+{
+    if (!m_hWnd)
+        return;
+    KillTimer(ID_TIMER_VERSION_CHECK);
+    const UINT type = (forced ? MB_OK : MB_YESNO) | MB_ICONINFORMATION | MB_SYSTEMMODAL;
+    ATL::RunMessageBox(m_hWnd, forced ? kForcedUpgradeText : kOptionalUpgradeText, kUpgradeCaption, type);
+    if (forced && titleBar.m_hWnd)
+        titleBar.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_TITLEBAR_CLOSE, BN_CLICKED), 0);
+}
+
+// ---- keys, hit testing, timers, background
+
+void CMainDlg::OnKeyDown(UINT vk, UINT repeat, UINT flags)
+{
+    // F10 opens the selected commodity's text page, which needs the quotes
+    // board or a chart window: neither exists yet.
+    if (vk == VK_F10)
+        return;
+    if (windowStack.GetCount() != 0)
+        windowStack.pages.back()->OnKeyDown(vk, repeat, flags);
+}
+
+LRESULT CMainDlg::OnNcHitTest(WTL::CPoint point)
+{
+    switch (Shell::ClassifyHit(point.x, point.y, ScreenRectOf(titleBar.m_hWnd), ScreenRectOf(statusBar.m_hWnd))) {
+    case Shell::HitZone::Caption:
+        return HTCAPTION;
+    case Shell::HitZone::GrowBox:
+        return HTGROWBOX;
+    case Shell::HitZone::Client:
+        break;
+    }
+    return HTCLIENT;
+}
+
+Shell::LayoutRect CMainDlg::ScreenRectOf(HWND window) const
+{
+    RECT rect{};
+    if (window)
+        ::GetWindowRect(window, &rect);
+    return ToLayoutRect(rect);
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    if (id == ID_TIMER_VERSION_CHECK) {
+        RequestClientVersion();
+        SendVersionLine();
+    } else if (id == Controllers::ID_TIMER_QUOTE_RECONNECT) {
+        OnReconnectTimer();
+    }
+    // ID_TIMER_QUOTE_PUMP only makes the filter poll.
+}
+
+BOOL CMainDlg::OnEraseBkgnd(HDC dc)
+{
+    RECT client{};
+    GetClientRect(&client);
+    HBRUSH brush = ::CreateSolidBrush(kBackground);
+    ::FillRect(dc, &client, brush);
+    ::DeleteObject(brush);
+    return TRUE;
+}
+
+// The About dialog comes with the updater; nothing sends this command yet.
+void CMainDlg::OnAppAbout(UINT, int, HWND) {}
+
+// Enter and Esc never close the main window.
+void CMainDlg::OnEnterOrEscape(UINT, int, HWND) {}
+
+// ---- pages
+
+void CMainDlg::PopAndDeleteTopPage()
+{
+    delete windowStack.Pop();
+}
+
+// ---- what the controller part asks
+
+void CMainDlg::SetTurnover(uint64_t volume, double amountInTenThousands)
+{
+    if (statusBar.m_hWnd)
+        statusBar.SetTurnover(volume, amountInTenThousands);
+}
+
+void CMainDlg::EnableBackButton()
+{
+    if (toolBar.m_hWnd)
+        toolBar.EnableBackButton(true);
+}
+
+void CMainDlg::ShowOwnerlessNotice(const std::wstring& text, const std::wstring& caption)
+{
+    ATL::RunMessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
+
+bool CMainDlg::AskYesNo(const std::wstring& text, const std::wstring& caption)
+{
+    return ATL::RunMessageBox(m_hWnd, text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
+}
+
+// ---- closing
+
+void CMainDlg::DisconnectQuoteServer()
+{
+    if (Model* model = Model::Instance())
+        model->DisconnectQuoteServer();
+}
+
+void CMainDlg::CloseDialog(int exitCode)
+{
+    windowStack.Clear();
+    if (m_hWnd)
+        DestroyWindow();
+    ::PostQuitMessage(exitCode);
+}
+
+// A close from the system (Alt+F4) leaves the quote connection as it is.
+void CMainDlg::OnClose()
+{
+    CloseDialog(1);
+}
+
+void CMainDlg::OnDestroy()
+{
+    KillTimer(ID_TIMER_VERSION_CHECK);
+    // Its reply must not reach a window that is gone.
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        api->CancelRequest(versionRequest_);
+    LeaveMessageLoop();
+    if (Model* model = Model::Instance())
+        model->Connection().SetWakeTarget(0, Controllers::WM_QUOTE_SOCKET);
+}

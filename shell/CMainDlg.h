@@ -1,0 +1,166 @@
+// CMainDlg: the program's only top-level window, a borderless dialog that
+// fills the desktop less a strip at the bottom. It hosts the title, tool and
+// status bars, the page stack in its centre and the trade window below it.
+// Its initialisation is the program's start-up: the market-data model, the
+// quote connection, the version request and the login dialog all come
+// before the window is first shown. It is the message loop's filter, so
+// every message of the thread polls the quote connection and delivers the
+// web service's queued results.
+//
+// The quotes board and the chart window do not exist yet: the controller
+// part holds stand-ins (PendingViews.h) whose pointers stay null, and the
+// tool bar's buttons that need them do nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/RootViewController.h"
+#include "resources/resource.h"
+#include "shell/MainWindowIds.h"
+#include "shell/MainWindowRules.h"
+#include "shell/PendingViews.h"
+#include "shell/bars/CStatusBarDlg.h"
+#include "shell/bars/CTitleBarDlg.h"
+#include "shell/bars/CToolBarDlg.h"
+#include "trade/CTradeRootDlg.h"
+#include "ui/CComboDialog.h"
+#include "windowlayer/WindowLayer.h"
+
+class CMainDlg;
+
+using MainController = Controllers::RootViewController<CMainDlg, Shell::PendingChartWindow, Shell::PendingQuotesBoard,
+                                                       Views::Trade::CTradeRootDlg>;
+
+class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
+                 public WTL::CMessageFilter,
+                 public WTL::CIdleHandler,
+                 public Utils::CComboDialog<CMainDlg>,
+                 public MainController,
+                 public Views::Bars::TitleBarOwner,
+                 public Views::Bars::ToolBarOwner,
+                 public Views::Bars::StatusBarOwner {
+public:
+    enum { IDD = IDD_MAINDLG };
+    static constexpr UINT kVersionCheckIntervalMs = 3600000;
+    static constexpr COLORREF kBackground = 0x302723;
+
+    CMainDlg();
+    ~CMainDlg() override;
+
+    Views::Bars::CTitleBarDlg titleBar;
+    Views::Bars::CToolBarDlg toolBar;
+    Views::Bars::CStatusBarDlg statusBar;
+    bool toolBarVisible = false;
+    Views::Trade::CTradeRootDlg tradeDialog;
+    bool tradeWindowShown = false;
+    bool botMode = false;
+    // The thread's loop, which the window joins as filter and idle handler
+    // while it exists; set by the run function before creation.
+    WTL::CMessageLoop* messageLoop = nullptr;
+
+    BEGIN_MSG_MAP(CMainDlg)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        MSG_WM_DESTROY(OnDestroy)
+        MSG_WM_SIZE(OnSize)
+        MSG_WM_CLOSE(OnClose)
+        MSG_WM_ERASEBKGND(OnEraseBkgnd)
+        MSG_WM_NCHITTEST(OnNcHitTest)
+        MSG_WM_KEYDOWN(OnKeyDown)
+        MSG_WM_TIMER(OnTimer)
+        COMMAND_ID_HANDLER_EX(ID_APP_ABOUT, OnAppAbout)
+        COMMAND_ID_HANDLER_EX(IDOK, OnEnterOrEscape)
+        COMMAND_ID_HANDLER_EX(IDCANCEL, OnEnterOrEscape)
+    END_MSG_MAP()
+
+    // ---- the message loop
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnIdle() override { return FALSE; }
+
+    // ---- layout and the children
+    void InitCombinedDialogs();
+    void Layout(int cx, int cy);
+    void LayoutToClient();
+    void ShowToolBar(bool show) override;
+    void ShowTradeWindow(bool show);
+    void ToggleTradeWindow() override { ShowTradeWindow(!tradeWindowShown); }
+    void EnableCommodityButtons(bool enable);
+
+    // ---- session
+    bool EnsureLogin() override;
+    void RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken);
+
+    // ---- version check
+    void OnVersionInfo(const std::wstring& url, const std::wstring& minVersion, const std::wstring& latestVersion);
+    void PromptUpgrade(const std::wstring& url, bool forced);
+    void RequestClientVersion();
+
+    // ---- closing
+    void CloseDialog(int exitCode) override;
+    void DisconnectQuoteServer() override;
+
+    // ---- what the controller part asks of its window
+    void SetTurnover(uint64_t volume, double amountInTenThousands);
+    void EnableBackButton();
+    void ShowOwnerlessNotice(const std::wstring& text, const std::wstring& caption);
+    bool AskYesNo(const std::wstring& text, const std::wstring& caption);
+
+    // ---- title bar
+    bool HasWebSession() override;
+    int RequestMallToken(MallTokenCallback callback) override;
+
+    // ---- tool bar: the page stack; the quotes board and the chart window
+    // are not there yet
+    unsigned PageCount() override { return windowStack.GetCount(); }
+    void PopAndDeleteTopPage() override;
+    bool HasChartWindow() override { return false; }
+    bool ChartWindowGoBack() override { return false; }
+    void SetChartKLinePeriod(int) override {}
+    void SwitchChartPage(Views::Bars::ChartPage) override {}
+    void RepaintChartWindow() override {}
+    bool HasQuotesBoard() override { return false; }
+    void SelectHomeCategory() override {}
+    void ShowCustomCategory() override {}
+    void OpenSelectedCommodity(Views::Bars::ChartPage) override {}
+    void RepaintQuotesBoard() override {}
+    void QuickBuy(double price) override { MainController::QuickBuy(price); }
+    void QuickSell(double price) override { MainController::QuickSell(price); }
+
+    // ---- status bar
+    int RequestNotices(NoticesCallback callback) override;
+    int64_t ServerTimeSeconds() override;
+
+private:
+    BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    void CreateModel();
+    void SetWindowIcons();
+    void JoinMessageLoop();
+    void LeaveMessageLoop();
+    void SetupPageArea();
+    void SetupWindowStack();
+    void FillDesktop();
+    void ConnectQuoteServer();
+    void SendVersionLine();
+    int RunLoginDialog();
+    void HandleStartupLogin(int result);
+    void OfferAccountCompletion();
+
+    void OnDestroy();
+    void OnSize(UINT type, WTL::CSize size);
+    void OnClose();
+    BOOL OnEraseBkgnd(HDC dc);
+    LRESULT OnNcHitTest(WTL::CPoint point);
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    void OnTimer(UINT_PTR id);
+    void OnAppAbout(UINT code, int id, HWND control);
+    void OnEnterOrEscape(UINT code, int id, HWND control);
+
+    Shell::LayoutRect ScreenRectOf(HWND window) const;
+    HWND PlaceholderOf(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    void MovePlaceholder(int id, const Shell::LayoutRect& rect);
+
+    bool joinedLoop_ = false;
+    int versionRequest_ = 0;
+};

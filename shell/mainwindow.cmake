@@ -1,0 +1,2 @@
+# The main window hosts the trade window.
+target_link_libraries(shell ${shell_scope} trade)

@@ -1,0 +1,306 @@
+// The main window in process: the start-up's login results, the trade
+// window's flag after a refused login, Enter and Esc, key forwarding to the
+// top page, the version reply delivered by the message filter and the
+// prompts it brings. The web service is a fake transport; the login dialog
+// and the message boxes are answered through the window layer's funnels.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/AppProfile.h"
+#include "networking/RestApi.h"
+#include "shell/CMainDlg.h"
+#include "shell/MainWindowRules.h"
+#include "tests/networking/FakeTransport.h"
+#include "ui/WindowStackWnd.h"
+
+namespace {
+
+constexpr INT_PTR kLoggedIn = 1;
+constexpr INT_PTR kBrowse = 1007;
+constexpr INT_PTR kCancelled = 2;
+
+std::string NewTempFolder()
+{
+    char base[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, base);
+    const std::string folder =
+        std::string(base) + "ostrane-main-" + std::to_string(::GetCurrentProcessId()) + "-" +
+        std::to_string(::GetTickCount()) + "\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// Runs the thread's messages for a while; the code of a WM_QUIT seen.
+std::optional<int> PumpMessages(int rounds = 50)
+{
+    std::optional<int> quitCode;
+    for (int round = 0; round < rounds; ++round) {
+        MSG msg{};
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(2);
+    }
+    return quitCode;
+}
+
+// A page of the stack that records the keys it is given.
+class RecordingPage : public Utils::WindowStackWnd {
+public:
+    RecordingPage()
+    {
+        window_ = ::CreateWindowExW(0, L"STATIC", L"page", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~RecordingPage() override
+    {
+        if (::IsWindow(window_))
+            ::DestroyWindow(window_);
+    }
+    HWND GetHwnd() override { return window_; }
+    void DestroyPage() override {}
+    void OnKeyDown(UINT vk, UINT, UINT) override { keys.push_back(vk); }
+
+    std::vector<UINT> keys;
+
+private:
+    HWND window_ = nullptr;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        profile_ = std::make_unique<Utils::CAppProfile>(NewTempFolder());
+        profile_->productVersion = L"2.0.7.31";
+        auto transport = std::make_unique<Networking::Testing::FakeTransport>();
+        transport_ = transport.get();
+        api_ = std::make_unique<Networking::RestApi>(L"http://127.0.0.1:9", std::move(transport));
+        api_->SetLogWriter([](const std::string&) {});
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        delete CMainDlg::Model::Instance();
+        Shell::TakePostedQuitCode();
+    }
+
+    // Creates the main window; the start-up login ends with loginResult
+    // (1 leaves a session in the model, as the dialog does).
+    HWND Start(INT_PTR loginResult)
+    {
+        window_ = std::make_unique<CMainDlg>();
+        window_->configPath = "no-such-config.ini";
+        ATL::ScopedModalRunHandler login(AnswerLogin(loginResult));
+        ATL::ScopedMessageBoxHandler boxes(RecordBoxes());
+        return window_->Create(nullptr);
+    }
+
+    ATL::ModalRunHandler AnswerLogin(INT_PTR result)
+    {
+        return [this, result](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+            if (request.templateId == IDD_LOGIN) {
+                ++loginRuns;
+                if (result == kLoggedIn)
+                    CMainDlg::Model::Instance()->oauthToken = L"token";
+            }
+            return result;
+        };
+    }
+
+    ATL::MessageBoxHandler RecordBoxes(int answer = IDNO)
+    {
+        return [this, answer](const ATL::MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return answer;
+        };
+    }
+
+    // Lets the newest version request end with these versions.
+    void AnswerVersion(const std::string& minVersion, const std::string& latestVersion)
+    {
+        for (size_t i = transport_->jobs.size(); i-- > 0;) {
+            if (transport_->jobs[i]->url.find("clients.html") != std::string::npos) {
+                transport_->Finish(i, R"({"resCode":39321,"resMsg":"","resData":{"windows":{"minVersion":")" +
+                                          minVersion + R"(","latestVersion":")" + latestVersion +
+                                          R"(","downloadUrl":"http://127.0.0.1:9/setup.exe"}}})");
+                return;
+            }
+        }
+        FAIL() << "no version request";
+    }
+
+    bool TradeWindowVisible() const { return ::IsWindowVisible(window_->tradeDialog.m_hWnd) != FALSE; }
+
+    std::unique_ptr<Utils::CAppProfile> profile_;
+    Networking::Testing::FakeTransport* transport_ = nullptr;
+    std::unique_ptr<Networking::RestApi> api_;
+    std::unique_ptr<CMainDlg> window_;
+    int loginRuns = 0;
+    std::vector<ATL::MessageBoxRequest> boxes;
+};
+
+TEST_F(MainWindowTest, StartupLoginResultDecidesWindowTradeWindowAndExit)
+{
+    struct Case {
+        INT_PTR login;
+        bool windowLives;
+        bool tradeWindowShown;
+        std::optional<int> quitCode;
+    };
+    const Case cases[] = {
+        {kLoggedIn, true, true, std::nullopt},
+        {kBrowse, true, false, std::nullopt},
+        {kCancelled, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login);
+        HWND window = Start(c.login);
+        const bool lives = window != nullptr && ::IsWindow(window);
+        EXPECT_EQ(lives, c.windowLives);
+        EXPECT_EQ(Shell::TakePostedQuitCode(), c.quitCode);
+        if (lives) {
+            EXPECT_TRUE(::IsWindowVisible(window));
+            EXPECT_EQ(window_->tradeWindowShown, c.tradeWindowShown);
+            EXPECT_EQ(TradeWindowVisible(), c.tradeWindowShown);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, RefusedLoginKeepsTradeWindowHiddenAndItsFlag)
+{
+    ASSERT_TRUE(Start(kBrowse));
+    loginRuns = 0;
+    for (INT_PTR refusal : {kCancelled, kBrowse}) {
+        ATL::ScopedModalRunHandler login(AnswerLogin(refusal));
+        window_->ToggleTradeWindow();
+        EXPECT_FALSE(window_->tradeWindowShown);
+        EXPECT_FALSE(TradeWindowVisible());
+    }
+    EXPECT_EQ(loginRuns, 2);
+
+    ATL::ScopedModalRunHandler login(AnswerLogin(kLoggedIn));
+    window_->ToggleTradeWindow();
+    EXPECT_TRUE(window_->tradeWindowShown);
+    EXPECT_TRUE(TradeWindowVisible());
+    // The session went to the web service client.
+    EXPECT_EQ(api_->oauthToken, L"token");
+    // Held session: hiding and showing again asks for no login.
+    window_->ToggleTradeWindow();
+    window_->ToggleTradeWindow();
+    EXPECT_TRUE(TradeWindowVisible());
+    EXPECT_EQ(loginRuns, 3);
+}
+
+TEST_F(MainWindowTest, EnterEscAndSystemKeysLeaveTheWindowOpen)
+{
+    HWND window = Start(kLoggedIn);
+    ASSERT_TRUE(window);
+    for (WPARAM vk : {VK_RETURN, VK_ESCAPE}) {
+        MSG msg{window, WM_KEYDOWN, vk, 0, 0, {}};
+        if (!window_->PreTranslateMessage(&msg))
+            ::DispatchMessageW(&msg);
+    }
+    ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+    ::SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(PumpMessages(5), std::nullopt);
+    EXPECT_TRUE(::IsWindow(window));
+}
+
+TEST_F(MainWindowTest, KeysOfAnyWindowReachTheTopPageExceptF10)
+{
+    ASSERT_TRUE(Start(kLoggedIn));
+    auto* page = new RecordingPage();
+    window_->windowStack.Push(page);
+    HWND edit = ::GetDlgItem(window_->titleBar.m_hWnd, IDC_TITLEBAR_CLOSE);
+    for (WPARAM vk : {WPARAM{'A'}, WPARAM{VK_F10}, WPARAM{VK_DOWN}}) {
+        MSG msg{edit, WM_KEYDOWN, vk, 0, 0, {}};
+        window_->PreTranslateMessage(&msg);
+    }
+    EXPECT_EQ(page->keys, (std::vector<UINT>{'A', VK_DOWN}));
+    delete window_->windowStack.Pop();
+}
+
+TEST_F(MainWindowTest, VersionReplyDeliveredByTheFilterPromptsAsTheVersionsSay)
+{
+    struct Case {
+        const char* minVersion;
+        const char* latestVersion;
+        const wchar_t* prompt;  // null: none
+        UINT buttons;
+        std::optional<int> quitCode;  // a forced upgrade closes the program
+    };
+    const Case cases[] = {
+        {"2.0.8", "2.0.8", L"当前客户端版本过旧，请立即升级", MB_OK, 1},
+        {"2.0.7", "2.1.0", L"检测到有新版本可用，是否升级？", MB_YESNO, std::nullopt},
+        {"1.9.9", "2.0.10", L"检测到有新版本可用，是否升级？", MB_YESNO, std::nullopt},
+        {"2.0.7", "2.0.7", nullptr, 0, std::nullopt},
+        {"2", "", nullptr, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minVersion) + " / " + c.latestVersion);
+        HWND window = Start(kLoggedIn);
+        ASSERT_TRUE(window);
+        boxes.clear();
+        ATL::ScopedMessageBoxHandler answer(RecordBoxes(IDNO));
+        AnswerVersion(c.minVersion, c.latestVersion);
+        // Any message of the thread delivers the queued result: the loop's
+        // own notice (0x2400) may have been swallowed by a modal loop.
+        MSG any{window, WM_NULL, 0, 0, 0, {}};
+        window_->PreTranslateMessage(&any);
+        if (c.prompt) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.prompt);
+            EXPECT_EQ(boxes[0].caption, L"更新提醒");
+            EXPECT_EQ(boxes[0].type & (MB_OK | MB_YESNO), c.buttons);
+            EXPECT_TRUE(boxes[0].type & MB_SYSTEMMODAL);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(PumpMessages(), c.quitCode);
+        EXPECT_EQ(::IsWindow(window) != FALSE, !c.quitCode.has_value());
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, VersionReplyAfterTheWindowClosedIsDropped)
+{
+    ASSERT_TRUE(Start(kLoggedIn));
+    window_->CloseDialog(1);
+    EXPECT_EQ(Shell::TakePostedQuitCode(), 1);
+    boxes.clear();
+    ATL::ScopedMessageBoxHandler answer(RecordBoxes());
+    AnswerVersion("9.0.0", "9.0.0");
+    api_->DispatchResults();
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The trade window takes the web service's session-lost notice from the
+// start: it drops the session and tells the user.
+TEST_F(MainWindowTest, SessionLostClearsTheSessionAndTellsTheUser)
+{
+    ASSERT_TRUE(Start(kLoggedIn));
+    api_->refreshToken = L"refresh";
+    boxes.clear();
+    ATL::ScopedMessageBoxHandler answer(RecordBoxes(IDOK));
+    api_->NotifySessionLost();
+    EXPECT_TRUE(api_->oauthToken.empty());
+    EXPECT_TRUE(api_->refreshToken.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"注意");
+    EXPECT_EQ(boxes[0].owner, window_->tradeDialog.m_hWnd);
+}
+
+}  // namespace
