@@ -7,7 +7,7 @@
 namespace ATL {
 namespace {
 
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     bool plusSign = false;
     bool spaceSign = false;
@@ -26,10 +26,10 @@ void Pad(std::wstring& out, int count, wchar_t fill)
     }
 }
 
-void AppendPadded(std::wstring& out, const std::wstring& body, const Spec& spec)
+void AppendPadded(std::wstring& out, const std::wstring& body, const Directive& directive)
 {
-    const int padding = spec.width - static_cast<int>(body.size());
-    if (spec.leftAlign) {
+    const int padding = directive.width - static_cast<int>(body.size());
+    if (directive.leftAlign) {
         out += body;
         Pad(out, padding, L' ');
     } else {
@@ -38,12 +38,12 @@ void AppendPadded(std::wstring& out, const std::wstring& body, const Spec& spec)
     }
 }
 
-void AppendText(std::wstring& out, const std::wstring& text, const Spec& spec)
+void AppendText(std::wstring& out, const std::wstring& text, const Directive& directive)
 {
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-        AppendPadded(out, text.substr(0, static_cast<std::size_t>(spec.precision)), spec);
+    if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size()) {
+        AppendPadded(out, text.substr(0, static_cast<std::size_t>(directive.precision)), directive);
     } else {
-        AppendPadded(out, text, spec);
+        AppendPadded(out, text, directive);
     }
 }
 
@@ -59,11 +59,11 @@ std::wstring NarrowToWide(const char* text, std::size_t length)
     return wide;
 }
 
-void AppendInteger(std::wstring& out, std::uint64_t magnitude, bool negative, const Spec& spec)
+void AppendInteger(std::wstring& out, std::uint64_t magnitude, bool negative, const Directive& directive)
 {
     unsigned base = 10;
     const wchar_t* digits = L"0123456789abcdef";
-    switch (spec.type) {
+    switch (directive.type) {
     case L'o': base = 8; break;
     case L'x': base = 16; break;
     case L'X': base = 16; digits = L"0123456789ABCDEF"; break;
@@ -74,34 +74,34 @@ void AppendInteger(std::wstring& out, std::uint64_t magnitude, bool negative, co
     for (std::uint64_t v = magnitude; v != 0; v /= base) {
         number.insert(number.begin(), digits[v % base]);
     }
-    const int minDigits = spec.precision >= 0 ? spec.precision : 1;
+    const int minDigits = directive.precision >= 0 ? directive.precision : 1;
     if (static_cast<int>(number.size()) < minDigits) {
         number.insert(0, static_cast<std::size_t>(minDigits - static_cast<int>(number.size())), L'0');
     }
     std::wstring prefix;
-    const bool isSigned = spec.type == L'd' || spec.type == L'i';
+    const bool isSigned = directive.type == L'd' || directive.type == L'i';
     if (negative) {
         prefix = L"-";
-    } else if (isSigned && spec.plusSign) {
+    } else if (isSigned && directive.plusSign) {
         prefix = L"+";
-    } else if (isSigned && spec.spaceSign) {
+    } else if (isSigned && directive.spaceSign) {
         prefix = L" ";
     }
-    if (spec.alternate && magnitude != 0) {
-        if (spec.type == L'x') {
+    if (directive.alternate && magnitude != 0) {
+        if (directive.type == L'x') {
             prefix += L"0x";
-        } else if (spec.type == L'X') {
+        } else if (directive.type == L'X') {
             prefix += L"0X";
-        } else if (spec.type == L'o' && number[0] != L'0') {
+        } else if (directive.type == L'o' && number[0] != L'0') {
             number.insert(number.begin(), L'0');
         }
     }
-    const int padding = spec.width - static_cast<int>(prefix.size() + number.size());
-    if (spec.leftAlign) {
+    const int padding = directive.width - static_cast<int>(prefix.size() + number.size());
+    if (directive.leftAlign) {
         out += prefix;
         out += number;
         Pad(out, padding, L' ');
-    } else if (spec.zeroPad && spec.precision < 0) {
+    } else if (directive.zeroPad && directive.precision < 0) {
         out += prefix;
         Pad(out, padding, L'0');
         out += number;
@@ -112,24 +112,24 @@ void AppendInteger(std::wstring& out, std::uint64_t magnitude, bool negative, co
     }
 }
 
-void AppendFloating(std::wstring& out, double number, const Spec& spec)
+void AppendFloating(std::wstring& out, double number, const Directive& directive)
 {
     char format[32];
     int n = 0;
     format[n++] = '%';
-    if (spec.leftAlign) format[n++] = '-';
-    if (spec.plusSign) format[n++] = '+';
-    if (spec.spaceSign) format[n++] = ' ';
-    if (spec.alternate) format[n++] = '#';
-    if (spec.zeroPad) format[n++] = '0';
+    if (directive.leftAlign) format[n++] = '-';
+    if (directive.plusSign) format[n++] = '+';
+    if (directive.spaceSign) format[n++] = ' ';
+    if (directive.alternate) format[n++] = '#';
+    if (directive.zeroPad) format[n++] = '0';
     format[n++] = '*';
     format[n++] = '.';
     format[n++] = '*';
-    format[n++] = static_cast<char>(spec.type);
+    format[n++] = static_cast<char>(directive.type);
     format[n] = '\0';
-    const int precision = spec.precision >= 0 ? spec.precision : 6;
+    const int precision = directive.precision >= 0 ? directive.precision : 6;
     char buffer[512];
-    const int written = std::snprintf(buffer, sizeof buffer, format, spec.width > 500 ? 500 : spec.width,
+    const int written = std::snprintf(buffer, sizeof buffer, format, directive.width > 500 ? 500 : directive.width,
                                       precision > 300 ? 300 : precision, number);
     if (written > 0) {
         out += NarrowToWide(buffer, static_cast<std::size_t>(written) < sizeof buffer ? static_cast<std::size_t>(written)
@@ -139,80 +139,80 @@ void AppendFloating(std::wstring& out, double number, const Spec& spec)
 
 // Reads "[flags][width][.precision][size]" after a '%'; returns the position
 // of the conversion character.
-const wchar_t* ParseSpec(const wchar_t* p, Spec& spec, va_list& args)
+const wchar_t* ParseSpec(const wchar_t* p, Directive& directive, va_list& args)
 {
     for (;; ++p) {
-        if (*p == L'-') spec.leftAlign = true;
-        else if (*p == L'+') spec.plusSign = true;
-        else if (*p == L' ') spec.spaceSign = true;
-        else if (*p == L'#') spec.alternate = true;
-        else if (*p == L'0') spec.zeroPad = true;
+        if (*p == L'-') directive.leftAlign = true;
+        else if (*p == L'+') directive.plusSign = true;
+        else if (*p == L' ') directive.spaceSign = true;
+        else if (*p == L'#') directive.alternate = true;
+        else if (*p == L'0') directive.zeroPad = true;
         else break;
     }
     if (*p == L'*') {
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.leftAlign = true;
-            spec.width = -spec.width;
+        directive.width = va_arg(args, int);
+        if (directive.width < 0) {
+            directive.leftAlign = true;
+            directive.width = -directive.width;
         }
         ++p;
     } else {
         while (*p >= L'0' && *p <= L'9') {
-            spec.width = spec.width * 10 + (*p++ - L'0');
+            directive.width = directive.width * 10 + (*p++ - L'0');
         }
     }
     if (*p == L'.') {
         ++p;
-        spec.precision = 0;
+        directive.precision = 0;
         if (*p == L'*') {
-            spec.precision = va_arg(args, int);
-            if (spec.precision < 0) spec.precision = -1;
+            directive.precision = va_arg(args, int);
+            if (directive.precision < 0) directive.precision = -1;
             ++p;
         } else {
             while (*p >= L'0' && *p <= L'9') {
-                spec.precision = spec.precision * 10 + (*p++ - L'0');
+                directive.precision = directive.precision * 10 + (*p++ - L'0');
             }
         }
     }
-    using Size = Spec::Size;
+    using Size = Directive::Size;
     if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
-        spec.size = Size::LongLong;
+        directive.size = Size::LongLong;
         p += 3;
     } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
-        spec.size = Size::Default;
+        directive.size = Size::Default;
         p += 3;
     } else if (*p == L'I' || *p == L'z' || *p == L't') {
-        spec.size = Size::Ptr;
+        directive.size = Size::Ptr;
         ++p;
     } else if (*p == L'j') {
-        spec.size = Size::IntMax;
+        directive.size = Size::IntMax;
         ++p;
     } else if (p[0] == L'h' && p[1] == L'h') {
-        spec.size = Size::Char;
+        directive.size = Size::Char;
         p += 2;
     } else if (*p == L'h') {
-        spec.size = Size::Short;
+        directive.size = Size::Short;
         ++p;
     } else if (p[0] == L'l' && p[1] == L'l') {
-        spec.size = Size::LongLong;
+        directive.size = Size::LongLong;
         p += 2;
     } else if (*p == L'l') {
-        spec.size = Size::Long;
+        directive.size = Size::Long;
         ++p;
     } else if (*p == L'L') {
-        spec.size = Size::LongDouble;
+        directive.size = Size::LongDouble;
         ++p;
     } else if (*p == L'w') {
-        spec.size = Size::Wide;
+        directive.size = Size::Wide;
         ++p;
     }
     return p;
 }
 
-std::int64_t ReadSigned(const Spec& spec, va_list& args)
+std::int64_t ReadSigned(const Directive& directive, va_list& args)
 {
-    using Size = Spec::Size;
-    switch (spec.size) {
+    using Size = Directive::Size;
+    switch (directive.size) {
     case Size::Char: return static_cast<signed char>(va_arg(args, int));
     case Size::Short: return static_cast<short>(va_arg(args, int));
     case Size::Long: return va_arg(args, long);
@@ -223,10 +223,10 @@ std::int64_t ReadSigned(const Spec& spec, va_list& args)
     }
 }
 
-std::uint64_t ReadUnsigned(const Spec& spec, va_list& args)
+std::uint64_t ReadUnsigned(const Directive& directive, va_list& args)
 {
-    using Size = Spec::Size;
-    switch (spec.size) {
+    using Size = Directive::Size;
+    switch (directive.size) {
     case Size::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
     case Size::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
     case Size::Long: return va_arg(args, unsigned long);
@@ -237,42 +237,42 @@ std::uint64_t ReadUnsigned(const Spec& spec, va_list& args)
     }
 }
 
-void AppendString(std::wstring& out, const Spec& spec, va_list& args)
+void AppendString(std::wstring& out, const Directive& directive, va_list& args)
 {
-    using Size = Spec::Size;
-    const bool narrow = spec.size == Size::Short || spec.size == Size::Char || spec.type == L'S';
+    using Size = Directive::Size;
+    const bool narrow = directive.size == Size::Short || directive.size == Size::Char || directive.type == L'S';
     if (narrow) {
         const char* text = va_arg(args, const char*);
         if (text == nullptr) {
-            AppendText(out, L"(null)", spec);
+            AppendText(out, L"(null)", directive);
             return;
         }
         std::size_t length = 0;
-        while (text[length] != '\0' && (spec.precision < 0 || length < static_cast<std::size_t>(spec.precision))) {
+        while (text[length] != '\0' && (directive.precision < 0 || length < static_cast<std::size_t>(directive.precision))) {
             ++length;
         }
-        AppendText(out, NarrowToWide(text, length), spec);
+        AppendText(out, NarrowToWide(text, length), directive);
         return;
     }
     const wchar_t* text = va_arg(args, const wchar_t*);
     if (text == nullptr) {
-        AppendText(out, L"(null)", spec);
+        AppendText(out, L"(null)", directive);
         return;
     }
     std::size_t length = 0;
-    while (text[length] != L'\0' && (spec.precision < 0 || length < static_cast<std::size_t>(spec.precision))) {
+    while (text[length] != L'\0' && (directive.precision < 0 || length < static_cast<std::size_t>(directive.precision))) {
         ++length;
     }
-    AppendPadded(out, std::wstring(text, length), spec);
+    AppendPadded(out, std::wstring(text, length), directive);
 }
 
-void AppendCharacter(std::wstring& out, const Spec& spec, va_list& args)
+void AppendCharacter(std::wstring& out, const Directive& directive, va_list& args)
 {
-    using Size = Spec::Size;
-    const bool narrow = spec.size == Size::Short || spec.type == L'C';
+    using Size = Directive::Size;
+    const bool narrow = directive.size == Size::Short || directive.type == L'C';
     const int value = va_arg(args, int);
     const wchar_t ch = narrow ? static_cast<wchar_t>(static_cast<unsigned char>(value)) : static_cast<wchar_t>(value);
-    AppendPadded(out, std::wstring(1, ch), spec);
+    AppendPadded(out, std::wstring(1, ch), directive);
 }
 
 }  // namespace
@@ -296,27 +296,27 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
             continue;
         }
         const wchar_t* conversionStart = p;
-        Spec spec;
-        p = ParseSpec(p + 1, spec, ap);
-        spec.type = *p;
+        Directive directive;
+        p = ParseSpec(p + 1, directive, ap);
+        directive.type = *p;
         switch (*p) {
         case L'd':
         case L'i': {
-            const std::int64_t v = ReadSigned(spec, ap);
+            const std::int64_t v = ReadSigned(directive, ap);
             const bool negative = v < 0;
             const std::uint64_t magnitude =
                 negative ? static_cast<std::uint64_t>(-(v + 1)) + 1u : static_cast<std::uint64_t>(v);
-            AppendInteger(out, magnitude, negative, spec);
+            AppendInteger(out, magnitude, negative, directive);
             break;
         }
         case L'u':
         case L'o':
         case L'x':
         case L'X':
-            AppendInteger(out, ReadUnsigned(spec, ap), false, spec);
+            AppendInteger(out, ReadUnsigned(directive, ap), false, directive);
             break;
         case L'p': {
-            Spec pointer = spec;
+            Directive pointer = directive;
             pointer.precision = static_cast<int>(sizeof(void*) * 2);
             AppendInteger(out, reinterpret_cast<std::uintptr_t>(va_arg(ap, void*)), false, pointer);
             break;
@@ -331,19 +331,19 @@ std::wstring FormatWideV(const wchar_t* format, va_list args)
         case L'A':
             // A long double is narrowed first so that the C library never has
             // to agree with the compiler about its size.
-            if (spec.size == Spec::Size::LongDouble) {
-                AppendFloating(out, static_cast<double>(va_arg(ap, long double)), spec);
+            if (directive.size == Directive::Size::LongDouble) {
+                AppendFloating(out, static_cast<double>(va_arg(ap, long double)), directive);
             } else {
-                AppendFloating(out, va_arg(ap, double), spec);
+                AppendFloating(out, va_arg(ap, double), directive);
             }
             break;
         case L's':
         case L'S':
-            AppendString(out, spec, ap);
+            AppendString(out, directive, ap);
             break;
         case L'c':
         case L'C':
-            AppendCharacter(out, spec, ap);
+            AppendCharacter(out, directive, ap);
             break;
         case L'n':
             // Writing through an argument is never wanted; the pointer is skipped.
