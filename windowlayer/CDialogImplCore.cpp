@@ -84,15 +84,7 @@ INT_PTR CDialogImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
     LRESULT result = 0;
     BOOL handled = FALSE;
-    try {
-        handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0);
-    } catch (const std::exception& e) {
-        ReportWindowProcError(e.what());
-        handled = FALSE;
-    } catch (...) {
-        ReportWindowProcError(nullptr);
-        handled = FALSE;
-    }
+    RunGuarded([&] { handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0); });
     currentMessage_ = outer;
 
     if (message == WM_NCDESTROY) {
@@ -100,13 +92,7 @@ INT_PTR CDialogImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     if (finalMessagePending_ && outer == nullptr) {
         finalMessagePending_ = false;
-        try {
-            OnFinalMessage(hwnd);  // may delete this
-        } catch (const std::exception& e) {
-            ReportWindowProcError(e.what());
-        } catch (...) {
-            ReportWindowProcError(nullptr);
-        }
+        RunGuarded([&] { OnFinalMessage(hwnd); });  // may delete this
     }
 
     if (!handled) {

@@ -158,15 +158,7 @@ LRESULT CWindowImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
     LRESULT result = 0;
     BOOL handled = FALSE;
-    try {
-        handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0);
-    } catch (const std::exception& e) {
-        ReportWindowProcError(e.what());
-        handled = FALSE;
-    } catch (...) {
-        ReportWindowProcError(nullptr);
-        handled = FALSE;
-    }
+    RunGuarded([&] { handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0); });
     if (!handled) {
         result = ::CallWindowProcW(superProc_, hwnd, message, wParam, lParam);
     }
@@ -177,13 +169,7 @@ LRESULT CWindowImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     if (finalMessagePending_ && outer == nullptr) {
         finalMessagePending_ = false;
-        try {
-            OnFinalMessage(hwnd);  // may delete this
-        } catch (const std::exception& e) {
-            ReportWindowProcError(e.what());
-        } catch (...) {
-            ReportWindowProcError(nullptr);
-        }
+        RunGuarded([&] { OnFinalMessage(hwnd); });  // may delete this
     }
     return result;
 }

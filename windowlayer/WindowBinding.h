@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 
 namespace ATL {
@@ -24,6 +25,22 @@ using WindowProcErrorHandler = std::function<void(const char* what)>;
 // The shell points this at the log file.
 WindowProcErrorHandler SetWindowProcErrorHandler(WindowProcErrorHandler handler);
 void ReportWindowProcError(const char* what);
+
+// Runs a handler inside a window procedure: what it throws is reported and
+// goes no further. True when it returned normally.
+template <class Handler>
+bool RunGuarded(Handler&& handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        ReportWindowProcError(e.what());
+    } catch (...) {
+        ReportWindowProcError(nullptr);
+    }
+    return false;
+}
 
 namespace detail {
 
