@@ -58,7 +58,7 @@ struct ProviderCase {
     double baseline;
     std::vector<Legend> legends;
     std::vector<COLORREF> penColours;  // of each line at a bar whose value is not below 0
-    double fallback;                   // GetValue for a bar outside the series
+    double fallback;                   // GetValue for a bar outside the series or a line it lacks
 };
 
 void PrintTo(const ProviderCase& provider, std::ostream* out) { *out << provider.name; }
@@ -225,6 +225,20 @@ TEST_P(IndicatorProviderTest, ValuesOutsideTheSeriesAnswerTheFallback)
     EXPECT_EQ(provider->GetValue(0, -1), GetParam().fallback);
     EXPECT_EQ(provider->GetValue(0, 30), GetParam().fallback);
     EXPECT_EQ(provider->GetValue(0, INT_MAX), GetParam().fallback);
+}
+
+TEST_P(IndicatorProviderTest, LinesThatDoNotExistAnswerTheFallbackAtEveryBar)
+{
+    AddBars(bars, IndicatorTests::VariedBars(30));
+    provider->Calculate();
+    // A provider with one line answers it for every line number.
+    const bool oneLine = GetParam().lineKinds.size() == 1;
+    for (int line : {static_cast<int>(GetParam().lineKinds.size()), 5, -1}) {
+        for (int bar : {0, 29, 30, -1}) {
+            const double expected = oneLine ? provider->GetValue(0, bar) : GetParam().fallback;
+            EXPECT_EQ(provider->GetValue(line, bar), expected) << "line " << line << " bar " << bar;
+        }
+    }
 }
 
 TEST_P(IndicatorProviderTest, GetValuesAppendsTheValuesOfConsecutiveBars)

@@ -1,8 +1,10 @@
 #pragma once
-// Straightforward reference calculations of the nine indicators, written
-// from their definitions with linked-list windows (push at the back, drop
-// from the front while longer than the length) and sums from the oldest
-// element on. The tests compare the library against them bit for bit.
+// The nine indicators written a second time with linked-list windows (push
+// at the back, drop from the front while longer than the length) and sums
+// from the oldest element on. Comparing the library against them bit for bit
+// checks that its ring buffers add the same values in the same order as such
+// lists. It is no evidence that the formulas are right, since both follow
+// the same formulas: the hand-computed values of the other tests are.
 
 #include <span>
 #include <vector>
