@@ -4,10 +4,12 @@
 // and before the next frame is cut. The frames about the current commodity
 // are applied by CommodityFrameApplier.
 //
-// A record that the end of the body cuts short is dropped, and so is a frame
-// whose fixed fields are cut short. Command 17 and unknown numbers are
-// ignored. The handler is a template over the model, Core::ClientCore<...>,
-// which is itself a template over its observer.
+// A record that the end of the body cuts short is dropped. In the bodies of
+// a single record (commands 4, 13, 15) a field cut short reads as 0 or the
+// empty text, and the frame is dropped only when a field it shows or uses
+// would be wrong that way. Command 17 and unknown numbers are ignored. The
+// handler is a template over the model, Core::ClientCore<...>, which is
+// itself a template over its observer.
 
 #include <set>
 #include <string>
@@ -125,13 +127,13 @@ private:
         model_.NotifyQuotesChanged(rows);
     }
 
+    // A text cut short is empty; an empty version reads as 0.0.0 and asks
+    // for no upgrade, so a cut message can only ask for less.
     void OnVersionInfo(MVEBodyReader& reader)
     {
         const std::wstring downloadUrl = reader.ReadString();
         const std::wstring latestVersion = reader.ReadString();
         const std::wstring minVersion = reader.ReadString();
-        if (reader.Failed())
-            return;
         model_.NotifyVersionInfo(downloadUrl, minVersion, latestVersion);
     }
 
@@ -162,18 +164,19 @@ private:
         Core::MarketSummary summary;
         summary.turnoverAmount = reader.ReadDouble();
         summary.volume = reader.ReadInt64();
-        summary.value3 = reader.ReadDouble();
-        summary.value4 = reader.ReadDouble();
+        // The status bar would show a cut amount or volume as a false 0.
         if (reader.Failed())
             return;
+        summary.value3 = reader.ReadDouble();
+        summary.value4 = reader.ReadDouble();
         model_.marketSummary = summary;
         model_.NotifyMarketSummary();
     }
 
+    // Only the first field, the time, is used; the second may be cut short.
     void OnServerTime(MVEBodyReader& reader)
     {
         const int64_t serverSeconds = reader.ReadInt64();
-        reader.ReadInt64();
         if (reader.Failed())
             return;
         model_.SetServerTime(serverSeconds);

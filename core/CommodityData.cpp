@@ -260,8 +260,23 @@ void CommodityData::ReplaceMinutes(std::vector<MinutePoint> points, uint32_t seq
         point.time = SecondOfDay(point.time);
     minutes = std::move(points);
     minutesSequence = sequence;
-    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
-        AddTickToMinutes(tick->first, tick->second);
+    // Each held tick is weighed against the volume traded up to it: the
+    // snapshot's plus the ticks folded in before it. The detail's total may
+    // already count later ticks, or only the held ones.
+    uint32_t totalVolume = MinutesVolume();
+    for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick) {
+        totalVolume += tick->second.volume;
+        FoldIntoMinutes(tick->second, totalVolume);
+        minutesSequence = tick->first;
+    }
+}
+
+uint32_t CommodityData::MinutesVolume() const
+{
+    uint32_t total = 0;
+    for (const MinutePoint& point : minutes)
+        total += point.volume;
+    return total;
 }
 
 void CommodityData::ReplacePriceTable(const std::vector<std::pair<int32_t, uint32_t>>& levels, uint32_t sequence)

@@ -110,7 +110,11 @@ public:
 
 private:
     void FoldIntoDetail(const TickRecord& tick);
+    // `totalVolume` is the volume of the day up to this tick, the tick's own
+    // included: the weight of the average.
     void FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume);
+    // The volume of all minute points.
+    uint32_t MinutesVolume() const;
     bool FoldIntoBars(const TickRecord& tick);
     bool FoldIntoPriceTable(const TickRecord& tick);
     void MergeInto(std::map<int64_t, KLineBar>::iterator held, const KLineBar& received);

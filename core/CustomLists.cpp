@@ -56,7 +56,8 @@ int64_t ParseCustomLists(const std::string& text, CustomLists& lists)
         std::set<std::wstring>* codes = group > 0 ? &lists[group] : nullptr;
         if (count <= 0)
             continue;
-        total += count;
+        if (codes)
+            total += count;
         std::string code;
         for (int i = 0; i < count && in >> code; ++i) {
             if (codes)

@@ -25,7 +25,7 @@ std::string FormatCustomLists(const CustomLists& lists, int& written);
 
 // Adds the groups and codes of a file text to the lists. Reading stops at the
 // end or at the first token that is not the number expected there. Returns
-// the sum of the counts of the groups read (the codes announced).
+// the sum of the counts of the groups above 0 read (the codes announced).
 int64_t ParseCustomLists(const std::string& text, CustomLists& lists);
 
 } // namespace Core

@@ -4,10 +4,12 @@
 // at every notification what must hold whatever the server sent.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/BarPadding.h"
 #include "core/CMVEProtocol.h"
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
@@ -19,8 +21,9 @@ namespace {
 
 using namespace MarketDataFuzzing;
 
-// Far more than any input of the fuzzer's length can make.
-constexpr size_t kMaxBars = 2'000'000;
+// The bytes of a tick record of command 7, the smallest record that can make
+// a bar (a bar record of command 11 takes 76).
+constexpr size_t kTickRecordBytes = 24;
 
 void Require(bool condition)
 {
@@ -28,20 +31,74 @@ void Require(bool condition)
         __builtin_trap();
 }
 
-void CheckCommodity(const Core::CommodityData& commodity)
+// Whether some 8 bytes of the input, at any offset, are a double in the wire
+// form (two big-endian words, the low word first) that is infinite or not a
+// number: the exponent bits, in the first two bytes of the high word, all set.
+// When none are, every double any frame carries is finite.
+bool MayCarryNonFiniteDouble(const uint8_t* data, size_t size)
 {
-    Require(commodity.bars.size() <= kMaxBars);
-    for (const auto& [key, bar] : commodity.bars)
-        Require(bar.time == key);
-    for (const Core::MinutePoint& point : commodity.minutes)
-        Require(point.time >= 0 && point.time < 86400);
+    for (size_t at = kHeaderSize + 4; at + 1 < size; ++at) {
+        if ((data[at] & 0x7F) == 0x7F && (data[at + 1] & 0xF0) == 0xF0)
+            return true;
+    }
+    return false;
 }
+
+// What must hold of the current commodity whatever the server sent.
+class CommodityChecks {
+public:
+    CommodityChecks(const uint8_t* data, size_t size)
+        : maxBars_(MaxBars(size)), finiteInput_(!MayCarryNonFiniteDouble(data, size))
+    {
+    }
+
+    void Check(const Core::CommodityData& commodity) const
+    {
+        Require(commodity.bars.size() <= maxBars_);
+        for (const auto& [key, bar] : commodity.bars)
+            Require(bar.time == key);
+        for (const Core::MinutePoint& point : commodity.minutes)
+            Require(point.time >= 0 && point.time < 86400);
+        if (finiteInput_)
+            CheckRatiosAndAverages(commodity);
+    }
+
+private:
+    // A padding pass adds at most kMaxPaddedSlots bars. A bar snapshot
+    // empties the bars and pads once; the final pass below may pad once
+    // more, over other slots when the clock moved since. Every other bar
+    // comes from one record of the input: a received bar, or a tick that
+    // started a bar.
+    static size_t MaxBars(size_t size)
+    {
+        return 2 * size_t(Core::kMaxPaddedSlots) + size / kTickRecordBytes;
+    }
+
+    // Computed with a zero denominator guarded, they stay finite as long as
+    // the prices and the received ratios are.
+    static void CheckRatiosAndAverages(const Core::CommodityData& commodity)
+    {
+        Require(std::isfinite(commodity.detail.changeRatio));
+        for (const auto& [key, bar] : commodity.bars)
+            Require(std::isfinite(bar.changeRatio) && std::isfinite(bar.amplitude));
+        for (const Core::MinutePoint& point : commodity.minutes)
+            Require(std::isfinite(point.averagePrice));
+    }
+
+    const size_t maxBars_;
+    const bool finiteInput_;
+};
 
 class CheckingObserver : public Core::NullMarketDataObserver {
 public:
-    void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind) { CheckCommodity(commodity); }
-    void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind) { CheckCommodity(commodity); }
-    void OnCommodityQuoteUpdated(Core::CommodityData& commodity) { CheckCommodity(commodity); }
+    explicit CheckingObserver(const CommodityChecks& checks) : checks_(checks) {}
+
+    void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
+    void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
+    void OnCommodityQuoteUpdated(Core::CommodityData& commodity) { checks_.Check(commodity); }
+
+private:
+    const CommodityChecks& checks_;
 };
 
 using Model = Core::ClientCore<CheckingObserver>;
@@ -72,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t period = kPeriods[data[0] % kPeriodCount];
     const size_t chunk = data[1] == 0 ? size : data[1];
 
-    CheckingObserver observer;
+    const CommodityChecks checks(data, size);
+    CheckingObserver observer(checks);
     Model core;
     core.SetObserver(&observer);
     core.QuoteSocket().PushHandler(core.NewConnectionHandler());
@@ -85,11 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Core::CommodityData& commodity = core.currentCommodity;
     commodity.FillMissingBars();
-    CheckCommodity(commodity);
+    checks.Check(commodity);
     commodity.PadMinutes();
-    CheckCommodity(commodity);
+    checks.Check(commodity);
     commodity.RebuildMinutes();
     commodity.RebuildBars(static_cast<int>(period));
-    CheckCommodity(commodity);
+    checks.Check(commodity);
     return 0;
 }

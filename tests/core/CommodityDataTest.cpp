@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "core/BarPadding.h"
 #include "core/CommodityData.h"
@@ -391,6 +392,7 @@ TEST_F(SeriesTest, ASnapshotFoldsInTheHeldTicksNewerThanItself)
     EXPECT_EQ(data.detail.totalVolume, 1000u + 11 + 12);
     EXPECT_EQ(data.detail.last, 22);
     EXPECT_EQ(data.minutes, (std::vector<MinutePoint>{{37800, 22, data.minutes[0].averagePrice, 1023}}));
+    EXPECT_DOUBLE_EQ(data.minutes[0].averagePrice, (1000 * 20 + 11 * 21 + 12 * 22) / 1023.0);
     EXPECT_EQ(data.priceTable, (std::map<int32_t, uint32_t>{{2000, 1000}, {2100, 11}, {2200, 12}}));
     ASSERT_EQ(data.bars.size(), 1u);
     EXPECT_EQ(data.bars.begin()->second.volume, 1023u);
@@ -407,6 +409,49 @@ TEST_F(SeriesTest, ASnapshotFoldsInTheHeldTicksNewerThanItself)
     EXPECT_EQ(data.bars, before.bars);
     EXPECT_EQ(data.priceTable, before.priceTable);
     EXPECT_EQ(data.ticks.at(9).price, 19) << "the first tick of a sequence stays";
+}
+
+// A minute snapshot up to tick 10 (1000 traded at an average of 20) and ticks
+// 11 and 12 in the two minutes after it: each tick folded in weighs against
+// the volume traded up to it, whether the ticks came before the snapshot or
+// after, and whether the detail came first or last.
+TEST_F(SeriesTest, TicksFoldedIntoAMinuteSnapshotWeighTheVolumeUpToThem)
+{
+    Core::CommodityDetail detail;
+    detail.totalVolume = 1000;
+    const std::vector<MinutePoint> snapshot = {{37800, 20, 20, 1000}};
+    const auto sendTicks = [](CommodityData& series) {
+        series.AddTick(11, {Utc(2024, 3, 5, 10, 31, 10), 21, 11});
+        series.AddTick(12, {Utc(2024, 3, 5, 10, 32, 20), 22, 12});
+    };
+    const double afterTick11 = (1000 * 20 + 11 * 21) / 1011.0;
+    const double afterTick12 = (1000 * 20 + 11 * 21 + 12 * 22) / 1023.0;
+
+    for (const bool detailFirst : {false, true}) {
+        SCOPED_TRACE(detailFirst ? "detail, ticks, minutes" : "ticks, minutes, detail");
+        CommodityData series;
+        series.UseCalendar(calendar.calendar);
+        if (detailFirst) {
+            series.ReplaceDetail(detail, 10);
+            sendTicks(series);
+            series.ReplaceMinutes(snapshot, 10);
+        } else {
+            sendTicks(series);
+            series.ReplaceMinutes(snapshot, 10);
+            series.ReplaceDetail(detail, 10);
+        }
+
+        ASSERT_EQ(series.minutes.size(), 3u);
+        EXPECT_EQ(series.minutes[0], snapshot[0]);
+        EXPECT_EQ(series.minutes[1].time, 37860);
+        EXPECT_EQ(series.minutes[1].volume, 11u);
+        EXPECT_DOUBLE_EQ(series.minutes[1].averagePrice, afterTick11);
+        EXPECT_EQ(series.minutes[2].time, 37920);
+        EXPECT_EQ(series.minutes[2].volume, 12u);
+        EXPECT_DOUBLE_EQ(series.minutes[2].averagePrice, afterTick12);
+        EXPECT_EQ(series.minutesSequence, 12u);
+        EXPECT_EQ(series.detail.totalVolume, 1023u);
+    }
 }
 
 // Price keys and the price table.

@@ -294,6 +294,26 @@ TEST_F(CommodityHandlerTest, TickOlderThanTheNewestBarTouchesNoBar)
     EXPECT_EQ(observer.events, (Events{"updated 3 A1", "reset 0 A1", "updated 4 A1", "quoteUpdated A1", "updated 6 A1"}));
 }
 
+// With no bar period chosen no bar is built, and no bar notification goes
+// out; the other series take the ticks as usual.
+TEST_F(CommodityHandlerTest, TicksWithoutABarPeriodNotifyNoBars)
+{
+    ASSERT_EQ(current().barPeriod, 0u);
+    Send(MVECommand::Ticks, TickBody("A1", {{1, {kNow, 10, 5}}, {2, {kNow + 70, 10.5, 3}}}));
+
+    EXPECT_TRUE(current().bars.empty());
+    EXPECT_EQ(current().minutes.size(), 2u);
+    EXPECT_EQ(current().detail.totalVolume, 8u);
+    EXPECT_EQ(observer.events,
+              (Events{"updated 3 A1", "reset 0 A1", "updated 4 A1", "quoteUpdated A1", "updated 6 A1"}));
+
+    observer.events.clear();
+    Send(MVECommand::Ticks, TickBody("A1", {{3, {kNow + 80, 11, 1}}}));
+    EXPECT_TRUE(current().bars.empty());
+    EXPECT_EQ(observer.events,
+              (Events{"updated 3 A1", "updated 0 A1", "updated 4 A1", "quoteUpdated A1", "updated 6 A1"}));
+}
+
 // Command 8: order book.
 
 TEST_F(CommodityHandlerTest, OrderBookIsStoredAndStamped)

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "core/AppProfile.h"
@@ -23,10 +25,18 @@ using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 class CustomListFileTest : public ::testing::Test {
 protected:
     CustomListFileTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("ostrane-custom-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+        : folder_(std::filesystem::temp_directory_path() / ("ostrane-custom-" + CurrentTestName())),
           profile_(PrepareFolder(folder_))
     {
+    }
+
+    // The test's name, usable as one folder name (a parameterized test's
+    // name holds a "/").
+    static std::string CurrentTestName()
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
     }
 
     ~CustomListFileTest() override
@@ -81,13 +91,6 @@ TEST_F(CustomListFileTest, CodeAddedTwiceIsWrittenOnce)
     EXPECT_EQ(FileBytes(), "2 1\r\nA1 \r\n");
 }
 
-TEST_F(CustomListFileTest, DuplicateCodeInTheFileIsLoadedOnce)
-{
-    WriteFile("1 3\r\nA1 A1 B2 \r\n");
-    core.LoadCustomItems();
-    EXPECT_EQ(core.customLists, (CustomLists{{1, {L"A1", L"B2"}}}));
-}
-
 // The file is in the ANSI code page (936 on the users' machines).
 TEST_F(CustomListFileTest, ChineseCodesUseTheAnsiCodePage)
 {
@@ -98,15 +101,6 @@ TEST_F(CustomListFileTest, ChineseCodesUseTheAnsiCodePage)
     Model loaded;
     loaded.LoadCustomItems();
     EXPECT_EQ(loaded.customLists, core.customLists);
-}
-
-// Group 0 means "no group": its codes in a file are skipped, so they are not
-// read as the numbers of the groups that follow.
-TEST_F(CustomListFileTest, CodesOfGroupZeroAreSkipped)
-{
-    WriteFile("0 2\r\n600001 600002 \r\n1 1\r\nA1 \r\n");
-    core.LoadCustomItems();
-    EXPECT_EQ(core.customLists, (CustomLists{{1, {L"A1"}}}));
 }
 
 TEST_F(CustomListFileTest, GroupZeroAndUnwritableCodesAreNotSaved)
@@ -127,19 +121,46 @@ TEST_F(CustomListFileTest, AddingToGroupZeroDoesNothing)
     EXPECT_TRUE(core.customLists.empty());
 }
 
-TEST_F(CustomListFileTest, ReadingStopsAtTheFirstTokenThatIsNotANumber)
+// Files read back: the lists they give and the number the log reports.
+
+struct LoadCase {
+    const char* what;
+    std::string file;
+    CustomLists lists;
+    std::string loadedLine;
+};
+
+std::ostream& operator<<(std::ostream& out, const LoadCase& c)
 {
-    WriteFile("1 1\r\nA1 \r\nabc 2\r\nB1 B2 \r\n4 1\r\nC1 \r\n");
-    core.LoadCustomItems();
-    EXPECT_EQ(core.customLists, (CustomLists{{1, {L"A1"}}}));
+    return out << c.what;
 }
 
-TEST_F(CustomListFileTest, CountLargerThanTheCodesTakesTheNextTokens)
+class CustomListLoadTest : public CustomListFileTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(CustomListLoadTest, ReadsTheListsAndLogsTheCodesAnnounced)
 {
-    WriteFile("1 3\r\nA1 B2 \r\n2 1\r\nC3 \r\n");
+    const LoadCase& c = GetParam();
+    WriteFile(c.file);
+    LogCapture log;
     core.LoadCustomItems();
-    EXPECT_EQ(core.customLists, (CustomLists{{1, {L"A1", L"B2", L"2"}}}));
+    EXPECT_EQ(core.customLists, c.lists);
+    EXPECT_TRUE(log.ContainsInOrder({"Load custom items", c.loadedLine, "Load custom items completed"}))
+        << ::testing::PrintToString(log.Entries());
 }
+
+// Group 0 means "no group": its codes in a file are skipped, so they are not
+// read as the numbers of the groups that follow, nor counted.
+INSTANTIATE_TEST_SUITE_P(
+    Files, CustomListLoadTest,
+    ::testing::Values(
+        LoadCase{"a duplicate code is loaded once", "1 3\r\nA1 A1 B2 \r\n", {{1, {L"A1", L"B2"}}},
+                 "3 custom items loaded"},
+        LoadCase{"the codes of group 0 are skipped", "0 2\r\n600001 600002 \r\n1 1\r\nA1 \r\n",
+                 {{1, {L"A1"}}}, "1 custom items loaded"},
+        LoadCase{"reading stops at the first token that is not a number",
+                 "1 1\r\nA1 \r\nabc 2\r\nB1 B2 \r\n4 1\r\nC1 \r\n", {{1, {L"A1"}}}, "1 custom items loaded"},
+        LoadCase{"a count larger than the codes takes the next tokens", "1 3\r\nA1 B2 \r\n2 1\r\nC3 \r\n",
+                 {{1, {L"A1", L"B2", L"2"}}}, "3 custom items loaded"}));
 
 TEST_F(CustomListFileTest, LoadingAddsToTheListsInMemory)
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,12 +256,15 @@ TEST_F(HandlerTest, VersionInfoGoesToTheObserverWithMinimumBeforeLatest)
     EXPECT_EQ(observer.events, Events{"version http://127.0.0.1/setup.exe|1.0.9|2.0.5"});
 }
 
-TEST_F(HandlerTest, VersionInfoCutShortIsDropped)
+// A text cut short reads as the empty text (a version that asks for no
+// upgrade); the message still goes out.
+TEST_F(HandlerTest, VersionTextsCutShortAreEmpty)
 {
     MVEBodyBuilder body;
     body.String("http://127.0.0.1/setup.exe").String("2.0.5").U32(5).Raw("1.0");
     Send(MVECommand::VersionInfo, body);
-    EXPECT_TRUE(observer.events.empty());
+    Send(MVECommand::VersionInfo, MVEBodyBuilder());
+    EXPECT_EQ(observer.events, (Events{"version http://127.0.0.1/setup.exe||2.0.5", "version ||"}));
 }
 
 // Commands 6, 14 and 20: the master list.
@@ -307,6 +311,14 @@ TEST_F(HandlerTest, ClosedDatesReplaceTheSetAndIgnoreATruncatedTail)
     EXPECT_TRUE(observer.events.empty());
 }
 
+TEST_F(HandlerTest, EmptyClosedDatesEmptyTheSet)
+{
+    core.closedDates = {20230101, 20240101};
+    Send(MVECommand::ClosedDates, MVEBodyBuilder());
+    EXPECT_TRUE(core.closedDates.empty());
+    EXPECT_TRUE(observer.events.empty());
+}
+
 // Command 13: market summary.
 
 TEST_F(HandlerTest, MarketSummaryIsStoredAndShownInTenThousands)
@@ -321,32 +333,91 @@ TEST_F(HandlerTest, MarketSummaryIsStoredAndShownInTenThousands)
     EXPECT_EQ(observer.events, Events{"turnover 987654321 1234.5679"});
 }
 
-TEST_F(HandlerTest, MarketSummaryCutShortIsDropped)
+// The body cut after `length` bytes: the two unnamed values read as 0 when
+// cut short; an amount or volume cut short drops the frame, as the status bar
+// would show a false 0.
+struct SummaryCut {
+    size_t length;
+    bool applied;
+    double value3;
+    double value4;
+};
+
+std::ostream& operator<<(std::ostream& out, const SummaryCut& cut)
 {
-    MVEBodyBuilder body;
-    body.Double(12345678.9).Int64(987654321).Double(1.5);
-    Send(MVECommand::MarketSummary, body);
-    EXPECT_EQ(core.marketSummary.volume, 0);
-    EXPECT_TRUE(observer.events.empty());
+    return out << cut.length << " bytes";
 }
+
+class MarketSummaryCutTest : public HandlerTest, public ::testing::WithParamInterface<SummaryCut> {};
+
+TEST_P(MarketSummaryCutTest, KeepsWhatTheStatusBarShows)
+{
+    const SummaryCut cut = GetParam();
+    MVEBodyBuilder whole;
+    whole.Double(12345678.9).Int64(987654321).Double(1.5).Double(2.5);
+    MVEBodyBuilder body;
+    body.Raw(whole.Bytes().substr(0, cut.length));
+
+    Send(MVECommand::MarketSummary, body);
+
+    if (!cut.applied) {
+        EXPECT_EQ(core.marketSummary.turnoverAmount, 0);
+        EXPECT_EQ(core.marketSummary.volume, 0);
+        EXPECT_TRUE(observer.events.empty());
+        return;
+    }
+    EXPECT_EQ(core.marketSummary.turnoverAmount, 12345678.9);
+    EXPECT_EQ(core.marketSummary.volume, 987654321);
+    EXPECT_EQ(core.marketSummary.value3, cut.value3);
+    EXPECT_EQ(core.marketSummary.value4, cut.value4);
+    EXPECT_EQ(observer.events, Events{"turnover 987654321 1234.5679"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MarketSummaryCutTest,
+                         ::testing::Values(SummaryCut{31, true, 1.5, 0}, SummaryCut{24, true, 1.5, 0},
+                                           SummaryCut{20, true, 0, 0}, SummaryCut{16, true, 0, 0},
+                                           SummaryCut{15, false, 0, 0}, SummaryCut{7, false, 0, 0},
+                                           SummaryCut{0, false, 0, 0}));
 
 // Command 15: server time.
 
-TEST_F(HandlerTest, ServerTimeSynchronisesTheClock)
+// The body cut after `length` bytes: the time is the first 8; the second
+// field is never used.
+struct ServerTimeCut {
+    size_t length;
+    bool synchronised;
+};
+
+std::ostream& operator<<(std::ostream& out, const ServerTimeCut& cut)
+{
+    return out << cut.length << " bytes";
+}
+
+class ServerTimeTest : public HandlerTest, public ::testing::WithParamInterface<ServerTimeCut> {};
+
+TEST_P(ServerTimeTest, SynchronisesTheClockWhenTheTimeIsWhole)
 {
     pando::Utility::ScopedClockPin pin(5000, 1700000000);
+    const int64_t before = core.GetServerTime();
+    MVEBodyBuilder whole;
+    whole.Int64(1704103200).Int64(-1); // 2024-01-01 10:00:00
     MVEBodyBuilder body;
-    body.Int64(1704103200).Int64(-1); // 2024-01-01 10:00:00
-    Send(MVECommand::ServerTime, body);
-    EXPECT_EQ(core.GetServerTime(), 1704103200);
-    EXPECT_EQ(core.GetServerTimeText(), "10:00:00");
-    EXPECT_TRUE(observer.events.empty());
+    body.Raw(whole.Bytes().substr(0, GetParam().length));
 
-    MVEBodyBuilder cut;
-    cut.Int64(0).U32(0);
-    Send(MVECommand::ServerTime, cut);
-    EXPECT_EQ(core.GetServerTime(), 1704103200) << "a cut-short frame leaves the clock";
+    Send(MVECommand::ServerTime, body);
+
+    if (GetParam().synchronised) {
+        EXPECT_EQ(core.GetServerTime(), 1704103200);
+        EXPECT_EQ(core.GetServerTimeText(), "10:00:00");
+    } else {
+        EXPECT_EQ(core.GetServerTime(), before);
+    }
+    EXPECT_TRUE(observer.events.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ServerTimeTest,
+                         ::testing::Values(ServerTimeCut{16, true}, ServerTimeCut{12, true}, ServerTimeCut{8, true},
+                                           ServerTimeCut{7, false}, ServerTimeCut{0, false}));
 
 // Command 19: listed orders.
 
