@@ -49,9 +49,7 @@ std::optional<QuoteConnection::Failure> QuoteConnection::Open(
     try {
         if (port <= 0 || port > 65535)
             throw BaseSocket::Exception(pando::Socket::kSocketErrorUndefined);
-        IPAddress address;
-        if (!IPAddress::ParseDotted(host, address))
-            address = IPAddress(host);
+        const IPAddress address = hostLookup_.AddressOf(host);
         socket_.Close();
         socket_.Create();
         socket_.ResetBuffers();

@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "HostLookup.h"
 #include "ServerClock.h"
 #include "foundation/ConnectionHandler.h"
 #include "foundation/TCPSocket.h"
@@ -30,7 +32,8 @@ public:
 
     static constexpr int64_t kHeartbeatIntervalMs = 360000;
     static constexpr size_t kMaxBytesPerPoll = 256 * 1024;
-    // A server that does not answer must not freeze the window for long.
+    // A server that does not answer must not freeze the window for long;
+    // neither must a host name lookup, which waits as long at most.
     static constexpr int kConnectTimeoutMs = 3000;
 
     // Why the connection failed or was lost: the socket layer's code and
@@ -47,10 +50,13 @@ public:
     void SetWakeTarget(uintptr_t window, unsigned message);
     // Bytes one poll may read; kMaxBytesPerPoll unless changed (benchmarks).
     void SetReceiveLimit(size_t bytes) { receiveLimit_ = bytes; }
+    // How host names are looked up (tests give a resolver of their own).
+    void UseHostLookup(HostLookup lookup) { hostLookup_ = std::move(lookup); }
 
-    // Closes any open socket, then connects (blocking, at most
-    // kConnectTimeoutMs) with the handler on the socket's stack and switches
-    // to non-blocking mode. Nothing on success.
+    // Finds the host's address (a name is looked up for at most
+    // kConnectTimeoutMs), closes any open socket, then connects (blocking, at
+    // most kConnectTimeoutMs) with the handler on the socket's stack and
+    // switches to non-blocking mode. Nothing on success.
     std::optional<Failure> Open(const std::string& host, int port,
                                 std::unique_ptr<pando::Network::ConnectionHandlerBase> handler);
     bool IsConnected() const { return connected_; }
@@ -73,6 +79,7 @@ private:
 
     Socket& socket_;
     const ServerClock& serverClock_;
+    HostLookup hostLookup_{kConnectTimeoutMs};
     bool connected_ = false;
     int64_t heartbeatTick_ = 0;
     int64_t heartbeatAdjustment_ = 0;

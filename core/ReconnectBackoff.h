@@ -11,7 +11,7 @@ public:
 
     // The delay before the next attempt; every call doubles the one after.
     int NextDelayMs();
-    // After a successful connection the next failure waits kFirstDelayMs.
+    // After a connection that held, the next failure waits kFirstDelayMs.
     void Reset() { nextDelayMs_ = kFirstDelayMs; }
 
 private:

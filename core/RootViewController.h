@@ -4,6 +4,14 @@
 // handling (first connection, loss, retries with a growing delay) and the
 // quick order and show-commodity commands that other windows call.
 //
+// A connection counts as a success once it has lasted kSettledConnectionMs;
+// one lost sooner is a failed attempt (counted, retried after the growing
+// delay), so that a server which accepts and closes at once is not
+// reconnected in a loop. At start-up the login dialog runs before the main
+// window is shown: while the window is hidden, retries wait for it, and the
+// question after repeated failures waits until the window is shown and no
+// modal dialog of its own runs, as answering No closes the window.
+//
 // The main window derives from it (RootViewController<CMainDlg, ...>), so the
 // controller reaches the window without virtual calls; the chart window, the
 // quotes board and the trade window are template parameters as well, so tests
@@ -22,6 +30,8 @@
 //                                                   OK box without owner
 //   bool AskYesNo(const std::wstring& text, const std::wstring& caption);
 //                                                   true for Yes
+//   IsWindowVisible(), IsWindowEnabled()            true (non-zero) when shown,
+//                                                   when no modal dialog it owns runs
 // ChartWindow:
 //   void OpenQuickBuy(const std::wstring& code, double price);   modal
 //   void OpenQuickSell(const std::wstring& code, double price);  modal
@@ -52,6 +62,7 @@
 #include "QuoteServerAddress.h"
 #include "ReconnectBackoff.h"
 #include "core/Logger.h"
+#include "foundation/Clock.h"
 #include "networking/RestApi.h"
 
 #if defined(_WIN32)
@@ -89,6 +100,8 @@ public:
     // Failed attempts in a row after which the user is asked whether to go
     // on (never in bot mode).
     static constexpr int kFailuresBeforeQuestion = 5;
+    // A connection lost sooner after it opened was a failed attempt.
+    static constexpr int64_t kSettledConnectionMs = 5000;
 
     PageStack windowStack;
     ChartWindow* chartWindow = nullptr;
@@ -174,21 +187,26 @@ public:
         model->ConnectQuoteServer(server->host, server->port);
     }
 
-    // The main window's handler of ID_TIMER_QUOTE_RECONNECT.
+    // The main window's handler of ID_TIMER_QUOTE_RECONNECT. While the
+    // window is hidden the timer keeps running and the attempt waits.
     void OnReconnectTimer()
     {
         if (connected) {
             CancelReconnect();
             return;
         }
-        ReconnectFromConfig();
+        if (Window().IsWindowVisible())
+            ReconnectFromConfig();
     }
 
+    // The count and the delays start afresh only when the connection proves
+    // to hold (see OnConnectionError).
     void OnConnected(Model& model)
     {
         connected = true;
+        connectedAtMs_ = pando::Utility::GetMilliseconds();
+        failuresBeforeConnection_ = failureCount;
         failureCount = 0;
-        reconnectBackoff_.Reset();
         CancelReconnect();
         model.SendServerTime();
         model.RequestCategories();
@@ -197,19 +215,24 @@ public:
         RequestShownDataAgain(model);
     }
 
-    // A failed attempt (not connected) is retried after a growing delay; a
-    // loss reconnects at once.
+    // A failed attempt, or a connection lost before it settled, is retried
+    // after a growing delay; the loss of a settled connection reconnects at
+    // once (by the timer while the main window is hidden).
     void OnConnectionError(Model& /*model*/, int /*code*/, const std::wstring& /*text*/)
     {
-        if (!connected) {
-            if (CountFailure())
-                ScheduleReconnect();
-            return;
+        if (connected) {
+            connected = false;
+            Window().KillTimer(ID_TIMER_QUOTE_PUMP);
+            if (ConnectionHadSettled()) {
+                reconnectBackoff_.Reset();
+                if (CountFailure())
+                    ReconnectWhenWindowShown();
+                return;
+            }
+            failureCount = failuresBeforeConnection_;
         }
-        connected = false;
-        Window().KillTimer(ID_TIMER_QUOTE_PUMP);
         if (CountFailure())
-            ReconnectFromConfig();
+            ScheduleReconnect();
     }
 
     void OnDisconnected(Model& /*model*/)
@@ -331,14 +354,32 @@ private:
         model.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
     }
 
+    bool ConnectionHadSettled() const
+    {
+        return pando::Utility::GetMilliseconds() - connectedAtMs_ >= kSettledConnectionMs;
+    }
+
+    void ReconnectWhenWindowShown()
+    {
+        if (Window().IsWindowVisible())
+            ReconnectFromConfig();
+        else
+            ScheduleReconnect();
+    }
+
+    // Closing the main window is only sound while it is shown and no modal
+    // dialog it owns (which disables it) runs on top of it.
+    bool CanAskUser() { return Window().IsWindowVisible() && Window().IsWindowEnabled(); }
+
     // Counts a loss or failed attempt; after kFailuresBeforeQuestion in a
-    // row asks whether to go on. False when the user gave up: the
-    // connection is closed and the main window is closing.
+    // row asks whether to go on, as soon as the window can ask. False when
+    // the user gave up: the connection is closed and the main window is
+    // closing.
     bool CountFailure()
     {
         if (Window().botMode)
             return true;
-        if (failureCount >= kFailuresBeforeQuestion) {
+        if (failureCount >= kFailuresBeforeQuestion && CanAskUser()) {
             if (!Window().AskYesNo(L"与服务器连接断开，是否重连？", L"错误")) {
                 if (Model* model = Model::Instance())
                     model->DisconnectQuoteServer();
@@ -369,6 +410,8 @@ private:
 
     Core::ReconnectBackoff reconnectBackoff_;
     bool reconnectScheduled_ = false;
+    int64_t connectedAtMs_ = 0;
+    int failuresBeforeConnection_ = 0;
 };
 
 } // namespace Controllers

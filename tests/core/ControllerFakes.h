@@ -122,6 +122,9 @@ public:
         journal_.push_back("main ask " + Utf8(text) + "|" + Utf8(caption));
         return answerYes;
     }
+    bool IsWindowVisible() const { return shown; }
+    // False while a modal dialog owned by the window runs.
+    bool IsWindowEnabled() const { return !underModalDialog; }
 
     // The delay of a running timer, 0 when it is not running.
     unsigned Timer(unsigned id) const
@@ -133,6 +136,8 @@ public:
     bool botMode = false;
     bool loginSucceeds = false;
     bool answerYes = true;
+    bool shown = true;
+    bool underModalDialog = false;
     std::map<unsigned, unsigned> timers;     // running: id -> delay
     std::map<unsigned, int> timerStarts;     // id -> times started
 

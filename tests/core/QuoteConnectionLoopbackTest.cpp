@@ -2,7 +2,8 @@
 // 127.0.0.1 (tests/standin/marketdata.py, one per test process): the lines a
 // connection opens with, reconnection after the server closes or sends a
 // broken frame, the heartbeat on the pinned clock, "quit" before the close,
-// retries of a refused connection, and polls that read what arrived.
+// retries of a refused connection or of one closed at once, a host name,
+// and polls that read what arrived.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,12 @@ protected:
         ASSERT_TRUE(standin.WaitForLines("index3", 1, 1));
     }
 
+    // Connections lost from now on count as having held.
+    void LetTheConnectionSettle()
+    {
+        pando::Utility::PinMilliseconds(kStartTick + Controller::kSettledConnectionMs);
+    }
+
     int Connections() const { return rig.window.timerStarts.count(ID_TIMER_QUOTE_PUMP) ? rig.window.timerStarts.at(ID_TIMER_QUOTE_PUMP) : 0; }
 
     int GridResets() const
@@ -131,6 +138,7 @@ TEST_F(QuoteConnectionLoopbackTest, ReconnectsAfterTheServerClosesAndAsksForWhat
     rig.model.SelectCategory(1);
     rig.model.RequestCommodityData(L"100001", CommodityDataKind::Minutes, 0, -1);
     ASSERT_TRUE(PollUntil([&] { return !rig.model.currentCommodity.minutes.empty(); }));
+    LetTheConnectionSettle();
 
     standin.Control("drop");
     ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
@@ -150,6 +158,7 @@ TEST_F(QuoteConnectionLoopbackTest, OversizedFrameIsALossFollowedByAReconnection
     Json::Value huge;
     huge["kind"] = "huge_length";
     LogCapture log;
+    LetTheConnectionSettle();
 
     standin.Control("malformed", huge);
 
@@ -226,6 +235,46 @@ TEST_F(QuoteConnectionLoopbackTest, RefusedConnectionIsRetriedWithGrowingDelaysU
     EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 0u);
     rig.model.Poll();
     EXPECT_TRUE(standin.WaitForLines("index3", 1, 1));
+}
+
+TEST_F(QuoteConnectionLoopbackTest, ServerThatClosesAtOnceIsRetriedWithGrowingDelays)
+{
+    Json::Value closing;
+    closing["acceptThenClose"] = true;
+    standin.Control("config", closing);
+
+    std::vector<unsigned> delays;
+    rig.window.ReconnectFromConfig();
+    for (int connection = 1; connection <= 3; ++connection) {
+        ASSERT_TRUE(rig.window.connected) << connection;
+        ASSERT_TRUE(PollUntil([&] { return !rig.window.connected; })) << connection;
+        delays.push_back(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT));
+        EXPECT_EQ(Connections(), connection) << "no reconnection before the timer";
+        if (connection < 3)
+            rig.window.OnReconnectTimer();
+    }
+    EXPECT_EQ(delays, (std::vector<unsigned>{1000, 2000, 4000}));
+    EXPECT_EQ(rig.window.failureCount, 3);
+
+    closing["acceptThenClose"] = false;
+    standin.Control("config", closing);
+    rig.window.OnReconnectTimer();
+    rig.model.Poll();
+
+    EXPECT_TRUE(standin.WaitForLines("index3", 1, 4));
+    EXPECT_EQ(standin.ConnectionCount(), 4);
+    EXPECT_TRUE(rig.window.connected);
+}
+
+TEST_F(QuoteConnectionLoopbackTest, HostNameIsLookedUpAndConnected)
+{
+    FILE* file = std::fopen(rig.window.configPath.c_str(), "wb");
+    std::fprintf(file, "[Servers]\r\nqservers=localhost:%d\r\n", standin.Port());
+    std::fclose(file);
+
+    Connect();
+
+    EXPECT_EQ(standin.Lines(1), (Strings{"servertime 1717581600", "category", "index3"}));
 }
 
 TEST_F(QuoteConnectionLoopbackTest, OnePollAppliesEverythingThatArrived)

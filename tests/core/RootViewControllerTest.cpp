@@ -1,8 +1,8 @@
 // The controller part with fake windows: the quick order commands (session,
 // trading time, chart window against quotes board), showing a commodity, the
-// connection handling that needs no server (what a connection asks for, the
-// question after repeated failures, the close) and the notifications it
-// passes on.
+// connection handling that needs no server (what a connection asks for,
+// losses early and late, the question after repeated failures, the close,
+// the hidden main window) and the notifications it passes on.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ using Controllers::ID_TIMER_QUOTE_PUMP;
 using Controllers::ID_TIMER_QUOTE_RECONNECT;
 using Strings = std::vector<std::string>;
 
+constexpr int64_t kStartTick = 5'000'000;
+constexpr int64_t kSettledMs = Controller::kSettledConnectionMs;
 constexpr int64_t kJune5 = 1717545600; // 2024-06-05 00:00, a Wednesday
 constexpr int64_t kTenOClock = kJune5 + 10 * 3600;
 constexpr int64_t kQuarterToTwelve = kJune5 + 11 * 3600 + 45 * 60;
@@ -43,7 +45,23 @@ protected:
     void OpenChart() { rig.window.chartWindow = &rig.chart; }
     void OpenBoard() { rig.window.quotesBoard = &rig.board; }
 
-    pando::Utility::ScopedClockPin clock{5'000'000, kTenOClock};
+    // A file that does not exist: every attempt ends at once, logged.
+    void PointConfigNowhere() { rig.window.configPath = scratch.File("config.ini"); }
+
+    bool AttemptLogged(const MarketDataTesting::LogCapture& log) const
+    {
+        return log.ContainsInOrder(
+            {"No usable quote server in " + rig.window.configPath + " ([Servers] qservers): not connecting"});
+    }
+
+    void FailAttempts(int count)
+    {
+        for (int attempt = 0; attempt < count; ++attempt)
+            rig.window.OnConnectionError(rig.model, 7, L"refused");
+    }
+
+    pando::Utility::ScopedClockPin clock{kStartTick, kTenOClock};
+    ScratchFolder scratch;
     ControllerRig rig;
 };
 
@@ -285,11 +303,64 @@ TEST_F(RootViewControllerTest, FailedAttemptsAreRetriedAfterGrowingDelays)
         rig.window.KillTimer(ID_TIMER_QUOTE_RECONNECT);
     }
     rig.window.OnConnected(rig.model);
+    pando::Utility::PinMilliseconds(kStartTick + kSettledMs);
     rig.window.OnConnectionError(rig.model, 14, L"lost");
     rig.window.OnConnectionError(rig.model, 7, L"refused");
 
     EXPECT_EQ(delays, (std::vector<unsigned>{1000, 2000, 4000, 8000, 16000, 30000, 30000}));
-    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u) << "a success starts the delays afresh";
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u) << "a connection that held starts the delays afresh";
+}
+
+struct LossCase {
+    const char* name;
+    int64_t connectedForMs;
+    bool reconnectsAtOnce;
+    int failureCount;     // right after the loss
+    unsigned nextDelayMs; // before the next attempt
+};
+
+class ConnectionLossTest : public RootViewControllerTest, public ::testing::WithParamInterface<LossCase> {};
+
+// Three refused attempts, a connection, then its loss.
+TEST_P(ConnectionLossTest, OnlyAConnectionThatHeldIsReconnectedAtOnceAndStartsTheDelaysAfresh)
+{
+    const LossCase& c = GetParam();
+    PointConfigNowhere();
+    FailAttempts(3);
+    rig.window.OnConnected(rig.model);
+    EXPECT_EQ(rig.window.failureCount, 0);
+    pando::Utility::PinMilliseconds(kStartTick + c.connectedForMs);
+    MarketDataTesting::LogCapture log;
+
+    rig.window.OnConnectionError(rig.model, 14, L"lost");
+
+    EXPECT_EQ(AttemptLogged(log), c.reconnectsAtOnce);
+    EXPECT_EQ(rig.window.ReconnectScheduled(), !c.reconnectsAtOnce);
+    EXPECT_EQ(rig.window.failureCount, c.failureCount);
+    if (c.reconnectsAtOnce)
+        rig.window.OnConnectionError(rig.model, 7, L"refused"); // that attempt's failure
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), c.nextDelayMs);
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_PUMP), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durations, ConnectionLossTest,
+    ::testing::Values(LossCase{"ClosedAtOnce", 0, false, 4, 8000},
+                      LossCase{"LostJustBeforeSettling", kSettledMs - 1, false, 4, 8000},
+                      LossCase{"LostOnceSettled", kSettledMs, true, 1, 1000},
+                      LossCase{"LostMuchLater", 3600 * 1000, true, 1, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootViewControllerTest, ConnectionsClosedAtOnceLeadToTheQuestionLikeRefusedAttempts)
+{
+    rig.window.answerYes = true;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        rig.window.OnConnected(rig.model);
+        rig.window.OnConnectionError(rig.model, 14, L"lost");
+    }
+
+    EXPECT_EQ(rig.journal, Strings{"main ask 与服务器连接断开，是否重连？|错误"});
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 30000u);
 }
 
 TEST_F(RootViewControllerTest, AfterFiveFailuresTheUserIsAskedAndYesGoesOn)
@@ -312,6 +383,61 @@ TEST_F(RootViewControllerTest, AnsweringNoClosesTheConnectionAndTheWindow)
     EXPECT_EQ(rig.journal, (Strings{"main ask 与服务器连接断开，是否重连？|错误", "main close 1"}));
     EXPECT_FALSE(rig.window.ReconnectScheduled());
     EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 0u);
+}
+
+struct WindowStateCase {
+    const char* name;
+    bool shown;
+    bool underModalDialog;
+};
+
+class QuestionWaitsForTheWindowTest : public RootViewControllerTest,
+                                      public ::testing::WithParamInterface<WindowStateCase> {};
+
+// Answering No closes the main window: never while it is hidden behind the
+// start-up login dialog or disabled by a modal dialog of its own.
+TEST_P(QuestionWaitsForTheWindowTest, NoQuestionUntilTheWindowIsShownAndFree)
+{
+    rig.window.answerYes = false;
+    rig.window.shown = GetParam().shown;
+    rig.window.underModalDialog = GetParam().underModalDialog;
+    FailAttempts(8);
+    EXPECT_TRUE(rig.journal.empty());
+    EXPECT_TRUE(rig.window.ReconnectScheduled());
+
+    rig.window.shown = true;
+    rig.window.underModalDialog = false;
+    FailAttempts(1);
+
+    EXPECT_EQ(rig.journal, (Strings{"main ask 与服务器连接断开，是否重连？|错误", "main close 1"}));
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, QuestionWaitsForTheWindowTest,
+                         ::testing::Values(WindowStateCase{"Hidden", false, false},
+                                           WindowStateCase{"UnderModalDialog", true, true},
+                                           WindowStateCase{"HiddenUnderModalDialog", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootViewControllerTest, WhileTheWindowIsHiddenRetriesWaitForIt)
+{
+    PointConfigNowhere();
+    rig.window.shown = false;
+    rig.window.OnConnected(rig.model);
+    pando::Utility::PinMilliseconds(kStartTick + kSettledMs);
+    MarketDataTesting::LogCapture log;
+
+    rig.window.OnConnectionError(rig.model, 14, L"lost");
+    rig.window.OnReconnectTimer();
+    rig.window.OnReconnectTimer();
+    EXPECT_FALSE(AttemptLogged(log)) << "no attempt behind the login dialog";
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u) << "the timer goes on";
+
+    rig.window.shown = true;
+    rig.window.OnReconnectTimer();
+
+    EXPECT_TRUE(AttemptLogged(log));
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
 }
 
 TEST_F(RootViewControllerTest, BotModeNeverCountsNorAsks)

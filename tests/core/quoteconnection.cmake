@@ -1,9 +1,10 @@
 # Tests of the quote connection and the main window's controller part.
 # quoteconnection_tests needs no server (controller with fake windows, the
-# server entry's parser, the retry delays); quoteconnection_loopback_tests
-# runs against the stand-in market-data server on 127.0.0.1, one per test
-# process, started by tests/standin/run_with.py as the program's emulator
-# (under Wine in the Windows build, directly in the host build).
+# server entry's parser, the host name lookup, the retry delays);
+# quoteconnection_loopback_tests runs against the stand-in market-data server
+# on 127.0.0.1, one per test process, started by tests/standin/run_with.py as
+# the program's emulator (under Wine in the Windows build, directly in the
+# host build).
 if(NOT TARGET networking)
     return()
 endif()
@@ -12,6 +13,7 @@ ostrane_add_test(quoteconnection_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/RootViewControllerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/QuoteServerAddressTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/HostLookupTest.cpp
     LIBS core networking)
 
 find_program(OSTRANE_PYTHON3 python3)

@@ -118,7 +118,7 @@ class Session:
 
 def default_config() -> dict:
     return {"pushes": True, "interval": 1.0, "onConnect": True, "answer": True,
-            "depthVersion": 2, "masterVersion": 3}
+            "depthVersion": 2, "masterVersion": 3, "acceptThenClose": False}
 
 
 class SessionHandler(socketserver.BaseRequestHandler):
@@ -218,7 +218,9 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
             self.state.notify_all()
         self.log(f"connection {session.id} from {session.peer}")
         self.idle_watch.touch()
-        if self.config.get("onConnect", True):
+        if self.config.get("acceptThenClose", False):
+            session.close()  # before a single byte; nothing is read either
+        elif self.config.get("onConnect", True):
             with self.market.lock:
                 frames = [self.market.master_list_frame(int(self.config.get("masterVersion", 3))),
                           self.market.closed_dates_frame(), self.market.summary_frame()]
