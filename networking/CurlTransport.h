@@ -22,16 +22,15 @@ struct CurlSettings {
 class CurlTransport : public RequestTransport {
 public:
     explicit CurlTransport(CurlSettings settings = {});
-    // A worker that cannot be started ends its job as a transfer failure.
+    // The worker runs the job's RestApi::SendPostRequest with the POST as
+    // its transfer. A worker that cannot be started, whatever the reason,
+    // ends its job as a transfer failure.
     void Start(std::unique_ptr<RestApi::RequestJob> job) override;
-
-    // The worker thread's body: performs the job and queues its result.
-    static void SendPostRequest(RestApi::RequestJob& job, const CurlSettings& settings);
 
 protected:
     // Runs body(argument) on a new thread that nobody waits for (its handle
-    // is released at once); throws pando::Threading::Thread::Exception when
-    // no thread can be started.
+    // is released at once); throws when no thread can be started, and then
+    // the argument is still the caller's.
     virtual void StartWorker(void (*body)(void*), void* argument);
 
 private:

@@ -2,10 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <exception>
 #include <string>
 
-#include "ReplyEnvelope.h"
 #include "foundation/BaseSocket.h"
 #include "foundation/Thread.h"
 
@@ -44,14 +42,8 @@ size_t CurlWriteCallback(char* data, size_t size, size_t count, void* reply)
     }
 }
 
-void RunWorker(void* argument)
-{
-    std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(argument));
-    CurlTransport::SendPostRequest(*start->job, start->settings);
-}
-
 // Performs the POST; the libcurl result code (CURLE_OK when a reply came).
-CURLcode Perform(RestApi::RequestJob& job, const CurlSettings& settings, std::string& reply)
+CURLcode Perform(const RestApi::RequestJob& job, const CurlSettings& settings, std::string& reply)
 {
     CURL* curl = curl_easy_init();
     if (curl == nullptr)
@@ -67,13 +59,20 @@ CURLcode Perform(RestApi::RequestJob& job, const CurlSettings& settings, std::st
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimitBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTimeSeconds);
-
-    job.owner->WriteLog("[TID=" + std::to_string(pando::Threading::CurrentThreadId())
-                        + "]RestApi::SendPostRequest: curl request: " + job.url + "?" + job.logBody);
     const CURLcode result = curl_easy_perform(curl);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;
+}
+
+void RunWorker(void* argument)
+{
+    const std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(argument));
+    const RestApi::RequestJob& job = *start->job;
+    const CurlSettings& settings = start->settings;
+    job.owner->SendPostRequest(job, [&job, &settings](std::string& reply) {
+        return static_cast<int>(Perform(job, settings, reply));
+    });
 }
 
 } // namespace
@@ -85,16 +84,20 @@ CurlTransport::CurlTransport(CurlSettings settings)
 
 void CurlTransport::Start(std::unique_ptr<RestApi::RequestJob> job)
 {
-    RestApi* owner = job->owner;
-    auto start = std::make_unique<WorkerStart>(WorkerStart{std::move(job), settings_});
+    // The job stays here until a worker owns it: whatever fails on the way
+    // (no thread, no memory), it still ends in its one result.
+    std::unique_ptr<WorkerStart> start;
     try {
+        start = std::make_unique<WorkerStart>();
+        start->settings = settings_;
+        start->job = std::move(job);
         StartWorker(RunWorker, start.get());
         start.release();  // the worker owns it now
-    } catch (const pando::Threading::Thread::Exception&) {
-        owner->WriteLog("RestApi::PostAsync: no worker thread could be started for " + start->job->url);
-        const ReplyEnvelope failure = ReplyEnvelope::TransportFailure();
-        owner->QueueResult(failure.code, failure.message, failure.data, start->job->callback);
+        return;
+    } catch (...) {
     }
+    const RestApi::RequestJob& failed = start ? *start->job : *job;
+    failed.owner->FailRequest(failed, "no worker thread could be started");
 }
 
 void CurlTransport::StartWorker(void (*body)(void*), void* argument)
@@ -102,19 +105,6 @@ void CurlTransport::StartWorker(void (*body)(void*), void* argument)
     pando::Threading::Thread worker;
     worker.Start(body, argument);
     worker.Detach();
-}
-
-void CurlTransport::SendPostRequest(RestApi::RequestJob& job, const CurlSettings& settings)
-{
-    const uint32_t threadId = pando::Threading::CurrentThreadId();
-    std::string reply;
-    CURLcode result = CURLE_OUT_OF_MEMORY;
-    try {
-        result = Perform(job, settings, reply);
-    } catch (const std::exception&) {
-        // Out of memory on the way: the job still gets its one result.
-    }
-    job.owner->FinishRequest(job, threadId, static_cast<int>(result), reply);
 }
 
 std::unique_ptr<RequestTransport> MakeDefaultTransport()

@@ -118,7 +118,11 @@ int ExtractTypeOf(const Json::Value& value)
 double MoneyCountOf(const Json::Value& value)
 {
     std::wstring text;
-    return ScalarText(value, text) ? LeadingNumber(text) : 0.0;
+    if (!ScalarText(value, text))
+        return 0.0;
+    // A commission is never below nothing.
+    const double money = LeadingNumber(text);
+    return money > 0.0 ? money : 0.0;
 }
 
 std::wstring RegisterDateOf(const Json::Value& value)

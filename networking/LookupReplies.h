@@ -34,7 +34,8 @@ double LeadingNumber(std::wstring_view text);
 
 // "extractType": a number or a text of digits.
 int ExtractTypeOf(const Json::Value& value);
-// "moneyCount": a number or a text holding one; anything else reads 0.
+// "moneyCount": a number or a text holding one; a negative number and
+// anything else read 0.
 double MoneyCountOf(const Json::Value& value);
 // "registerTime": milliseconds since 1970 as the local date "%Y.%m.%d"
 // (missing or null is 1970). A negative or non-numeric time, or one after

@@ -4,7 +4,6 @@
 
 #include "Platform.h"
 #include "RequestTransport.h"
-#include "foundation/Thread.h"
 
 namespace Networking {
 namespace {
@@ -14,7 +13,7 @@ public:
     void Start(std::unique_ptr<RestApi::RequestJob> job) override
     {
         constexpr int kUnsupportedProtocol = 1;  // libcurl's code for "no way to send this"
-        job->owner->FinishRequest(*job, pando::Threading::CurrentThreadId(), kUnsupportedProtocol, {});
+        job->owner->SendPostRequest(*job, [](std::string&) { return kUnsupportedProtocol; });
     }
 };
 

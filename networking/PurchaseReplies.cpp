@@ -10,7 +10,8 @@
 namespace Networking {
 namespace {
 
-constexpr std::array<std::wstring_view, 7> kPurchaseStatusTexts = {
+// Indexed by a status from the server: read through PurchaseStatusText only.
+constexpr std::array<std::wstring_view, 7> PurchaseStatusTexts = {
     L"", L"已报", L"中签", L"扣款成功", L"扣款失败", L"未中签", L"已撤",
 };
 
@@ -130,9 +131,9 @@ int64_t ParseDateTimeText(std::wstring_view text)
 
 std::wstring PurchaseStatusText(int status)
 {
-    if (status < 0 || static_cast<size_t>(status) >= kPurchaseStatusTexts.size())
+    if (status < 0 || static_cast<size_t>(status) >= PurchaseStatusTexts.size())
         return {};
-    return std::wstring(kPurchaseStatusTexts[static_cast<size_t>(status)]);
+    return std::wstring(PurchaseStatusTexts[static_cast<size_t>(status)]);
 }
 
 std::wstring PurchasePeriodText(int64_t start, int64_t end, int64_t now)

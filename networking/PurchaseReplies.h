@@ -25,8 +25,9 @@ namespace Networking {
 // be converted (noted on the standard error stream).
 int64_t ParseDateTimeText(std::wstring_view text);
 
-// The text of an application's or result's status: "" for 0, "已报", "中签",
-// "扣款成功", "扣款失败", "未中签", "已撤" for 1 to 6, and "" for any other value.
+// The entry of PurchaseStatusTexts for an application's or result's status:
+// "" for 0, "已报", "中签", "扣款成功", "扣款失败", "未中签", "已撤" for 1 to 6,
+// and "" for any value outside the table.
 std::wstring PurchaseStatusText(int status);
 
 // "未开始" while the start lies after now, "申购中" until the end has passed

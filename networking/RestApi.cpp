@@ -14,6 +14,7 @@
 #include "core/Logger.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "foundation/Thread.h"
 
 namespace Networking {
 namespace {
@@ -60,9 +61,32 @@ std::string ShownAddress(const std::wstring& url)
     return pando::Utility::WideToUtf8(shown);
 }
 
+// The transfer code of a transfer that threw (libcurl's CURLE_OUT_OF_MEMORY).
+constexpr int kTransferOutOfMemory = 27;
+
 std::string WorkerLogPrefix(uint32_t threadId)
 {
     return "[TID=" + std::to_string(threadId) + "]RestApi::SendPostRequest: ";
+}
+
+// Logs the outcome of a finished transfer and reads its result.
+ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job, uint32_t threadId,
+                           int transferCode, const std::string& reply)
+{
+    const std::string prefix = WorkerLogPrefix(threadId);
+    const std::string request = job.url + "?" + job.logBody;
+    client.WriteLog(prefix + "curl returned: " + std::to_string(transferCode));
+    if (transferCode != 0) {
+        client.WriteLog(prefix + "request " + request + " failed: code = " + std::to_string(transferCode));
+        return ReplyEnvelope::TransportFailure();
+    }
+    client.WriteLog(prefix + "request " + request + " returned:\r\n " + reply);
+    ReplyEnvelope envelope;
+    if (!ReplyEnvelope::TryRead(reply, envelope)) {
+        client.WriteLog(prefix + "parse json failed!");
+        envelope = ReplyEnvelope::ParseFailure();
+    }
+    return envelope;
 }
 
 } // namespace
@@ -189,19 +213,22 @@ int64_t RestApi::ParseDateTimeText(const std::wstring& text)
 
 // ---- signing
 
-SignedForm RestApi::SignForm(const ParameterMap* params) const
+void RestApi::BuildSignedQuery(const ParameterMap* params, std::string& out) const
+{
+    std::string logText;
+    BuildSignedQuery(params, out, logText);
+}
+
+void RestApi::BuildSignedQuery(const ParameterMap* params, std::string& out, std::string& logText) const
 {
     SigningInput input;
     input.tick = pando::Utility::GetMilliseconds();
     input.appKey = pando::Utility::Utf8ToWide(Utils::CAppProfile::kApplicationKey);
     input.versionNumber = VersionNumberText(ProductVersion());
     input.oauthToken = oauthToken;
-    return BuildSignedForm(params, input);
-}
-
-void RestApi::BuildSignedQuery(const ParameterMap* params, std::string& out) const
-{
-    out = SignForm(params).body;
+    SignedForm form = BuildSignedForm(params, input);
+    out = std::move(form.body);
+    logText = std::move(form.logText);
 }
 
 // ---- requests and results
@@ -216,42 +243,67 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
     auto job = std::make_unique<RequestJob>();
     job->owner = this;
     job->callback = std::move(callback);
-    SignedForm form = SignForm(params);
-    job->body = std::move(form.body);
-    job->logBody = std::move(form.logText);
+    BuildSignedQuery(params, job->body, job->logBody);
     job->url = pando::Utility::WideToUtf8(url);
     transport_->Start(std::move(job));
     return true;
 }
 
+void RestApi::SendPostRequest(const RequestJob& job, const Transfer& transfer)
+{
+    const uint32_t threadId = pando::Threading::CurrentThreadId();
+    std::string reply;
+    int transferCode = kTransferOutOfMemory;
+    try {
+        WriteLog(WorkerLogPrefix(threadId) + "curl request: " + job.url + "?" + job.logBody);
+        transferCode = transfer(reply);
+    } catch (...) {
+        // Whatever threw (out of memory, the log), the job still gets its
+        // one result.
+    }
+    FinishRequest(job, threadId, transferCode, reply);
+}
+
 void RestApi::FinishRequest(const RequestJob& job, uint32_t threadId, int transferCode, const std::string& reply)
 {
-    const std::string prefix = WorkerLogPrefix(threadId);
-    const std::string request = job.url + "?" + job.logBody;
-    WriteLog(prefix + "curl returned: " + std::to_string(transferCode));
-    if (transferCode != 0) {
-        WriteLog(prefix + "request " + request + " failed: code = " + std::to_string(transferCode));
-        const ReplyEnvelope failure = ReplyEnvelope::TransportFailure();
-        QueueResult(failure.code, failure.message, failure.data, job.callback);
-        return;
+    try {
+        const ReplyEnvelope result = ReadTransfer(*this, job, threadId, transferCode, reply);
+        QueueResult(result.code, result.message, result.data, job.callback);
+    } catch (...) {
+        // A request without a result would hold its sender's window for ever.
+        QueueTransportFailure(job.callback);
     }
-    WriteLog(prefix + "request " + request + " returned:\r\n " + reply);
-    ReplyEnvelope envelope;
-    if (!ReplyEnvelope::TryRead(reply, envelope)) {
-        WriteLog(prefix + "parse json failed!");
-        envelope = ReplyEnvelope::ParseFailure();
+}
+
+void RestApi::FailRequest(const RequestJob& job, const char* reason) noexcept
+{
+    try {
+        WriteLog(std::string("RestApi::PostAsync: ") + reason + " for " + job.url);
+    } catch (...) {
+        // The result matters more than the log line.
     }
-    QueueResult(envelope.code, envelope.message, envelope.data, job.callback);
+    QueueTransportFailure(job.callback);
+}
+
+void RestApi::QueueTransportFailure(const RawCallback& callback) noexcept
+{
+    try {
+        QueueResult(kClientFailureCode, std::wstring(kTransportErrorText), Json::Value(), callback);
+    } catch (...) {
+        // Not even this fits into memory: nothing is left to try.
+    }
 }
 
 void RestApi::QueueResult(int code, const std::wstring& message, const Json::Value& data, const RawCallback& callback)
 {
     // Once the result is queued the client may be dispatched (and, in tests,
-    // destroyed) at any moment, so nothing of it is touched afterwards.
+    // destroyed) at any moment, so nothing of it is touched afterwards; and
+    // nothing after the push may throw, or the caller would queue the job a
+    // second result.
     const uint32_t resultThread = resultThread_;
     {
         Guard guard(*this);
-        resultQueue_.push_back({code, message, data, callback});
+        resultQueue.push_back({code, message, data, callback});
     }
     Platform::PostResultNotice(resultThread);
 }
@@ -259,17 +311,17 @@ void RestApi::QueueResult(int code, const std::wstring& message, const Json::Val
 bool RestApi::PopResult(QueuedResult& result)
 {
     Guard guard(*this);
-    if (resultQueue_.empty())
+    if (resultQueue.empty())
         return false;
-    result = std::move(resultQueue_.front());
-    resultQueue_.pop_front();
+    result = std::move(resultQueue.front());
+    resultQueue.pop_front();
     return true;
 }
 
 bool RestApi::HasQueuedResults()
 {
     Guard guard(*this);
-    return !resultQueue_.empty();
+    return !resultQueue.empty();
 }
 
 void RestApi::DispatchResults()

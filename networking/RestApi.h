@@ -6,8 +6,9 @@
 // reply handler and then the caller's typed callback. Callbacks never run
 // during the operation that was given them.
 //
-// Everything except QueueResult runs on the user-interface thread. The lock
-// guards the result queue and nothing else.
+// Everything except the worker side (SendPostRequest, FinishRequest,
+// QueueResult) runs on the user-interface thread. The lock guards the
+// result queue and nothing else.
 
 #include <atomic>
 #include <cstdint>
@@ -283,15 +284,30 @@ public:
     // ---- signing
     // The signed form of the parameters (params may be null) as UTF-8.
     void BuildSignedQuery(const ParameterMap* params, std::string& out) const;
-    SignedForm SignForm(const ParameterMap* params) const;
+    // The same, and the form as the log shows it (secrets masked, pictures
+    // shortened) into logText.
+    void BuildSignedQuery(const ParameterMap* params, std::string& out, std::string& logText) const;
 
     // ---- requests and results
     bool PostAsync(const std::wstring& path, const ParameterMap* params, RawCallback callback);
     bool PostAsyncFullUrl(const std::wstring& url, const ParameterMap* params, RawCallback callback);
+    // Performs a job's transfer on the calling thread: fills the reply text
+    // and returns the transfer code (0 when the reply text arrived).
+    using Transfer = std::function<int(std::string& reply)>;
+    // The body of a request's worker thread: logs the request, runs the
+    // transfer, logs its outcome and queues the job's one result. Whatever
+    // throws on the way, the job still gets exactly one result.
+    void SendPostRequest(const RequestJob& job, const Transfer& transfer);
     // Worker side: logs the outcome of a finished transfer (transferCode 0
-    // means the reply text arrived) and queues the one result of the job.
+    // means the reply text arrived) and queues the one result of the job; a
+    // result that cannot be built or queued (out of memory, a failing log)
+    // is queued as a transfer failure instead.
     void FinishRequest(const RequestJob& job, uint32_t threadId, int transferCode, const std::string& reply);
-    // Any thread: appends a result and tells the result thread.
+    // Ends a job whose transfer never ran (no worker could be started) as a
+    // transfer failure, with a log line giving the reason. Never throws.
+    void FailRequest(const RequestJob& job, const char* reason) noexcept;
+    // Any thread: appends a result and tells the result thread. Nothing is
+    // queued when it throws.
     void QueueResult(int code, const std::wstring& message, const Json::Value& data, const RawCallback& callback);
     // Takes the oldest result; false when none is queued.
     bool PopResult(QueuedResult& result);
@@ -342,8 +358,10 @@ private:
     std::wstring GatewayDigest(const std::wstring& payPassword) const;
     // Opens the gateway page with the signed amount and digest.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
+    // The last resort of a job whose result could not be queued otherwise.
+    void QueueTransportFailure(const RawCallback& callback) noexcept;
 
-    std::deque<QueuedResult> resultQueue_;
+    std::deque<QueuedResult> resultQueue;
     std::unique_ptr<RequestTransport> transport_;
     std::atomic<uint32_t> resultThread_{0};
     LogWriter logWriter_;

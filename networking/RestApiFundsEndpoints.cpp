@@ -73,10 +73,12 @@ std::wstring RestApi::GatewayDigest(const std::wstring& payPassword) const
 void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
 {
     const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
-    const SignedForm form = SignForm(&params);
+    std::string query;
+    std::string logQuery;
+    BuildSignedQuery(&params, query, logQuery);
     // The log shows the query with the digest masked.
-    WriteLog("open gateway recharge with params " + form.logText);
-    OpenUrl(url + L"?" + pando::Utility::Utf8ToWide(form.body));
+    WriteLog("open gateway recharge with params " + logQuery);
+    OpenUrl(url + L"?" + pando::Utility::Utf8ToWide(query));
 }
 
 int RestApi::OpenGatewayRecharge(const std::wstring& url, double amount, const std::wstring& payPassword)

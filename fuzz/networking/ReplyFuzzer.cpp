@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary reply bodies through the web service client's
 // reply envelope, every reply parser and, for one operation of each kind of
 // reply handler, the whole way from the finished transfer to the callback.
-// Whatever the body, nothing may crash, throw or read out of bounds, and
-// the derived texts stay within their tables.
+// Whatever the body, nothing may crash, throw or read out of bounds, the
+// derived texts stay within their tables and no commission is negative.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +61,6 @@ void ParseEveryReply(const Json::Value& data)
     Parse<std::list<TransactionTipItem>>(data, ParseTransactionTips);
     Parse<std::list<AffirmListItem>>(data, ParseAffirmList);
     Parse<std::vector<DeliveryListItem>>(data, ParseDeliveries);
-    Parse<std::list<InviteeInfoItem>>(data, ParseFriends);
     Parse<std::list<NoticeItem>>(data, ParseNotices);
     Parse<TextList>(data, ParseProvinces);
     Parse<TextList>(data, ParseExtractAddresses);
@@ -81,6 +80,13 @@ void ParseEveryReply(const Json::Value& data)
     ParsePurchaseResults(data, results);
     for (const PurchaseResultItem& result : results)
         Require(result.statusText == PurchaseStatusText(result.status));
+    std::list<InviteeInfoItem> friends;
+    ParseFriends(data, friends);
+    for (const InviteeInfoItem& invitee : friends) {
+        Require(invitee.moneyCount >= 0.0);
+        for (const TwoLevelInviteeItem& second : invitee.twoLevellist)
+            Require(second.moneyCount >= 0.0);
+    }
 }
 
 // Keeps the last job; the fuzzer finishes it as the worker would.

@@ -22,7 +22,7 @@ using Testing::FakeTransport;
 using Testing::LogLines;
 
 // MD5(MD5("112233") + "tok") and MD5(MD5("112233")), computed apart from the client.
-constexpr const char* kGatewayDigestWithToken = "051852DDFF9EE66008300B03D3B0002B";
+constexpr const char* kGatewayDigestWithToken = Testing::kTableGatewayDigest;
 constexpr const char* kGatewayDigestWithoutToken = "6443A0E4C4C202EED1D815192C84CFFC";
 
 class BrowserPages : public ::testing::Test {

@@ -42,10 +42,10 @@ TEST(ExtractType, NumberOrTextOfDigitsReadLikeANumberStream)
         EXPECT_EQ(type, ExtractTypeOf(Member(json))) << json;
 }
 
-TEST(MoneyCount, NumberOrTextOfANumberAndZeroForAnythingElse)
+TEST(MoneyCount, NumberOrTextOfANumberAndZeroForNegativesAndAnythingElse)
 {
     const std::pair<const char*, double> cases[] = {
-        {"12.5", 12.5}, {"\"12.5\"", 12.5}, {"\" 7\"", 7}, {"\"-3.5\"", -3.5}, {"\"1e3\"", 1000},
+        {"12.5", 12.5}, {"\"12.5\"", 12.5}, {"\" 7\"", 7}, {"\"-3.5\"", 0}, {"-2", 0}, {"\"1e3\"", 1000},
         {"\"12.5元\"", 12.5}, {"\"abc\"", 0}, {"\"\"", 0}, {"null", 0}, {"\"inf\"", 0}, {"\"nan\"", 0},
         {"\"1e999\"", 0}, {"{}", 0}, {"[1]", 0}, {"true", 0},
     };

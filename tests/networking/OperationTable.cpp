@@ -406,7 +406,7 @@ std::vector<OperationCase> BuildTable()
          "/api/member/v1/recharge/doRecharge.html", {{"amount", "1000.00"}, {"payPwd", kMd5Of112233}}, checked,
          standard, "{}", L"", L"", kSuccess},
         {"IpsToRecharge", [](RestApi& c, Outcome& o) { return c.IpsToRecharge(300, L"112233", Text(o)); },
-         "/api/common/v1/recharge/IPS/toRecharge.html", {{"amount", "300.00"}, {"payPwd", "{gateway:112233}"}},
+         "/api/common/v1/recharge/IPS/toRecharge.html", {{"amount", "300.00"}, {"payPwd", kTableGatewayDigest}},
          unchecked, standard, R"({"doRechargeUrl":"http://pay/ips"})", L"http://pay/ips", L"", kSuccess},
         {"BaofooDoRecharge", [](RestApi& c, Outcome& o) { return c.BaofooDoRecharge(500, L"112233", Pair(o)); },
          "/api/common/v1/recharge/baofoo/doRecharge.html", {{"amount", "500.00"}, {"payPwd", kMd5Of112233}}, checked,
@@ -554,12 +554,10 @@ const std::vector<OperationCase>& OperationTable()
 
 std::string ExpectedFormValue(const std::string& value, const std::wstring& oauthToken)
 {
-    const std::string gateway = "{gateway:";
-    if (value.rfind(gateway, 0) != 0)
+    if (value != kTableGatewayDigest || oauthToken == kTableToken)
         return value;
-    const std::string password = value.substr(gateway.size(), value.size() - gateway.size() - 1);
-    const std::wstring first = Md5Hex(pando::Utility::Utf8ToWide(password));
-    return pando::Utility::WideToUtf8(Md5Hex(first + oauthToken));
+    // The stand-in's tokens are random; it checks the digest on its own.
+    return pando::Utility::WideToUtf8(Md5Hex(Md5Hex(L"112233") + oauthToken));
 }
 
 std::vector<std::pair<std::string, std::string>> OwnPairs(const std::string& body)

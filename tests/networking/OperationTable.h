@@ -34,8 +34,7 @@ struct OperationCase {
     const char* name;
     std::function<int(RestApi&, Outcome&)> call;
     std::string path;
-    // The operation's own pairs in key order. A value "{gateway:P}" stands
-    // for the gateway digest of payment password P with the client's token.
+    // The operation's own pairs in key order, as sent with kTableToken.
     std::vector<std::pair<std::string, std::string>> form;
     bool checksSession;
     Delivery delivery;
@@ -53,10 +52,15 @@ struct OperationCase {
 inline constexpr const wchar_t* kTableToken = L"tok";
 inline constexpr const wchar_t* kTableRefreshToken = L"ref";
 
+// The gateway digest of the payment password "112233" with kTableToken:
+// MD5(MD5("112233") + "tok"), computed apart from the client.
+inline constexpr const char* kTableGatewayDigest = "051852DDFF9EE66008300B03D3B0002B";
+
 const std::vector<OperationCase>& OperationTable();
 
-// The form value the client must send for a table value (placeholders
-// resolved with the client's token).
+// The form value the client must send for a table value in a session with
+// the given token: the table's own value with kTableToken; with another
+// token (the stand-in's sessions) the gateway digest is that token's.
 std::string ExpectedFormValue(const std::string& value, const std::wstring& oauthToken);
 
 // The pairs of a raw form as the service reads them (split on "&", each at

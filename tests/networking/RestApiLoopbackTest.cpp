@@ -6,7 +6,10 @@
 
 #include <winsock2.h>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "FakeTransport.h"
@@ -69,6 +72,43 @@ int ClosedPort()
     closesocket(probe);
     return ntohs(address.sin_port);
 }
+
+// A port on 127.0.0.1 that answers no attempt to connect: its listener's
+// queue is full and nobody accepts, so the system drops further attempts
+// and a client waits until its own time-out.
+class UnansweredPort {
+public:
+    UnansweredPort()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof address;
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        filler_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        filled_ = connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~UnansweredPort()
+    {
+        closesocket(filler_);
+        closesocket(listener_);
+    }
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+    bool Filled() const { return filled_; }
+    int Port() const { return port_; }
+
+private:
+    SOCKET listener_ = INVALID_SOCKET;
+    SOCKET filler_ = INVALID_SOCKET;
+    bool filled_ = false;
+    int port_ = 0;
+};
 
 class Loopback : public ::testing::Test {
 protected:
@@ -217,6 +257,22 @@ TEST_F(Loopback, ClosedPortIsATransportFailure)
     EXPECT_TRUE(log.Contains(" failed: code = 7"));
 }
 
+TEST_F(Loopback, UnansweredConnectIsATransportFailureAfterTheConnectTimeOut)
+{
+    const UnansweredPort port;
+    ASSERT_TRUE(port.Filled());
+    CurlSettings impatient;
+    impatient.connectTimeoutSeconds = 1;
+    client = MakeClient(L"http://127.0.0.1:" + std::to_wstring(port.Port()), impatient);
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    // Without the time-out the attempt would last for minutes.
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(L"通讯错误！", result.message);
+    EXPECT_TRUE(log.Contains(" failed: code = 28"));
+}
+
 TEST_F(Loopback, ScriptedAnswers)
 {
     struct Case {
@@ -355,23 +411,46 @@ TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
     EXPECT_EQ(L"通讯错误！", result.message);
 }
 
-class NoThreadsLeft : public CurlTransport {
+// A transport whose workers cannot be started: starting one throws what the
+// test gives.
+class FailingStart : public CurlTransport {
+public:
+    explicit FailingStart(std::function<void()> fail) : fail_(std::move(fail)) {}
+
 protected:
-    void StartWorker(void (*)(void*), void*) override { throw pando::Threading::Thread::Exception(); }
+    void StartWorker(void (*)(void*), void*) override { fail_(); }
+
+private:
+    std::function<void()> fail_;
 };
 
 TEST_F(Loopback, WorkerThatCannotStartEndsAsTransportFailure)
 {
-    client = std::make_unique<RestApi>(standin.BaseUrl(), std::make_unique<NoThreadsLeft>());
-    client->SetLogWriter(log.Writer());
-    pump = std::make_unique<UiThreadPump>(*client);
-    LoginResult result;
-    client->Login(L"13800138000", L"123456", Into(result));
-    EXPECT_EQ(0, result.calls);  // not during the operation
-    ASSERT_TRUE(Wait(result.calls));
-    EXPECT_EQ(0, result.code);
-    EXPECT_EQ(L"通讯错误！", result.message);
-    EXPECT_TRUE(log.Contains("RestApi::PostAsync: no worker thread could be started"));
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"no thread", [] { throw pando::Threading::Thread::Exception(); }},
+        {"no memory", [] { throw std::bad_alloc(); }},
+        {"not a standard exception", [] { throw 1; }},
+    };
+    pump.reset();
+    client.reset();
+    for (const auto& [name, fail] : failures) {
+        SCOPED_TRACE(name);
+        LogLines lines;
+        RestApi failing(standin.BaseUrl(), std::make_unique<FailingStart>(fail));
+        failing.SetLogWriter(lines.Writer());
+        UiThreadPump failingPump(failing);
+        LoginResult result;
+        failing.Login(L"13800138000", L"123456", Into(result));
+        EXPECT_EQ(0, result.calls);  // not during the operation
+        ASSERT_TRUE(failingPump.PumpUntil([&] { return result.calls > 0; }));
+        EXPECT_EQ(1, result.calls);
+        EXPECT_EQ(0, result.code);
+        EXPECT_EQ(L"通讯错误！", result.message);
+        EXPECT_FALSE(failing.HasQueuedResults());
+        EXPECT_TRUE(failing.pendingRequests.empty());
+        EXPECT_TRUE(lines.Contains("RestApi::PostAsync: no worker thread could be started for http://127.0.0.1:"
+                                   + std::to_string(standin.Port()) + kLoginPath));
+    }
     EXPECT_EQ(0u, standin.Requests().size());
 }
 

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "FakeTransport.h"
 #include "foundation/Clock.h"
+#include "foundation/Thread.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 
@@ -255,6 +258,72 @@ TEST_F(RestApiTest, TransferOutcomesAndTheirLogLines)
         EXPECT_EQ(c.code, code);
         EXPECT_EQ(c.message, message);
         EXPECT_EQ(c.logLines, lines.Lines());
+    }
+}
+
+TEST_F(RestApiTest, WorkerEndsEveryJobInExactlyOneResult)
+{
+    using Work = std::function<void(RestApi&, const RestApi::RequestJob&)>;
+    struct Case {
+        const char* name;
+        Work work;
+        const char* failingLogLine;  // the log throws on lines holding this text
+        int code;
+        std::wstring message;
+        std::string logged;  // a line holding this text was written
+    };
+    const RestApi::Transfer answer = [](std::string& reply) {
+        reply = R"({"resCode":39321,"resMsg":"ok"})";
+        return 0;
+    };
+    const Work transfer = [answer](RestApi& c, const RestApi::RequestJob& job) { c.SendPostRequest(job, answer); };
+    const Work throwing = [](RestApi& c, const RestApi::RequestJob& job) {
+        c.SendPostRequest(job, [](std::string&) -> int { throw std::bad_alloc(); });
+    };
+    const Work throwingNonStandard = [](RestApi& c, const RestApi::RequestJob& job) {
+        c.SendPostRequest(job, [](std::string&) -> int { throw 1; });
+    };
+    const Work unstarted = [](RestApi& c, const RestApi::RequestJob& job) {
+        c.FailRequest(job, "no worker thread could be started");
+    };
+    const std::string url = std::string(kBase) + "/api/open/v1/basic/clients.html";
+    const std::string worker = "[TID=" + std::to_string(pando::Threading::CurrentThreadId())
+        + "]RestApi::SendPostRequest: ";
+    const Case cases[] = {
+        {"reply arrived", transfer, nullptr, RESCODE_SUCCESS, L"ok", worker + "curl request: " + url + "?appkey="},
+        {"transfer out of memory", throwing, nullptr, 0, L"通讯错误！", worker + "curl returned: 27"},
+        {"transfer threw something else", throwingNonStandard, nullptr, 0, L"通讯错误！", worker + "curl returned: 27"},
+        {"log failed before the transfer", transfer, "curl request", 0, L"通讯错误！", worker + "curl returned: 27"},
+        {"log failed while the reply was read", transfer, "returned:\r\n", 0, L"通讯错误！", worker + "curl returned: 0"},
+        {"no worker started", unstarted, nullptr, 0, L"通讯错误！",
+         "RestApi::PostAsync: no worker thread could be started for " + url},
+        {"no worker started, log failed", unstarted, "no worker", 0, L"通讯错误！", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        client->SetLogWriter([&lines, &c](const std::string& line) {
+            if (c.failingLogLine != nullptr && line.find(c.failingLogLine) != std::string::npos)
+                throw std::runtime_error("disk full");
+            lines.Writer()(line);
+        });
+        int calls = 0;
+        int code = -1;
+        std::wstring message;
+        const int id = client->GetClientVersion([&](int resultCode, const std::wstring& resultMessage,
+                                                    const std::wstring&, const std::wstring&, const std::wstring&) {
+            ++calls;
+            code = resultCode;
+            message = resultMessage;
+        });
+        c.work(*client, *transport->jobs.back());
+        client->DispatchResults();
+        EXPECT_EQ(1, calls);
+        EXPECT_EQ(c.code, code);
+        EXPECT_EQ(c.message, message);
+        EXPECT_EQ(0u, client->pendingRequests.count(id));
+        EXPECT_TRUE(c.logged.empty() || lines.Contains(c.logged)) << c.logged;
+        client->SetLogWriter(log.Writer());
     }
 }
 
