@@ -157,47 +157,27 @@ bool JsonFields::Has(const char* name) const
 
 std::wstring JsonFields::Text(const char* name) const
 {
-    bool ok = true;
-    std::wstring text = JsonToText(Member(name), ok);
-    if (!ok)
-        Fail();
-    return text;
+    return Convert(name, JsonToText);
 }
 
 int JsonFields::Int(const char* name) const
 {
-    bool ok = true;
-    const int number = JsonToInt(Member(name), ok);
-    if (!ok)
-        Fail();
-    return number;
+    return Convert(name, JsonToInt);
 }
 
 double JsonFields::Real(const char* name) const
 {
-    bool ok = true;
-    const double number = JsonToReal(Member(name), ok);
-    if (!ok)
-        Fail();
-    return number;
+    return Convert(name, JsonToReal);
 }
 
 bool JsonFields::Flag(const char* name) const
 {
-    bool ok = true;
-    const bool flag = JsonToFlag(Member(name), ok);
-    if (!ok)
-        Fail();
-    return flag;
+    return Convert(name, JsonToFlag);
 }
 
 uint64_t JsonFields::UInt64(const char* name) const
 {
-    bool ok = true;
-    const uint64_t number = JsonToUInt64(Member(name), ok);
-    if (!ok)
-        Fail();
-    return number;
+    return Convert(name, JsonToUInt64);
 }
 
 JsonFields JsonFields::Object(const char* name) const

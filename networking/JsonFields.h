@@ -64,6 +64,18 @@ private:
     JsonFields(const Json::Value& value, std::shared_ptr<bool> failed);
     const Json::Value& Member(const char* name) const;
 
+    // The member through one of the JsonTo... conversions; a failed one marks
+    // the reader as failed.
+    template <class Conversion>
+    auto Convert(const char* name, Conversion convert) const
+    {
+        bool ok = true;
+        auto value = convert(Member(name), ok);
+        if (!ok)
+            Fail();
+        return value;
+    }
+
     const Json::Value* value_;
     std::shared_ptr<bool> failed_;
 };
