@@ -12,8 +12,9 @@
 // - pendingRequestIds: the ids of the web-service requests the dialog sent.
 //   CancelPendingRequests marks them as no longer wanted, so late replies do
 //   not reach the dialog's callbacks; the dialog calls it in its own close
-//   paths, and the base calls it again when the window is destroyed, so a
-//   reply can never reach a dialog that is gone.
+//   paths, and the base calls it again when the window is destroyed (at
+//   WM_DESTROY, and at WM_NCDESTROY for a T whose map keeps WM_DESTROY to
+//   itself), so a reply can never reach a dialog that is gone.
 //
 // T's map chains this one (CHAIN_MSG_MAP(Dialogs::CDialogBase<...>)), which
 // chains Utils::CComponentDialog.
@@ -75,6 +76,7 @@ public:
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_NCDESTROY, OnDestroy)
         CHAIN_MSG_MAP(ComponentDialog)
     END_MSG_MAP()
 
@@ -113,7 +115,7 @@ private:
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
     {
         CancelPendingRequests();
-        handled = FALSE;  // T and the default see it too
+        handled = FALSE;  // the mix-ins and the default see it too
         return 0;
     }
 

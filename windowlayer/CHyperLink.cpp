@@ -316,8 +316,15 @@ LRESULT CHyperLink::OnChar(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     return 0;
 }
 
-LRESULT CHyperLink::OnGetDlgCode(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT CHyperLink::OnGetDlgCode(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
+    // Without claiming Enter, IsDialogMessage would turn its key-down into
+    // the dialog's default command and the link would never see the char.
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_CHAR) &&
+        message->wParam == VK_RETURN) {
+        return DLGC_WANTCHARS | DLGC_WANTMESSAGE;
+    }
     return DLGC_WANTCHARS;
 }
 

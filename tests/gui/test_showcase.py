@@ -2,19 +2,45 @@
 """GUI test of the dialog framework: opens gui_showcase under Wine, checks its
 window tree, hovers and presses skin buttons with real input, reads the
 message box it shows, clicks its hyperlink (the address is recorded, no
-browser starts), takes screenshots into the artifacts folder and closes it.
-Exit 77 (skipped) without a display."""
+browser starts), takes screenshots into the artifacts folder, checks that the
+Chinese labels were drawn as glyphs, and closes it. Exit 77 (skipped) without
+a display."""
 
 import argparse
 import json
 import os
+import subprocess
 import sys
 import time
+from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench import Bench, find, wait_until  # noqa: E402
 
 TITLE = "Ostrane 框架演示"
+
+# Static texts of pure Chinese whose pixels are looked at, by control id.
+CHINESE_LABELS = {1046: "手机号/交易账号", 1132: "登录密码", 1365: "投资有风险，入市需谨慎"}
+
+
+def distinct_ink_columns(image, origin, rect):
+    """How many different columns of ink the area rect (screen coordinates) of
+    a screenshot taken at origin holds. Chinese glyphs differ column by column;
+    boxes or question marks standing for missing glyphs repeat the same few
+    columns, and text that was not drawn has none. Ink is whatever differs
+    clearly from the area's most common colour."""
+    left, top, right, bottom = rect
+    width, height = right - left, bottom - top
+    geometry = f"{width}x{height}+{left - origin[0]}+{top - origin[1]}"
+    raw = subprocess.run(["stream", "-map", "rgb", "-storage-type", "char", "-extract", geometry, image, "-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    assert len(raw) == 3 * width * height, f"cannot read {geometry} of {image}"
+    pixels = [raw[i:i + 3] for i in range(0, len(raw), 3)]
+    background = Counter(pixels).most_common(1)[0][0]
+    ink = [max(abs(a - b) for a, b in zip(pixel, background)) > 80 for pixel in pixels]
+    columns = {tuple(ink[row * width + column] for row in range(height)) for column in range(width)}
+    columns.discard((False,) * height)
+    return len(columns)
 
 
 def main():
@@ -56,7 +82,10 @@ def main():
         time.sleep(0.8)
         hover = bench.screenshot(login["rect"], "login-hover.png")
         assert Bench.differing_pixels(normal, hover) > 100, "hover image not shown"
-        bench.screenshot(dialog["rect"], "showcase.png")
+        showcase = bench.screenshot(dialog["rect"], "showcase.png")
+        for control, text in CHINESE_LABELS.items():
+            columns = distinct_ink_columns(showcase, dialog["rect"][:2], find(tree, id=control)["rect"])
+            assert columns >= 3 * len(text), f"{text}: {columns} distinct columns, glyphs missing?"
 
         # A real click on "登录" with no password: the message box.
         bench.mouse_click(*Bench.centre(login))

@@ -223,16 +223,51 @@ TEST(PendingRequests, ALateReplyDoesNotReachACancelledDialog)
     EXPECT_EQ(services.log, (std::vector<std::string>{"cancel 1", "results"}));
 }
 
-TEST(PendingRequests, DestroyingTheWindowWithdrawsWhatIsStillPending)
+// Handles WM_DESTROY itself and does not pass it on to the base.
+class DestroyKeepingDialog : public ATL::CDialogImpl<DestroyKeepingDialog>,
+                             public Dialogs::CDialogBase<DestroyKeepingDialog, 0xFFFFFF, 0> {
+public:
+    enum { IDD = IDD_UI_FORM };
+    int destroys = 0;
+
+    BEGIN_MSG_MAP(DestroyKeepingDialog)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        CHAIN_MSG_MAP(Dialogs::CDialogBase<DestroyKeepingDialog, 0xFFFFFF, 0>)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        ++destroys;
+        return 0;
+    }
+};
+
+template <class Dialog>
+class DestroyedDialogTest : public ::testing::Test {};
+
+using DestroyedDialogs = ::testing::Types<PlainDialog, DestroyKeepingDialog>;
+TYPED_TEST_SUITE(DestroyedDialogTest, DestroyedDialogs);
+
+TYPED_TEST(DestroyedDialogTest, DestroyingTheWindowWithdrawsWhatIsStillPending)
 {
     FakeServices services;
-    services.pendingRequests = {{4, true}};
-    PlainDialog dialog;
+    services.pendingRequests = {{4, true}, {5, true}};
+    TypeParam dialog;
     ASSERT_NE(dialog.Create(nullptr), nullptr);
-    dialog.pendingRequestIds.push_back(4);
+    dialog.pendingRequestIds = {4, 5};
     dialog.DestroyWindow();
-    EXPECT_EQ(services.pendingRequests.at(4), false);
+    EXPECT_EQ(services.log, (std::vector<std::string>{"cancel 4", "cancel 5"}));
+    EXPECT_EQ(services.pendingRequests, (std::map<int, bool>{{4, false}, {5, false}}));
     EXPECT_TRUE(dialog.pendingRequestIds.empty());
+}
+
+TEST(PendingRequests, ADialogKeepingWmDestroyStillSeesIt)
+{
+    DestroyKeepingDialog dialog;
+    ASSERT_NE(dialog.Create(nullptr), nullptr);
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.destroys, 1);
 }
 
 }  // namespace

@@ -19,9 +19,55 @@ namespace {
 class HostDialog : public ATL::CDialogImpl<HostDialog> {
 public:
     enum { IDD = IDD_TEST_FORM };
+    int okCommands = 0;
+
     BEGIN_MSG_MAP(HostDialog)
+        COMMAND_ID_HANDLER(IDOK, OnOk)
     END_MSG_MAP()
+
+private:
+    LRESULT OnOk(WORD, WORD, HWND, BOOL&)
+    {
+        ++okCommands;
+        return 0;
+    }
 };
+
+// Presses a key on a control the way a modeless dialog's loop sees it: the
+// key-down goes through IsDialogMessage, and so does every message it leads
+// to (the char TranslateMessage posts).
+void PressKeyInDialog(HWND dialog, HWND control, UINT key)
+{
+    const UINT scanCode = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    MSG message{};
+    message.hwnd = control;
+    message.message = WM_KEYDOWN;
+    message.wParam = key;
+    message.lParam = static_cast<LPARAM>(1 | (scanCode << 16));
+    bool more = true;
+    while (more) {
+        if (!::IsDialogMessageW(dialog, &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        more = ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    }
+}
+
+// A list with a second reference of our own, so that whether the button let
+// go of its reference shows in the count Release returns.
+// (The import library lacks HIMAGELIST_QueryInterface, comctl32 has it.)
+IUnknown* HoldReference(HIMAGELIST list)
+{
+    using QueryInterface = HRESULT(WINAPI*)(HIMAGELIST, REFIID, void**);
+    const auto query = reinterpret_cast<QueryInterface>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"comctl32.dll"), "HIMAGELIST_QueryInterface")));
+    IUnknown* reference = nullptr;
+    if (query == nullptr || query(list, IID_IUnknown, reinterpret_cast<void**>(&reference)) != S_OK) {
+        return nullptr;
+    }
+    return reference;
+}
 
 // Four 20 x 10 images.
 HIMAGELIST MakeStrip()
@@ -91,6 +137,47 @@ TEST(BitmapButton, SharedImageListOutlivesTheButton)
     ::ImageList_Destroy(shared);
 }
 
+struct ImageListCase {
+    const char* name;
+    DWORD style;
+    bool replaceList;  // otherwise the button's window is destroyed
+    ULONG referencesLeft;
+};
+
+class BitmapButtonImageListTest : public ::testing::TestWithParam<ImageListCase> {};
+
+TEST_P(BitmapButtonImageListTest, DestroysItsOwnListOnlyWhenItLetsGo)
+{
+    HostDialog host;
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    WTL::CBitmapButton button(GetParam().style);
+    ASSERT_TRUE(button.SubclassWindow(host.GetDlgItem(IDC_TEST_BUTTON)));
+    HIMAGELIST first = MakeStrip();
+    IUnknown* reference = HoldReference(first);
+    ASSERT_NE(reference, nullptr);
+    button.SetImageList(first);
+    HIMAGELIST second = MakeStrip();
+    if (GetParam().replaceList) {
+        button.SetImageList(second);
+    } else {
+        host.DestroyWindow();
+    }
+    EXPECT_EQ(reference->Release(), GetParam().referencesLeft);
+    if (GetParam().referencesLeft != 0) {
+        ::ImageList_Destroy(first);
+    }
+    if (!GetParam().replaceList || (GetParam().style & WTL::BMPBTN_SHAREIMAGELISTS)) {
+        ::ImageList_Destroy(second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BitmapButtonImageListTest,
+    ::testing::Values(ImageListCase{"OwnReplaced", 0, true, 0}, ImageListCase{"OwnWindowDestroyed", 0, false, 0},
+                      ImageListCase{"SharedReplaced", WTL::BMPBTN_SHAREIMAGELISTS, true, 1},
+                      ImageListCase{"SharedWindowDestroyed", WTL::BMPBTN_SHAREIMAGELISTS, false, 1}),
+    [](const ::testing::TestParamInfo<ImageListCase>& info) { return std::string(info.param.name); });
+
 class HyperLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,6 +213,25 @@ TEST_F(HyperLinkTest, EnterAndSpaceOpenItOtherKeysDoNot)
     link.SendMessage(WM_CHAR, VK_RETURN);
     link.SendMessage(WM_CHAR, VK_SPACE);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(HyperLinkTest, EnterAndSpaceInTheDialogOpenTheFocusedLinkInsteadOfPressingOk)
+{
+    link.SetFocus();
+    PressKeyInDialog(host.m_hWnd, link.m_hWnd, VK_RETURN);
+    PressKeyInDialog(host.m_hWnd, link.m_hWnd, VK_SPACE);
+    PressKeyInDialog(host.m_hWnd, link.m_hWnd, 'A');
+    EXPECT_EQ(opened, std::vector<std::wstring>(2, L"open http://127.0.0.1/notice/1"));
+    EXPECT_EQ(host.okCommands, 0);
+}
+
+TEST_F(HyperLinkTest, EnterInAnotherControlStillPressesOk)
+{
+    HWND edit = host.GetDlgItem(IDC_TEST_TEXT);
+    ::SetFocus(edit);
+    PressKeyInDialog(host.m_hWnd, edit, VK_RETURN);
+    EXPECT_EQ(host.okCommands, 1);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(HyperLinkTest, LabelIsTheWindowTextAndHasAnIdealSize)

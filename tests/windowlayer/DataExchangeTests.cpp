@@ -35,6 +35,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, DoubleParseTest,
                                            ParseCase{L"12abc", false, 0}, ParseCase{L"1 2", false, 0},
                                            ParseCase{L".0", false, 0}, ParseCase{L"-0", false, 0}));
 
+// Decimal spellings a standard conversion reads, and what it may read beyond
+// plain decimals (depending on the runtime) but a price field must not.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalOnly, DoubleParseTest,
+    ::testing::Values(ParseCase{L"+2.5", true, 2.5}, ParseCase{L"12.", true, 12.0}, ParseCase{L" .5", true, 0.5},
+                      ParseCase{L"1e5", true, 100000.0}, ParseCase{L"2.5E-1 ", true, 0.25},
+                      ParseCase{L"0e7", true, 0.0}, ParseCase{L"1e", false, 0}, ParseCase{L"1e+", false, 0},
+                      ParseCase{L".", false, 0}, ParseCase{L"-", false, 0}, ParseCase{L"--1", false, 0},
+                      ParseCase{L"1.2.3", false, 0}, ParseCase{L"inf", false, 0}, ParseCase{L"-INF", false, 0},
+                      ParseCase{L"infinity", false, 0}, ParseCase{L"nan", false, 0},
+                      ParseCase{L" NAN(1)", false, 0}, ParseCase{L"0x10", false, 0},
+                      ParseCase{L"0X1p3", false, 0}, ParseCase{L"1e999", false, 0},
+                      ParseCase{L"-1e999", false, 0}, ParseCase{L"\uFF11\uFF12", false, 0}));
+
 class FormDialog : public ATL::CDialogImpl<FormDialog>, public WTL::CWinDataExchange<FormDialog> {
 public:
     enum { IDD = IDD_TEST_FORM };
