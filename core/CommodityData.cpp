@@ -128,9 +128,19 @@ bool CommodityData::AddTickToMinutes(uint32_t sequence, const TickRecord& tick)
 {
     if (sequence <= minutesSequence)
         return false;
-    FoldIntoMinutes(tick, detail.totalVolume);
+    FoldIntoMinutes(tick, VolumeUpTo(sequence, tick));
     minutesSequence = sequence;
     return true;
+}
+
+// The detail's total is the day's volume up to this tick only when the detail
+// stands at exactly this tick. A detail snapshot ahead of the minutes already
+// counts later trades, so the minutes' own volume plus the tick is taken then.
+uint32_t CommodityData::VolumeUpTo(uint32_t sequence, const TickRecord& tick) const
+{
+    if (detailSequence == sequence)
+        return detail.totalVolume;
+    return MinutesVolume() + tick.volume;
 }
 
 bool CommodityData::AddTickToBars(uint32_t sequence, const TickRecord& tick)
@@ -180,7 +190,9 @@ void CommodityData::FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume
 {
     const int64_t minute = SecondOfDay(tick.time) / 60;
     if (minutes.empty()) {
-        detail.open = tick.price;
+        // The first trade opens the day unless the detail already knows the open.
+        if (std::fabs(detail.open) < kPriceTolerance)
+            detail.open = tick.price;
         minutes.push_back({minute * 60, tick.price, tick.price, tick.volume});
         return;
     }

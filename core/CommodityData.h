@@ -115,6 +115,8 @@ private:
     void FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume);
     // The volume of all minute points.
     uint32_t MinutesVolume() const;
+    // The day's volume up to and including the tick, for the minute average.
+    uint32_t VolumeUpTo(uint32_t sequence, const TickRecord& tick) const;
     bool FoldIntoBars(const TickRecord& tick);
     bool FoldIntoPriceTable(const TickRecord& tick);
     void MergeInto(std::map<int64_t, KLineBar>::iterator held, const KLineBar& received);

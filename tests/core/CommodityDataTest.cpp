@@ -319,16 +319,53 @@ TEST_F(SeriesTest, MinuteAverageWeighsEveryTradeOfTheDay)
     EXPECT_EQ(data.minutes[1], (MinutePoint{10 * 3600 + 31 * 60, 9, (40 * 6.5 + 40 * 9) / 80, 40}));
 }
 
+// Trades without volume leave a total of 0 to weigh by, whether the detail
+// counts the ticks or stands ahead of them.
 TEST_F(SeriesTest, MinuteAverageWithoutVolumeIsThePrice)
 {
-    Core::CommodityDetail snapshot; // total volume 0, ahead of the ticks
-    data.ReplaceDetail(snapshot, 100);
-    data.AddTick(1, {Utc(2024, 3, 5, 10, 30, 5), 5, 0});
-    data.AddTick(2, {Utc(2024, 3, 5, 10, 30, 6), 6, 3});
-    data.AddTick(3, {Utc(2024, 3, 5, 10, 31, 6), 8, 0});
-    ASSERT_EQ(data.minutes.size(), 2u);
-    EXPECT_EQ(data.minutes[0].averagePrice, 6);
-    EXPECT_EQ(data.minutes[1].averagePrice, 8);
+    for (const bool detailAhead : {false, true}) {
+        SCOPED_TRACE(detailAhead ? "detail ahead of the ticks" : "detail counting the ticks");
+        CommodityData series;
+        series.UseCalendar(calendar.calendar);
+        if (detailAhead)
+            series.ReplaceDetail(Core::CommodityDetail{}, 100);
+        series.AddTick(1, {Utc(2024, 3, 5, 10, 30, 5), 5, 0});
+        series.AddTick(2, {Utc(2024, 3, 5, 10, 30, 6), 6, 0});
+        series.AddTick(3, {Utc(2024, 3, 5, 10, 31, 6), 8, 0});
+        ASSERT_EQ(series.minutes.size(), 2u);
+        EXPECT_EQ(series.minutes[0].averagePrice, 6);
+        EXPECT_EQ(series.minutes[1].averagePrice, 8);
+    }
+}
+
+// A detail snapshot gives the open of the day; a tick opens it only when the
+// snapshot had none, also when ticks held are folded into empty minutes.
+TEST_F(SeriesTest, TheFirstTradeOpensTheDayOnlyWhenNoOpenIsKnown)
+{
+    struct OpenCase {
+        double snapshotOpen;
+        double open;
+    };
+    for (const OpenCase c : {OpenCase{10.1, 10.1}, OpenCase{0, 11}}) {
+        for (const bool ticksFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "snapshot open " << c.snapshotOpen
+                                            << (ticksFirst ? ", ticks, detail, no minutes" : ", detail, ticks"));
+            CommodityData series;
+            series.UseCalendar(calendar.calendar);
+            Core::CommodityDetail snapshot;
+            snapshot.open = c.snapshotOpen;
+            if (!ticksFirst)
+                series.ReplaceDetail(snapshot, 4);
+            series.AddTick(5, {Utc(2024, 3, 5, 10, 30, 5), 11, 2});
+            series.AddTick(6, {Utc(2024, 3, 5, 10, 30, 9), 12, 3});
+            if (ticksFirst) {
+                series.ReplaceDetail(snapshot, 4);
+                series.ReplaceMinutes({}, 4);
+            }
+            ASSERT_EQ(series.minutes.size(), 1u);
+            EXPECT_EQ(series.detail.open, c.open);
+        }
+    }
 }
 
 TEST_F(SeriesTest, ServerMinutesCarrySecondsOfTheDay)
@@ -411,38 +448,74 @@ TEST_F(SeriesTest, ASnapshotFoldsInTheHeldTicksNewerThanItself)
     EXPECT_EQ(data.ticks.at(9).price, 19) << "the first tick of a sequence stays";
 }
 
-// A minute snapshot up to tick 10 (1000 traded at an average of 20) and ticks
-// 11 and 12 in the two minutes after it: each tick folded in weighs against
-// the volume traded up to it, whether the ticks came before the snapshot or
-// after, and whether the detail came first or last.
-TEST_F(SeriesTest, TicksFoldedIntoAMinuteSnapshotWeighTheVolumeUpToThem)
+// A minute snapshot up to tick 10 (1000 traded at an average of 20), a
+// detail snapshot up to tick 10 or 12, and ticks 11 and 12 in the two minutes
+// after the minute snapshot, arriving in different orders.
+void SendMinutesUpTo10(CommodityData& series)
+{
+    series.ReplaceMinutes({{37800, 20, 20, 1000}}, 10);
+}
+
+void SendDetailUpTo(CommodityData& series, uint32_t sequence)
 {
     Core::CommodityDetail detail;
-    detail.totalVolume = 1000;
-    const std::vector<MinutePoint> snapshot = {{37800, 20, 20, 1000}};
-    const auto sendTicks = [](CommodityData& series) {
-        series.AddTick(11, {Utc(2024, 3, 5, 10, 31, 10), 21, 11});
-        series.AddTick(12, {Utc(2024, 3, 5, 10, 32, 20), 22, 12});
-    };
-    const double afterTick11 = (1000 * 20 + 11 * 21) / 1011.0;
-    const double afterTick12 = (1000 * 20 + 11 * 21 + 12 * 22) / 1023.0;
+    detail.totalVolume = sequence == 12 ? 1000 + 11 + 12 : 1000;
+    series.ReplaceDetail(detail, sequence);
+}
 
-    for (const bool detailFirst : {false, true}) {
-        SCOPED_TRACE(detailFirst ? "detail, ticks, minutes" : "ticks, minutes, detail");
+void SendTicks11And12(CommodityData& series)
+{
+    series.AddTick(11, {Utc(2024, 3, 5, 10, 31, 10), 21, 11});
+    series.AddTick(12, {Utc(2024, 3, 5, 10, 32, 20), 22, 12});
+}
+
+struct MinuteArrival {
+    const char* order;
+    void (*arrive)(CommodityData&);
+};
+
+// Each tick folded into the minutes weighs against the volume traded up to
+// it: 1011 after tick 11, 1023 after tick 12, never a detail's total that
+// counts later ticks or only the held ones.
+TEST_F(SeriesTest, TicksFoldedIntoMinutesWeighTheVolumeUpToThem)
+{
+    const MinuteArrival arrivals[] = {
+        {"detail and minutes, then ticks",
+         [](CommodityData& s) {
+             SendDetailUpTo(s, 10);
+             SendMinutesUpTo10(s);
+             SendTicks11And12(s);
+         }},
+        {"detail up to 12, minutes, then ticks",
+         [](CommodityData& s) {
+             SendDetailUpTo(s, 12);
+             SendMinutesUpTo10(s);
+             SendTicks11And12(s);
+         }},
+        {"detail, ticks, minutes",
+         [](CommodityData& s) {
+             SendDetailUpTo(s, 10);
+             SendTicks11And12(s);
+             SendMinutesUpTo10(s);
+         }},
+        {"ticks, minutes, detail",
+         [](CommodityData& s) {
+             SendTicks11And12(s);
+             SendMinutesUpTo10(s);
+             SendDetailUpTo(s, 10);
+         }},
+    };
+    const double afterTick11 = 20231.0 / 1011; // (1000 * 20 + 11 * 21) / 1011 = 20.01088...
+    const double afterTick12 = 20495.0 / 1023; // (20231 + 12 * 22) / 1023 = 20.03421...
+
+    for (const MinuteArrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.order);
         CommodityData series;
         series.UseCalendar(calendar.calendar);
-        if (detailFirst) {
-            series.ReplaceDetail(detail, 10);
-            sendTicks(series);
-            series.ReplaceMinutes(snapshot, 10);
-        } else {
-            sendTicks(series);
-            series.ReplaceMinutes(snapshot, 10);
-            series.ReplaceDetail(detail, 10);
-        }
+        arrival.arrive(series);
 
         ASSERT_EQ(series.minutes.size(), 3u);
-        EXPECT_EQ(series.minutes[0], snapshot[0]);
+        EXPECT_EQ(series.minutes[0], (MinutePoint{37800, 20, 20, 1000}));
         EXPECT_EQ(series.minutes[1].time, 37860);
         EXPECT_EQ(series.minutes[1].volume, 11u);
         EXPECT_DOUBLE_EQ(series.minutes[1].averagePrice, afterTick11);
