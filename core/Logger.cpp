@@ -8,28 +8,14 @@ using pando::Threading::ScopedLock;
 
 Logger g_logger("client.log", "Client", true, true);
 
-namespace {
-
-bool FileExists(const std::string& fileName)
-{
-    std::FILE* probe = std::fopen(fileName.c_str(), "rb");
-    if (probe == nullptr)
-        return false;
-    std::fclose(probe);
-    return true;
-}
-
-} // namespace
-
 Logger::Logger(const std::string& fileName, const std::string& title, bool datePrefix, bool timePrefix)
 {
     {
         ScopedLock<PersistentLock> guard(lock_);
-        const bool exists = FileExists(fileName);
-        file_ = std::fopen(fileName.c_str(), exists ? "ab" : "wb");
+        file_.Open(fileName);
         datePrefix_ = true;
         timePrefix_ = true;
-        if (!exists)
+        if (file_.IsOpen() && file_.Size() == 0)
             WriteRawLocked(MakeBanner(title));
         WriteRawLocked("\n");
     }
@@ -41,14 +27,13 @@ Logger::Logger(const std::string& fileName, const std::string& title, bool dateP
 Logger::~Logger()
 {
     ScopedLock<PersistentLock> guard(lock_);
-    if (file_ == nullptr)
+    if (!file_.IsOpen())
         return;
     datePrefix_ = true;
     timePrefix_ = true;
     WriteEntryLocked("Session closed.");
     WriteRawLocked("\n");
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.Close();
 }
 
 void Logger::Write(const std::string& text)
@@ -65,15 +50,12 @@ std::string Logger::MakeBanner(const std::string& title)
 
 void Logger::WriteRawLocked(const std::string& bytes)
 {
-    if (file_ == nullptr)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    std::fflush(file_);
+    file_.Append(bytes);
 }
 
 void Logger::WriteEntryLocked(const std::string& text)
 {
-    if (file_ == nullptr)
+    if (!file_.IsOpen())
         return;
     // One reading of the clock for both prefixes, so an entry written at
     // midnight cannot carry the old date with the new time.

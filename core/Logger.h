@@ -2,20 +2,21 @@
 // The program's append-only, thread-safe text log ("client.log").
 //
 // Each entry is one line: "[%Y.%m.%d] " and "[%H:%M:%S] " prefixes (local
-// time) when on, then the text as given, then "\n". Every entry is written and
-// flushed under the log's lock, so entries never interleave and the file is
-// complete up to the last entry when the process ends abruptly. The file is
-// written in binary mode: "\n" is one byte on every platform.
+// time) when on, then the text as given, then "\n". Every entry is one append
+// at the end of the file, made under the log's lock: entries never interleave,
+// not even with those of another process logging to the same file, and the
+// file is complete up to the last entry when the process ends abruptly. The
+// bytes are written as given: "\n" is one byte on every platform.
 //
 // Exit: g_logger has static storage and its members need no destruction of
-// their own (a PersistentLock and a FILE*). The destructor writes "Session
-// closed." and closes the file under the lock, leaving the file pointer null;
-// a worker thread that writes later still finds a valid lock and a closed
-// log, and its entry is dropped.
+// their own (a PersistentLock, and a file that is closed by then). The
+// destructor writes "Session closed." and closes the file under the lock; a
+// worker thread that writes later still finds a valid lock and a closed log,
+// and its entry is dropped.
 
-#include <cstdio>
 #include <string>
 
+#include "foundation/AppendFile.h"
 #include "foundation/Lock.h"
 
 class Logger {
@@ -38,7 +39,7 @@ private:
     void WriteEntryLocked(const std::string& text);
 
     pando::Threading::PersistentLock lock_;
-    std::FILE* file_ = nullptr;
+    pando::Utility::AppendFile file_;
     bool datePrefix_ = true;
     bool timePrefix_ = true;
 };

@@ -108,32 +108,62 @@ TEST_F(LogFile, PrefixesFollowTheFlagsExceptForTheSessionLines)
               Banner() + "\n" + Prefix() + "Session opened.\n" + timeOnly + "time only\n" + Prefix() + "Session closed.\n\n");
 }
 
-TEST_F(LogFile, EntriesOfSeveralThreadsStayWholeOnTheirLines)
-{
-    {
-        Logger log(path, "Client", true, true);
-        ThreadJob jobs[kThreads];
-        pando::Threading::Thread threads[kThreads];
-        for (int i = 0; i < kThreads; ++i) {
-            jobs[i] = ThreadJob{&log, i};
-            threads[i].Start(WriteEntries, &jobs[i]);
-        }
-        for (pando::Threading::Thread& thread : threads)
-            thread.Join();
-    }
+namespace {
 
-    std::istringstream lines(ReadFileBytes(path));
+// Counts the worker entries of the file; every one must be whole, once.
+void ExpectEveryWorkerEntryOnce(const std::string& bytes, const std::string& prefix)
+{
+    std::istringstream lines(bytes);
     std::string line;
     std::map<std::string, int> seen;
     while (std::getline(lines, line)) {
-        if (line.rfind(Prefix() + "[TID=", 0) == 0)
-            ++seen[line.substr(Prefix().size())];
+        if (line.rfind(prefix + "[TID=", 0) == 0)
+            ++seen[line.substr(prefix.size())];
     }
     ASSERT_EQ(seen.size(), static_cast<size_t>(kThreads * kEntriesPerThread));
     for (int thread = 0; thread < kThreads; ++thread) {
         for (int entry = 0; entry < kEntriesPerThread; ++entry)
             EXPECT_EQ(seen[EntryText(thread, entry)], 1) << thread << "/" << entry;
     }
+}
+
+// Runs the workers, each writing through logs[i % logs.size()].
+void WriteFromThreads(const std::vector<Logger*>& logs)
+{
+    ThreadJob jobs[kThreads];
+    pando::Threading::Thread threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        jobs[i] = ThreadJob{logs[static_cast<size_t>(i) % logs.size()], i};
+        threads[i].Start(WriteEntries, &jobs[i]);
+    }
+    for (pando::Threading::Thread& thread : threads)
+        thread.Join();
+}
+
+} // namespace
+
+TEST_F(LogFile, EntriesOfSeveralThreadsStayWholeOnTheirLines)
+{
+    {
+        Logger log(path, "Client", true, true);
+        WriteFromThreads({&log});
+    }
+    ExpectEveryWorkerEntryOnce(ReadFileBytes(path), Prefix());
+}
+
+// Two logs on one file, as two clients started from the same folder (or test
+// programs run side by side) have: neither overwrites the other's entries.
+TEST_F(LogFile, LogsOfSeveralProcessesOnOneFileKeepEveryEntry)
+{
+    {
+        Logger first(path, "Client", true, true);
+        Logger second(path, "Client", true, true);
+        WriteFromThreads({&first, &second});
+    }
+    const std::string bytes = ReadFileBytes(path);
+    ExpectEveryWorkerEntryOnce(bytes, Prefix());
+    EXPECT_EQ(bytes.rfind(Banner(), 0), 0u);
+    EXPECT_EQ(bytes.find(Banner(), 1), std::string::npos) << "one banner, by the log that found the file empty";
 }
 
 // A worker that writes while the process exits finds the log closed.
