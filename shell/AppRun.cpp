@@ -25,10 +25,7 @@ void InstallProcessHooks()
             if (Networking::RestApi* api = Networking::RestApi::Instance())
                 api->DispatchResults();
         },
-        [] {
-            if (CMainDlg::Model* model = CMainDlg::Model::Instance())
-                model->Poll();
-        });
+        [] { CMainDlg::PollQuoteConnection(); });
     Dialogs::DialogPump::SetRequestCanceller([](int requestId) {
         if (Networking::RestApi* api = Networking::RestApi::Instance())
             api->CancelRequest(requestId);

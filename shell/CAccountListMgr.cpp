@@ -163,14 +163,17 @@ std::wstring CAccountListMgr::OpenPassword(const std::wstring& stored)
     if (!stored.starts_with(marker)) {
         return stored;
     }
+    // Protected by another user or on another machine (the data folder may
+    // roam), or damaged: no password is remembered, the user types it.
     std::string bytes = DecodeOneLine(pando::Utility::WideToUtf8(stored.substr(marker.size())));
     if (bytes.empty()) {
-        return stored;
+        return {};
     }
     DATA_BLOB input{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
     LocalBlob output;
     if (!::CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output.blob)) {
-        return stored;
+        g_logger.Write("accounts: a remembered password cannot be opened (" + std::to_string(::GetLastError()) + ")");
+        return {};
     }
     std::string plain(reinterpret_cast<const char*>(output.blob.pbData), output.blob.cbData);
     ::SecureZeroMemory(output.blob.pbData, output.blob.cbData);

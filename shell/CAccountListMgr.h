@@ -7,7 +7,9 @@
 // the first "?") on its own, so that part never changes. A remembered
 // password is written protected for the current user (CryptProtectData) as
 // "{DPAPI}" and base64; older clients wrote it as typed, which is still
-// read. A line without "?" is not an account line and is left out.
+// read. A protected password that cannot be opened (another user, another
+// machine, a damaged file) reads as none. A line without "?" is not an
+// account line and is left out.
 //
 // In memory `lines` hold "account?password" with the password as typed
 // (empty when none is remembered); only the file holds the protected form.
@@ -49,8 +51,8 @@ public:
     // A line split at its first "?"; false when it has none.
     static bool SplitLine(const std::wstring& line, std::wstring& account, std::wstring& password);
 
-    // The password as the file keeps it, and back (a plain password, also one
-    // that merely looks protected but cannot be opened, reads as it stands).
+    // The password as the file keeps it, and back (a plain password reads as
+    // it stands; a marked one that cannot be opened reads as empty).
     static std::wstring ProtectPassword(const std::wstring& password);
     static std::wstring OpenPassword(const std::wstring& stored);
 

@@ -199,6 +199,10 @@ int CMainDlg::RunLoginDialog()
 
 void CMainDlg::HandleStartupLogin(int result)
 {
+    // Closed while the login dialog ran (a forced upgrade delivered by its
+    // pump): the close path has posted the exit code.
+    if (!m_hWnd)
+        return;
     switch (result) {
     case Dialogs::CLoginDlg::kLoggedIn:
         ShowTradeWindow(true);
@@ -230,10 +234,23 @@ void CMainDlg::OfferAccountCompletion()
 
 // ---- the message loop
 
+void CMainDlg::PollQuoteConnection()
+{
+    static bool polling = false;
+    Model* model = Model::Instance();
+    if (!model || polling)
+        return;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{polling};
+    polling = true;
+    model->Poll();
+}
+
 BOOL CMainDlg::PreTranslateMessage(MSG* msg)
 {
-    if (Model* model = Model::Instance())
-        model->Poll();
+    PollQuoteConnection();
     // Cheap when nothing is queued; also delivers results whose notice a
     // modal loop swallowed.
     if (Networking::RestApi* api = Networking::RestApi::Instance())
@@ -289,18 +306,19 @@ void CMainDlg::ShowToolBar(bool show)
 
 void CMainDlg::ShowTradeWindow(bool show)
 {
-    if (show) {
-        if (!EnsureLogin())
-            return;  // refused: the window and its flag stay as they were
+    const bool sessionHeld = show && EnsureLogin();
+    if (!m_hWnd)
+        return;  // closed while the login dialog ran
+    if (sessionHeld) {
         Model* model = Model::Instance();
         RestoreSession(model->oauthToken, model->refreshToken);
         if (tradeDialog.currentPanel)
             tradeDialog.currentPanel->Refresh();
         tradeDialog.LoadAccountList();
     }
-    tradeWindowShown = show;
+    tradeWindowShown = Shell::TradeWindowFlagAfterShow(tradeWindowShown, show, sessionHeld);
     if (tradeDialog.m_hWnd)
-        tradeDialog.ShowWindow(show ? SW_SHOW : SW_HIDE);
+        tradeDialog.ShowWindow(tradeWindowShown ? SW_SHOW : SW_HIDE);
     LayoutToClient();
 }
 

@@ -18,6 +18,10 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBand = 0xF9F8F5;
 constexpr COLORREF kBlack = 0x000000;
 
+// The window's own text (the template has none, see shell_login.rc); the
+// drawn caption band shows the product title instead.
+constexpr wchar_t kWindowText[] = L"登录";
+
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 30;
 constexpr int kCloseButtonSize = 30;
@@ -65,6 +69,7 @@ BOOL CLoginDlg::OnInitDialog(HWND, LPARAM)
     AttachControls();
     CenterWindow();
     SetIcon(::LoadIconW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDI_MAINFRAME)), TRUE);
+    SetWindowText(kWindowText);
     SetTitle();
     SetColours();
     SetButtonImages();

@@ -81,6 +81,15 @@ std::wstring TextOf(HWND window)
     return std::wstring(buffer.data());
 }
 
+// The title a window keeps, read without a message, so that a busy window
+// of any other program under the same Wine server cannot hold a search up.
+std::wstring TitleOf(HWND window)
+{
+    wchar_t title[512] = {};
+    ::InternalGetWindowText(window, title, 512);
+    return title;
+}
+
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[256] = {};
@@ -129,7 +138,7 @@ std::vector<HWND> TopLevelWindows(const Options& options)
             DWORD pid = 0;
             ::GetWindowThreadProcessId(window, &pid);
             if (s->options->pid != 0 && pid != s->options->pid) return TRUE;
-            if (s->options->hasTitle && TextOf(window) != s->options->title) return TRUE;
+            if (s->options->hasTitle && TitleOf(window) != s->options->title) return TRUE;
             s->found.push_back(window);
             return TRUE;
         },

@@ -15,6 +15,7 @@ virtual one when there is none).
 import json
 import os
 import subprocess
+import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -55,16 +56,33 @@ class Bench:
                 process.wait(timeout=30)
 
     def probe(self, *args):
-        """Runs gui_probe; returns (exit code, list of JSON objects)."""
-        result = subprocess.run([WINE_RUN, self.probe_exe, *args], capture_output=True, timeout=120)
+        """Runs gui_probe; returns (exit code, list of JSON objects). Now and
+        then Wine holds a new process up for minutes (seen when the client
+        started its desktop process a moment before); a probe that has not
+        ended 15 s after its own wait is stopped and tried once more."""
+        waited_ms = int(args[args.index("--timeout-ms") + 1]) if "--timeout-ms" in args else 0
+        for attempt in (1, 2):
+            try:
+                result = subprocess.run([WINE_RUN, self.probe_exe, *args], capture_output=True,
+                                        timeout=waited_ms / 1000 + 15)
+                break
+            except subprocess.TimeoutExpired:
+                if attempt == 2:
+                    raise
+                print(f"gui_probe {' '.join(args)}: no end, tried again", file=sys.stderr, flush=True)
         objects = [json.loads(line) for line in result.stdout.decode("utf-8").splitlines() if line.strip()]
         return result.returncode, objects
 
     def wait_window(self, title, timeout_ms=30000):
-        code, found = self.probe("find", "--title", title, "--timeout-ms", str(timeout_ms))
-        if code != 0 or not found:
-            raise AssertionError(f"no window titled {title!r}")
-        return found[0]
+        # In short probes, so that a probe held up costs little.
+        deadline = time.monotonic() + timeout_ms / 1000
+        while True:
+            left_ms = max(0, int((deadline - time.monotonic()) * 1000))
+            code, found = self.probe("find", "--title", title, "--timeout-ms", str(min(left_ms, 5000)))
+            if code == 0 and found:
+                return found[0]
+            if left_ms <= 5000:
+                raise AssertionError(f"no window titled {title!r}")
 
     def tree(self, title):
         return self.probe("list", "--title", title)[1]

@@ -1,5 +1,5 @@
 // The remembered accounts of "accounts.dat": file format, first-"?" split,
-// skipped lines, protected and legacy passwords, most recent last.
+// skipped lines, protected, unreadable and legacy passwords, most recent last.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -84,6 +84,25 @@ std::string Unprotect(const std::string& base64)
     return plain;
 }
 
+// The file form of a password protected for this user, with optional extra
+// entropy (which stands for a key this program does not hold).
+std::string ProtectedBase64(std::string plain, const char* entropy)
+{
+    DATA_BLOB input{static_cast<DWORD>(plain.size()), reinterpret_cast<BYTE*>(plain.data())};
+    std::string salt = entropy != nullptr ? entropy : "";
+    DATA_BLOB extra{static_cast<DWORD>(salt.size()), reinterpret_cast<BYTE*>(salt.data())};
+    DATA_BLOB output{};
+    if (!::CryptProtectData(&input, L"test", entropy != nullptr ? &extra : nullptr, nullptr, nullptr,
+                            CRYPTPROTECT_UI_FORBIDDEN, &output)) {
+        ADD_FAILURE() << "CryptProtectData failed";
+        return {};
+    }
+    std::string text = pando::Utility::Base64Encode(output.pbData, output.cbData);
+    ::LocalFree(output.pbData);
+    std::erase(text, '\n');
+    return text;
+}
+
 TEST_F(AccountFile, KeepsUtf8LinesWithCrLfAndProtectsOnlyTheSavedPassword)
 {
     CAccountListMgr accounts;
@@ -108,18 +127,43 @@ TEST_F(AccountFile, KeepsUtf8LinesWithCrLfAndProtectsOnlyTheSavedPassword)
 
 TEST_F(AccountFile, ReadsPlainPasswordsOfOlderClientsAndProtectsThemWhenWrittenAgain)
 {
-    WriteBytes("13800138000?plain123\r\n"
-               "13900139000?{DPAPI}not base64!\r\n"
-               "13700137000?{DPAPI}QUJD\r\n");
+    WriteBytes("13800138000?plain123\r\n13900139000?\r\n");
     CAccountListMgr accounts;
     ASSERT_TRUE(accounts.ReadAccountFile(profile_));
-    // A text that only looks protected is a password as it stands.
-    EXPECT_EQ(accounts.lines,
-              (Lines{L"13800138000?plain123", L"13900139000?{DPAPI}not base64!", L"13700137000?{DPAPI}QUJD"}));
+    EXPECT_EQ(accounts.lines, (Lines{L"13800138000?plain123", L"13900139000?"}));
 
     ASSERT_TRUE(accounts.WriteAccountFile(profile_));
     EXPECT_EQ(ReadBytes().find("plain123"), std::string::npos);
     EXPECT_EQ(Reread(), accounts.lines);
+}
+
+// A protected password that this user cannot open (protected by someone
+// else, on another machine, or damaged) is no password: the account stays,
+// the user types the password, and nothing of the old text is written back.
+TEST_F(AccountFile, AProtectedPasswordThatCannotBeOpenedReadsAsNone)
+{
+    const std::string sound = ProtectedBase64("secret", nullptr);
+    const std::string cases[] = {
+        "{DPAPI}",
+        "{DPAPI}not base64!",
+        "{DPAPI}QUJD",
+        "{DPAPI}" + ProtectedBase64("secret", "another user's key"),
+        "{DPAPI}" + sound.substr(0, sound.size() / 2),
+    };
+    for (const std::string& stored : cases) {
+        SCOPED_TRACE(stored);
+        WriteBytes("13800138000?" + stored + "\r\n13900139000?{DPAPI}" + sound + "\r\n");
+        CAccountListMgr accounts;
+        ASSERT_TRUE(accounts.ReadAccountFile(profile_));
+        EXPECT_EQ(accounts.lines, (Lines{L"13800138000?", L"13900139000?secret"}));
+        std::wstring password = L"typed";
+        accounts.FindPassword(L"13800138000", password);
+        EXPECT_EQ(password, L"");
+
+        ASSERT_TRUE(accounts.WriteAccountFile(profile_));
+        const std::string bytes = ReadBytes();
+        EXPECT_EQ(bytes.substr(0, bytes.find("\r\n") + 2), "13800138000?\r\n");
+    }
 }
 
 TEST_F(AccountFile, SplitsALineAtItsFirstQuestionMarkOnly)

@@ -419,6 +419,9 @@ TEST_F(LoginDialog, LoggingInAgainMovesTheAccountLastAndUntickedRememberForgetsI
 
 TEST_F(LoginDialog, ShowsTheTitleTheCaptchaPictureAndTheSkinButtons)
 {
+    std::wstring windowText;
+    LONG style = 0;
+    LONG frameAboveClient = -1;
     std::wstring title;
     SIZE picture{};
     SIZE login{};
@@ -426,8 +429,16 @@ TEST_F(LoginDialog, ShowsTheTitleTheCaptchaPictureAndTheSkinButtons)
     bool modes[4] = {};
     Run({
         [&] {
-            title = Text(IDC_LOGIN_TITLE);
+            wchar_t text[32] = {};
+            ::GetWindowTextW(dialog.m_hWnd, text, 32);
+            windowText = text;
+            style = ::GetWindowLongW(dialog.m_hWnd, GWL_STYLE);
             RECT rect{};
+            ::GetWindowRect(dialog.m_hWnd, &rect);
+            POINT clientOrigin{0, 0};
+            ::ClientToScreen(dialog.m_hWnd, &clientOrigin);
+            frameAboveClient = clientOrigin.y - rect.top;
+            title = Text(IDC_LOGIN_TITLE);
             ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_CAPTCHA_PICTURE), &rect);
             picture = {rect.right - rect.left, rect.bottom - rect.top};
             ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, IDOK), &rect);
@@ -441,6 +452,12 @@ TEST_F(LoginDialog, ShowsTheTitleTheCaptchaPictureAndTheSkinButtons)
         },
         Press(IDCANCEL),
     });
+    // Found by its text, drawn with its own caption band: a thin border and
+    // no system title bar.
+    EXPECT_EQ(windowText, L"登录");
+    EXPECT_EQ(style & WS_CAPTION, WS_BORDER);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_LE(frameAboveClient, ::GetSystemMetrics(SM_CYBORDER));
     EXPECT_EQ(title.rfind(L"Ostrane", 0), 0u);
     EXPECT_EQ(picture.cx, 88);
     EXPECT_EQ(picture.cy, 29);

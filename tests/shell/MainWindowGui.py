@@ -6,14 +6,20 @@ outside with real input.
 
 - login with result 1: the start-up steps in order in "client.log", the
   version line and the quote connection at the market-data stand-in, the
-  main window filling the desktop less 40 pixels with its bars and the
-  trade window's strip (screenshot), Enter and Esc leave it open, the title
-  bar's close button says "quit" to the server and ends with code 1;
+  login dialog (screenshot), the main window filling the desktop less 40
+  pixels with its bars and the trade window's strip (screenshot), Enter and
+  Esc leave it open, the title bar's close button says "quit" to the server
+  and ends with code 1;
 - the title bar's trade button hides and shows the trade window;
 - "浏览行情" (1007): the main window without the trade window; a minimum
   version above this one from the quote server forces the upgrade prompt,
   after which the program closes;
+- the same forced upgrade while the start-up login dialog is still open
+  and quotes keep coming: one prompt, then the program ends with the close
+  path's code 1 and "quit" and never shows the main window;
 - cancelling the login: no main window, exit code 2.
+
+MainWindowWebGui.py uses the helpers of this file.
 
 Exit 77 (skipped) without a display."""
 
@@ -25,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -59,18 +66,23 @@ class Exchange:
             name, port = line.split()
             self.ports[name] = int(port)
 
-    def control(self, path, body):
-        request = urllib.request.Request(f"http://127.0.0.1:{self.ports['control']}/__standin/{path}",
+    def control(self, path, body, server="control"):
+        """A control path of the market-data server, or of the web service
+        with server="webservice"."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.ports[server]}/__standin/{path}",
                                          data=json.dumps(body).encode(), method="POST",
                                          headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=70) as reply:
             return json.loads(reply.read().decode("utf-8"))
 
+    def web_base_url(self):
+        return f"http://127.0.0.1:{self.ports['webservice']}"
+
     def wait_line(self, prefix, timeout=20):
         return self.control("wait", {"prefix": prefix, "count": 1, "timeout": timeout})["found"]
 
     def lines(self):
-        return [entry["line"] for entry in self.control("lines", {})["lines"]]
+        return [entry.get("line", entry.get("partial")) for entry in self.control("lines", {})]
 
     def stop(self):
         self.process.terminate()
@@ -123,9 +135,12 @@ def log_order(run):
 
 
 def main_window_parts(bench):
-    """The main window and its child dialogs, told apart by where they sit."""
+    """The main window and its child dialogs, told apart by where they sit.
+    Only the shown main window's process counts: other programs of the Wine
+    prefix (a test creating hidden main windows) may have one too."""
     tree = bench.tree(MAIN_TITLE)
-    main = find(tree, text=MAIN_TITLE, depth=0)
+    main = find(tree, text=MAIN_TITLE, depth=0, visible=True)
+    tree = [w for w in tree if w["pid"] == main["pid"]]
     dialogs = [w for w in tree if w["depth"] == 1 and w["class"] == "#32770"]
     top = main["rect"][1]
 
@@ -151,18 +166,47 @@ def wait_login(bench):
     return bench.tree(LOGIN_TITLE)
 
 
+def log_in(bench, tree):
+    """Types the stand-in's user and the captcha digits into the login
+    dialog (its window tree), presses "登录" and waits for the main window."""
+    replace_text(bench, find(tree, id=IDC_LOGIN_ACCOUNT), ACCOUNT)
+    replace_text(bench, find(tree, id=IDC_LOGIN_PASSWORD), PASSWORD)
+    replace_text(bench, find(tree, id=IDC_LOGIN_CAPTCHA), DIGITS)
+    bench.mouse_click(*Bench.centre(find(tree, id=1)))
+    bench.wait_window(MAIN_TITLE, timeout_ms=60000)
+
+
+def main_window_shown(bench):
+    return any(w["text"] == MAIN_TITLE and w["visible"] for w in bench.tree(MAIN_TITLE))
+
+
+def force_upgrade(run):
+    """The quote server announces a minimum version above this one."""
+    run.exchange.control("version", {"url": "http://127.0.0.1:9/setup.exe", "latest": "9.0.0", "minimum": "9.0.0"})
+    run.exchange.control("push", {"what": "version"})
+
+
+def accept_forced_upgrade(bench, hold_s=0.0):
+    """Answers the forced upgrade prompt after leaving it up for hold_s."""
+    box = bench.message_box(timeout_ms=20000)
+    assert box is not None, "no upgrade prompt"
+    assert (box["caption"], box["text"]) == ("更新提醒", "当前客户端版本过旧，请立即升级"), box
+    assert len(box["buttons"]) == 1, box
+    time.sleep(hold_s)
+    bench.press(box["buttons"][0]["hwnd"])
+
+
 def scenario_login(bench, app):
     run = Run(bench, app)
     try:
         tree = wait_login(bench)
         assert wait_until(lambda: log_order(run) == STARTUP_LINES, 20), log_order(run)
         assert run.exchange.wait_line("version windows "), run.exchange.lines()
-        replace_text(bench, find(tree, id=IDC_LOGIN_ACCOUNT), ACCOUNT)
-        replace_text(bench, find(tree, id=IDC_LOGIN_PASSWORD), PASSWORD)
-        replace_text(bench, find(tree, id=IDC_LOGIN_CAPTCHA), DIGITS)
-        bench.mouse_click(*Bench.centre(find(tree, id=1)))
-
-        bench.wait_window(MAIN_TITLE, timeout_ms=60000)
+        dialog = find(tree, text=LOGIN_TITLE, depth=0)
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)  # no button under the mouse
+        time.sleep(1.0)  # the first paint
+        bench.screenshot(dialog["rect"], "main-login.png")
+        log_in(bench, tree)
         time.sleep(2.0)  # the bars' first paint and the first quotes
         tree, main, title, tool, trade, status = main_window_parts(bench)
         check_fills_desktop(main)
@@ -186,7 +230,7 @@ def scenario_login(bench, app):
 
         bench.press(find(tree, id=IDC_TITLEBAR_CLOSE)["hwnd"])
         assert run.exit_code() == 1
-        assert run.exchange.wait_line("quit", timeout=10), run.exchange.lines()
+        assert run.exchange.wait_line("quit", timeout=10), (run.exchange.lines(), run.log_lines()[-15:])
     finally:
         run.close()
 
@@ -211,16 +255,28 @@ def scenario_browse(bench, app):
         # The quote server announces a minimum above this version: the
         # forced upgrade prompt, then the program closes as the title bar's
         # close button does.
-        run.exchange.control("version", {"url": "http://127.0.0.1:9/setup.exe", "latest": "9.0.0",
-                                         "minimum": "9.0.0"})
-        run.exchange.control("push", {"what": "version"})
-        box = bench.message_box(timeout_ms=20000)
-        assert box is not None, "no upgrade prompt"
-        assert (box["caption"], box["text"]) == ("更新提醒", "当前客户端版本过旧，请立即升级"), box
-        assert len(box["buttons"]) == 1, box
-        bench.press(box["buttons"][0]["hwnd"])
+        force_upgrade(run)
+        accept_forced_upgrade(bench)
         assert run.exit_code() == 1
-        assert run.exchange.wait_line("quit", timeout=10), run.exchange.lines()
+        assert run.exchange.wait_line("quit", timeout=10), (run.exchange.lines(), run.log_lines()[-15:])
+    finally:
+        run.close()
+
+
+def scenario_upgrade_during_login(bench, app):
+    run = Run(bench, app)
+    try:
+        wait_login(bench)
+        # The login dialog's own loop takes the version frame and the prompt.
+        # Quotes keep coming while the prompt is up: the dialog's pump must
+        # not handle the frame that brought it a second time (a second
+        # prompt would keep the program open).
+        run.exchange.control("config", {"interval": 0.05})
+        force_upgrade(run)
+        accept_forced_upgrade(bench, hold_s=2.0)
+        assert run.exit_code(timeout=30) == 1
+        assert run.exchange.wait_line("quit", timeout=10), (run.exchange.lines(), run.log_lines()[-15:])
+        assert not main_window_shown(bench)
     finally:
         run.close()
 
@@ -231,7 +287,7 @@ def scenario_cancel(bench, app):
         tree = wait_login(bench)
         bench.press(find(tree, id=IDC_LOGIN_CLOSE)["hwnd"])
         assert run.exit_code() == 2
-        assert not any(w["text"] == MAIN_TITLE for w in bench.tree(MAIN_TITLE) if w["visible"])
+        assert not main_window_shown(bench)
         assert "Show login dialog" in log_order(run)
     finally:
         run.close()
@@ -249,7 +305,7 @@ def main():
 
     bench = Bench(args.probe, args.artifacts)
     bench.setup()
-    scenarios = [scenario_login, scenario_browse, scenario_cancel]
+    scenarios = [scenario_login, scenario_browse, scenario_upgrade_during_login, scenario_cancel]
     failed = 0
     for scenario in scenarios:
         try:
@@ -258,6 +314,7 @@ def main():
         except Exception as error:  # report every scenario, then fail
             failed += 1
             print(f"{scenario.__name__}: FAILED: {error!r}", flush=True)
+            traceback.print_exc()
     print(f"{len(scenarios) - failed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,6 +1,7 @@
-// The main window in process: the start-up's login results, the trade
-// window's flag after a refused login, Enter and Esc, key forwarding to the
-// top page, the version reply delivered by the message filter and the
+// The main window in process: the start-up's login results, the question
+// about incomplete account data, the trade window's flag after a refused
+// login, Enter and Esc, key forwarding to the top page, the version reply
+// delivered by the message filter or inside the start-up login and the
 // prompts it brings. The web service is a fake transport; the login dialog
 // and the message boxes are answered through the window layer's funnels.
 #include <windows.h>
@@ -112,11 +113,38 @@ protected:
         return [this, result](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
             if (request.templateId == IDD_LOGIN) {
                 ++loginRuns;
-                if (result == kLoggedIn)
+                if (result == kLoggedIn) {
                     CMainDlg::Model::Instance()->oauthToken = L"token";
+                    api_->kanpeki = accountDataComplete;
+                }
             }
             return result;
         };
+    }
+
+    // Creates the main window; while its start-up login dialog runs, the
+    // version reply arrives and is delivered by the dialog's pump, and the
+    // dialog's modal loop runs what that posts until WM_QUIT, which it posts
+    // again as a modal loop does. The dialog then ends with loginResult.
+    HWND StartWithVersionInsideLogin(INT_PTR loginResult, const std::string& minVersion,
+                                     const std::string& latestVersion)
+    {
+        window_ = std::make_unique<CMainDlg>();
+        window_->configPath = "no-such-config.ini";
+        bool versionAnswered = false;
+        ATL::ModalRunHandler endLogin = AnswerLogin(loginResult);
+        ATL::ScopedModalRunHandler login([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+            if (request.templateId == IDD_LOGIN && !versionAnswered) {
+                versionAnswered = true;
+                AnswerVersion(minVersion, latestVersion);
+                api_->DispatchResults();
+                if (const std::optional<int> quitCode = PumpMessages())
+                    ::PostQuitMessage(*quitCode);
+            }
+            return endLogin(request);
+        });
+        ATL::ScopedMessageBoxHandler boxes(RecordBoxes());
+        return window_->Create(nullptr);
     }
 
     ATL::MessageBoxHandler RecordBoxes(int answer = IDNO)
@@ -148,6 +176,7 @@ protected:
     std::unique_ptr<Networking::RestApi> api_;
     std::unique_ptr<CMainDlg> window_;
     int loginRuns = 0;
+    bool accountDataComplete = true;
     std::vector<ATL::MessageBoxRequest> boxes;
 };
 
@@ -177,6 +206,65 @@ TEST_F(MainWindowTest, StartupLoginResultDecidesWindowTradeWindowAndExit)
         }
         TearDown();
     }
+}
+
+TEST_F(MainWindowTest, ALoginWithIncompleteAccountDataAsksToCompleteThem)
+{
+    struct Case {
+        INT_PTR login;
+        bool accountDataComplete;
+        bool asked;
+    };
+    const Case cases[] = {
+        {kLoggedIn, false, true},
+        {kLoggedIn, true, false},
+        {kBrowse, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.login << " complete " << c.accountDataComplete);
+        accountDataComplete = c.accountDataComplete;
+        boxes.clear();
+        HWND window = Start(c.login);
+        ASSERT_TRUE(window);
+        if (c.asked) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, L"您的开户资料尚未完善，是否完善资料？");
+            EXPECT_EQ(boxes[0].caption, L"温馨提示");
+            EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+            EXPECT_EQ(boxes[0].owner, window);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_TRUE(::IsWindowVisible(window));
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, ForcedUpgradeInsideTheStartupLoginEndsWithTheCloseCode)
+{
+    // However the login dialog's run ends once the forced prompt closed the
+    // main window, the start-up stops and the close path's code stands.
+    for (INT_PTR loginResult : {INT_PTR{0}, INT_PTR{-1}, kCancelled, kBrowse, kLoggedIn}) {
+        SCOPED_TRACE(loginResult);
+        boxes.clear();
+        HWND window = StartWithVersionInsideLogin(loginResult, "2.0.8", "2.0.8");
+        EXPECT_FALSE(window != nullptr && ::IsWindow(window));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].text, L"当前客户端版本过旧，请立即升级");
+        EXPECT_EQ(boxes.size(), 1u);  // nothing after the prompt
+        EXPECT_EQ(Shell::TakePostedQuitCode(), 1);
+        TearDown();
+    }
+
+    // An optional upgrade inside the login leaves the start-up as it was.
+    boxes.clear();
+    HWND window = StartWithVersionInsideLogin(kLoggedIn, "2.0.7", "2.1.0");
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, L"检测到有新版本可用，是否升级？");
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_TRUE(window_->tradeWindowShown);
+    EXPECT_EQ(Shell::TakePostedQuitCode(), std::nullopt);
 }
 
 TEST_F(MainWindowTest, RefusedLoginKeepsTradeWindowHiddenAndItsFlag)

@@ -7,6 +7,8 @@
 #   log in; the shipped Ostrane.exe never links it.
 # gui.mainwindow: mainwindow_app under Wine beside the stand-in exchange,
 #   driven and photographed from outside by the GUI bench (tests/gui).
+# gui.mainwindow.web: the same set-up; the notices scrolling in the status
+#   bar and the pages the title bar and the notices open.
 ostrane_add_test(mainwindow_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/MainWindowTests.cpp
@@ -27,4 +29,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
             --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
             --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
     set_tests_properties(gui.mainwindow PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+    add_test(NAME gui.mainwindow.web
+        COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_CURRENT_LIST_DIR}/MainWindowWebGui.py
+            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.mainwindow.web PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
