@@ -37,6 +37,9 @@ public:
 private:
     BOOL OnInitDialog(HWND, LPARAM)
     {
+        // Set here, not in the template: a CAPTION line there would add a
+        // system title bar above the drawn caption band.
+        SetWindowText(L"Ostrane 框架演示");
         SetSkin(loginButton_, IDOK, IDB_LOGIN_LOGIN, 120, 30);
         SetSkin(browseButton_, IDC_SHOWCASE_BROWSE, IDB_LOGIN_BROWSE, 120, 30);
         SetSkin(closeButton_, IDC_SHOWCASE_CLOSE, IDB_DIALOG_CLOSE, 30, 30);
