@@ -144,3 +144,42 @@ def find(tree, **wanted):
         if all(window.get(key) == value for key, value in wanted.items()):
             return window
     raise AssertionError(f"no window with {wanted}")
+
+
+SKIPPED = 77  # the exit code ctest reads as "skipped" (no display)
+
+
+def start_bench(program_option):
+    """Parses --probe, --<program_option> and --artifacts and sets the bench
+    up: (bench, program path), or None when there is no display."""
+    import argparse
+
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--probe", required=True)
+    parser.add_argument(f"--{program_option}", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("no display: skipped")
+        return None
+    bench = Bench(args.probe, args.artifacts)
+    bench.setup()
+    return bench, getattr(args, program_option)
+
+
+def run_scenarios(bench, program, scenarios):
+    """Runs every scenario(bench, program), reporting each, and answers the
+    exit code: 1 when any failed."""
+    import traceback
+
+    failed = 0
+    for scenario in scenarios:
+        try:
+            scenario(bench, program)
+            print(f"{scenario.__name__}: passed", flush=True)
+        except Exception as error:  # report every scenario, then fail
+            failed += 1
+            print(f"{scenario.__name__}: FAILED: {error!r}", flush=True)
+            traceback.print_exc()
+    print(f"{len(scenarios) - failed} passed, {failed} failed")
+    return 1 if failed else 0

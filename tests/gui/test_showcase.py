@@ -6,7 +6,6 @@ browser starts), takes screenshots into the artifacts folder, checks that the
 Chinese labels were drawn as glyphs, and closes it. Exit 77 (skipped) without
 a display."""
 
-import argparse
 import json
 import os
 import subprocess
@@ -15,7 +14,7 @@ import time
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench import Bench, find, wait_until  # noqa: E402
+from bench import SKIPPED, Bench, find, start_bench, wait_until  # noqa: E402
 
 TITLE = "Ostrane 框架演示"
 
@@ -44,22 +43,16 @@ def distinct_ink_columns(image, origin, rect):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--showcase", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no display: skipped")
-        return 77
+    started = start_bench("showcase")
+    if started is None:
+        return SKIPPED
+    bench, showcase = started
 
-    bench = Bench(args.probe, args.artifacts)
-    bench.setup()
-    process = bench.start(args.showcase)
+    process = bench.start(showcase)
     try:
         dialog = bench.wait_window(TITLE)
         tree = bench.tree(TITLE)
-        with open(os.path.join(args.artifacts, "showcase-tree.jsonl"), "w", encoding="utf-8") as out:
+        with open(os.path.join(bench.artifacts, "showcase-tree.jsonl"), "w", encoding="utf-8") as out:
             out.writelines(json.dumps(w, ensure_ascii=False) + "\n" for w in tree)
 
         # The Chinese texts and the framework's controls are there.

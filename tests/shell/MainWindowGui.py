@@ -23,7 +23,6 @@ MainWindowWebGui.py uses the helpers of this file.
 
 Exit 77 (skipped) without a display."""
 
-import argparse
 import json
 import os
 import shutil
@@ -31,12 +30,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
-from bench import WINE_RUN, Bench, find, wait_until, windows_path  # noqa: E402
+from bench import SKIPPED, WINE_RUN, Bench, run_scenarios, start_bench, find, wait_until, windows_path  # noqa: E402
 
 EXCHANGE = os.path.join(ROOT, "tests", "standin", "exchange.py")
 LOGIN_TITLE = "登录"
@@ -294,29 +292,11 @@ def scenario_cancel(bench, app):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no display: skipped")
-        return 77
-
-    bench = Bench(args.probe, args.artifacts)
-    bench.setup()
-    scenarios = [scenario_login, scenario_browse, scenario_upgrade_during_login, scenario_cancel]
-    failed = 0
-    for scenario in scenarios:
-        try:
-            scenario(bench, args.app)
-            print(f"{scenario.__name__}: passed", flush=True)
-        except Exception as error:  # report every scenario, then fail
-            failed += 1
-            print(f"{scenario.__name__}: FAILED: {error!r}", flush=True)
-            traceback.print_exc()
-    print(f"{len(scenarios) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    started = start_bench("app")
+    if started is None:
+        return SKIPPED
+    bench, app = started
+    return run_scenarios(bench, app, [scenario_login, scenario_browse, scenario_upgrade_during_login, scenario_cancel])
 
 
 if __name__ == "__main__":

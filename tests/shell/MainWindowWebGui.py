@@ -12,16 +12,14 @@ recorder of the GUI bench standing in for the browser.
 
 Exit 77 (skipped) without a display."""
 
-import argparse
 import os
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from MainWindowGui import (IDC_LOGIN_BROWSE, MAIN_TITLE, Run, log_in,  # noqa: E402
                            main_window_parts, wait_login)
-from bench import Bench, find, wait_until  # noqa: E402
+from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
 
 IDC_TITLEBAR_MALL, IDC_TITLEBAR_OFFICIAL_SITE = 1007, 1217
 OFFICIAL_SITE = "http://www.ostrane.com/"
@@ -129,29 +127,11 @@ def scenario_title_bar_addresses(bench, app):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no display: skipped")
-        return 77
-
-    bench = Bench(args.probe, args.artifacts)
-    bench.setup()
-    scenarios = [scenario_notices, scenario_title_bar_addresses]
-    failed = 0
-    for scenario in scenarios:
-        try:
-            scenario(bench, args.app)
-            print(f"{scenario.__name__}: passed", flush=True)
-        except Exception as error:  # report every scenario, then fail
-            failed += 1
-            print(f"{scenario.__name__}: FAILED: {error!r}", flush=True)
-            traceback.print_exc()
-    print(f"{len(scenarios) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    started = start_bench("app")
+    if started is None:
+        return SKIPPED
+    bench, app = started
+    return run_scenarios(bench, app, [scenario_notices, scenario_title_bar_addresses])
 
 
 if __name__ == "__main__":

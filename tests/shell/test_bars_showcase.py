@@ -4,31 +4,24 @@ the bars' controls and texts, waits for the notice ticker, takes a
 screenshot into the artifacts folder and closes it with the title bar's
 close button. Exit 77 (skipped) without a display."""
 
-import argparse
 import os
 import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
-from bench import Bench, find, wait_until  # noqa: E402
+from bench import SKIPPED, find, start_bench, wait_until  # noqa: E402
 
 TITLE = "Ostrane 工具条演示"
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--showcase", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no display: skipped")
-        return 77
+    started = start_bench("showcase")
+    if started is None:
+        return SKIPPED
+    bench, showcase = started
 
-    bench = Bench(args.probe, args.artifacts)
-    bench.setup()
-    process = bench.start(args.showcase)
+    process = bench.start(showcase)
     try:
         frame = bench.wait_window(TITLE)
         tree = bench.tree(TITLE)

@@ -6,7 +6,6 @@ a real message box, then a real login with the remembered account of an
 older client's "accounts.dat" and the digits of the test captcha seed typed
 on the keyboard. Exit 77 (skipped) without a display."""
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -16,7 +15,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
-from bench import Bench, find, wait_until, windows_path  # noqa: E402
+from bench import SKIPPED, Bench, find, start_bench, wait_until, windows_path  # noqa: E402
 
 TITLE = "登录"
 SEED = "1"
@@ -24,14 +23,10 @@ DIGITS = "9140"  # the digits of seed 1 (LoginCaptchaTests pins them)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--showcase", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no display: skipped")
-        return 77
+    started = start_bench("showcase")
+    if started is None:
+        return SKIPPED
+    bench, showcase = started
     if not os.environ.get("OSTRANE_STANDIN_WEBSERVICE_PORT"):
         print("run through tests/standin/run_with.py --webservice")
         return 1
@@ -42,9 +37,7 @@ def main():
     session_file = os.path.join(data, "session.txt")
     os.environ["OSTRANE_TEST_CAPTCHA_SEED"] = SEED
 
-    bench = Bench(args.probe, args.artifacts)
-    bench.setup()
-    process = bench.start(args.showcase, windows_path(data), windows_path(session_file))
+    process = bench.start(showcase, windows_path(data), windows_path(session_file))
     try:
         dialog = bench.wait_window(TITLE)
         tree = bench.tree(TITLE)
