@@ -127,10 +127,19 @@ public:
     // Receives what arrived, sends what is queued and keeps the heartbeat;
     // nothing while not connected. A loss is reported before the rest of
     // the poll runs on whatever connection the observer's handling left.
+    // A poll asked for from inside a poll does nothing: a frame's handler may
+    // show a modal prompt whose loop ticks a dialog's pump, and a nested poll
+    // would run further frames' handlers inside the unfinished one (a second
+    // upgrade prompt over the first).
     void Poll()
     {
-        if (!quoteConnection_.IsConnected())
+        if (polling_ || !quoteConnection_.IsConnected())
             return;
+        struct Running {
+            bool& flag;
+            ~Running() { flag = false; }
+        } running{polling_};
+        polling_ = true;
         if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.ReceiveAvailable())
             NotifyConnectionError(*failure);
         if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.SendPending())
@@ -157,6 +166,7 @@ private:
     }
 
     Observer* observer_ = nullptr;
+    bool polling_ = false;
     QuoteConnection quoteConnection_{QuoteSocket(), serverClock};
 };
 

@@ -236,16 +236,8 @@ void CMainDlg::OfferAccountCompletion()
 
 void CMainDlg::PollQuoteConnection()
 {
-    static bool polling = false;
-    Model* model = Model::Instance();
-    if (!model || polling)
-        return;
-    struct Running {
-        bool& flag;
-        ~Running() { flag = false; }
-    } running{polling};
-    polling = true;
-    model->Poll();
+    if (Model* model = Model::Instance())
+        model->Poll();
 }
 
 BOOL CMainDlg::PreTranslateMessage(MSG* msg)

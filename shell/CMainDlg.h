@@ -77,10 +77,7 @@ public:
 
     // ---- the message loop
     BOOL PreTranslateMessage(MSG* msg) override;
-    // Polls the model's quote connection, except inside a poll already
-    // running: a frame's handler may show a modal prompt whose loop ticks a
-    // dialog's pump, and a nested poll would handle again the frames the
-    // outer one is still working through.
+    // Polls the model's quote connection, when there is a model.
     static void PollQuoteConnection();
     BOOL OnIdle() override { return FALSE; }
 

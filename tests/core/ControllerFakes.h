@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,7 +62,12 @@ public:
     void OpenCommodity(const Core::CommodityInfo& info) { journal_.push_back("board open " + Utf8(info.code) + " " + Utf8(info.name)); }
     void OpenCommodityWithQuickBuy() { journal_.push_back("board openWithQuickBuy"); }
     void OpenCommodityWithQuickSell() { journal_.push_back("board openWithQuickSell"); }
-    void ResetGrid() { journal_.push_back("board resetGrid"); }
+    void ResetGrid()
+    {
+        journal_.push_back("board resetGrid");
+        if (onResetGrid)
+            onResetGrid();
+    }
     void OnQuotesChanged(const std::vector<const Core::QuoteRecord*>& rows)
     {
         std::string line = "board quotesChanged";
@@ -70,6 +76,9 @@ public:
         journal_.push_back(line);
     }
     void RebuildCategoryButtons() { journal_.push_back("board rebuildCategories"); }
+
+    // Runs inside the notification, as a window that opens a modal loop would.
+    std::function<void()> onResetGrid;
 
 private:
     Journal& journal_;

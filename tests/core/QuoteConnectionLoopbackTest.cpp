@@ -291,6 +291,30 @@ TEST_F(QuoteConnectionLoopbackTest, OnePollAppliesEverythingThatArrived)
     EXPECT_EQ(GridResets(), sent["frames"].asInt());
 }
 
+// A window that runs a modal loop inside a notification polls from within
+// the poll; that nested poll runs no handler inside the unfinished one, and
+// the outer poll still applies every frame once.
+TEST_F(QuoteConnectionLoopbackTest, PollFromInsideANotificationRunsNoHandler)
+{
+    rig.window.quotesBoard = &rig.board;
+    Connect();
+    ASSERT_TRUE(PollUntil([&] { return !rig.model.commodities.empty(); }));
+    int handledInside = 0;
+    rig.board.onResetGrid = [&] {
+        const int before = GridResets();
+        rig.model.Poll();
+        handledInside += GridResets() - before;
+    };
+    Json::Value burst;
+    burst["bytes"] = 48 * 1024;
+
+    const Json::Value sent = standin.Control("burst", burst);
+    rig.model.Poll();
+
+    EXPECT_EQ(handledInside, 0);
+    EXPECT_EQ(GridResets(), sent["frames"].asInt());
+}
+
 TEST_F(QuoteConnectionLoopbackTest, BurstIsAppliedCompletelyInPollsOfBoundedSize)
 {
     rig.window.quotesBoard = &rig.board;
