@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/LayoutRect.h"
+
 namespace Shell {
 
 // ---- version check
@@ -36,16 +38,6 @@ UpgradeOffer DecideUpgrade(const std::wstring& productVersion, const std::wstrin
 
 // ---- layout
 
-struct LayoutRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool operator==(const LayoutRect&) const = default;
-};
 
 constexpr int kTitleBarHeight = 30;
 constexpr int kToolBarBottom = 100;

@@ -5,18 +5,11 @@
 
 #include <cstdint>
 
+#include "shell/LayoutRect.h"
+
 namespace Views::Bars {
 
-struct TickerBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const TickerBox&) const = default;
-};
+using TickerBox = Shell::LayoutRect;
 
 constexpr float kTickerSpeed = -10.0f;  // pixels per second, leftwards
 constexpr int kTickerLinkGap = 20;      // between two links, and kept free at the right end
