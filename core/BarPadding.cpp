@@ -53,6 +53,29 @@ private:
         return ++visited_ < kMaxPaddedSlots;
     }
 
+    // A slot of a day or more: its bar may be held under the close of an
+    // earlier day of the slot (the cap of the day it was stored on); that
+    // bar moves to the slot's key instead of a flat bar being added.
+    bool VisitSlot(int64_t slotStart, int64_t key)
+    {
+        if (!bars_.count(key)) {
+            const auto after = bars_.lower_bound(key);
+            if (after != bars_.begin() && std::prev(after)->first > slotStart)
+                MoveBar(std::prev(after), key);
+            else
+                AddFlatBar(key);
+        }
+        return ++visited_ < kMaxPaddedSlots;
+    }
+
+    void MoveBar(std::map<int64_t, KLineBar>::iterator bar, int64_t key)
+    {
+        auto node = bars_.extract(bar);
+        node.key() = key;
+        node.mapped().time = key;
+        bars_.insert(std::move(node));
+    }
+
     void AddFlatBar(int64_t key)
     {
         auto next = bars_.lower_bound(key);
@@ -92,7 +115,7 @@ private:
         while (key > oldest_ && key >= horizon_) {
             const int64_t slotStart = CalendarSlotStart(period_, probe);
             const int64_t slotEnd = std::min(CalendarSlotEnd(period_, probe), DayStart(key) + kSecondsPerDay);
-            if (HasTradingDay(slotStart, slotEnd) && !Visit(key))
+            if (HasTradingDay(slotStart, slotEnd) && !VisitSlot(slotStart, key))
                 return;
             probe = slotStart - 1;
             key = Key(BarCloseTime(period_, probe, closeOfDay_));
@@ -145,7 +168,8 @@ private:
             --slot;
         for (int64_t key = Key(slot * period_); key > oldest_ && key >= horizon_; key = Key(--slot * period_)) {
             const int64_t slotStart = slot * period_ - period_;
-            if (HasTradingDay(slotStart, std::min(slot * period_, DayStart(key) + kSecondsPerDay)) && !Visit(key))
+            if (HasTradingDay(slotStart, std::min(slot * period_, DayStart(key) + kSecondsPerDay)) &&
+                !VisitSlot(slotStart, key))
                 return;
         }
     }

@@ -91,6 +91,16 @@ int64_t BarCloseTime(uint32_t period, int64_t time, int64_t closeOfDay)
     return (FloorDiv(time, period) + 1) * period;
 }
 
+int64_t SlotCloseOfKey(uint32_t period, int64_t key, int64_t closeOfDay)
+{
+    key = ClampSeriesTime(key);
+    if (IsCalendarPeriod(period))
+        return BarCloseTime(period, key, closeOfDay);
+    if (period < kDayPeriod)
+        return key;
+    return CeilDiv(key, period) * period;
+}
+
 int64_t CalendarSlotStart(uint32_t period, int64_t time)
 {
     return StartOfDay(SlotStartDay(period, DayNumber(ClampSeriesTime(time))));

@@ -30,6 +30,12 @@ bool IsCalendarPeriod(uint32_t period);
 // A period of 0 has no bars: the time itself is returned.
 int64_t BarCloseTime(uint32_t period, int64_t time, int64_t closeOfDay);
 
+// The close time of the slot a stored key belongs to. A key is the slot's
+// close, or for periods of a day or more it may be the close of an earlier
+// day inside the slot (the cap of the day the bar was stored on); keys of
+// shorter periods are their own slot's close.
+int64_t SlotCloseOfKey(uint32_t period, int64_t key, int64_t closeOfDay);
+
 // For calendar periods: the first second of the slot (day, Sunday-to-Saturday
 // week, month, quarter, year) that holds `time`, and the first second after it.
 int64_t CalendarSlotStart(uint32_t period, int64_t time);

@@ -210,13 +210,18 @@ void CommodityData::FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume
 
 // The tick's key decides: the newest bar's key updates it, a later key starts
 // a bar, an earlier key (a tick older than the newest bar) changes nothing.
+// A bar of a day or more is keyed at today's close while its period runs, so
+// on a later day of the period the newest bar first moves to the new key.
 bool CommodityData::FoldIntoBars(const TickRecord& tick)
 {
     if (barPeriod == 0)
         return false;
     const int64_t key = BarKey(tick.time);
     const double price = tick.price;
+    if (!bars.empty() && key > bars.rbegin()->first && SlotCloseOf(bars.rbegin()->first) == BarCloseTime(tick.time))
+        MoveNewestBar(key);
     if (bars.empty() || key > bars.rbegin()->first) {
+        SettleNewestBar(key);
         KLineBar bar;
         bar.time = key;
         bar.open = bar.high = bar.low = bar.close = price;
@@ -246,6 +251,31 @@ bool CommodityData::FoldIntoBars(const TickRecord& tick)
     bar.amplitude =
         newest == bars.begin() ? 0 : SafeRatio((bar.high - bar.low) * 100, std::prev(newest)->second.close);
     return true;
+}
+
+int64_t CommodityData::SlotCloseOf(int64_t key) const
+{
+    return SlotCloseOfKey(barPeriod, key, calendar_->CloseOfDay());
+}
+
+void CommodityData::MoveNewestBar(int64_t key)
+{
+    auto node = bars.extract(std::prev(bars.end()));
+    node.key() = key;
+    node.mapped().time = key;
+    bars.insert(bars.end(), std::move(node));
+}
+
+// A bar keyed at the close of an earlier day of its period takes the key of
+// its period (capped at today's close) before a later period's bar follows.
+void CommodityData::SettleNewestBar(int64_t nextKey)
+{
+    if (bars.empty())
+        return;
+    const int64_t held = bars.rbegin()->first;
+    const int64_t settled = std::min(SlotCloseOf(held), calendar_->TodayClose());
+    if (settled > held && settled < nextKey)
+        MoveNewestBar(settled);
 }
 
 bool CommodityData::FoldIntoPriceTable(const TickRecord& tick)

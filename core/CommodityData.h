@@ -119,6 +119,11 @@ private:
     uint32_t VolumeUpTo(uint32_t sequence, const TickRecord& tick) const;
     bool FoldIntoBars(const TickRecord& tick);
     bool FoldIntoPriceTable(const TickRecord& tick);
+    // The close of the slot the bar stored under `key` belongs to.
+    int64_t SlotCloseOf(int64_t key) const;
+    // Stores the newest bar under a later key that no bar holds.
+    void MoveNewestBar(int64_t key);
+    void SettleNewestBar(int64_t nextKey);
     void MergeInto(std::map<int64_t, KLineBar>::iterator held, const KLineBar& received);
     // The close the change ratio of a bar is taken against: the bar before
     // it, or the one its old close and ratio imply.

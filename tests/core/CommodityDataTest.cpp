@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -277,6 +278,98 @@ TEST_F(SeriesTest, TodaysBarKeepsCollectingTicksAfterTheClose)
     EXPECT_EQ(data.bars.begin()->second.volume, 3u);
     EXPECT_DOUBLE_EQ(data.bars.begin()->second.changeRatio, (12 - 10) / 10.0) << "derived from its own first price";
 }
+
+// A week, month, quarter or year bar of the running period is keyed at
+// today's close; on each later day of the period the cap moves, and the
+// period still has one bar, whatever the ticks and the padding do. Once the
+// next period starts, the bar takes its period's own key.
+struct RunningPeriodCase {
+    const char* what;
+    uint32_t period;
+    int64_t previous;              // a bar of the period before
+    int64_t loaded;                // the running period's bar, loaded that day
+    int64_t firstTick, secondTick; // later days of the same period
+    int64_t padded;                // after the close of a later day of the period
+    int64_t nextPeriod;            // the first tick of the period after
+    int64_t periodKey;             // the close of the running period
+};
+
+std::ostream& operator<<(std::ostream& out, const RunningPeriodCase& c)
+{
+    return out << c.what;
+}
+
+int64_t CloseOfDayOf(int64_t time)
+{
+    return time / 86400 * 86400 + 57600;
+}
+
+class RunningPeriodTest : public SeriesTest, public ::testing::WithParamInterface<RunningPeriodCase> {
+protected:
+    const KLineBar& Newest() const { return data.bars.rbegin()->second; }
+};
+
+TEST_P(RunningPeriodTest, KeepsOneBarAsTheDaysPass)
+{
+    const RunningPeriodCase& c = GetParam();
+    calendar.SetNow(c.loaded);
+    data.SetBarPeriod(static_cast<int>(c.period));
+    data.ReplaceBars({Bar(c.previous, 8, 50), Bar(c.loaded, 10, 5)}, 0);
+    ASSERT_EQ(data.bars.size(), 2u);
+    EXPECT_EQ(data.bars.rbegin()->first, CloseOfDayOf(c.loaded));
+
+    calendar.SetNow(c.firstTick);
+    data.AddTick(1, {c.firstTick, 11, 1});
+    ASSERT_EQ(data.bars.size(), 2u) << "a tick of the running period updates its bar";
+    EXPECT_EQ(data.bars.rbegin()->first, CloseOfDayOf(c.firstTick)) << "and moves it to today's close";
+    EXPECT_EQ(Newest().time, CloseOfDayOf(c.firstTick));
+    EXPECT_EQ(Newest().volume, 6u);
+    EXPECT_EQ(Newest().high, 11);
+
+    calendar.SetNow(c.secondTick);
+    data.AddTick(2, {c.secondTick, 9, 1});
+    ASSERT_EQ(data.bars.size(), 2u);
+    EXPECT_EQ(data.bars.rbegin()->first, CloseOfDayOf(c.secondTick));
+    EXPECT_EQ(Newest().volume, 7u);
+    EXPECT_EQ(Newest().low, 9);
+    EXPECT_EQ(Newest().close, 9);
+
+    calendar.SetNow(c.padded);
+    data.FillMissingBars();
+    ASSERT_EQ(data.bars.size(), 2u) << "no flat bar for a period that has its bar";
+    EXPECT_EQ(data.bars.rbegin()->first, std::min(c.periodKey, CloseOfDayOf(c.padded)));
+    EXPECT_EQ(Newest().volume, 7u);
+    EXPECT_EQ(data.bars.begin()->second.volume, 50u);
+
+    calendar.SetNow(c.nextPeriod);
+    data.AddTick(3, {c.nextPeriod, 12, 2});
+    ASSERT_EQ(data.bars.size(), 3u);
+    const KLineBar& ended = std::next(data.bars.begin())->second;
+    EXPECT_EQ(ended.time, c.periodKey) << "the ended period takes its own key";
+    EXPECT_EQ(ended.volume, 7u);
+    EXPECT_EQ(data.bars.rbegin()->first, CloseOfDayOf(c.nextPeriod));
+    EXPECT_EQ(Newest().volume, 2u);
+    EXPECT_DOUBLE_EQ(Newest().changeRatio, (12 - 9) / 9.0);
+
+    data.FillMissingBars();
+    EXPECT_EQ(data.bars.size(), 3u);
+    for (const auto& [key, bar] : data.bars)
+        EXPECT_EQ(bar.time, key);
+}
+
+// 2024-03-05 is a Tuesday.
+INSTANTIATE_TEST_SUITE_P(
+    CalendarPeriods, RunningPeriodTest,
+    ::testing::Values(
+        RunningPeriodCase{"week", 604800, Utc(2024, 2, 28, 10), Utc(2024, 3, 5, 10), Utc(2024, 3, 6, 10),
+                          Utc(2024, 3, 7, 10), Utc(2024, 3, 8, 17), Utc(2024, 3, 11, 10), Utc(2024, 3, 8, 16)},
+        RunningPeriodCase{"month", 2592000, Utc(2024, 4, 15, 10), Utc(2024, 5, 10, 10), Utc(2024, 5, 13, 10),
+                          Utc(2024, 5, 22, 10), Utc(2024, 5, 31, 17), Utc(2024, 6, 3, 10), Utc(2024, 5, 31, 16)},
+        RunningPeriodCase{"quarter", 7776000, Utc(2024, 3, 15, 10), Utc(2024, 4, 15, 10), Utc(2024, 5, 15, 10),
+                          Utc(2024, 6, 14, 10), Utc(2024, 6, 28, 17), Utc(2024, 7, 1, 10), Utc(2024, 6, 30, 16)},
+        RunningPeriodCase{"year", 31104000, Utc(2023, 6, 1, 10), Utc(2024, 2, 15, 10), Utc(2024, 7, 15, 10),
+                          Utc(2024, 11, 15, 10), Utc(2024, 12, 31, 17), Utc(2025, 1, 2, 10),
+                          Utc(2024, 12, 31, 16)}));
 
 // Times from the wire may be anything: every period keeps them in range
 // (the sanitizers of the host build report any overflow) and pads within its
