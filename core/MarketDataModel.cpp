@@ -241,8 +241,14 @@ void MarketDataModel::SaveCustomItems()
     }
     int written = 0;
     const std::string text = FormatCustomLists(customLists, written);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    // A full disk takes the open and fails the write or the close, which
+    // flushes what the buffer still holds.
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!wrote || !closed) {
+        g_logger.Write("cannot write custom.lst");
+        return;
+    }
     g_logger.Write(std::to_string(written) + " custom items saved");
     g_logger.Write("Save custom items completed");
 }

@@ -188,4 +188,25 @@ TEST_F(CustomListFileTest, UnwritableFileKeepsTheChangeInMemory)
     EXPECT_TRUE(log.ContainsInOrder({"Save custom items", "cannot open custom.lst for writing"}));
 }
 
+// A disk that is full takes the open and loses the bytes: the loss is
+// logged, not a count of codes saved. (The host build only: it needs
+// /dev/full in the file's place.)
+TEST_F(CustomListFileTest, FailedWriteIsLoggedAndKeepsTheListsInMemory)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs /dev/full";
+#else
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", folder_ / "custom.lst", error);
+    if (error)
+        GTEST_SKIP() << "no /dev/full to write to: " << error.message();
+    LogCapture log;
+    core.AddCustomItem(1, L"A1");
+    EXPECT_EQ(core.customLists, (CustomLists{{1, {L"A1"}}}));
+    EXPECT_TRUE(log.ContainsInOrder({"Save custom items", "cannot write custom.lst"}));
+    for (const std::string& entry : log.Entries())
+        EXPECT_EQ(entry.find("custom items saved"), std::string::npos) << entry;
+#endif
+}
+
 } // namespace
