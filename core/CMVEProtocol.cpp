@@ -188,6 +188,12 @@ void CMVEProtocol::SendVersion(Socket& socket)
     SendLine(socket, VersionLine(Core::QueryOsVersion(), profile ? profile->productVersionAnsi : std::string()));
 }
 
+bool CMVEProtocol::HoldsVersionLine(const std::string& output)
+{
+    static const std::string kPrefix = "version windows ";
+    return output.compare(0, kPrefix.size(), kPrefix) == 0 || output.find("\n" + kPrefix) != std::string::npos;
+}
+
 void CMVEProtocol::SendPacket(Socket& socket, uint32_t command, const std::string& body)
 {
     try {

@@ -70,6 +70,8 @@ public:
     // "version windows " + the OS version + the product version of the
     // application profile ("1.0.5" when it has none).
     static void SendVersion(Socket& socket);
+    // Whether queued output still holds a "version windows" line.
+    static bool HoldsVersionLine(const std::string& output);
     static std::string VersionLine(const Core::OsVersion& os, const std::string& productVersion);
 
     // Writes one binary frame to the output buffer.

@@ -8,9 +8,9 @@
 // one lost sooner is a failed attempt (counted, retried after the growing
 // delay), so that a server which accepts and closes at once is not
 // reconnected in a loop. At start-up the login dialog runs before the main
-// window is shown: while the window is hidden, retries wait for it, and the
-// question after repeated failures waits until the window is shown and no
-// modal dialog of its own runs, as answering No closes the window.
+// window is shown: connections are restored and retried all the same, but
+// the question after repeated failures waits until the window is shown and
+// no modal dialog of its own runs, as answering No closes the window.
 //
 // The main window derives from it (RootViewController<CMainDlg, ...>), so the
 // controller reaches the window without virtual calls; the chart window, the
@@ -187,16 +187,14 @@ public:
         model->ConnectQuoteServer(server->host, server->port);
     }
 
-    // The main window's handler of ID_TIMER_QUOTE_RECONNECT. While the
-    // window is hidden the timer keeps running and the attempt waits.
+    // The main window's handler of ID_TIMER_QUOTE_RECONNECT, shown or not.
     void OnReconnectTimer()
     {
         if (connected) {
             CancelReconnect();
             return;
         }
-        if (Window().IsWindowVisible())
-            ReconnectFromConfig();
+        ReconnectFromConfig();
     }
 
     // The count and the delays start afresh only when the connection proves
@@ -211,28 +209,36 @@ public:
         model.SendServerTime();
         model.RequestCategories();
         model.RequestIndex();
+        if (versionLineOwed_)
+            SendOwedVersionLine(model);
         Window().SetTimer(ID_TIMER_QUOTE_PUMP, kQuotePumpIntervalMs);
         RequestShownDataAgain(model);
     }
 
     // A failed attempt, or a connection lost before it settled, is retried
     // after a growing delay; the loss of a settled connection reconnects at
-    // once (by the timer while the main window is hidden).
-    void OnConnectionError(Model& /*model*/, int /*code*/, const std::wstring& /*text*/)
+    // once, whether the main window is shown or not.
+    void OnConnectionError(Model& model, int /*code*/, const std::wstring& /*text*/)
     {
+        const char* retryReason = "Quote server not reachable";
         if (connected) {
             connected = false;
             Window().KillTimer(ID_TIMER_QUOTE_PUMP);
+            if (!versionCheckEnded_ && Networking::CMVEProtocol::HoldsVersionLine(model.QuoteSocket().OutputBuffer()))
+                versionLineOwed_ = true;
             if (ConnectionHadSettled()) {
                 reconnectBackoff_.Reset();
-                if (CountFailure())
-                    ReconnectWhenWindowShown();
+                if (CountFailure()) {
+                    g_logger.Write("Reconnecting to the quote server at once");
+                    ReconnectFromConfig();
+                }
                 return;
             }
             failureCount = failuresBeforeConnection_;
+            retryReason = "Quote connection lost as soon as it opened";
         }
         if (CountFailure())
-            ScheduleReconnect();
+            ScheduleReconnect(retryReason);
     }
 
     void OnDisconnected(Model& /*model*/)
@@ -243,6 +249,28 @@ public:
     }
 
     bool ReconnectScheduled() const { return reconnectScheduled_; }
+
+    // ---- the "version windows" line
+    // Queued at start-up and by the hourly check. It is owed until a
+    // connection carried it: queued at once while connected, otherwise by
+    // the next connection after its opening lines; a connection lost before
+    // the line left owes it again.
+    void QueueVersionLine()
+    {
+        if (versionCheckEnded_)
+            return;
+        versionLineOwed_ = true;
+        Model* model = Model::Instance();
+        if (model && connected)
+            SendOwedVersionLine(*model);
+    }
+
+    // The version check prompted and asks no more: nothing owed is sent.
+    void DropOwedVersionLine()
+    {
+        versionCheckEnded_ = true;
+        versionLineOwed_ = false;
+    }
 
     // ---- notifications of the model
     void OnCategoriesChanged()
@@ -359,12 +387,10 @@ private:
         return pando::Utility::GetMilliseconds() - connectedAtMs_ >= kSettledConnectionMs;
     }
 
-    void ReconnectWhenWindowShown()
+    void SendOwedVersionLine(Model& model)
     {
-        if (Window().IsWindowVisible())
-            ReconnectFromConfig();
-        else
-            ScheduleReconnect();
+        Networking::CMVEProtocol::SendVersion(model.QuoteSocket());
+        versionLineOwed_ = false;
     }
 
     // Closing the main window is only sound while it is shown and no modal
@@ -392,12 +418,12 @@ private:
         return true;
     }
 
-    void ScheduleReconnect()
+    void ScheduleReconnect(const char* reason)
     {
         const int delayMs = reconnectBackoff_.NextDelayMs();
         Window().SetTimer(ID_TIMER_QUOTE_RECONNECT, static_cast<unsigned>(delayMs));
         reconnectScheduled_ = true;
-        g_logger.Write("Quote server not reachable; next attempt in " + std::to_string(delayMs) + " ms");
+        g_logger.Write(std::string(reason) + "; next attempt in " + std::to_string(delayMs) + " ms");
     }
 
     void CancelReconnect()
@@ -412,6 +438,8 @@ private:
     bool reconnectScheduled_ = false;
     int64_t connectedAtMs_ = 0;
     int failuresBeforeConnection_ = 0;
+    bool versionLineOwed_ = false;
+    bool versionCheckEnded_ = false;
 };
 
 } // namespace Controllers

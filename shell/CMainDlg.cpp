@@ -164,10 +164,11 @@ void CMainDlg::ConnectQuoteServer()
     ReconnectFromConfig();
 }
 
+// Owed to the quote connection until one carries it (the start-up attempt
+// may have failed).
 void CMainDlg::SendVersionLine()
 {
-    if (Model* model = Model::Instance())
-        Networking::CMVEProtocol::SendVersion(model->QuoteSocket());
+    QueueVersionLine();
 }
 
 void CMainDlg::RequestClientVersion()
@@ -389,6 +390,7 @@ void CMainDlg::PromptUpgrade(const std::wstring&, bool forced)
     if (!m_hWnd)
         return;
     KillTimer(ID_TIMER_VERSION_CHECK);
+    DropOwedVersionLine();
     const UINT type = (forced ? MB_OK : MB_YESNO) | MB_ICONINFORMATION | MB_SYSTEMMODAL;
     ATL::RunMessageBox(m_hWnd, forced ? kForcedUpgradeText : kOptionalUpgradeText, kUpgradeCaption, type);
     if (forced && titleBar.m_hWnd)

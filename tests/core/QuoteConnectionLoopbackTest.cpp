@@ -266,6 +266,52 @@ TEST_F(QuoteConnectionLoopbackTest, ServerThatClosesAtOnceIsRetriedWithGrowingDe
     EXPECT_TRUE(rig.window.connected);
 }
 
+// At start-up the "version windows" line is queued right after the first
+// attempt; when that attempt failed, the retry's connection carries it after
+// its opening lines, and a later reconnection does not send it again.
+TEST_F(QuoteConnectionLoopbackTest, VersionLineOfAFailedStartLeavesOnTheRetryOnce)
+{
+    PointConfigAt(UnusedPort());
+    rig.window.ReconnectFromConfig();
+    ASSERT_FALSE(rig.window.connected);
+    rig.window.QueueVersionLine();
+
+    PointConfigAt(standin.Port());
+    rig.window.OnReconnectTimer();
+    ASSERT_TRUE(rig.window.connected);
+    rig.model.Poll();
+
+    ASSERT_TRUE(standin.WaitForLines("version windows ", 1, 1));
+    const Strings first = standin.Lines(1);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(Strings(first.begin(), first.begin() + 3), (Strings{"servertime 1717581600", "category", "index3"}));
+    EXPECT_EQ(first[3].rfind("version windows ", 0), 0u) << first[3];
+
+    LetTheConnectionSettle();
+    standin.Control("drop");
+    ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
+    Networking::CMVEProtocol::SendLine(rig.model.QuoteSocket(), "marker");
+    rig.model.Poll();
+    ASSERT_TRUE(standin.WaitForLines("marker", 1, 2));
+    EXPECT_TRUE(WithPrefix(standin.Lines(2), "version windows ").empty());
+}
+
+// The server drops the connection while the login dialog hides the main
+// window: the client is back at once, not when the login ends.
+TEST_F(QuoteConnectionLoopbackTest, LossWhileTheWindowIsHiddenIsReconnectedAtOnce)
+{
+    rig.window.shown = false;
+    Connect();
+    LetTheConnectionSettle();
+
+    standin.Control("drop");
+
+    ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
+    rig.model.Poll();
+    EXPECT_TRUE(standin.WaitForLines("index3", 1, 2));
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
+}
+
 TEST_F(QuoteConnectionLoopbackTest, HostNameIsLookedUpAndConnected)
 {
     FILE* file = std::fopen(rig.window.configPath.c_str(), "wb");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,76 @@ TEST_F(RootViewControllerTest, ConnectionAsksForTheCurrentCommodityMinutesOnlyWh
               (Strings{"commodity 100001 0 0 -1", "commodity 100001 4 0 -1", "commodity 100001 5 0 -1"}));
 }
 
+// ---- the "version windows" line
+
+bool IsVersionLine(const std::string& line)
+{
+    return line.rfind("version windows ", 0) == 0;
+}
+
+int VersionLines(const Strings& lines)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), IsVersionLine));
+}
+
+// What Core::QuoteConnection::Open does to the socket before a new connection.
+void OpenAfresh(ControllerRig& rig)
+{
+    rig.model.QuoteSocket().OutputBuffer().clear();
+}
+
+TEST_F(RootViewControllerTest, VersionLineWithoutAConnectionIsOwedToTheNextOneAfterItsOpeningLines)
+{
+    rig.model.currentCommodity.code.clear();
+    rig.window.QueueVersionLine();
+    OpenAfresh(rig);
+
+    rig.window.OnConnected(rig.model);
+
+    const Strings lines = rig.TakeLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(Strings(lines.begin(), lines.begin() + 3), (Strings{"servertime 1717581600", "category", "index3"}));
+    EXPECT_TRUE(IsVersionLine(lines[3])) << lines[3];
+
+    rig.window.OnConnected(rig.model);
+    EXPECT_EQ(VersionLines(rig.TakeLines()), 0) << "owed once, sent once";
+}
+
+TEST_F(RootViewControllerTest, VersionLineGoesAtOnceOnAConnectionAndIsOwedAgainWhenLostBeforeItLeft)
+{
+    PointConfigNowhere();
+    rig.window.OnConnected(rig.model);
+    rig.TakeLines();
+
+    rig.window.QueueVersionLine();
+    EXPECT_EQ(VersionLines(rig.TakeLines()), 1) << "queued on the connection at once";
+
+    rig.window.QueueVersionLine();
+    pando::Utility::PinMilliseconds(kStartTick + kSettledMs);
+    rig.window.OnConnectionError(rig.model, 14, L"lost"); // the line still waits in the output
+    OpenAfresh(rig);
+    rig.window.OnConnected(rig.model);
+    EXPECT_EQ(VersionLines(rig.TakeLines()), 1) << "the next connection sends what the lost one did not";
+
+    rig.window.OnConnectionError(rig.model, 14, L"lost"); // after the line went out
+    OpenAfresh(rig);
+    rig.window.OnConnected(rig.model);
+    EXPECT_EQ(VersionLines(rig.TakeLines()), 0);
+}
+
+// Once the check prompted (its timer stopped), an optional upgrade answered
+// No is never asked again.
+TEST_F(RootViewControllerTest, OwedVersionLineIsDroppedOnceTheCheckPrompted)
+{
+    rig.window.QueueVersionLine();
+    rig.window.DropOwedVersionLine();
+    OpenAfresh(rig);
+
+    rig.window.OnConnected(rig.model);
+
+    EXPECT_EQ(VersionLines(rig.TakeLines()), 0);
+}
+
 // ---- failures
 
 TEST_F(RootViewControllerTest, UnusableServerEntryMeansNoAttemptAndIsLogged)
@@ -419,25 +490,32 @@ INSTANTIATE_TEST_SUITE_P(States, QuestionWaitsForTheWindowTest,
                                            WindowStateCase{"HiddenUnderModalDialog", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RootViewControllerTest, WhileTheWindowIsHiddenRetriesWaitForIt)
+// Behind the start-up login dialog the main window is hidden: a loss is
+// still reconnected at once and failed attempts are retried on the timer;
+// only the question waits for the window.
+TEST_F(RootViewControllerTest, WhileTheWindowIsHiddenALossIsReconnectedAtOnceAndRetried)
 {
     PointConfigNowhere();
     rig.window.shown = false;
     rig.window.OnConnected(rig.model);
     pando::Utility::PinMilliseconds(kStartTick + kSettledMs);
-    MarketDataTesting::LogCapture log;
+    MarketDataTesting::LogCapture loss;
 
     rig.window.OnConnectionError(rig.model, 14, L"lost");
-    rig.window.OnReconnectTimer();
-    rig.window.OnReconnectTimer();
-    EXPECT_FALSE(AttemptLogged(log)) << "no attempt behind the login dialog";
-    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u) << "the timer goes on";
 
-    rig.window.shown = true;
-    rig.window.OnReconnectTimer();
-
-    EXPECT_TRUE(AttemptLogged(log));
+    EXPECT_TRUE(AttemptLogged(loss)) << "reconnected at once behind the login dialog";
+    for (const std::string& entry : loss.Entries())
+        EXPECT_EQ(entry.find("not reachable"), std::string::npos) << "a loss is logged as a loss: " << entry;
     EXPECT_FALSE(rig.window.ReconnectScheduled());
+
+    rig.window.OnConnectionError(rig.model, 7, L"refused"); // that attempt failed
+    EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_RECONNECT), 1000u);
+    MarketDataTesting::LogCapture retry;
+    rig.window.OnReconnectTimer();
+
+    EXPECT_TRUE(AttemptLogged(retry)) << "the retry does not wait for the window";
+    EXPECT_FALSE(rig.window.ReconnectScheduled());
+    EXPECT_TRUE(rig.journal.empty());
 }
 
 TEST_F(RootViewControllerTest, BotModeNeverCountsNorAsks)
