@@ -1,5 +1,5 @@
 // The quote connection against the stand-in market-data server on
-// 127.0.0.1 (tests/standin/marketdata.py, one per test process): the lines a
+// 127.0.0.1 (tests/standin/marketdata.py, reset before each test): the lines a
 // connection opens with, reconnection after the server closes or sends a
 // broken frame, the heartbeat on the pinned clock, "quit" before the close,
 // retries of a refused connection or of one closed at once, a host name,
@@ -64,6 +64,11 @@ protected:
     {
         if (!standin.Running())
             GTEST_SKIP() << "needs the stand-in market-data server (tests/standin/run_with.py --marketdata)";
+        // One stand-in serves every test of the process: each starts with no
+        // connection, no line and the default settings.
+        Json::Value everything;
+        everything["connections"] = true;
+        standin.Control("reset", everything);
         Json::Value quiet;
         quiet["pushes"] = false;
         standin.Control("config", quiet);

@@ -154,9 +154,22 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
         self.control_address = self.control.server_address
         self.environment = {"OSTRANE_STANDIN_MARKETDATA_CONTROL_PORT": str(self.control_address[1])}
 
-    def reset(self) -> None:
+    def reset(self, connections: bool = False) -> None:
+        if connections:
+            self.forget_connections()
         self.forget()
         self.market.reset()
+
+    def forget_connections(self) -> None:
+        """Closes every connection and numbers the next one 1 again; what a
+        closed one still delivers is not recorded."""
+        with self.state:
+            sessions = list(self.sessions.values())
+            self.sessions = {}
+            self.next_session = 1
+            self.state.notify_all()
+        for session in sessions:
+            session.close()
 
     def forget(self) -> None:
         """Lines, settings and what each connection was sent back to the start."""
@@ -257,6 +270,8 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
         if partial:
             entry["partial"] = True
         with self.state:
+            if self.sessions.get(session.id) is not session:
+                return
             self.records.append(entry)
             self.state.notify_all()
         self.idle_watch.touch()
@@ -488,7 +503,7 @@ def wait_all(events, options: dict) -> None:
 
 
 def control_reset(standin, options):
-    standin.reset()
+    standin.reset(connections=bool(options.get("connections", False)))
     return {"ok": True}
 
 

@@ -647,6 +647,18 @@ class ControlTest(StandinCase):
         self.control("reset")
         self.assertEqual([], self.control("lines"))
 
+    def test_reset_with_connections_closes_them_and_numbers_afresh(self):
+        old = self.connect()
+        old.send("category\n")
+        self.control("wait", {"prefix": "category"})
+        self.control("reset", {"connections": True})
+        self.assertTrue(old.at_end())
+        fresh = self.connect()
+        fresh.send("marker\n")
+        self.control("wait", {"prefix": "marker"})
+        self.assertEqual([(1, "marker")], [(r["connection"], r["line"]) for r in self.control("lines")])
+        self.assertEqual([1], [c["id"] for c in self.control("connections")])
+
     def test_server_time_and_closed_dates(self):
         cases = [
             ({"text": "2024-06-08 10:00:00"}, 20240607, False),  # Saturday: Friday's data
