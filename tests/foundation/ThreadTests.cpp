@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -58,13 +60,41 @@ TEST(Thread, StartedThreadOutlivesItsObject)
     EXPECT_NE(run.threadId.load(), 0u);
 }
 
-TEST(Thread, ExceptionEndsOnlyItsThread)
+// Ends the process with the code after `seconds`, unless it ended before.
+void EndProcessLater(int seconds, int code)
 {
-    WorkerRun run;
-    Thread thread;
-    thread.Start(ThrowAfterSignal, &run);
-    thread.Join();
-    SUCCEED();
+    struct Watch {
+        int seconds;
+        int code;
+    };
+    Thread watchdog;
+    watchdog.Start(
+        [](void* argument) {
+            const Watch watch = *static_cast<Watch*>(argument);
+            delete static_cast<Watch*>(argument);
+            std::this_thread::sleep_for(std::chrono::seconds(watch.seconds));
+            std::_Exit(watch.code);
+        },
+        new Watch{seconds, code});
+    watchdog.Detach();
+}
+
+// An exception that escaped would end the whole process, so the thread runs
+// in a process of its own: it must end normally, and soon.
+TEST(ThreadDeathTest, ExceptionEndsOnlyItsThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EndProcessLater(10, 2);
+            WorkerRun run;
+            Thread thread;
+            thread.Start(ThrowAfterSignal, &run);
+            thread.Join();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "exit code 2: the thread did not end within 10 s; any other: the exception ended the process";
 }
 
 TEST(Thread, JoinAndDetachWithoutAThreadDoNothing)
