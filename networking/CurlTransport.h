@@ -2,8 +2,9 @@
 // The program's request transport (Windows): one new worker thread per
 // request, nobody waits for it; the worker posts the signed form with
 // libcurl, logs the exchange and queues exactly one result on the job's
-// owner. A connect time-out and a low-speed abort keep a stalled request
-// from holding its window for ever; both end as a transfer failure.
+// owner. A connect time-out, a low-speed abort and the job's overall time
+// limit keep a stalled or trickling request from holding its window for
+// ever; each ends as a transfer failure.
 
 #include <memory>
 

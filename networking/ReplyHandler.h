@@ -40,8 +40,9 @@ public:
 
     void operator()(int code, const std::wstring& message, const Json::Value& data) const
     {
+        PendingEntry pending(*client_, requestId_);
         if (policy_.order == ReplyPolicy::Order::kTakeFirst) {
-            if (!client_->TakePendingRequest(requestId_))
+            if (!pending.Take())
                 return;
             Reply reply = Read(code, message, data);
             CallBack(reply);
@@ -52,7 +53,7 @@ public:
             store_(*client_, reply.values);
         if (policy_.checksSession && IsSessionLostCode(code))
             client_->NotifySessionLost();
-        const bool wanted = client_->TakePendingRequest(requestId_);
+        const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
             return;
         if (wanted)
@@ -60,6 +61,33 @@ public:
     }
 
 private:
+    // The request's pending entry, taken by the handler at its place in the
+    // order, or on the way out when something before it threw (the
+    // session-lost handler, a store): no entry outlives its reply.
+    class PendingEntry {
+    public:
+        PendingEntry(RestApi& client, int requestId) : client_(client), requestId_(requestId) {}
+        ~PendingEntry()
+        {
+            if (!taken_)
+                client_.TakePendingRequest(requestId_);
+        }
+        PendingEntry(const PendingEntry&) = delete;
+        PendingEntry& operator=(const PendingEntry&) = delete;
+
+        // Whether the sender still wants the answer.
+        bool Take()
+        {
+            taken_ = true;
+            return client_.TakePendingRequest(requestId_);
+        }
+
+    private:
+        RestApi& client_;
+        int requestId_;
+        bool taken_ = false;
+    };
+
     struct Reply {
         int code;
         std::wstring message;

@@ -9,6 +9,7 @@
 #include "ReplyEnvelope.h"
 #include "ReplyHandler.h"
 #include "RequestTransport.h"
+#include "SecretMasking.h"
 #include "core/AppProfile.h"
 #include "core/IniFile.h"
 #include "core/Logger.h"
@@ -80,7 +81,7 @@ ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job
         client.WriteLog(prefix + "request " + request + " failed: code = " + std::to_string(transferCode));
         return ReplyEnvelope::TransportFailure();
     }
-    client.WriteLog(prefix + "request " + request + " returned:\r\n " + reply);
+    client.WriteLog(prefix + "request " + request + " returned:\r\n " + MaskSecretMembers(reply));
     ReplyEnvelope envelope;
     if (!ReplyEnvelope::TryRead(reply, envelope)) {
         client.WriteLog(prefix + "parse json failed!");
@@ -245,6 +246,7 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
     job->callback = std::move(callback);
     BuildSignedQuery(params, job->body, job->logBody);
     job->url = pando::Utility::WideToUtf8(url);
+    job->timeLimit = RequestTimeLimit(params, job->body.size(), timeLimits_);
     transport_->Start(std::move(job));
     return true;
 }
@@ -335,14 +337,30 @@ void RestApi::DispatchResults()
         try {
             result.callback(result.code, result.message, result.data);
         } catch (const std::exception& error) {
-            WriteLog(std::string("RestApi::DispatchResults: a result callback failed: ") + error.what());
+            LogCallbackFailure(error.what());
+        } catch (...) {
+            LogCallbackFailure("unknown exception");
         }
+    }
+}
+
+void RestApi::LogCallbackFailure(const char* what) const noexcept
+{
+    try {
+        WriteLog(std::string("RestApi::DispatchResults: a result callback failed: ") + what);
+    } catch (...) {
+        // The results behind it matter more than the log line.
     }
 }
 
 void RestApi::SetResultThread(uint32_t threadId)
 {
     resultThread_ = threadId;
+}
+
+void RestApi::SetRequestTimeLimits(const RequestTimeLimits& limits)
+{
+    timeLimits_ = limits;
 }
 
 void RestApi::SetLogWriter(LogWriter writer)

@@ -11,6 +11,7 @@
 // result queue and nothing else.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "OrderItem.h"
 #include "PurchaseResultItem.h"
 #include "ReplyPolicy.h"
+#include "RequestTimeLimit.h"
 #include "SignedForm.h"
 #include "StockCollectionItem.h"
 #include "TransactionTipItem.h"
@@ -82,6 +84,7 @@ public:
         std::string url;      // UTF-8
         std::string body;     // the signed form, UTF-8
         std::string logBody;  // the form as the log shows it
+        std::chrono::milliseconds timeLimit{0};  // for the whole transfer; 0: none
         RawCallback callback;
         RestApi* owner = nullptr;
     };
@@ -315,12 +318,14 @@ public:
     // Runs every queued result's callback, oldest first, outside the lock,
     // until the queue is empty. Cheap when nothing is queued, so it may be
     // called at any opportunity (results whose notice a modal loop swallowed
-    // are delivered by the next call). A callback that throws is logged and
-    // the results behind it are still delivered.
+    // are delivered by the next call). A callback that throws, whatever it
+    // throws, is logged and the results behind it are still delivered.
     void DispatchResults();
     // The thread that WM_RESTAPI_RESULT is posted to (the user-interface
     // thread, recorded once before the first request).
     void SetResultThread(uint32_t threadId);
+    // The overall limits of the requests started from now on.
+    void SetRequestTimeLimits(const RequestTimeLimits& limits);
     // Where the client's log lines go (the log file unless replaced).
     void SetLogWriter(LogWriter writer);
     void WriteLog(const std::string& line) const;
@@ -358,6 +363,7 @@ private:
     std::wstring GatewayDigest(const std::wstring& payPassword) const;
     // Opens the gateway page with the signed amount and digest.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
+    void LogCallbackFailure(const char* what) const noexcept;
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
 
@@ -365,6 +371,7 @@ private:
     std::unique_ptr<RequestTransport> transport_;
     std::atomic<uint32_t> resultThread_{0};
     LogWriter logWriter_;
+    RequestTimeLimits timeLimits_;
 };
 
 } // namespace Networking

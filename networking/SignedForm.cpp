@@ -1,6 +1,7 @@
 #include "SignedForm.h"
 
 #include "FormEncoding.h"
+#include "SecretMasking.h"
 #include "foundation/TextConversion.h"
 
 namespace Networking {
@@ -9,13 +10,12 @@ namespace {
 // Shared with the web service and never sent.
 constexpr std::string_view kSigningSecret = "A983BB1848B22C4ECD18E816D486984E";
 
-constexpr std::wstring_view kMaskedValue = L"******";
 constexpr size_t kPictureLogLength = 16;
 
 std::wstring LogValue(const std::wstring& key, const std::wstring& value)
 {
     if (IsSecretKey(key))
-        return std::wstring(kMaskedValue);
+        return std::wstring(kMaskedValue.begin(), kMaskedValue.end());
     if (IsPictureKey(key) && value.size() > kPictureLogLength)
         return value.substr(0, kPictureLogLength) + L"...(" + std::to_wstring(value.size()) + L")";
     return value;
@@ -39,11 +39,6 @@ bool IsPictureKey(std::wstring_view key)
 {
     return key == L"bankPic" || key == L"idPic" || key == L"bankCardPic" || key == L"idHandPic"
         || key == L"idBackPic";
-}
-
-bool IsSecretKey(std::wstring_view key)
-{
-    return key == L"pwd" || key == L"newPwd" || key == L"payPwd" || key == L"newPayPwd";
 }
 
 std::wstring TimestampText(int64_t tick)

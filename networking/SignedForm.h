@@ -24,13 +24,11 @@ struct SigningInput {
 
 struct SignedForm {
     std::string body;     // UTF-8, as sent
-    std::string logText;  // the same form for the log: secrets masked, pictures shortened
+    std::string logText;  // the same form for the log: secret values masked, pictures shortened
 };
 
 // Picture values travel in the form but stay out of the signature.
 bool IsPictureKey(std::wstring_view key);
-// Password values never reach the log.
-bool IsSecretKey(std::wstring_view key);
 // The low 32 bits of the tick as a signed decimal (negative once bit 31 is set).
 std::wstring TimestampText(int64_t tick);
 // The signature over the signature base (the "key=value" texts of the

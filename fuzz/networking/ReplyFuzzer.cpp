@@ -1,8 +1,12 @@
 // libFuzzer target: arbitrary reply bodies through the web service client's
-// reply envelope, every reply parser and, for one operation of each kind of
-// reply handler, the whole way from the finished transfer to the callback.
-// Whatever the body, nothing may crash, throw or read out of bounds, the
-// derived texts stay within their tables and no commission is negative.
+// reply envelope, every reply parser, the masking of the logged reply and,
+// for one operation of each kind of reply handler, the way from the
+// finished transfer to the callback. Whatever the body, nothing may crash,
+// throw or read out of bounds, every request is answered once, the derived
+// texts stay within their tables and no commission is negative.
+//
+// Each input is read once; the client and its transport live for the whole
+// run, so the work per input is the work under test.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "networking/ReplyEnvelope.h"
 #include "networking/RequestTransport.h"
 #include "networking/RestApi.h"
+#include "networking/SecretMasking.h"
 #include "networking/SessionReplies.h"
 #include "networking/TradingReplies.h"
 
@@ -96,39 +101,83 @@ public:
     std::unique_ptr<RestApi::RequestJob> last;
 };
 
-// The body as the reply of one operation of every handler kind: store
-// first, session checked with a store, success only, take first, plain,
-// and a command without data.
-void RunOperations(const std::string& body)
-{
-    auto owned = std::make_unique<KeepingTransport>();
-    KeepingTransport& transport = *owned;
-    RestApi client(L"http://127.0.0.1:1", std::move(owned));
-    client.SetLogWriter([](const std::string&) {});
-    client.SetSessionLostHandler([] {});
-    int calls = 0;
-    const auto finish = [&](int id) {
-        Require(id > 0 && transport.last != nullptr);
-        client.FinishRequest(*transport.last, 1, 0, body);
-        client.DispatchResults();
-        Require(client.pendingRequests.count(id) == 0);
+// One client for the whole run, with one request of every handler kind
+// sent once: store first, session checked with a store, success only, take
+// first, plain, and a command without data. Building a client and signing
+// six forms for every input cost more than the replies under test; each
+// input answers the same requests again, marked pending anew.
+class Harness {
+public:
+    Harness()
+    {
+        auto owned = std::make_unique<KeepingTransport>();
+        transport_ = owned.get();
+        client = std::make_unique<RestApi>(L"http://127.0.0.1:1", std::move(owned));
+        client->SetLogWriter([](const std::string&) {});
+        client->SetSessionLostHandler([] {});
+        Keep(client->Login(L"u", L"p", [this](int, const std::wstring&, const std::wstring&, const std::wstring&, bool,
+                                              bool) { ++calls; }));
+        Keep(client->GetUserInfo([this](int, const std::wstring&, const AccountInfo&) { ++calls; }));
+        Keep(client->GetCash([this](int code, const std::wstring&, double, double, double, double, double) {
+            Require(code == 0x9999);
+            ++fundsCalls;
+        }));
+        Keep(client->GetMyFriends([this](int, const std::wstring&, const std::list<InviteeInfoItem>&) { ++calls; }));
+        Keep(client->GetCanPurchaseApplyList(
+            [this](int, const std::wstring&, const std::list<AvailablePurchaseItem>&) { ++calls; }));
+        Keep(client->Entrust(L"100001", 1, 1.0, 1, [this](int, const std::wstring&) { ++calls; }));
+    }
+
+    struct Request {
+        int id;
+        std::unique_ptr<RestApi::RequestJob> job;
     };
 
-    finish(client.Login(L"u", L"p", [&](int, const std::wstring&, const std::wstring&, const std::wstring&, bool,
-                                       bool) { ++calls; }));
-    finish(client.GetUserInfo([&](int, const std::wstring&, const AccountInfo&) { ++calls; }));
+    std::unique_ptr<RestApi> client;
+    std::vector<Request> requests;
+    int calls = 0;
     int fundsCalls = 0;
-    finish(client.GetCash([&](int code, const std::wstring&, double, double, double, double, double) {
-        Require(code == 0x9999);
-        ++fundsCalls;
-    }));
-    finish(client.GetMyFriends([&](int, const std::wstring&, const std::list<InviteeInfoItem>&) { ++calls; }));
-    finish(client.GetCanPurchaseApplyList([&](int, const std::wstring&, const std::list<AvailablePurchaseItem>&) {
-        ++calls;
-    }));
-    finish(client.Entrust(L"100001", 1, 1.0, 1, [&](int, const std::wstring&) { ++calls; }));
+
+private:
+    void Keep(int id)
+    {
+        Require(id > 0 && transport_->last != nullptr);
+        requests.push_back({id, std::move(transport_->last)});
+    }
+
+    KeepingTransport* transport_ = nullptr;
+};
+
+Harness& TheHarness()
+{
+    static Harness harness;
+    return harness;
+}
+
+// The body as the reply of every kept request. The first goes the whole way
+// from the finished transfer (envelope, log lines and their masking); the
+// others get the envelope already read, as the worker would have queued it.
+void RunOperations(const std::string& body, const ReplyEnvelope& envelope)
+{
+    Harness& harness = TheHarness();
+    RestApi& client = *harness.client;
+    client.ClearSession();
+    harness.calls = 0;
+    harness.fundsCalls = 0;
+    bool first = true;
+    for (const Harness::Request& request : harness.requests) {
+        client.pendingRequests[request.id] = true;
+        if (first)
+            client.FinishRequest(*request.job, 1, 0, body);
+        else
+            client.QueueResult(envelope.code, envelope.message, envelope.data, request.job->callback);
+        first = false;
+        client.DispatchResults();
+        Require(client.pendingRequests.count(request.id) == 0);
+    }
     // Every request is answered exactly once (the funds reply only on success).
-    Require(calls == 5 && fundsCalls <= 1);
+    Require(harness.calls == 5 && harness.fundsCalls <= 1);
+    Require(client.pendingRequests.empty() && !client.HasQueuedResults());
 }
 
 } // namespace
@@ -137,12 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string body(reinterpret_cast<const char*>(data), size);
     Json::Value root;
+    ReplyEnvelope envelope = ReplyEnvelope::ParseFailure();
     if (ParseJsonText(body, root)) {
         ParseEveryReply(root);
-        ReplyEnvelope envelope;
         if (ReplyEnvelope::TryRead(body, envelope))
             ParseEveryReply(envelope.data);
+        else
+            envelope = ReplyEnvelope::ParseFailure();
     }
-    RunOperations(body);
+    // Masking what is masked already changes nothing.
+    const std::string masked = MaskSecretMembers(body);
+    Require(MaskSecretMembers(masked) == masked);
+    RunOperations(body, envelope);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <winsock2.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
@@ -409,6 +410,22 @@ TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
     ASSERT_TRUE(Wait(result.calls));
     EXPECT_EQ(0, result.code);
     EXPECT_EQ(L"通讯错误！", result.message);
+}
+
+TEST_F(Loopback, TrickledReplyEndsAtTheOverallLimitAsTransportFailure)
+{
+    client->SetRequestTimeLimits({std::chrono::seconds(2), 8 * 1024});
+    // A byte every 0.2 s: far above the low-speed limit, so only the overall
+    // limit ends the request (the whole reply would take half a minute).
+    Json::Value trickle = Rule(kVersionPath, "trickle");
+    trickle["interval"] = 0.2;
+    standin.Rule(trickle);
+    VersionResult result;
+    client->GetClientVersion(Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(0, result.code);
+    EXPECT_EQ(L"通讯错误！", result.message);
+    EXPECT_TRUE(log.Contains(" failed: code = 28"));
 }
 
 // A transport whose workers cannot be started: starting one throws what the

@@ -387,6 +387,43 @@ TEST_F(RestApiTest, FailingCallbackDoesNotStrandTheResultsBehindIt)
     EXPECT_TRUE(log.Contains("RestApi::DispatchResults: a result callback failed: window gone"));
 }
 
+TEST_F(RestApiTest, WhateverAReplyHandlerThrowsItsEntryIsTakenAndTheResultsBehindAreDelivered)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> sessionLost;
+        std::function<void()> callback;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"callback throws a number", [] {}, [] { throw 42; },
+         "RestApi::DispatchResults: a result callback failed: unknown exception"},
+        {"session-lost handler throws a number", [] { throw 7; }, [] {},
+         "RestApi::DispatchResults: a result callback failed: unknown exception"},
+        {"session-lost handler throws a standard error", [] { throw std::runtime_error("window gone"); }, [] {},
+         "RestApi::DispatchResults: a result callback failed: window gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        client->SetSessionLostHandler(c.sessionLost);
+        int delivered = 0;
+        const int failing = client->GetUserInfo([&](int, const std::wstring&, const AccountInfo&) { c.callback(); });
+        const int next = client->GetUserInfo([&](int, const std::wstring&, const AccountInfo&) { ++delivered; });
+        transport->Finish(transport->jobs.size() - 2, R"({"resCode":32768})");
+        transport->Finish(transport->jobs.size() - 1, R"({"resCode":39321})");
+        EXPECT_NO_THROW(client->DispatchResults());
+        client->SetSessionLostHandler([] {});
+        EXPECT_EQ(1, delivered);
+        EXPECT_EQ(0u, client->pendingRequests.count(failing));
+        EXPECT_EQ(0u, client->pendingRequests.count(next));
+        EXPECT_FALSE(client->HasQueuedResults());
+        EXPECT_TRUE(lines.Contains(c.logged)) << c.logged;
+        client->SetLogWriter(log.Writer());
+    }
+}
+
 TEST_F(RestApiTest, CancelOfAnAnsweredRequestAddsNoEntry)
 {
     client->CancelRequest(99);

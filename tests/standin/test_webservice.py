@@ -7,6 +7,7 @@ import json
 import os
 import tempfile
 import threading
+import time
 import unittest
 import urllib.error
 import urllib.parse
@@ -117,6 +118,13 @@ class ServiceTest(unittest.TestCase):
         self.control("release", {"gate": "g"})
         worker.join(10)
         self.assertEqual(200, replies[0][0])
+
+    def test_trickled_reply_is_the_normal_answer_sent_byte_by_byte(self):
+        self.control("rule", {"path": "/api/open/v1/basic/clients.html", "action": "trickle", "interval": 0.002})
+        started = time.monotonic()
+        status, text = self.post("/api/open/v1/basic/clients.html", signed(common()))
+        self.assertEqual((200, webservice.SUCCESS), (status, json.loads(text)["resCode"]))
+        self.assertGreaterEqual(time.monotonic() - started, 0.002 * len(text.encode("utf-8")))
 
     def test_requests_are_recorded_with_headers_and_exact_body(self):
         body = signed(common(userName="张三 a+b\n"))

@@ -304,7 +304,28 @@ class Handler(BaseHTTPRequestHandler):
         if rule and self.scripted(rule):
             return
         status, reply = answer_operation(service, path, body)
+        if rule and rule.action == "trickle":
+            self.send_trickled(status, reply, float(rule.options.get("interval", 0.25)))
+            return
         self.send_json(status, reply)
+
+    def send_trickled(self, status: int, value, interval: float):
+        """The normal answer, one byte at a time with a pause after each."""
+        body = json.dumps(value, ensure_ascii=False).encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json;charset=UTF-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        try:
+            self.wfile.flush()
+            for index in range(len(body)):
+                self.wfile.write(body[index:index + 1])
+                self.wfile.flush()
+                time.sleep(interval)
+        except OSError:
+            pass  # the client gave up
 
     def browser_page(self, parts):
         """A page the client opens in the browser (a GET with a query)."""
@@ -341,6 +362,8 @@ class Handler(BaseHTTPRequestHandler):
             return False
         elif action == "hold":
             self.server.service.gate(options.get("gate", "default")).wait(LONGEST_HOLD_SECONDS)
+            return False
+        elif action == "trickle":
             return False
         else:
             self.send_json(500, {"error": f"unknown action {action}"})

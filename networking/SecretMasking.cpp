@@ -1,0 +1,162 @@
+#include "SecretMasking.h"
+
+#include <array>
+
+namespace Networking {
+namespace {
+
+constexpr std::array<std::string_view, 11> kSecretKeys{
+    "pwd",        "newPwd",       "payPwd",    "newPayPwd", "oauthToken", "refreshToken",
+    "mallToken",  "smsCode",      "verifyCode", "idNo",     "bankNo",
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+size_t SkipSpace(std::string_view text, size_t at)
+{
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// The position after the string literal that starts at the quotation mark
+// at "at"; the end of the text when it is not closed.
+size_t StringEnd(std::string_view text, size_t at)
+{
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return text.size();
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The text of a string literal (quotation marks included, the closing one
+// may be missing) with its escapes read. Only ASCII matters here: any other
+// escaped character becomes "?".
+std::string LiteralText(std::string_view literal)
+{
+    std::string text;
+    const size_t end = literal.size() >= 2 && literal.back() == '"' ? literal.size() - 1 : literal.size();
+    for (size_t i = 1; i < end; ++i) {
+        if (literal[i] != '\\' || i + 1 >= end) {
+            text += literal[i];
+            continue;
+        }
+        const char escaped = literal[++i];
+        if (escaped != 'u') {
+            text += escaped;
+            continue;
+        }
+        int code = 0;
+        for (size_t digit = 0; digit < 4 && i + 1 < end; ++digit) {
+            const int value = HexValue(literal[++i]);
+            code = value < 0 || code < 0 ? -1 : code * 16 + value;
+        }
+        text += code >= 0 && code < 0x80 ? static_cast<char>(code) : '?';
+    }
+    return text;
+}
+
+// The position after the JSON value that starts at "at": a string, an
+// object or array (with everything inside), or a bare word or number.
+size_t ValueEnd(std::string_view text, size_t at)
+{
+    if (at >= text.size())
+        return at;
+    if (text[at] == '"')
+        return StringEnd(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        for (size_t i = at; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                i = StringEnd(text, i) - 1;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return i + 1;
+            }
+        }
+        return text.size();
+    }
+    size_t end = at;
+    while (end < text.size() && !IsSpace(text[end]) && text[end] != ',' && text[end] != '}' && text[end] != ']'
+           && text[end] != '"')
+        ++end;
+    return end;
+}
+
+} // namespace
+
+bool IsSecretKey(std::string_view key)
+{
+    for (const std::string_view secret : kSecretKeys) {
+        if (key == secret)
+            return true;
+    }
+    return false;
+}
+
+bool IsSecretKey(std::wstring_view key)
+{
+    if (key.size() > 16)
+        return false;
+    std::string narrow;
+    for (const wchar_t c : key) {
+        if (c <= 0 || c >= 0x80)
+            return false;
+        narrow += static_cast<char>(c);
+    }
+    return IsSecretKey(narrow);
+}
+
+std::string MaskSecretMembers(std::string_view json)
+{
+    std::string masked;
+    masked.reserve(json.size());
+    size_t at = 0;
+    while (at < json.size()) {
+        const size_t quote = json.find('"', at);
+        if (quote == std::string_view::npos) {
+            masked.append(json.substr(at));
+            break;
+        }
+        const size_t literalEnd = StringEnd(json, quote);
+        masked.append(json.substr(at, literalEnd - at));
+        at = literalEnd;
+        const std::string_view literal = json.substr(quote, literalEnd - quote);
+        if (literal.find('\\') == std::string_view::npos ? !IsSecretKey(literal.substr(1, literal.size() - 2))
+                                                          : !IsSecretKey(LiteralText(literal)))
+            continue;
+        const size_t colon = SkipSpace(json, at);
+        if (colon >= json.size() || json[colon] != ':')
+            continue;
+        const size_t valueStart = SkipSpace(json, colon + 1);
+        masked.append(json.substr(at, valueStart - at));
+        const size_t valueEnd = ValueEnd(json, valueStart);
+        // Always as a text: whatever follows then reads the same when the
+        // masked text is read again.
+        if (valueEnd > valueStart)
+            masked.append("\"").append(kMaskedValue).append("\"");
+        at = valueEnd;
+    }
+    return masked;
+}
+
+} // namespace Networking
