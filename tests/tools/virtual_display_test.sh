@@ -32,13 +32,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A small X server; prints its display number.
+# A small X server of its own (stopped at the end); its display number in
+# decoy_number.
 start_decoy() {
-    local number_file="$work/decoy$1" number
+    local number_file="$work/decoy$1"
+    decoy_number=""
     Xvfb "${@:2}" -screen 0 320x200x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     decoys+=($!)
     for _ in $(seq 300); do
-        IFS= read -r number <"$number_file" && { echo "$number"; return 0; }
+        IFS= read -r decoy_number <"$number_file" && return 0
         sleep 0.1
     done
     return 1
@@ -48,10 +50,10 @@ start_decoy() {
 if unshare --mount --propagation private true 2>/dev/null; then
     # The lowest free display, which Xvfb itself would take first, and the
     # first of 90..120 without lock files, where a search by lock files starts.
-    lowest=$(start_decoy lowest -displayfd 3)
-    busy="$lowest"
-    if [ ! -e /tmp/.X90-lock ] && [ ! -e /tmp/.X11-unix/X90 ] && [ "$lowest" != 90 ]; then
-        start_decoy ninety :90 -displayfd 3 >/dev/null && busy="$busy 90"
+    start_decoy lowest -displayfd 3
+    busy="$decoy_number"
+    if [ ! -e /tmp/.X90-lock ] && [ ! -e /tmp/.X11-unix/X90 ] && [ "$busy" != 90 ]; then
+        start_decoy ninety :90 -displayfd 3 && busy="$busy 90"
     fi
     unshare --mount --propagation private bash -c '
         mount -t tmpfs tmpfs /tmp || exit 2
