@@ -11,21 +11,51 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 # Starts a virtual display for Wine's windows when none is set, and exports
-# DISPLAY. The caller stops it: kill "$OSTRANE_XVFB_PID" (empty when a display
-# was already there).
+# DISPLAY. Xvfb chooses a free display number itself (-displayfd): it tries
+# the numbers in turn and takes the first whose sockets it can bind, so an X
+# server that this machine's lock files do not show (one in another chroot or
+# container) is skipped rather than mistaken for ours. Returns non-zero with
+# the reason on standard error when no display comes up. The caller stops it:
+# kill "$OSTRANE_XVFB_PID" (empty when a display was already there).
 start_virtual_display() {
     OSTRANE_XVFB_PID=""
     [ -n "${DISPLAY:-}" ] && return 0
-    local n
-    for n in $(seq 90 120); do
-        { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-        Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-        OSTRANE_XVFB_PID=$!
-        export DISPLAY=":$n"
-        break
-    done
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+    if ! command -v Xvfb >/dev/null; then
+        echo "no virtual display: Xvfb is not installed (tools/setup installs it)" >&2
+        return 1
+    fi
+    local number_file xvfb_log number="" reason="" deadline=$((SECONDS + 30))
+    number_file=$(mktemp)
+    xvfb_log=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >"$xvfb_log" 2>&1 &
+    OSTRANE_XVFB_PID=$!
+    # Xvfb writes the number, ended by a line feed, once it accepts clients.
+    until IFS= read -r number <"$number_file"; do
+        number=""
+        if ! kill -0 "$OSTRANE_XVFB_PID" 2>/dev/null; then
+            reason="Xvfb ended before it named a display"
+            break
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            reason="Xvfb named no display within 30 s"
+            break
+        fi
         sleep 0.1
     done
+    if [ -z "$reason" ] && ! DISPLAY=":$number" timeout 20 xdpyinfo >/dev/null 2>&1; then
+        reason="display :$number that Xvfb named does not answer"
+    fi
+    if [ -z "$reason" ] && ! kill -0 "$OSTRANE_XVFB_PID" 2>/dev/null; then
+        reason="Xvfb of display :$number ended"
+    fi
+    if [ -n "$reason" ]; then
+        echo "no virtual display came up: $reason" >&2
+        tail -n 20 "$xvfb_log" | sed 's/^/    Xvfb: /' >&2
+        kill "$OSTRANE_XVFB_PID" 2>/dev/null || true
+        OSTRANE_XVFB_PID=""
+        rm -f "$number_file" "$xvfb_log"
+        return 1
+    fi
+    rm -f "$number_file" "$xvfb_log"
+    export DISPLAY=":$number"
 }

@@ -25,38 +25,30 @@
 #include <typeinfo>
 
 #include "windowlayer/CWindow.h"
+#include "windowlayer/CWindowObjectCore.h"
 #include "windowlayer/MessageMap.h"
 
 namespace ATL {
 
-class CDialogImplCore : public CMessageMap {
+// The shared core with the dialog procedure's result policy, and the modal
+// and modeless runs of a template.
+class CDialogImplCore : public CWindowObjectCore {
 public:
-    CDialogImplCore(const CDialogImplCore&) = delete;
-    CDialogImplCore& operator=(const CDialogImplCore&) = delete;
-
-    virtual void OnFinalMessage(HWND) {}
-    const MSG* GetCurrentMessage() const { return currentMessage_; }
-
     static INT_PTR CALLBACK StaticDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Whether a dialog procedure hands this message's result back directly
     // rather than through DWLP_MSGRESULT.
     static bool ReturnsResultDirectly(UINT message);
 
 protected:
-    explicit CDialogImplCore(HWND* handle) : handle_(handle) {}
+    explicit CDialogImplCore(HWND* handle) : CWindowObjectCore(handle, detail::BindingKind::Dialog) {}
     ~CDialogImplCore() override = default;
 
     INT_PTR RunModal(UINT templateId, HWND owner, LPARAM initParam, const char* className, void* dialog);
     HWND CreateModeless(UINT templateId, HWND parent, LPARAM initParam);
-    void ReleaseWindow();
 
 private:
-    INT_PTR Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void LetGoOfWindow(HWND hwnd);
-
-    HWND* handle_;
-    const MSG* currentMessage_ = nullptr;
-    bool finalMessagePending_ = false;
+    LRESULT ProcedureResult(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL handled,
+                            LRESULT result) override;
 };
 
 template <class T, class TBase = CWindow>

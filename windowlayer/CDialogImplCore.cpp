@@ -1,14 +1,10 @@
 #include "windowlayer/CDialogImpl.h"
 
-#include <exception>
-
 #include "windowlayer/ModalRuns.h"
 #include "windowlayer/Module.h"
 #include "windowlayer/WindowBinding.h"
 
 namespace ATL {
-
-using detail::BindingKind;
 
 bool CDialogImplCore::ReturnsResultDirectly(UINT message)
 {
@@ -39,7 +35,7 @@ INT_PTR CDialogImplCore::RunModal(UINT templateId, HWND owner, LPARAM initParam,
     if (*handle_ != nullptr) {
         return -1;  // the object already has a window
     }
-    detail::SetPendingBinding(BindingKind::Dialog, this);
+    AnnounceBinding();
     const INT_PTR result = ::DialogBoxParamW(GetResourceInstance(), MAKEINTRESOURCEW(templateId), owner,
                                              &CDialogImplCore::StaticDialogProc, initParam);
     detail::ClearPendingBinding();
@@ -51,7 +47,7 @@ HWND CDialogImplCore::CreateModeless(UINT templateId, HWND parent, LPARAM initPa
     if (*handle_ != nullptr) {
         return nullptr;
     }
-    detail::SetPendingBinding(BindingKind::Dialog, this);
+    AnnounceBinding();
     HWND hwnd = ::CreateDialogParamW(GetResourceInstance(), MAKEINTRESOURCEW(templateId), parent,
                                      &CDialogImplCore::StaticDialogProc, initParam);
     detail::ClearPendingBinding();
@@ -60,71 +56,23 @@ HWND CDialogImplCore::CreateModeless(UINT templateId, HWND parent, LPARAM initPa
 
 INT_PTR CALLBACK CDialogImplCore::StaticDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = static_cast<CDialogImplCore*>(detail::BoundObject(hwnd, BindingKind::Dialog));
-    if (self == nullptr) {
-        self = static_cast<CDialogImplCore*>(detail::TakePendingBinding(BindingKind::Dialog));
-        if (self == nullptr) {
-            return FALSE;
-        }
-        detail::BindObject(hwnd, BindingKind::Dialog, self);
-        *self->handle_ = hwnd;
-    }
-    return self->Dispatch(hwnd, message, wParam, lParam);
+    return static_cast<INT_PTR>(
+        DispatchToObject(hwnd, message, wParam, lParam, detail::BindingKind::Dialog).value_or(FALSE));
 }
 
-INT_PTR CDialogImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CDialogImplCore::ProcedureResult(HWND hwnd, UINT message, WPARAM, LPARAM, BOOL handled, LRESULT result)
 {
-    MSG current{};
-    current.hwnd = hwnd;
-    current.message = message;
-    current.wParam = wParam;
-    current.lParam = lParam;
-    const MSG* outer = currentMessage_;
-    currentMessage_ = &current;
-
-    LRESULT result = 0;
-    BOOL handled = FALSE;
-    RunGuarded([&] { handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0); });
-    currentMessage_ = outer;
-
-    if (message == WM_NCDESTROY) {
-        LetGoOfWindow(hwnd);
-    }
-    if (finalMessagePending_ && outer == nullptr) {
-        finalMessagePending_ = false;
-        RunGuarded([&] { OnFinalMessage(hwnd); });  // may delete this
-    }
-
     if (!handled) {
         // Unhandled WM_INITDIALOG: let the dialog manager set the focus.
         return message == WM_INITDIALOG ? TRUE : FALSE;
     }
     if (ReturnsResultDirectly(message)) {
-        return static_cast<INT_PTR>(result);
+        return result;
     }
     if (::IsWindow(hwnd)) {
         ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
     }
     return TRUE;
-}
-
-void CDialogImplCore::LetGoOfWindow(HWND hwnd)
-{
-    detail::UnbindObject(hwnd, BindingKind::Dialog);
-    *handle_ = nullptr;
-    finalMessagePending_ = true;
-}
-
-void CDialogImplCore::ReleaseWindow()
-{
-    HWND hwnd = *handle_;
-    if (hwnd == nullptr || !::IsWindow(hwnd) || detail::BoundObject(hwnd, BindingKind::Dialog) != this) {
-        return;
-    }
-    // The object is going away: the window must not reach it any more.
-    detail::UnbindObject(hwnd, BindingKind::Dialog);
-    *handle_ = nullptr;
-    ::DestroyWindow(hwnd);
 }
 
 }  // namespace ATL

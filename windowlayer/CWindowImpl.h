@@ -27,6 +27,7 @@
 #include <string>
 
 #include "windowlayer/CWindow.h"
+#include "windowlayer/CWindowObjectCore.h"
 #include "windowlayer/MessageMap.h"
 
 // <windowsx.h> turns this name into a macro; the layer needs the method.
@@ -83,15 +84,11 @@ private:
     const RECT* rect_;
 };
 
-// The part of every window object that does not depend on its class.
-class CWindowImplCore : public CMessageMap {
+// The part of every window object that does not depend on its class: the
+// shared core with the window procedure's result policy (a message no map
+// handled goes to the original procedure) and subclassing.
+class CWindowImplCore : public CWindowObjectCore {
 public:
-    CWindowImplCore(const CWindowImplCore&) = delete;
-    CWindowImplCore& operator=(const CWindowImplCore&) = delete;
-
-    // Called once the window is gone; the object may delete itself here.
-    virtual void OnFinalMessage(HWND) {}
-
     BOOL SubclassWindow(HWND hwnd);
     // Gives the window back its own procedure; fails when another procedure
     // was installed over the layer's since, unless forced.
@@ -101,30 +98,25 @@ public:
     // window (or of the superclassed class), else DefWindowProc.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefWindowProc();  // the message being handled
-    const MSG* GetCurrentMessage() const { return currentMessage_; }
 
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    explicit CWindowImplCore(HWND* handle) : handle_(handle) {}
+    explicit CWindowImplCore(HWND* handle) : CWindowObjectCore(handle, detail::BindingKind::Window) {}
     ~CWindowImplCore() override = default;
 
     HWND CreateFromClass(ATOM atom, HWND parent, const RECT* rect, const wchar_t* name, DWORD style, DWORD exStyle,
                          UINT id, void* param);
-    // Called by the most derived layer class's destructor.
-    void ReleaseWindow();
 
     WNDPROC superProc_ = ::DefWindowProcW;
 
 private:
-    void Bind(HWND hwnd);
-    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void LetGoOfWindow(HWND hwnd);
+    LRESULT ProcedureResult(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL handled,
+                            LRESULT result) override;
+    bool RestoreProcedure(HWND hwnd) override;
+    bool OwnsProcedureOf(HWND hwnd) const;
 
-    HWND* handle_;
-    const MSG* currentMessage_ = nullptr;
     bool subclassed_ = false;
-    bool finalMessagePending_ = false;
 };
 
 template <class TBase = CWindow, class TWinTraits = CControlWinTraits>

@@ -1,7 +1,5 @@
 #include "windowlayer/CWindowImpl.h"
 
-#include <exception>
-
 #include "windowlayer/Module.h"
 #include "windowlayer/WideFormat.h"
 #include "windowlayer/WindowBinding.h"
@@ -67,7 +65,7 @@ HWND CWindowImplCore::CreateFromClass(ATOM atom, HWND parent, const RECT* rect, 
         width = rect->right - rect->left;
         height = rect->bottom - rect->top;
     }
-    detail::SetPendingBinding(BindingKind::Window, this);
+    AnnounceBinding();
     HWND hwnd = ::CreateWindowExW(exStyle, MAKEINTATOM(atom), name, style, x, y, width, height, parent,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleInstance(), param);
     detail::ClearPendingBinding();
@@ -79,38 +77,46 @@ BOOL CWindowImplCore::SubclassWindow(HWND hwnd)
     if (*handle_ != nullptr || !::IsWindow(hwnd) || detail::BoundObject(hwnd, BindingKind::Window) != nullptr) {
         return FALSE;
     }
-    detail::BindObject(hwnd, BindingKind::Window, this);
+    Bind(hwnd);
     const LONG_PTR previous =
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWindowImplCore::StaticWindowProc));
     if (previous == 0) {
-        detail::UnbindObject(hwnd, BindingKind::Window);
+        Unbind(hwnd);
         return FALSE;
     }
     superProc_ = reinterpret_cast<WNDPROC>(previous);
     subclassed_ = true;
-    *handle_ = hwnd;
     return TRUE;
 }
 
 HWND CWindowImplCore::UnsubclassWindow(BOOL force)
 {
     HWND hwnd = *handle_;
-    if (hwnd == nullptr || !subclassed_) {
+    if (hwnd == nullptr || !subclassed_ || (!OwnsProcedureOf(hwnd) && !force)) {
         return nullptr;
     }
-    const LONG_PTR current = ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-    const bool ours = current == reinterpret_cast<LONG_PTR>(&CWindowImplCore::StaticWindowProc);
-    if (!ours && !force) {
-        return nullptr;
+    RestoreProcedure(hwnd);
+    Unbind(hwnd);
+    return hwnd;
+}
+
+bool CWindowImplCore::OwnsProcedureOf(HWND hwnd) const
+{
+    return ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWindowImplCore::StaticWindowProc);
+}
+
+bool CWindowImplCore::RestoreProcedure(HWND hwnd)
+{
+    if (!subclassed_) {
+        return false;
     }
-    if (ours) {
+    // A procedure installed over the layer's since keeps its place.
+    if (OwnsProcedureOf(hwnd)) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
     }
-    detail::UnbindObject(hwnd, BindingKind::Window);
     superProc_ = ::DefWindowProcW;
     subclassed_ = false;
-    *handle_ = nullptr;
-    return hwnd;
+    return true;
 }
 
 LRESULT CWindowImplCore::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -120,85 +126,25 @@ LRESULT CWindowImplCore::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT CWindowImplCore::DefWindowProc()
 {
-    if (currentMessage_ == nullptr) {
+    const MSG* current = GetCurrentMessage();
+    if (current == nullptr) {
         return 0;
     }
-    return ::CallWindowProcW(superProc_, currentMessage_->hwnd, currentMessage_->message, currentMessage_->wParam,
-                             currentMessage_->lParam);
-}
-
-void CWindowImplCore::Bind(HWND hwnd)
-{
-    detail::BindObject(hwnd, BindingKind::Window, this);
-    *handle_ = hwnd;
+    return ::CallWindowProcW(superProc_, current->hwnd, current->message, current->wParam, current->lParam);
 }
 
 LRESULT CALLBACK CWindowImplCore::StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = static_cast<CWindowImplCore*>(detail::BoundObject(hwnd, BindingKind::Window));
-    if (self == nullptr) {
-        self = static_cast<CWindowImplCore*>(detail::TakePendingBinding(BindingKind::Window));
-        if (self == nullptr) {
-            return ::DefWindowProcW(hwnd, message, wParam, lParam);
-        }
-        self->Bind(hwnd);
+    if (const std::optional<LRESULT> result = DispatchToObject(hwnd, message, wParam, lParam, BindingKind::Window)) {
+        return *result;
     }
-    return self->Dispatch(hwnd, message, wParam, lParam);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CWindowImplCore::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CWindowImplCore::ProcedureResult(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL handled,
+                                         LRESULT result)
 {
-    MSG current{};
-    current.hwnd = hwnd;
-    current.message = message;
-    current.wParam = wParam;
-    current.lParam = lParam;
-    const MSG* outer = currentMessage_;
-    currentMessage_ = &current;
-
-    LRESULT result = 0;
-    BOOL handled = FALSE;
-    RunGuarded([&] { handled = ProcessWindowMessage(hwnd, message, wParam, lParam, result, 0); });
-    if (!handled) {
-        result = ::CallWindowProcW(superProc_, hwnd, message, wParam, lParam);
-    }
-    currentMessage_ = outer;
-
-    if (message == WM_NCDESTROY) {
-        LetGoOfWindow(hwnd);
-    }
-    if (finalMessagePending_ && outer == nullptr) {
-        finalMessagePending_ = false;
-        RunGuarded([&] { OnFinalMessage(hwnd); });  // may delete this
-    }
-    return result;
-}
-
-void CWindowImplCore::LetGoOfWindow(HWND hwnd)
-{
-    if (subclassed_ &&
-        ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWindowImplCore::StaticWindowProc)) {
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
-    }
-    detail::UnbindObject(hwnd, BindingKind::Window);
-    subclassed_ = false;
-    *handle_ = nullptr;
-    finalMessagePending_ = true;
-}
-
-void CWindowImplCore::ReleaseWindow()
-{
-    HWND hwnd = *handle_;
-    if (hwnd == nullptr || !::IsWindow(hwnd) || detail::BoundObject(hwnd, BindingKind::Window) != this) {
-        return;
-    }
-    if (subclassed_) {
-        UnsubclassWindow(TRUE);
-        return;
-    }
-    detail::UnbindObject(hwnd, BindingKind::Window);
-    *handle_ = nullptr;
-    ::DestroyWindow(hwnd);
+    return handled ? result : ::CallWindowProcW(superProc_, hwnd, message, wParam, lParam);
 }
 
 }  // namespace ATL

@@ -1,11 +1,7 @@
-// Wide printf-style formatting with the meaning the program's format strings
-// were written for: in a wide format "%s" and "%c" take wide text, "%hs",
-// "%S" and "%hc", "%C" take narrow text; "%I64d", "%I64u", "%I32d", "%ld",
-// "%lld", "%zu", "%.02f", "%.*f", "%x", "%p" and "%%" work as expected.
-//
-// The C runtimes disagree about "%s" in wide formats (mingw's own printf
-// reads it as narrow), so the layer parses the format itself and only hands
-// single floating-point conversions to the narrow C library.
+// Wide printf-style formatting by the Microsoft C runtime's own wide
+// formatter, where "%s" and "%c" take wide text in a wide format ("%hs" and
+// "%S" narrow), with "%I64u", "%.02f", "%.*f", "%02X"... as the windows
+// write them. CStringW::Format and AppendFormat use it.
 #pragma once
 
 #include <cstdarg>

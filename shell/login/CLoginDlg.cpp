@@ -196,10 +196,13 @@ void CLoginDlg::OnAccountSelected(int index, bool fillAccountText)
         ::SendMessageW(accountList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         SetDlgItemText(IDC_LOGIN_ACCOUNT, chosen.c_str());
     }
-    // The box shows whether a password is kept for this account.
-    savePassword = remembered.empty() ? 0 : 1;
     SetDlgItemText(IDC_LOGIN_PASSWORD, remembered.c_str());
-    CheckDlgButton(IDC_LOGIN_SAVE_PASSWORD, savePassword != 0 ? BST_CHECKED : BST_UNCHECKED);
+    // A stored password ticks "保存密码"; without one the box keeps what the
+    // user set, since it decides whether the password typed is kept.
+    if (!remembered.empty()) {
+        savePassword = 1;
+        CheckDlgButton(IDC_LOGIN_SAVE_PASSWORD, BST_CHECKED);
+    }
 }
 
 void CLoginDlg::RememberOrForgetAccount()

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -213,16 +214,30 @@ TEST_F(StatusBarTest, DestroyingTheBarDestroysItsLinks)
     EXPECT_TRUE(bar.ticker.ShownLinks().empty());
 }
 
+// A reply that outlives its bar finds nothing to fill, even when the next
+// bar was made in the very memory the gone one had (as a freed block is
+// handed out again): it must not reach that bar either.
 TEST(StatusBarLifetimeTest, NoticeReplyAfterTheBarIsGoneIsDropped)
 {
+    using Views::Bars::CStatusBarDlg;
     BarsTest::FakeStatusBarOwner owner;
     BarsTest::HostWindow host;
-    auto bar = std::make_unique<Views::Bars::CStatusBarDlg>(&owner);
-    ASSERT_NE(bar->Create(host.handle), nullptr);
+    alignas(CStatusBarDlg) unsigned char place[sizeof(CStatusBarDlg)];
+
+    auto* gone = new (place) CStatusBarDlg(&owner);
+    ASSERT_NE(gone->Create(host.handle), nullptr);
     ASSERT_TRUE(owner.pendingNotices);
-    bar.reset();
-    owner.pendingNotices(RESCODE_SUCCESS, L"", kTwoNotices);  // must not touch the gone bar
-    SUCCEED();
+    const BarsTest::FakeStatusBarOwner::NoticesCallback lateReply = owner.pendingNotices;
+    gone->~CStatusBarDlg();
+
+    auto* next = new (place) CStatusBarDlg(&owner);
+    ASSERT_NE(next->Create(host.handle), nullptr);
+    lateReply(RESCODE_SUCCESS, L"", kTwoNotices);
+    EXPECT_FALSE(next->ticker.HasNotices());
+
+    owner.pendingNotices(RESCODE_SUCCESS, L"", kTwoNotices);  // its own reply still arrives
+    EXPECT_TRUE(next->ticker.HasNotices());
+    next->~CStatusBarDlg();
 }
 
 }  // namespace

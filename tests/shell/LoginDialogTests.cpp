@@ -170,6 +170,16 @@ protected:
             return true;
         };
     }
+    // Picks entry index of the account drop list, as a click in the list does.
+    UserScript::Step Choose(int index)
+    {
+        return [this, index] {
+            ::SendMessageW(dialog.accountList, CB_SETCURSEL, index, 0);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_ACCOUNT, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(dialog.accountList));
+            return true;
+        };
+    }
     UserScript::Step WaitFor(std::function<bool()> condition) { return condition; }
 
     void SetText(int id, const std::wstring& text) { ::SetDlgItemTextW(dialog.m_hWnd, id, text.c_str()); }
@@ -331,14 +341,6 @@ TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
     std::wstring preselected[3];
     std::wstring afterChoosingA[2];
     std::wstring afterChoosingB[2];
-    auto choose = [&](int index) {
-        return [&, index] {
-            ::SendMessageW(dialog.accountList, CB_SETCURSEL, index, 0);
-            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_ACCOUNT, CBN_SELCHANGE),
-                               reinterpret_cast<LPARAM>(dialog.accountList));
-            return true;
-        };
-    };
     auto checked = [&](int id) {
         return std::wstring(::IsDlgButtonChecked(dialog.m_hWnd, id) == BST_CHECKED ? L"ticked" : L"unticked");
     };
@@ -355,13 +357,13 @@ TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
             preselected[2] = checked(IDC_LOGIN_REMEMBER_ACCOUNT) + L"/" + checked(IDC_LOGIN_SAVE_PASSWORD);
             return true;
         },
-        choose(0),
+        Choose(0),
         [&] {
             afterChoosingA[0] = Text(IDC_LOGIN_PASSWORD);
             afterChoosingA[1] = checked(IDC_LOGIN_SAVE_PASSWORD);
             return true;
         },
-        choose(1),
+        Choose(1),
         [&] {
             afterChoosingB[0] = Text(IDC_LOGIN_PASSWORD);
             afterChoosingB[1] = checked(IDC_LOGIN_SAVE_PASSWORD);
@@ -376,8 +378,31 @@ TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
     EXPECT_EQ(preselected[2], L"ticked/ticked");
     EXPECT_EQ(afterChoosingA[0], L"pa");
     EXPECT_EQ(afterChoosingA[1], L"ticked");
+    // B has no stored password: its box is emptied, "保存密码" stays as it was.
     EXPECT_EQ(afterChoosingB[0], L"");
-    EXPECT_EQ(afterChoosingB[1], L"unticked");
+    EXPECT_EQ(afterChoosingB[1], L"ticked");
+}
+
+// The box decides whether the password is kept: a tick the user gave before
+// choosing an account that has no stored password still counts at login.
+TEST_F(LoginDialog, ATickedSavePasswordSurvivesChoosingAnAccountWithoutAStoredPassword)
+{
+    WriteFile("13800138000?\r\n");
+    bool tickedAfterChoosing = false;
+    EXPECT_EQ(Run({
+                  Tick(IDC_LOGIN_SAVE_PASSWORD, true),
+                  Choose(0),
+                  [&] {
+                      tickedAfterChoosing = ::IsDlgButtonChecked(dialog.m_hWnd, IDC_LOGIN_SAVE_PASSWORD) == BST_CHECKED;
+                      return true;
+                  },
+                  Fill(kAccount, kPassword, Digits()),
+                  Press(IDOK),
+              }),
+              CLoginDlg::kLoggedIn);
+    EXPECT_TRUE(tickedAfterChoosing);
+    const std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.rfind("13800138000?{DPAPI}", 0), 0u) << bytes;
 }
 
 TEST_F(LoginDialog, AnEmptyAccountFileLeavesTheFormEmpty)

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,10 +158,12 @@ protected:
         };
     }
 
-    // Lets the newest version request end with these versions.
-    void AnswerVersion(const std::string& minVersion, const std::string& latestVersion)
+    // Lets the newest version request (among the first jobCount requests)
+    // end with these versions.
+    void AnswerVersion(const std::string& minVersion, const std::string& latestVersion,
+                       size_t jobCount = SIZE_MAX)
     {
-        for (size_t i = transport_->jobs.size(); i-- > 0;) {
+        for (size_t i = std::min(jobCount, transport_->jobs.size()); i-- > 0;) {
             if (transport_->jobs[i]->url.find("clients.html") != std::string::npos) {
                 transport_->Finish(i, R"({"resCode":39321,"resMsg":"","resData":{"windows":{"minVersion":")" +
                                           minVersion + R"(","latestVersion":")" + latestVersion +
@@ -363,14 +368,28 @@ TEST_F(MainWindowTest, VersionReplyDeliveredByTheFilterPromptsAsTheVersionsSay)
     }
 }
 
+// The reply of a closed window's version request is dropped: it reaches
+// neither that window nor the next one, even when the next is made in the
+// very memory of the first (as a freed block is handed out again).
 TEST_F(MainWindowTest, VersionReplyAfterTheWindowClosedIsDropped)
 {
     ASSERT_TRUE(Start(kLoggedIn));
+    const size_t firstWindowsJobs = transport_->jobs.size();
     window_->CloseDialog(1);
     EXPECT_EQ(Shell::TakePostedQuitCode(), 1);
+
+    CMainDlg* place = window_.get();
+    place->~CMainDlg();
+    new (place) CMainDlg();
+    window_->configPath = "no-such-config.ini";
+    {
+        ATL::ScopedModalRunHandler login(AnswerLogin(kLoggedIn));
+        ATL::ScopedMessageBoxHandler quiet(RecordBoxes());
+        ASSERT_TRUE(window_->Create(nullptr));
+    }
     boxes.clear();
     ATL::ScopedMessageBoxHandler answer(RecordBoxes());
-    AnswerVersion("9.0.0", "9.0.0");
+    AnswerVersion("9.0.0", "9.0.0", firstWindowsJobs);
     api_->DispatchResults();
     EXPECT_TRUE(boxes.empty());
 }

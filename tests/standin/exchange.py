@@ -11,7 +11,8 @@ trailing "/"), and section [Standin] with the market-data control URL, which
 the client does not read. The ports of an existing file are taken again
 when they are free, so a client started against the previous file still
 finds the servers. It runs until SIGTERM or SIGINT, then stops both servers
-and removes the file it wrote.
+and removes the file it wrote. Its output names the ports and, on the line
+"demo USER PASSWORD", the account to log in with.
 """
 
 import argparse
@@ -23,6 +24,7 @@ import threading
 import common
 import marketdata
 import webservice
+import webservice_data
 
 
 def previous_ports(path: str) -> dict:
@@ -96,6 +98,7 @@ def main(argv=None) -> int:
     print(f"marketdata {market.server_address[1]}", flush=True)
     print(f"control {market.control_address[1]}", flush=True)
     print(f"webservice {web.server_address[1]}", flush=True)
+    print(f"demo {webservice_data.DEMO_USER} {webservice_data.DEMO_PASSWORD}", flush=True)
 
     stop = threading.Event()
     for signal_number in (signal.SIGTERM, signal.SIGINT):

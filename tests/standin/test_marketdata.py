@@ -746,6 +746,34 @@ class ExchangeTest(unittest.TestCase):
             process.stderr.close()
         self.assertFalse(os.path.exists(config))
 
+    def test_names_the_demo_login_that_the_web_service_takes_and_the_readme_gives(self):
+        import webservice
+        here = os.path.dirname(os.path.abspath(__file__))
+        with tempfile.TemporaryDirectory() as folder:
+            process = subprocess.Popen([sys.executable, "-B", os.path.join(here, "exchange.py"), "--config",
+                                        os.path.join(folder, "config.ini"), "--clock", CLOCK],
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            try:
+                lines = {}
+                for line in iter(process.stdout.readline, ""):
+                    key, _, value = line.strip().partition(" ")
+                    lines[key] = value
+                    if key == "demo":
+                        break
+                user, password = lines["demo"].split(" ")
+                form = webservice.signed_form({"userName": user, "pwd": webservice.md5_hex(password).upper()})
+                request = urllib.request.Request(f"http://127.0.0.1:{lines['webservice']}/api/open/v1/user/login.html",
+                                                 data=form.encode())
+                with urllib.request.urlopen(request, timeout=TIMEOUT) as reply:
+                    self.assertEqual(webservice.SUCCESS, json.loads(reply.read())["resCode"])
+            finally:
+                process.send_signal(signal.SIGTERM)
+                process.wait(TIMEOUT)
+                process.stdout.close()
+        with open(os.path.join(here, "..", "..", "README.md"), encoding="utf-8") as file:
+            readme = file.read()
+        self.assertTrue(user in readme and password in readme, "README.md does not name the demo login")
+
     def test_ports_of_an_earlier_config_are_taken_again_when_free(self):
         import exchange
         with tempfile.TemporaryDirectory() as folder:

@@ -494,10 +494,15 @@ class Account:
         return deal
 
 
+# The account to log in with in the demo (README, tools/run).
+DEMO_USER = "13800138000"
+DEMO_PASSWORD = "123456"
+
+
 def default_accounts(now: float, numbers) -> dict:
     complete = Account(
-        password="123456", payPassword="112233", realName="张三", bussinessAccount="8000000001",
-        mobilePhone="13800138000", riskLevel="稳健型", idNo="110101198001010011", bankCode="ICBC",
+        password=DEMO_PASSWORD, payPassword="112233", realName="张三", bussinessAccount="8000000001",
+        mobilePhone=DEMO_USER, riskLevel="稳健型", idNo="110101198001010011", bankCode="ICBC",
         bankNo="6222020200112233445", branch="北京朝阳支行", province="北京市", city="北京市", area="朝阳区",
         address="建国路88号SOHO现代城", zipCode="100022", email="zhangsan@example.com",
         idPic="/static/pic/id-8000000001.jpg", bankPic="/static/pic/bank-8000000001.jpg",
@@ -505,7 +510,7 @@ def default_accounts(now: float, numbers) -> dict:
     seed_trading(complete, now, numbers)
     incomplete = Account(password="654321", bussinessAccount="8000000002", mobilePhone="13900139000",
                          kanpeki=False, needRisk=True)
-    return {"13800138000": complete, "13900139000": incomplete}
+    return {DEMO_USER: complete, "13900139000": incomplete}
 
 
 def order_of(number: str, code: str, side: int, count: int, price: float, placed: float) -> Order:
