@@ -316,6 +316,23 @@ void CGridCtrl::DrawTrackLine(int x)
     ::ReleaseDC(grid.m_hWnd, dc);
 }
 
+// Keeps the sizing cursor over a column edge, which the class cursor would
+// replace at every move.
+LRESULT CGridCtrl::OnSetCursor(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+{
+    POINT point{};
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    const bool sizing = resizeColumn >= 0 ||
+                        (LOWORD(lParam) == HTCLIENT && point.y < grid.GetPitch() && HeaderEdgeAt(point.x) >= 0);
+    if (!sizing) {
+        handled = FALSE;
+        return 0;
+    }
+    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+    return TRUE;
+}
+
 LRESULT CGridCtrl::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     const int x = GET_X_LPARAM(lParam);

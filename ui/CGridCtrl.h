@@ -188,6 +188,7 @@ public:
         MESSAGE_HANDLER(WM_PAINT, OnPaint)
         MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
         MESSAGE_HANDLER(WM_SETREDRAW, OnSetRedraw)
+        MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLeftButtonDown)
         MESSAGE_HANDLER(WM_LBUTTONUP, OnLeftButtonUp)
@@ -234,6 +235,7 @@ private:
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnPrintClient(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnSetRedraw(UINT, WPARAM wParam, LPARAM, BOOL&);
+    LRESULT OnSetCursor(UINT, WPARAM, LPARAM lParam, BOOL& handled);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnLeftButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnLeftButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&);
