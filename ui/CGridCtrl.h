@@ -160,8 +160,9 @@ public:
         LRESULT OnDoubleClick(UINT, WPARAM, LPARAM lParam, BOOL&);
 
         void PaintRow(HDC dc, int row, const RECT& area, const GridGeometry::Columns& geometry);
-        void PaintLines(HDC dc, const GridGeometry::Columns& geometry);
+        void PaintLines(HDC dc, const GridGeometry::Columns& geometry, int first, int last);
         void ScrollByPages(int pages);
+        void InvalidateScrollBars();
         void ScrollWheel(bool horizontal, int steps);
         int RowAt(int y) const { return (y + offset_.y) / (GetPitch() > 0 ? GetPitch() : 1); }
         SIZE ClientSize() const;

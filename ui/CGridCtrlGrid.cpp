@@ -114,6 +114,7 @@ void CGridCtrl::CGrid::ApplyLayout(const GridGeometry::ScrollLayout& layout)
     info.nPos = offset_.y;
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, FALSE);
     ScrollTo(layout.offset);
+    InvalidateScrollBars();
 }
 
 void CGridCtrl::CGrid::ScrollTo(POINT offset)
@@ -121,17 +122,35 @@ void CGridCtrl::CGrid::ScrollTo(POINT offset)
     const POINT target = GridGeometry::ClampOffset(offset, content_, ClientSize());
     const int dx = offset_.x - target.x;
     const int dy = offset_.y - target.y;
-    offset_ = target;
-    ::SetScrollPos(m_hWnd, SB_HORZ, offset_.x, TRUE);
-    ::SetScrollPos(m_hWnd, SB_VERT, offset_.y, TRUE);
     if (dx == 0 && dy == 0) {
         return;
     }
+    offset_ = target;
+    ::SetScrollPos(m_hWnd, SB_HORZ, offset_.x, FALSE);
+    ::SetScrollPos(m_hWnd, SB_VERT, offset_.y, FALSE);
+    InvalidateScrollBars();
     // Open editors move with their row.
     ::ScrollWindowEx(m_hWnd, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_SCROLLCHILDREN);
     if (dx != 0 && owner->m_hWnd) {
         owner->Invalidate();
     }
+}
+
+// Scroll bars are repainted with the next paint, not at every change: a
+// synchronous repaint at each row added would cost more than the rows.
+void CGridCtrl::CGrid::InvalidateScrollBars()
+{
+    RECT window{};
+    GetWindowRect(&window);
+    ScreenToClient(&window);
+    RECT client{};
+    GetClientRect(&client);
+    HRGN frame = ::CreateRectRgnIndirect(&window);
+    HRGN inside = ::CreateRectRgnIndirect(&client);
+    ::CombineRgn(frame, frame, inside, RGN_DIFF);
+    ::RedrawWindow(m_hWnd, nullptr, frame, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
+    ::DeleteObject(inside);
+    ::DeleteObject(frame);
 }
 
 LRESULT CGridCtrl::CGrid::OnSize(UINT, WPARAM, LPARAM, BOOL&)
@@ -259,7 +278,7 @@ void CGridCtrl::CGrid::Paint(HDC dc, const RECT& update)
     for (int row = first; row <= last; ++row) {
         PaintRow(memory, row, area, geometry);
     }
-    PaintLines(memory, geometry);
+    PaintLines(memory, geometry, first, last);
     ::SetViewportOrgEx(memory, 0, 0, nullptr);
     ::BitBlt(dc, update.left, update.top, width, height, memory, 0, 0, SRCCOPY);
 }
@@ -316,7 +335,8 @@ void CGridCtrl::CGrid::PaintRow(HDC dc, int row, const RECT& area, const GridGeo
     }
 }
 
-void CGridCtrl::CGrid::PaintLines(HDC dc, const GridGeometry::Columns& geometry)
+// Horizontal lines only under the rows painted (first to last).
+void CGridCtrl::CGrid::PaintLines(HDC dc, const GridGeometry::Columns& geometry, int first, int last)
 {
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
     const int pitch = GetPitch();
@@ -333,7 +353,7 @@ void CGridCtrl::CGrid::PaintLines(HDC dc, const GridGeometry::Columns& geometry)
     }
     if (flags & kHorizontalLines) {
         const int left = geometry.rowNumbers ? GridGeometry::kNumberColumnWidth - 1 : -1;
-        for (int row = 0; row < GetRowCount(); ++row) {
+        for (int row = first; row <= last; ++row) {
             const int y = row * pitch + pitch - 1;
             Utils::FillSolidRect(dc, RECT{left, y, exactWidth, y + 1}, shadow);
         }
