@@ -153,6 +153,42 @@ TEST(GridEditors, ClearingATextReportsAnEmptyString)
     EXPECT_EQ(host.grid.GetCellValue(0, 0).vt, VT_NULL);
 }
 
+// The editors' notifications reach them reflected by the rows window.
+TEST(GridEditors, ReflectedNotificationsReportChanges)
+{
+    {
+        EditorHost host(CGridCtrl::kCellDropdownlist);
+        host.grid.grid.SelectRow(0);
+        host.grid.grid.BeginEdit(-1, -1);
+        HWND combo = host.Editor(0);
+        ::SendMessageW(combo, CB_SETCURSEL, 1, 0);
+        ::SendMessageW(host.Rows(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(combo), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo));
+        ASSERT_EQ(host.listener.edited.size(), 1u);
+        EXPECT_TRUE(host.listener.edited[0].second == ATL::CComVariant(L"apricot"));
+    }
+    {
+        EditorHost host(CGridCtrl::kCellDate);
+        host.grid.SetCellValue(0, 0, Date(2024, 3, 5));
+        host.grid.grid.SelectRow(0);
+        host.grid.grid.BeginEdit(-1, -1);
+        HWND picker = host.Editor(0);
+        SYSTEMTIME time{};
+        time.wYear = 2024; time.wMonth = 3; time.wDay = 6;
+        ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+        NMDATETIMECHANGE change{};
+        change.nmhdr.hwndFrom = picker;
+        change.nmhdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(picker));
+        change.nmhdr.code = DTN_DATETIMECHANGE;
+        change.dwFlags = GDT_VALID;
+        change.st = time;
+        ::SendMessageW(host.Rows(), WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(&change));
+        ASSERT_EQ(host.listener.edited.size(), 1u);
+        EXPECT_EQ(host.listener.edited[0].second.vt, VT_DATE);
+        EXPECT_EQ(host.listener.edited[0].second.date, Date(2024, 3, 6).date);
+    }
+}
+
 TEST(GridEditors, ComboCompletionFindsItemZeroLast)
 {
     EditorHost host(CGridCtrl::kCellDropdown);

@@ -9,6 +9,11 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+WPARAM WheelDelta(int delta)
+{
+    return MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta)));
+}
+
 TEST(GridInput, KeyTable)
 {
     struct Case {
@@ -61,6 +66,34 @@ TEST(GridInput, PageKeysScrollAPageAndSelectTheTopRow)
     RECT client{};
     grid.GetClientRect(&client);
     EXPECT_EQ(grid.GetScrollOffset().y, 100 * host.Pitch() - client.bottom);
+}
+
+TEST(GridInput, WheelScrollsByWholeNotchesAndSidewaysWhenNothingScrollsDown)
+{
+    UINT lines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    {
+        GridHost host(300, 200);
+        host.AddColumns({100, 100, 100});
+        host.AddRows(100);
+        CGridCtrl::CGrid& grid = host.grid.grid;
+        ::SendMessageW(host.Rows(), WM_MOUSEWHEEL, WheelDelta(-WHEEL_DELTA / 2), 0);
+        EXPECT_EQ(grid.GetScrollOffset().y, 0);  // half a notch: kept for the next
+        ::SendMessageW(host.Rows(), WM_MOUSEWHEEL, WheelDelta(-WHEEL_DELTA / 2), 0);
+        EXPECT_EQ(grid.GetScrollOffset().y, static_cast<int>(lines) * host.Pitch());
+        EXPECT_EQ(grid.GetScrollOffset().x, 0);
+    }
+    {
+        GridHost host(300, 200);
+        host.AddColumns({100, 100, 100});  // wider than the client, every row visible
+        host.AddRows(2);
+        CGridCtrl::CGrid& grid = host.grid.grid;
+        ::SendMessageW(host.Rows(), WM_MOUSEWHEEL, WheelDelta(-WHEEL_DELTA), 0);
+        EXPECT_EQ(grid.GetScrollOffset().y, 0);
+        EXPECT_GT(grid.GetScrollOffset().x, 0);
+        ::SendMessageW(host.Rows(), WM_MOUSEHWHEEL, WheelDelta(-WHEEL_DELTA), 0);
+        EXPECT_EQ(grid.GetScrollOffset().x, 0);
+    }
 }
 
 TEST(GridInput, InsertAndDeleteOnlyWithRowCommands)
