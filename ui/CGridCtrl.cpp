@@ -384,6 +384,16 @@ LRESULT CGridCtrl::OnLeftButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
+// A drag that loses the mouse (another window took it) ends without a change.
+LRESULT CGridCtrl::OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL&)
+{
+    if (resizeColumn >= 0) {
+        DrawTrackLine(grid.trackX);
+        resizeColumn = -1;
+    }
+    return 0;
+}
+
 // The row menu and its commands.
 
 POINT CGridCtrl::ContextMenuPoint(POINT messagePoint) const

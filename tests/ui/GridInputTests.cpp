@@ -298,6 +298,14 @@ TEST(GridInput, HeaderDragHasAMinimumWidth)
     host.grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(32 + 20 + 95, 3));
     EXPECT_EQ(host.grid.grid.columns[1]->width, 95);
 
+    // A drag that loses the mouse changes nothing.
+    host.grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(32 + 20, 3));
+    ASSERT_EQ(host.grid.resizeColumn, 0);
+    host.grid.SendMessage(WM_CAPTURECHANGED, 0, 0);
+    host.grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(32 + 90, 3));
+    EXPECT_EQ(host.grid.grid.columns[0]->width, 20);
+    EXPECT_EQ(host.grid.resizeColumn, -1);
+
     // Presses away from an edge, or below the header, start nothing.
     host.grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
     host.grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(32 + 20, host.Pitch() + 1));
