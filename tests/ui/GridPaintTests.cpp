@@ -1,0 +1,183 @@
+// What the grid paints, read back through WM_PRINTCLIENT.
+#include <gtest/gtest.h>
+
+#include "GridTestHost.h"
+#include "PixelProbe.h"
+
+namespace {
+
+COLORREF Sys(int index) { return ::GetSysColor(index); }
+
+// A point of a cell's background, clear of its centred text.
+POINT CellBackground(const GridHost& host, int row, int column)
+{
+    const RECT cell = host.grid.grid.GetCellRect(row, column, false);
+    return POINT{cell.left + 2, cell.top + 1};
+}
+
+TEST(GridPaint, SelectedRowInHighlightIgnoringTheListenersColours)
+{
+    GridHost host;
+    host.AddColumns({80, 80});
+    host.AddRows(3);
+    for (int row = 0; row < 3; ++row) {
+        host.listener.backColours[{row, L"A"}] = RGB(255, 0, 0);
+    }
+    host.grid.grid.SelectRow(1);
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    const POINT p0 = CellBackground(host, 0, 0);
+    const POINT p1 = CellBackground(host, 1, 0);
+    const POINT p1b = CellBackground(host, 1, 1);
+    const POINT p2b = CellBackground(host, 2, 1);
+    EXPECT_EQ(rows.At(p0.x, p0.y), RGB(255, 0, 0));
+    EXPECT_EQ(rows.At(p1.x, p1.y), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(rows.At(p1b.x, p1b.y), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(rows.At(p2b.x, p2b.y), Sys(COLOR_WINDOW));
+    // The highlight ends with the last column.
+    EXPECT_EQ(rows.At(32 + 160 + 5, host.Pitch() + 3), Sys(COLOR_WINDOW));
+    // Row numbers: raised for other rows, sunken for the selected one.
+    EXPECT_EQ(rows.At(0, 0), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(rows.At(0, host.Pitch()), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(rows.At(31, host.Pitch() + 3), Sys(COLOR_BTNHIGHLIGHT));
+}
+
+TEST(GridPaint, GridLinesByFlags)
+{
+    const COLORREF line = Sys(COLOR_BTNSHADOW);
+    const COLORREF window = Sys(COLOR_WINDOW);
+    struct Case {
+        int flags;
+        std::vector<int> lineXs;     // vertical lines, sampled half-way down row 0
+        std::vector<int> clearXs;
+        int horizontalY;             // a line at this y (row pitch - 1 or rows * pitch - 1)
+        int clearY;
+    };
+    // Columns 50 and 60; three rows; pitch p: y values are filled in below.
+    const Case cases[] = {
+        {1 | 8 | 16, {81, 141}, {80, 82, 140}, 0, 1},
+        {8 | 16, {49, 109}, {50, 108}, 0, 1},
+        {1, {141}, {81}, 2, 0},
+        {0, {109}, {49}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        GridHost host(400, 300, c.flags);
+        host.AddColumns({50, 60});
+        host.grid.grid.columns[0]->title = L"";
+        host.AddRows(3);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                host.grid.SetCellValue(row, column, ATL::CComVariant(L""));
+            }
+        }
+        const int pitch = host.Pitch();
+        PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+        for (int x : c.lineXs) {
+            EXPECT_EQ(rows.At(x, pitch / 2), line) << "flags " << c.flags << " x " << x;
+        }
+        for (int x : c.clearXs) {
+            EXPECT_EQ(rows.At(x, pitch / 2), window) << "flags " << c.flags << " x " << x;
+        }
+        // Horizontal: under every row with flag 16, else only under the last.
+        const int sampleX = (c.flags & 1) ? 60 : 20;
+        if (c.flags & 16) {
+            EXPECT_EQ(rows.At(sampleX, pitch - 1), line) << c.flags;
+            EXPECT_EQ(rows.At(sampleX, 2 * pitch - 1), line) << c.flags;
+        } else {
+            EXPECT_EQ(rows.At(sampleX, pitch - 1), window) << c.flags;
+            EXPECT_EQ(rows.At(sampleX, 3 * pitch - 1), line) << c.flags;
+        }
+        EXPECT_EQ(rows.At(sampleX, 3 * pitch + 2), window) << c.flags;
+    }
+}
+
+TEST(GridPaint, EmptyGridShowsWindowColourAndTheNumberCellInTheHeader)
+{
+    GridHost host;
+    host.AddColumns({50, 60});
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    EXPECT_EQ(rows.At(81, 0), Sys(COLOR_BTNSHADOW));  // vertical lines one pixel high
+    EXPECT_EQ(rows.At(81, 1), Sys(COLOR_WINDOW));
+    EXPECT_EQ(rows.At(60, host.Pitch() - 1), Sys(COLOR_WINDOW));
+    EXPECT_EQ(rows.At(10, 5), Sys(COLOR_WINDOW));
+    PixelProbe header(host.grid.m_hWnd, WM_PRINTCLIENT);
+    EXPECT_EQ(header.At(0, 0), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(header.At(10, host.Pitch() / 2), Sys(COLOR_BTNFACE));
+    EXPECT_EQ(header.At(31, host.Pitch() / 2), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(header.At(300, host.Pitch() / 2), RGB(255, 255, 255));  // past the columns
+}
+
+TEST(GridPaint, HeaderFollowsAHorizontalScroll)
+{
+    GridHost host(300, 200);
+    host.AddColumns({100, 100, 100, 100});
+    host.AddRows(2);
+    ::SendMessageW(host.Rows(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);  // one line: 100 pixels
+    const int sx = host.grid.grid.GetScrollOffset().x;
+    ASSERT_EQ(sx, 100);
+    PixelProbe header(host.grid.m_hWnd, WM_PRINTCLIENT);
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    const int column2Left = 32 + 200 - sx;
+    EXPECT_EQ(header.At(column2Left, 3), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(header.At(column2Left - 1, 3), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(rows.At(column2Left - 1, 3), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(rows.At(column2Left + 1, 1), Sys(COLOR_WINDOW));
+}
+
+TEST(GridPaint, CheckAndButtonCells)
+{
+    GridHost host;
+    host.grid.grid.flags |= CGridCtrl::kReadOnly;
+    host.grid.AddColumn(L"选择", 50, CGridCtrl::kCellCheck, 1, VT_BSTR, L"");
+    host.grid.AddColumn(L"操作", 80, CGridCtrl::kCellButton, 1, VT_BSTR, L"");
+    for (int row = 0; row < 3; ++row) {
+        host.grid.AddRow();
+    }
+    host.grid.SetCellValue(0, 0, ATL::CComVariant(true));
+    host.grid.SetCellValue(1, 0, ATL::CComVariant(false));
+    host.grid.SetCellValue(0, 1, ATL::CComVariant(L"撤单"));
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    auto darkPixels = [&](const RECT& rect) {
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF c = rows.At(x, y);
+                count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+            }
+        }
+        return count;
+    };
+    const RECT ticked = host.grid.grid.GetCellRect(0, 0, true);
+    const RECT clear = host.grid.grid.GetCellRect(1, 0, true);
+    const RECT empty = host.grid.grid.GetCellRect(2, 0, true);
+    EXPECT_GT(darkPixels(ticked), darkPixels(clear));
+    EXPECT_EQ(darkPixels(empty), 0);
+    auto drawnPixels = [&](const RECT& rect) {
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                count += rows.At(x, y) != Sys(COLOR_WINDOW);
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(drawnPixels(clear), 20);  // a box is drawn
+    EXPECT_EQ(drawnPixels(empty), 0);
+    const RECT button = host.grid.grid.GetCellRect(0, 1, true);
+    EXPECT_EQ(rows.At(button.left + 3, button.top + 3), Sys(COLOR_BTNFACE));
+    EXPECT_GT(darkPixels(button), 0);  // the caption
+    const RECT noButton = host.grid.grid.GetCellRect(1, 1, true);
+    EXPECT_EQ(rows.At(noButton.left + 3, noButton.top + 3), Sys(COLOR_WINDOW));
+}
+
+TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
+{
+    GridHost host;
+    host.AddColumns({50});
+    host.grid.SendMessage(WM_SETREDRAW, FALSE);
+    host.AddRows(30);
+    EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 1);  // no layout while off
+    host.grid.SendMessage(WM_SETREDRAW, TRUE);
+    EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 30 * host.Pitch());
+}
+
+}  // namespace

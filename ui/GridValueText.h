@@ -1,0 +1,25 @@
+// How the grid control shows VARIANT values as text: plain conversion,
+// amounts with two decimals in a locale's number format, dates and times in
+// a locale's formats, and the tick of a check-box value.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace GridValueText {
+
+bool IsEmptyOrNull(const VARIANT& value);
+// The value converted to text; empty when it does not convert.
+std::optional<std::wstring> ToText(const VARIANT& value);
+// value with 2 decimals: separators, grouping, leading zero and negative
+// format of the locale; nothing when it is no number.
+std::optional<std::wstring> ToAmount(const VARIANT& value, LCID locale);
+// The locale's short date, or its time format; nothing when the value is no date.
+std::optional<std::wstring> ToDateOrTime(const VARIANT& value, bool timeOnly, LCID locale);
+// A check-box value: ticked when it converts to a true Boolean (a non-zero
+// number, "-1", "True").
+bool IsTicked(const VARIANT& value);
+
+}  // namespace GridValueText
