@@ -129,10 +129,14 @@ def custom_list_path(run):
 
 def open_browsing(bench, app):
     run = Run(bench, app)
-    tree = wait_login(bench)
-    bench.mouse_click(*Bench.centre(find(tree, id=IDC_LOGIN_BROWSE)))
-    bench.wait_window(MAIN_TITLE, timeout_ms=60000)
-    assert wait_lines(run, "collection "), run.exchange.lines()
+    try:
+        tree = wait_login(bench)
+        bench.mouse_click(*Bench.centre(find(tree, id=IDC_LOGIN_BROWSE)))
+        bench.wait_window(MAIN_TITLE, timeout_ms=60000)
+        assert wait_lines(run, "collection "), run.exchange.lines()
+    except Exception:
+        run.close()
+        raise
     return run
 
 
@@ -195,10 +199,14 @@ def scenario_board(bench, app):
         # Rows whose numbers are all zero: dashes, nothing red.
         bench.mouse_click(*Bench.centre(find(board.buttons, id=8193)))
         assert wait_lines(run, "collection 1"), run.exchange.lines()
+        run.exchange.control("config", {"pushes": False})  # nothing overwrites the zero rows
+        time.sleep(1.2)
         run.exchange.control("board", {"zeroRows": ["100001", "100002"]})
         time.sleep(1.0)
         away(bench, board)
-        bench.screenshot(board.row_rect(0), "board-zero-row.png")
+        zero = pixels(bench, board.row_rect(0), "board-zero-row.png")
+        run.exchange.control("config", {"pushes": True})
+        assert near(zero, CODE_COLOUR) and not near(zero, RISE) and not near(zero, FALL), sorted(zero)[:20]
 
         # A double-click opens the chart page with its four requests.
         bench.mouse_click(*board.row_centre(0))
@@ -252,6 +260,10 @@ def scenario_board(bench, app):
         assert board.button_ids_in_order() == [8193, CUSTOM_BUTTON], board.buttons
         children = [w for w in board.tree if w["parent"] == board.bar["hwnd"]]
         assert len(children) == 2, children
+        # The selected button shows its selected image, "自选" its normal one.
+        accents = [pixel(bench, (w["rect"][0] + w["rect"][2]) // 2, w["rect"][3] - 2)
+                   for w in sorted(board.buttons, key=lambda w: w["rect"][0])]
+        assert accents[0] != accents[1], accents
         bench.screenshot(board.board["rect"], "board-after-reconnect.png")
     finally:
         run.close()

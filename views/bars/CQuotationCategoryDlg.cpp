@@ -62,8 +62,10 @@ void CQuotationCategoryDlg::RebuildButtons()
         ::SendMessageW(GetParent(), WM_SELECT_CATEGORY, list.front().id, 0);
     }
     Layout(width, height);
-    // "自选" may have been the highlighted button.
-    InvalidateButton(kCustomButtonId);
+    // A button may have drawn itself when its text was set, before the
+    // selection was known; "自选" may have been the highlighted one.
+    for (int id : LayoutOrder())
+        InvalidateButton(id);
 }
 
 std::vector<int> CQuotationCategoryDlg::LayoutOrder() const
