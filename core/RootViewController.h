@@ -41,7 +41,7 @@
 //   void OpenCommodity(const Core::CommodityInfo& info);
 //   void OpenCommodityWithQuickBuy();  void OpenCommodityWithQuickSell();
 //   void ResetGrid();                               whole grid laid out again
-//   void OnQuotesChanged(const std::vector<const Core::QuoteRecord*>& rows);
+//   void OnQuotesChanged(const std::vector<int>& rows);   the model's row indices
 //   void RebuildCategoryButtons();                  its category bar
 // TradeWindow:
 //   void OnQuoteUpdated();
@@ -285,16 +285,12 @@ public:
             quotesBoard->ResetGrid();
     }
 
+    // Rows by index: a merge may have moved the records, so the board looks
+    // each one up when it fills the row.
     void OnQuotesChanged(const std::vector<int>& rows)
     {
-        Model* model = Model::Instance();
-        if (!quotesBoard || !model)
-            return;
-        std::vector<const Core::QuoteRecord*> records;
-        records.reserve(rows.size());
-        for (int row : rows)
-            records.push_back(&model->QuoteAt(row));
-        quotesBoard->OnQuotesChanged(records);
+        if (quotesBoard)
+            quotesBoard->OnQuotesChanged(rows);
     }
 
     void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind kind)

@@ -147,9 +147,22 @@ void CMainDlg::InitCombinedDialogs()
     LayoutToClient();
 }
 
-// The quotes board comes with the market views; until then the stack stays
-// empty and the area shows the main window's background.
-void CMainDlg::SetupWindowStack() {}
+// The quotes board: the stack's first page for the whole run, registered
+// with the controller part by its owner.
+void CMainDlg::SetupWindowStack()
+{
+    auto* board = new Views::CClientRootDlg(this, Model::Instance());
+    quotesBoard = board;
+    if (!board->Create(m_hWnd)) {
+        g_logger.Write("The quotes board could not be created");
+        quotesBoard = nullptr;
+        delete board;
+        return;
+    }
+    board->ShowWindow(SW_SHOW);
+    board->UpdateWindow();
+    windowStack.Push(board);
+}
 
 void CMainDlg::FillDesktop()
 {
@@ -401,10 +414,13 @@ void CMainDlg::PromptUpgrade(const std::wstring&, bool forced)
 
 void CMainDlg::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
-    // F10 opens the selected commodity's text page, which needs the quotes
-    // board or a chart window: neither exists yet.
-    if (vk == VK_F10)
+    if (vk == VK_F10) {
+        if (HasChartWindow())
+            SwitchChartPage(Views::Bars::ChartPage::Text);
+        else if (HasQuotesBoard())
+            OpenSelectedCommodity(Views::Bars::ChartPage::Text);
         return;
+    }
     if (windowStack.GetCount() != 0)
         windowStack.pages.back()->OnKeyDown(vk, repeat, flags);
 }
@@ -462,6 +478,58 @@ void CMainDlg::OnEnterOrEscape(UINT, int, HWND) {}
 void CMainDlg::PopAndDeleteTopPage()
 {
     delete windowStack.Pop();
+}
+
+// ---- the quotes board and the chart window's page
+
+void CMainDlg::SwitchChartPage(Views::Bars::ChartPage page)
+{
+    if (chartWindow)
+        chartWindow->SwitchMode(static_cast<int>(page));
+}
+
+void CMainDlg::SelectHomeCategory()
+{
+    if (quotesBoard)
+        quotesBoard->SelectHomeCategory();
+}
+
+void CMainDlg::ShowCustomCategory()
+{
+    if (quotesBoard)
+        quotesBoard->ShowCustomCategory();
+}
+
+void CMainDlg::OpenSelectedCommodity(Views::Bars::ChartPage page)
+{
+    if (quotesBoard)
+        quotesBoard->OpenSelectedCommodity(static_cast<int>(page));
+}
+
+void CMainDlg::RepaintQuotesBoard()
+{
+    if (quotesBoard && quotesBoard->grid.m_hWnd)
+        quotesBoard->grid.Invalidate(FALSE);
+}
+
+Views::ChartWindowPage* CMainDlg::CreateChartWindow(HWND parent)
+{
+    const Model* model = Model::Instance();
+    auto* page = new Views::CChartPlaceholderPage(model ? model->currentCommodity.code : std::wstring(),
+                                                  model ? model->currentCommodity.name : std::wstring());
+    if (!page->Create(parent)) {
+        delete page;
+        return nullptr;
+    }
+    page->registration = &chartWindow;
+    chartWindow = page;
+    return page;
+}
+
+void CMainDlg::OnQuotesBoardGone(Views::CClientRootDlg* board)
+{
+    if (quotesBoard == board)
+        quotesBoard = nullptr;
 }
 
 // ---- what the controller part asks

@@ -7,9 +7,9 @@
 // every message of the thread polls the quote connection and delivers the
 // web service's queued results.
 //
-// The quotes board and the chart window do not exist yet: the controller
-// part holds stand-ins (PendingViews.h) whose pointers stay null, and the
-// tool bar's buttons that need them do nothing.
+// The quotes board is the page stack's first page; a commodity opened from
+// it shows on the chart window's placeholder page until the chart window
+// itself comes.
 #pragma once
 
 #include <windows.h>
@@ -21,17 +21,19 @@
 #include "resources/resource.h"
 #include "shell/MainWindowIds.h"
 #include "shell/MainWindowRules.h"
-#include "shell/PendingViews.h"
 #include "shell/bars/CStatusBarDlg.h"
 #include "shell/bars/CTitleBarDlg.h"
 #include "shell/bars/CToolBarDlg.h"
 #include "trade/CTradeRootDlg.h"
 #include "ui/CComboDialog.h"
+#include "views/CChartPlaceholderPage.h"
+#include "views/CClientRootDlg.h"
+#include "views/QuotesBoardOwner.h"
 #include "windowlayer/WindowLayer.h"
 
 class CMainDlg;
 
-using MainController = Controllers::RootViewController<CMainDlg, Shell::PendingChartWindow, Shell::PendingQuotesBoard,
+using MainController = Controllers::RootViewController<CMainDlg, Views::CChartPlaceholderPage, Views::CClientRootDlg,
                                                        Views::Trade::CTradeRootDlg>;
 
 class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
@@ -41,7 +43,8 @@ class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
                  public MainController,
                  public Views::Bars::TitleBarOwner,
                  public Views::Bars::ToolBarOwner,
-                 public Views::Bars::StatusBarOwner {
+                 public Views::Bars::StatusBarOwner,
+                 public Views::QuotesBoardOwner {
 public:
     enum { IDD = IDD_MAINDLG };
     static constexpr UINT kVersionCheckIntervalMs = 3600000;
@@ -88,7 +91,7 @@ public:
     void ShowToolBar(bool show) override;
     void ShowTradeWindow(bool show);
     void ToggleTradeWindow() override { ShowTradeWindow(!tradeWindowShown); }
-    void EnableCommodityButtons(bool enable);
+    void EnableCommodityButtons(bool enable) override;
 
     // ---- session
     bool EnsureLogin() override;
@@ -105,7 +108,7 @@ public:
 
     // ---- what the controller part asks of its window
     void SetTurnover(uint64_t volume, double amountInTenThousands);
-    void EnableBackButton();
+    void EnableBackButton() override;
     void ShowOwnerlessNotice(const std::wstring& text, const std::wstring& caption);
     bool AskYesNo(const std::wstring& text, const std::wstring& caption);
 
@@ -113,22 +116,26 @@ public:
     bool HasWebSession() override;
     int RequestMallToken(MallTokenCallback callback) override;
 
-    // ---- tool bar: the page stack; the quotes board and the chart window
-    // are not there yet
+    // ---- tool bar: the page stack, the chart window and the quotes board
     unsigned PageCount() override { return windowStack.GetCount(); }
     void PopAndDeleteTopPage() override;
-    bool HasChartWindow() override { return false; }
-    bool ChartWindowGoBack() override { return false; }
+    bool HasChartWindow() override { return chartWindow != nullptr; }
+    bool ChartWindowGoBack() override { return chartWindow && chartWindow->GoBack(); }
     void SetChartKLinePeriod(int) override {}
-    void SwitchChartPage(Views::Bars::ChartPage) override {}
+    void SwitchChartPage(Views::Bars::ChartPage page) override;
     void RepaintChartWindow() override {}
-    bool HasQuotesBoard() override { return false; }
-    void SelectHomeCategory() override {}
-    void ShowCustomCategory() override {}
-    void OpenSelectedCommodity(Views::Bars::ChartPage) override {}
-    void RepaintQuotesBoard() override {}
+    bool HasQuotesBoard() override { return quotesBoard != nullptr; }
+    void SelectHomeCategory() override;
+    void ShowCustomCategory() override;
+    void OpenSelectedCommodity(Views::Bars::ChartPage page) override;
+    void RepaintQuotesBoard() override;
     void QuickBuy(double price) override { MainController::QuickBuy(price); }
     void QuickSell(double price) override { MainController::QuickSell(price); }
+
+    // ---- quotes board
+    void PushPage(Utils::WindowStackWnd* page) override { windowStack.Push(page); }
+    Views::ChartWindowPage* CreateChartWindow(HWND parent) override;
+    void OnQuotesBoardGone(Views::CClientRootDlg* board) override;
 
     // ---- status bar
     int RequestNotices(NoticesCallback callback) override;

@@ -1,2 +1,4 @@
 # The main window hosts the trade window.
 target_link_libraries(shell ${shell_scope} trade)
+# The quotes board is the page stack's first page.
+target_link_libraries(shell ${shell_scope} quotes_board)

@@ -68,11 +68,11 @@ public:
         if (onResetGrid)
             onResetGrid();
     }
-    void OnQuotesChanged(const std::vector<const Core::QuoteRecord*>& rows)
+    void OnQuotesChanged(const std::vector<int>& rows)
     {
         std::string line = "board quotesChanged";
-        for (const Core::QuoteRecord* row : rows)
-            line += " " + Utf8(row->code);
+        for (int row : rows)
+            line += " " + std::to_string(row);
         journal_.push_back(line);
     }
     void RebuildCategoryButtons() { journal_.push_back("board rebuildCategories"); }

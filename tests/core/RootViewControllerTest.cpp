@@ -569,7 +569,7 @@ TEST_F(RootViewControllerTest, NotificationsReachTheWindowsThatExist)
     rig.model.NotifyMarketSummary();
     rig.model.NotifyVersionInfo(L"u", L"1.0", L"2.0");
 
-    EXPECT_EQ(rig.journal, (Strings{"board rebuildCategories", "board quotesChanged 100002", "board resetGrid",
+    EXPECT_EQ(rig.journal, (Strings{"board rebuildCategories", "board quotesChanged 1", "board resetGrid",
                                     "chart updated 4 100001", "trade quoteUpdated", "chart reset 0 100001",
                                     "main turnover 12 3.45", "main version u|1.0|2.0"}));
 }

@@ -139,7 +139,9 @@ def main_window_parts(bench):
     tree = bench.tree(MAIN_TITLE)
     main = find(tree, text=MAIN_TITLE, depth=0, visible=True)
     tree = [w for w in tree if w["pid"] == main["pid"]]
-    dialogs = [w for w in tree if w["depth"] == 1 and w["class"] == "#32770"]
+    # The pages of the stack (the quotes board holds the grid) are not bars.
+    pages = {w["parent"] for w in tree if w["class"] == "Ostrane.QuotationGrid"}
+    dialogs = [w for w in tree if w["depth"] == 1 and w["class"] == "#32770" and w["hwnd"] not in pages]
     top = main["rect"][1]
 
     def height(w):

@@ -29,6 +29,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import common
+import marketdata_board as board
 import mveframes as mve
 from marketdata_demo import ALL_GOODS, DEFAULT_SEED, Market
 from mveframes import Body
@@ -159,6 +160,7 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
             self.forget_connections()
         self.forget()
         self.market.reset()
+        self.large_category = None
 
     def forget_connections(self) -> None:
         """Closes every connection and numbers the next one 1 again; what a
@@ -325,6 +327,9 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
             if verb in ("collection", "collection_ex") and numbers and len(numbers) == 1:
                 depth = int(self.config.get("depthVersion", 2)) if verb == "collection_ex" else 0
                 session.subscription = (numbers[0], depth)
+                large = getattr(self, "large_category", None)
+                if large is not None and numbers[0] == large.id:
+                    return [board.list_frame(large.records, depth)]
                 return [market.quote_list_frame(numbers[0], depth)]
             if verb == "commodity" and len(arguments) == 4:
                 return self.answer_commodity(session, arguments)
@@ -689,7 +694,48 @@ def control_burst(standin, options):
             "doneAt": time.time()}
 
 
+def control_board(standin, options):
+    """Lists for the quotes board (marketdata_board.py): "categories" sends a
+    category list of [id, name] pairs in that order; "zeroRows" a quote list
+    of those codes with every number 0; "split" the list of that category in
+    "parts" frames (2); "large" {"id", "count"} makes a synthetic category that
+    "collection" answers, and "largeStep" moves that many of its goods and
+    sends their rows to the connections that show it ("sentAt": when the
+    write began). "depthVersion" picks the layout (0 basic)."""
+    depth = int(options.get("depthVersion", 0))
+    reply = {}
+    if "large" in options:
+        spec = options["large"]
+        standin.large_category = board.LargeCategory(int(spec.get("id", 90)), int(spec.get("count", 2000)))
+        reply["large"] = {"id": standin.large_category.id, "count": len(standin.large_category.records)}
+    frames = []
+    if "categories" in options:
+        frames.append(board.categories_frame(options["categories"]))
+    if "zeroRows" in options:
+        market = standin.market
+        records = [board.zero_record(g.index, g.code, g.name) for g in market.goods if g.code in options["zeroRows"]]
+        frames.append(board.list_frame(records, depth))
+    if "split" in options:
+        large = getattr(standin, "large_category", None)
+        if large is not None and int(options["split"]) == large.id:
+            records = large.records
+        else:
+            with standin.market.lock:
+                records = [standin.market.quote_record(g) for g in standin.market.goods_of(int(options["split"]))]
+        frames.extend(board.split_frames(records, depth, int(options.get("parts", 2))))
+    if "largeStep" in options and getattr(standin, "large_category", None) is not None:
+        frames.append(board.list_frame(standin.large_category.step(int(options["largeStep"])), depth))
+    sessions = targets(standin, options, required=bool(frames))
+    reply["sentAt"] = time.time()
+    if frames:
+        wait_all([standin.send(session, frames) for session in sessions], options)
+    reply["connections"] = [s.id for s in sessions]
+    reply["frames"] = len(frames)
+    return reply
+
+
 CONTROLS = {
+    "board": control_board,
     "reset": control_reset,
     "state": control_state,
     "lines": control_lines,

@@ -706,6 +706,52 @@ class ControlTest(StandinCase):
                 self.assertEqual(status, self.post(command, options)[0])
 
 
+class BoardListsTest(StandinCase):
+    """The lists of /__standin/board for the quotes board's tests."""
+
+    def test_categories_in_the_order_given_and_a_shorter_list(self):
+        client = self.connect()
+        self.ask(client, "category", 1)
+        self.control("board", {"categories": [[3, "玉石"], [90, "大盘藏品"], [1, "书画"]]})
+        categories = Reader(client.expect(1)["body"]).many(lambda r: (r.u32(), r.string()))
+        self.assertEqual([(3, "玉石"), (90, "大盘藏品"), (1, "书画")], categories)
+        self.control("board", {"categories": [[1, "书画"]]})
+        self.assertEqual([(1, "书画")], Reader(client.expect(1)["body"]).many(lambda r: (r.u32(), r.string())))
+
+    def test_zero_rows_carry_code_and_name_only(self):
+        client = self.connect()
+        self.ask(client, "category", 1)
+        self.control("board", {"zeroRows": ["100002", "300001"]})
+        rows = Reader(client.expect(2)["body"]).many(read_basic_quote)
+        self.assertEqual(["100002", "300001"], [q["code"] for q in rows])
+        self.assertEqual("徐悲鸿奔马图", rows[0]["name"])
+        for q in rows:
+            self.assertEqual(0, q["last"])
+            self.assertEqual(0, q["stock"])
+            self.assertEqual(0, q["changePct"])
+
+    def test_a_large_category_answers_collection_and_splits_and_steps(self):
+        client = self.connect()
+        self.ask(client, "category", 1)
+        self.assertEqual({"id": 90, "count": 2000}, self.control("board", {"large": {"id": 90, "count": 2000}})["large"])
+        rows = self.ask(client, "collection 90", 2).many(read_basic_quote)
+        self.assertEqual(2000, len(rows))
+        self.assertEqual(2000, len({q["code"] for q in rows}))
+        self.assertTrue(any(q["change"] > 0 for q in rows) and any(q["change"] < 0 for q in rows))
+        self.assertEqual(2000, len(self.ask(client, "collection_ex 90", 18).many(depth_quote_reader(2))))
+
+        self.control("board", {"split": 90})
+        first = Reader(client.expect(2)["body"]).many(read_basic_quote)
+        second = Reader(client.expect(2)["body"]).many(read_basic_quote)
+        self.assertEqual((1000, 1000), (len(first), len(second)))
+        self.assertEqual([q["code"] for q in rows], [q["code"] for q in first + second])
+
+        reply = self.control("board", {"largeStep": 1})
+        self.assertGreater(reply["sentAt"], 0)
+        moved = Reader(client.expect(2)["body"]).many(read_basic_quote)
+        self.assertEqual([rows[0]["code"]], [q["code"] for q in moved])
+
+
 class ExchangeTest(unittest.TestCase):
     """exchange.py as tools/run starts it."""
 
