@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "core/MarketDataModel.h"
@@ -203,6 +205,21 @@ TEST_F(TimeShareViewTest, ScaleIsSymmetricAroundThePreviousClose)
     Load({});
     EXPECT_DOUBLE_EQ(view.maxDeviation, 0.01);
     EXPECT_EQ(view.maxVolume, 1u);
+}
+
+TEST_F(TimeShareViewTest, PricesThatAreNoNumbersStayOnScreen)
+{
+    StartAt(36000);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::infinity();
+    Load({Minute(34200, 10.5), Minute(34260, nan, nan), Minute(34320, huge, -huge), Minute(34380, 1e300)});
+    EXPECT_DOUBLE_EQ(view.maxDeviation, 1e300 - 10);
+    for (const POINT& point : view.PriceLine()) {
+        EXPECT_GE(point.y, -1'000'000);
+        EXPECT_LE(point.y, 1'000'000);
+    }
+    for (const POINT& point : view.AverageLine())
+        EXPECT_LE(std::abs(point.y), 1'000'000);
 }
 
 TEST(TimeShareLabels, PriceColourAgainstThePreviousClose)

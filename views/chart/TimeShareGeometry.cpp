@@ -82,10 +82,27 @@ std::vector<TimeAxis::Label> TimeAxis::Labels() const
     return labels;
 }
 
+namespace {
+
+// A pixel position from a computed value; values that are not finite (a
+// price the server sent as such) or far outside any screen are held in range.
+int ToPixel(double value)
+{
+    constexpr double kLimit = 1'000'000;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+}
+
+}  // namespace
+
 int PriceScale::Y(double value) const
 {
-    const double perPixel = 2 * maxDeviation / (rows * rowHeight);
-    return static_cast<int>(MidY() - (value - refPrice) / perPixel);
+    const int gridHeight = rows * rowHeight;
+    if (gridHeight <= 0 || !(maxDeviation > 0))
+        return MidY();
+    const double perPixel = 2 * maxDeviation / gridHeight;
+    return ToPixel(MidY() - (value - refPrice) / perPixel);
 }
 
 double PriceScale::LinePrice(int t) const
@@ -97,8 +114,11 @@ Extents ComputeExtents(const std::vector<Core::MinutePoint>& points, double refP
 {
     Extents extents;
     for (const Core::MinutePoint& point : points) {
-        extents.maxDeviation = std::max({extents.maxDeviation, std::fabs(point.price - refPrice),
-                                         std::fabs(point.averagePrice - refPrice)});
+        for (double value : {point.price, point.averagePrice}) {
+            const double deviation = std::fabs(value - refPrice);
+            if (std::isfinite(deviation))
+                extents.maxDeviation = std::max(extents.maxDeviation, deviation);
+        }
         extents.maxVolume = std::max(extents.maxVolume, point.volume);
     }
     return extents;
