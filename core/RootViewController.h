@@ -37,6 +37,7 @@
 //   void OpenQuickSell(const std::wstring& code, double price);  modal
 //   void OnMarketDataUpdated(Core::CommodityData&, ChartUpdateKind);
 //   void OnMarketDataReset(Core::CommodityData&, ChartUpdateKind);
+//   void RequestChartData();                        what the page shown lacks
 // QuotesBoard:
 //   void OpenCommodity(const Core::CommodityInfo& info);
 //   void OpenCommodityWithQuickBuy();  void OpenCommodityWithQuickSell();
@@ -163,6 +164,8 @@ public:
                 for (CommodityDataKind kind : {CommodityDataKind::Detail, CommodityDataKind::OrderBook,
                                                CommodityDataKind::Ticks, CommodityDataKind::TextPage})
                     model->RequestCommodityData(code, kind, 0, -1);
+                // The chart's own series of the new commodity.
+                chartWindow->RequestChartData();
             } else if (quotesBoard) {
                 quotesBoard->OpenCommodity(CommodityToOpen(*model, code));
             }

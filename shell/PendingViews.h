@@ -20,6 +20,7 @@ public:
     void OpenQuickSell(const std::wstring&, double) {}
     void OnMarketDataUpdated(Core::CommodityData&, ChartUpdateKind) {}
     void OnMarketDataReset(Core::CommodityData&, ChartUpdateKind) {}
+    void RequestChartData() {}
 };
 
 class PendingQuotesBoard {

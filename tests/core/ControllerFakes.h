@@ -51,6 +51,15 @@ public:
     {
         journal_.push_back("chart reset " + std::to_string(static_cast<int>(kind)) + " " + Utf8(commodity.code));
     }
+    void RequestChartData()
+    {
+        journal_.push_back("chart requestChartData");
+        if (onRequestChartData)
+            onRequestChartData();
+    }
+
+    // Runs inside RequestChartData, as the chart window's requests would.
+    std::function<void()> onRequestChartData;
 
 private:
     Journal& journal_;

@@ -171,17 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- showing a commodity
 
-TEST_F(RootViewControllerTest, ShowCommodityWithChartOpenRequestsDetailBookTicksAndTextInOrder)
+TEST_F(RootViewControllerTest, ShowCommodityWithChartOpenRequestsDetailBookTicksTextThenTheChartsSeries)
 {
     OpenChart();
     OpenBoard();
 
+    rig.chart.onRequestChartData = [this] {
+        rig.model.RequestCommodityData(rig.model.currentCommodity.code, CommodityDataKind::Minutes, 0, -1);
+    };
+
     rig.window.ShowCommodity(L"200003");
 
     EXPECT_EQ(rig.TakeLines(), (Strings{"commodity 200003 4 0 -1", "commodity 200003 5 0 -1",
-                                        "commodity 200003 3 0 -1", "commodity 200003 2 0 -1"}));
+                                        "commodity 200003 3 0 -1", "commodity 200003 2 0 -1",
+                                        "commodity 200003 0 0 -1"}));
     EXPECT_EQ(rig.model.currentCommodity.code, L"200003");
-    EXPECT_EQ(rig.journal, Strings{"main enableBack"});
+    EXPECT_EQ(rig.journal, (Strings{"chart requestChartData", "main enableBack"}));
 }
 
 TEST_F(RootViewControllerTest, ShowCommodityWithoutChartHasTheBoardOpenIt)

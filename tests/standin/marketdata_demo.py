@@ -4,8 +4,9 @@ about them.
 
 Five categories (id 0 for all goods), 32 goods with Chinese names, 300 daily
 bars per good (the last five built from 5-minute bars), today's ticks inside
-the trading sessions with sequences rising by one from 1, a five-level book,
-limit prices of previous close +/- 10% and a text page. Prices are kept in
+the trading sessions (none in the first minutes after the open and a few
+from 10:00) with sequences rising by one from 1, a five-level book, limit
+prices of previous close +/- 10% and a text page several screens long. Prices are kept in
 fen. The same seed, server date and time give the same data.
 """
 
@@ -27,6 +28,9 @@ SESSION_MINUTES = sum(end - start for start, end in SESSIONS) // 60
 
 DAILY_BARS = 300          # previous trading days with a daily bar
 FIVE_MINUTE_DAYS = 5      # previous trading days that also have 5-minute bars
+# Minutes of the day without a trade in the demo history (seconds of the day):
+# the first three after the open and five from 10:00.
+QUIET_MINUTES = ((34200, 34380), (36000, 36300))
 TICK_PAGE = 200           # ticks answered to a request without a count
 TRADE_PROBABILITY = 0.08  # per good and push round, inside the sessions
 BOOK_PROBABILITY = 0.15   # per good and push round: the book changes without a trade
@@ -396,6 +400,8 @@ class Market:
             for minute in range(start, end, 60):
                 if self.day_start + minute > cutoff:
                     return
+                if any(quiet_start <= minute < quiet_end for quiet_start, quiet_end in QUIET_MINUTES):
+                    continue
                 for second in sorted(int(rng.random() * 60) for _ in range(1 + int(rng.random() * 4))):
                     moment = self.day_start + minute + second
                     if moment <= cutoff:
@@ -497,7 +503,10 @@ class Market:
             "交易时间：每个交易日 09:30-11:30，13:00-16:00，节假日休市。",
             "涨跌幅限制：前一交易日收盘价的上下百分之十。",
             f"交易手续费：成交金额的{FEE_RATE * 100:.2f}%。",
+            "",
+            "【托管记录】",
         ]
+        lines += [f"第{n}次查验：藏品 {good.code} 由托管库房查验，封存完好，编号与登记一致。" for n in range(1, 61)]
         return "\r\n".join(lines)
 
     # -- frames: (command, body)

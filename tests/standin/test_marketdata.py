@@ -465,7 +465,17 @@ class CommoditySeriesTest(StandinCase):
 
         reader = self.ask(client, f"commodity {CODE} 2 0 -1", 3)
         self.assertEqual(CODE, reader.string())
-        self.assertIn("齐白石虾图", reader.string())
+        text = reader.string()
+        self.assertIn("齐白石虾图", text)
+        self.assertGreater(text.count("\r\n"), 60)
+
+    def test_minutes_start_after_the_open_and_pause_from_ten(self):
+        client = self.connect()
+        _, _, points = read_minutes(self.ask(client, f"commodity {CODE} 0 0 -1", 9))
+        times = [p[0] for p in points]
+        self.assertEqual(34380, times[0])
+        self.assertFalse(any(36000 <= t < 36300 for t in times))
+        self.assertIn(36300, times)
 
     def test_daily_and_five_minute_bars(self):
         client = self.connect()

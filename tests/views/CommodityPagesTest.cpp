@@ -1,0 +1,372 @@
+// The chart window's pages without windows: history, data requests,
+// notifications, the minute timer and a new trading day.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChartFakes.h"
+#include "core/MarketDataModel.h"
+#include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
+#include "views/chart/CTextVirtualView.h"
+#include "views/chart/CTimeChartVirtualView.h"
+#include "views/chart/ChartTexts.h"
+#include "views/chart/ChartWindowLayout.h"
+#include "views/chart/CommodityPages.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// 2026-12-14 00:00 UTC.
+constexpr int64_t kMonday = 1'797'206'400;
+
+class RecordingParts : public Views::ChartWindowParts {
+public:
+    void SelectPageButton(int page) override { Note("button " + std::to_string(page)); }
+    void LayoutParts() override { Note("layout"); }
+    void InvalidateWindow() override { Note("invalidate"); }
+    void FocusChart() override {}
+    void ClearIndicatorHighlights() override {}
+    void SetPeriodButtonText(const std::wstring& text) override { Note("period " + pando::Utility::WideToUtf8(text)); }
+    void ShowTickList() override { Note("ticks"); }
+    void ShowPriceTable() override { Note("priceTable"); }
+    void InfoSetCode(const std::wstring& code, const std::wstring&, double previousClose) override
+    {
+        Note("info code " + pando::Utility::WideToUtf8(code) + " " + std::to_string(static_cast<int>(previousClose)));
+    }
+    void InfoUpdateAll() override { Note("info all"); }
+    void InfoUpdateTrades() override { Note("info trades"); }
+    void InfoUpdateBook() override { Note("info book"); }
+    void DetailTicksChanged() override { Note("detail ticks"); }
+    void DetailPriceTableChanged() override { Note("detail priceTable"); }
+    void ForwardQuoteToQuickDialogs() override { Note("quick dialogs"); }
+
+    Strings Take()
+    {
+        Strings taken;
+        taken.swap(journal);
+        return taken;
+    }
+    Strings journal;
+
+private:
+    void Note(const std::string& line) { journal.push_back(line); }
+};
+
+class CommodityPagesTest : public ::testing::Test {
+protected:
+    CommodityPagesTest()
+    {
+        model.serverClock.Synchronise(kMonday + 36000);
+        model.currentCommodity.code = L"200003";
+        model.currentCommodity.name = L"青花瓷瓶";
+        container.owner = &pages;
+        container.SetClientSize(1000, 600);
+    }
+
+    Strings TakeLines()
+    {
+        Strings lines;
+        std::string& output = model.QuoteSocket().OutputBuffer();
+        size_t start = 0;
+        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(output.substr(start, end - start));
+        output.clear();
+        return lines;
+    }
+    void HoldMinutesAndBars(int barPeriod)
+    {
+        model.currentCommodity.minutes = {Core::MinutePoint{34200, 10.0, 10.0, 5}};
+        model.currentCommodity.barPeriod = barPeriod;
+        Core::KLineBar bar;
+        bar.time = kMonday + 34260;
+        model.currentCommodity.bars[bar.time] = bar;
+    }
+    void Press(int page) { pages.OnPageButton(page); }
+
+    pando::Utility::ScopedClockPin pin{1'000'000, kMonday};
+    Core::MarketDataModel model;
+    ChartTesting::RecordingSurface surface;
+    Views::ChartContainerState container{surface};
+    RecordingParts parts;
+    Views::CommodityPages pages{model, container, parts};
+};
+
+// ---- RequestChartData
+
+TEST_F(CommodityPagesTest, AnEmptyModelAsksForMinutesAndTimeShareBars)
+{
+    Press(0);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+    EXPECT_EQ(model.currentCommodity.barPeriod, 60u);
+    ASSERT_NE(pages.TimeShareView(), nullptr);
+    EXPECT_EQ(container.Views().size(), 1u);
+    EXPECT_EQ(pages.mode, 0);
+    EXPECT_TRUE(container.cursorEnabled);
+}
+
+struct RequestCase {
+    const char* name;
+    bool minutes;
+    int barPeriod;
+    bool bars;
+    Strings lines;
+};
+
+class RequestChartDataTest : public CommodityPagesTest, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestChartDataTest, TheTimeSharePageAsksForWhatTheModelLacks)
+{
+    Press(0);
+    TakeLines();
+    model.currentCommodity.minutes.clear();
+    model.currentCommodity.bars.clear();
+    if (GetParam().minutes)
+        model.currentCommodity.minutes = {Core::MinutePoint{34200, 10.0, 10.0, 5}};
+    model.currentCommodity.barPeriod = static_cast<uint32_t>(GetParam().barPeriod);
+    if (GetParam().bars)
+        model.currentCommodity.bars[kMonday + 34260] = Core::KLineBar{};
+
+    pages.SwitchMode(0);
+
+    EXPECT_EQ(TakeLines(), GetParam().lines);
+    EXPECT_EQ(model.currentCommodity.barPeriod, 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holdings, RequestChartDataTest,
+    ::testing::Values(RequestCase{"Everything", true, 60, true, {}},
+                      RequestCase{"NoMinutes", false, 60, true, {"commodity 200003 0 0 -1"}},
+                      RequestCase{"DailyBars", true, 86400, true, {"commodity 200003 14 0 -1"}},
+                      RequestCase{"NoBars", true, 60, false, {"commodity 200003 14 0 -1"}},
+                      RequestCase{"Nothing", false, 300, false, {"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommodityPagesTest, BuildingTheTimeShareViewEmptiesTheBars)
+{
+    HoldMinutesAndBars(60);
+    Press(0);
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 14 0 -1"});
+}
+
+TEST_F(CommodityPagesTest, TheTextPageAsksForItsTextFirst)
+{
+    Press(0);
+    TakeLines();
+    Press(2);
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 2 0 -1"});
+    EXPECT_EQ(pages.TimeShareView(), nullptr);
+    ASSERT_NE(pages.TextView(), nullptr);
+    EXPECT_EQ(pages.mode, 2);
+    EXPECT_FALSE(container.cursorEnabled);
+
+    // The main tool bar's F10 shows the page without asking.
+    pages.SwitchMode(0);
+    TakeLines();
+    pages.SwitchMode(2);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(pages.PageHistory(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(CommodityPagesTest, PriceTableTwiceIsOnceInTheHistoryAndAsksEachTime)
+{
+    Press(0);
+    TakeLines();
+    Press(4);
+    Press(4);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 6 0 -1", "commodity 200003 6 0 -1"}));
+    EXPECT_EQ(pages.PageHistory(), (std::vector<int>{0, 4}));
+    EXPECT_TRUE(pages.detailPaneShown);
+    // The chart stays above the pane.
+    EXPECT_NE(pages.TimeShareView(), nullptr);
+}
+
+TEST_F(CommodityPagesTest, BackWalksTheHistory)
+{
+    Press(0);
+    Press(1);
+    Press(3);
+    parts.Take();
+    EXPECT_TRUE(pages.detailPaneShown);
+
+    EXPECT_TRUE(pages.GoBack());
+    EXPECT_EQ(pages.mode, 1);
+    EXPECT_FALSE(pages.detailPaneShown);
+    Strings journal = parts.Take();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "button 1"), journal.end());
+
+    EXPECT_TRUE(pages.GoBack());
+    EXPECT_EQ(pages.mode, 0);
+    EXPECT_FALSE(pages.GoBack());
+    EXPECT_TRUE(pages.PageHistory().empty());
+    EXPECT_FALSE(pages.GoBack());
+}
+
+TEST_F(CommodityPagesTest, SwitchingDoesNotRecord)
+{
+    pages.SwitchMode(0);
+    pages.SwitchMode(2);
+    pages.SwitchToOtherChart();
+    EXPECT_TRUE(pages.PageHistory().empty());
+    EXPECT_EQ(pages.mode, 0);
+    pages.SwitchToOtherChart();
+    EXPECT_EQ(pages.mode, 1);
+    EXPECT_TRUE(container.dataPanelEnabled);
+}
+
+TEST_F(CommodityPagesTest, TimeShareBarWidthFollowsTheViewsSlots)
+{
+    Press(0);
+    // 850 px of plot: 85 px per slot, (11 x 85) / 240.
+    EXPECT_FLOAT_EQ(container.barWidth, 935.0f / 240.0f);
+    EXPECT_EQ(container.totalBars, 240);
+    EXPECT_EQ(container.firstBar, 0);
+}
+
+// ---- layout
+
+TEST(ChartWindowLayout, DetailPaneTakesTheLowerSixtyPercent)
+{
+    const auto without = Views::ChartWindowLayout::For(1315, 800, false);
+    const RECT toolBar{40, 0, 1040, 30};
+    EXPECT_TRUE(::EqualRect(&without.toolBar, &toolBar));
+    EXPECT_EQ(without.infoPanel.left, 1040);
+    EXPECT_EQ(without.infoPanel.bottom, 800);
+    EXPECT_EQ(without.chart.top, 30);
+    EXPECT_EQ(without.chart.bottom, 770);
+    EXPECT_EQ(without.indicatorBar.top, 770);
+    EXPECT_EQ(without.indicatorBar.bottom, 800);
+    EXPECT_EQ(without.detailPane.top, without.detailPane.bottom);
+    EXPECT_EQ(without.pageButtons[4].top, 480);
+
+    const auto with = Views::ChartWindowLayout::For(1315, 801, true);
+    // 801 x 0.6 = 480.6: the pane is 480 high.
+    EXPECT_EQ(with.detailPane.top, 321);
+    EXPECT_EQ(with.detailPane.bottom, 801);
+    EXPECT_EQ(with.indicatorBar.bottom, 321);
+    EXPECT_EQ(with.chart.bottom, 291);
+    EXPECT_EQ(with.chart.right, 1040);
+}
+
+// ---- notifications
+
+TEST_F(CommodityPagesTest, NotificationsReachOnlyWhatExists)
+{
+    Press(2);
+    parts.Take();
+    model.currentCommodity.text = L"第一行\n第二行";
+    model.currentCommodity.detail.prevClose = 12;
+
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Minutes);  // no time-share view
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::TextPage);
+    EXPECT_EQ(pages.TextView()->text, L"第一行\n第二行");
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Ticks);
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Detail);
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::OrderBook);
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::PriceTable);
+    pages.OnMarketDataUpdated(model.currentCommodity, static_cast<ChartUpdateKind>(7));
+
+    EXPECT_EQ(parts.Take(), (Strings{"info trades", "detail ticks", "info code 200003 12", "info all", "quick dialogs",
+                                     "info book", "quick dialogs", "detail priceTable"}));
+}
+
+TEST_F(CommodityPagesTest, MinuteNotificationsFeedTheTimeShareView)
+{
+    Press(0);
+    model.currentCommodity.detail.prevClose = 10;
+    model.currentCommodity.minutes = {Core::MinutePoint{34200, 10.5, 10.2, 5}};
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Minutes);
+    ASSERT_EQ(pages.TimeShareView()->points.size(), 1u);
+    EXPECT_EQ(pages.TimeShareView()->code, L"200003");
+
+    model.currentCommodity.minutes.push_back(Core::MinutePoint{34260, 10.6, 10.3, 7});
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Minutes);
+    EXPECT_EQ(pages.TimeShareView()->points.size(), 2u);
+    EXPECT_DOUBLE_EQ(pages.TimeShareView()->maxDeviation, 0.6);
+}
+
+// ---- the minute timer
+
+TEST_F(CommodityPagesTest, TimeShareRepaintAtMostOnceAMinute)
+{
+    Press(0);
+    parts.Take();
+    {
+        pando::Utility::ScopedClockPin later{1'059'999, kMonday};
+        pages.OnChartTimer(1000);
+    }
+    EXPECT_TRUE(parts.Take().empty());
+    {
+        pando::Utility::ScopedClockPin later{1'060'000, kMonday};
+        pages.OnChartTimer(1001);
+        EXPECT_TRUE(parts.Take().empty());
+        pages.OnChartTimer(1000);
+        EXPECT_EQ(parts.Take(), Strings{"invalidate"});
+        pages.OnChartTimer(1000);
+        EXPECT_TRUE(parts.Take().empty());
+    }
+}
+
+TEST_F(CommodityPagesTest, NoRepaintWithoutATimeShareView)
+{
+    Press(2);
+    parts.Take();
+    pando::Utility::ScopedClockPin later{1'120'000, kMonday};
+    pages.OnChartTimer(1000);
+    EXPECT_TRUE(parts.Take().empty());
+}
+
+TEST_F(CommodityPagesTest, ANewServerDayStartsTheSeriesAfresh)
+{
+    Press(0);
+    model.currentCommodity.minutes = {Core::MinutePoint{57540, 10.0, 10.0, 5}};
+    model.currentCommodity.minutesSequence = 900;
+    Core::TickRecord tick{};
+    model.currentCommodity.ticks[900] = tick;
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Minutes);
+    TakeLines();
+    const int64_t yesterday = pages.TimeShareView()->today;
+
+    // Midnight passes on the server clock: 14 hours later.
+    pando::Utility::ScopedClockPin nextDay{1'000'000 + 14 * 3600 * 1000LL, kMonday};
+    pages.OnChartTimer(1000);
+
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 4 0 -1", "commodity 200003 5 0 -1", "commodity 200003 3 0 -1",
+                                    "commodity 200003 2 0 -1", "commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+    EXPECT_EQ(model.currentCommodity.code, L"200003");
+    EXPECT_EQ(model.currentCommodity.name, L"青花瓷瓶");
+    EXPECT_EQ(model.currentCommodity.minutesSequence, 0u);
+    EXPECT_TRUE(model.currentCommodity.ticks.empty());
+    EXPECT_TRUE(pages.TimeShareView()->points.empty());
+    EXPECT_EQ(pages.TimeShareView()->today, yesterday + 1);
+
+    // Today's ticks, numbered from 1 again, count.
+    Core::TickRecord first{};
+    first.time = kMonday + 86400 + 34260;
+    first.price = 10.2;
+    first.volume = 3;
+    EXPECT_TRUE(model.currentCommodity.AddTick(1, first).minutes);
+
+    // The same day again asks for nothing.
+    pages.OnChartTimer(1000);
+    EXPECT_EQ(TakeLines(), Strings{});
+}
+
+// ---- texts of the K-line axis
+
+TEST(ChartTexts, BarLabelsAndPeriods)
+{
+    const int64_t now = kMonday + 40000;
+    EXPECT_EQ(Views::ChartTexts::BarLabel(kMonday + 57600, 86400, now), L"2026/12/14");
+    EXPECT_EQ(Views::ChartTexts::BarLabel(kMonday + 36300, 300, now), L"10:05");
+    EXPECT_EQ(Views::ChartTexts::BarLabel(kMonday - 86400 + 36300, 300, now), L"2026/12/13 10:05");
+    EXPECT_EQ(Views::ChartTexts::PeriodText(60), L"1分钟");
+    EXPECT_EQ(Views::ChartTexts::PeriodText(1800), L"30分钟");
+    EXPECT_EQ(Views::ChartTexts::PeriodText(3600), L"1小时");
+    EXPECT_EQ(Views::ChartTexts::PeriodText(86400), L"1日");
+    EXPECT_EQ(Views::ChartTexts::PeriodText(604800), L"7日");
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The time-share chart: its axis by sessions, its lines through the day's
+// minutes, its labels, and its painting through a paint rectangle.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "core/MarketDataModel.h"
+#include "foundation/Clock.h"
+#include "ui/CColorTable.h"
+#include "ui/DrawingHelpers.h"
+#include "views/chart/CTimeChartVirtualView.h"
+#include "views/chart/TimeShareGeometry.h"
+
+namespace {
+
+using Views::TimeShare::TimeAxis;
+using Views::VirtualViews::CTimeChartVirtualView;
+
+// 2026-12-14, a Monday, 00:00 UTC.
+constexpr int64_t kMonday = 1'797'206'400;
+constexpr int64_t kMondayDate = 20261214;
+
+Core::MinutePoint Minute(int64_t time, double price, double average = 10.0, uint32_t volume = 10)
+{
+    return Core::MinutePoint{time, price, average, volume};
+}
+
+// A model with the server clock at the time of day and a 1000 by 600 view
+// over it.
+class TimeShareViewTest : public ::testing::Test {
+protected:
+    void StartAt(int64_t secondOfDay)
+    {
+        model.serverClock.Synchronise(kMonday + secondOfDay);
+        view.RebuildToday();
+        view.rect = RECT{0, 0, 1000, 600};
+        view.Layout();
+    }
+    void Load(std::vector<Core::MinutePoint> minutes, double previousClose = 10.0)
+    {
+        model.currentCommodity.minutes = std::move(minutes);
+        model.currentCommodity.detail.prevClose = previousClose;
+        view.Reset();
+    }
+    int Y(double price) const
+    {
+        const auto line = view.PriceLine();
+        (void)line;
+        const int rowHeight = (view.priceRect.bottom - 20) / view.priceRows;
+        const int gridTop = view.priceRect.bottom - view.priceRows * rowHeight;
+        const int mid = (view.priceRect.bottom + gridTop) / 2;
+        return static_cast<int>(mid - (price - view.refPrice) / (2 * view.maxDeviation / (view.priceRows * rowHeight)));
+    }
+
+    pando::Utility::ScopedClockPin pin{1'000'000, kMonday};
+    Core::MarketDataModel model;
+    CTimeChartVirtualView view{&model};
+};
+
+TEST_F(TimeShareViewTest, SlotsOfEightyFivePixelsInAThousandPixelView)
+{
+    StartAt(36000);
+    EXPECT_EQ(view.slots, 10);
+    EXPECT_FLOAT_EQ(view.pixelsPerSlot, 85.0f);
+    EXPECT_EQ(view.today, kMondayDate);
+
+    EXPECT_EQ(view.TimeToX(34200), 90);
+    EXPECT_EQ(view.TimeToX(36000), 175);
+    EXPECT_EQ(view.TimeToX(41400), 430);
+    EXPECT_EQ(view.TimeToX(46800), 430);
+    EXPECT_EQ(view.TimeToX(57600), 90 + 850);
+    EXPECT_EQ(view.TimeToX(60000), 940);
+    EXPECT_EQ(view.TimeToX(30000), 940);
+
+    EXPECT_EQ(view.XToTime(90), 0);
+    EXPECT_EQ(view.XToTime(175), 36000);
+    EXPECT_EQ(view.XToTime(515), 48600);
+    EXPECT_EQ(view.XToTime(941), 0);
+}
+
+TEST(TimeShareAxis, ClampsToTheEndOfTheLastSessionEnded)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const std::vector<std::pair<int64_t, int64_t>> cases = {
+        {30000, 30000}, {34200, 34200}, {41400, 41400}, {43000, 41400},
+        {46800, 46800}, {50000, 50000}, {57600, 57600}, {61200, 57600}};
+    for (const auto& [time, clamped] : cases)
+        EXPECT_EQ(axis.ClampToSessions(time), clamped) << time;
+}
+
+TEST(TimeShareAxis, LabelsEveryHalfHourAndStopAfterTheLast)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const auto labels = axis.Labels();
+    std::vector<std::wstring> texts;
+    for (const auto& label : labels)
+        texts.push_back(label.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"09:30", L"10:00", L"10:30", L"11:00", L"11:30", L"13:30", L"14:00",
+                                                L"14:30", L"15:00", L"15:30", L"16:00"}));
+    EXPECT_EQ(labels[5].x, 90 + 5 * 85);
+    EXPECT_EQ(labels.back().x, 940);
+
+    const TimeAxis single{{{34200, 36000}}, 100.0f, 0};
+    EXPECT_EQ(single.Labels().size(), 2u);
+}
+
+TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
+{
+    std::vector<Core::MinutePoint> model = {Minute(34200, 10.1), Minute(34260, 10.2)};
+    std::vector<Core::MinutePoint> copies;
+    EXPECT_EQ(Views::TimeShare::PullPoints(model, 0, copies), 2);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[1].time, 34320);
+
+    model.back().price = 10.5;
+    model.back().volume = 99;
+    EXPECT_EQ(Views::TimeShare::PullPoints(model, 2, copies), 2);
+    EXPECT_EQ(copies.back(), Minute(34320, 10.5, 10.0, 99));
+
+    model.push_back(Minute(34320, 10.4));
+    EXPECT_EQ(Views::TimeShare::PullPoints(model, 2, copies), 3);
+    EXPECT_EQ(copies.size(), 3u);
+
+    model.resize(1);
+    EXPECT_EQ(Views::TimeShare::PullPoints(model, 3, copies), 3);
+    EXPECT_EQ(copies.size(), 3u);
+}
+
+TEST_F(TimeShareViewTest, FirstPointAfterTheOpenStartsFlatAtThePreviousClose)
+{
+    StartAt(36000);
+    model.closedDates.insert(kMondayDate);
+    Load({Minute(34500, 10.5)});  // 09:35, drawn at 09:36
+    const int mid = Y(10.0);
+    const int x = view.TimeToX(34560);
+    const std::vector<POINT> line = view.PriceLine();
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0].x, 91);
+    EXPECT_EQ(line[0].y, mid);
+    EXPECT_EQ(line[1].x, x);
+    EXPECT_EQ(line[1].y, mid);
+    EXPECT_EQ(line[2].x, x);
+    EXPECT_EQ(line[2].y, Y(10.5));
+}
+
+TEST_F(TimeShareViewTest, GapsOverTwoMinutesAreFlatStepsAtTheEarlierPrice)
+{
+    StartAt(36000);
+    model.closedDates.insert(kMondayDate);
+    Load({Minute(34140, 10.2), Minute(34260, 10.4), Minute(34500, 9.8)});  // 120 s, then 240 s apart
+    const std::vector<POINT> line = view.PriceLine();
+    ASSERT_EQ(line.size(), 5u);
+    EXPECT_EQ(line[2].y, Y(10.4));
+    EXPECT_EQ(line[3].x, view.TimeToX(34560));
+    EXPECT_EQ(line[3].y, Y(10.4));
+    EXPECT_EQ(line[4].y, Y(9.8));
+    EXPECT_GT(line[4].y, line[0].y);
+}
+
+struct CarryCase {
+    const char* name;
+    int64_t now;
+    bool closed;
+    int64_t carriedTo;  // 0: the line stops at the last point
+};
+
+class CarryTest : public TimeShareViewTest, public ::testing::WithParamInterface<CarryCase> {};
+
+TEST_P(CarryTest, LinesAreCarriedFlatToThePresentOnATradingDay)
+{
+    StartAt(GetParam().now);
+    if (GetParam().closed)
+        model.closedDates.insert(kMondayDate);
+    Load({Minute(34200, 10.3), Minute(34260, 10.4)});
+    const std::vector<POINT> price = view.PriceLine();
+    const std::vector<POINT> average = view.AverageLine();
+    if (GetParam().carriedTo == 0) {
+        EXPECT_EQ(price.back().x, view.TimeToX(34320));
+        EXPECT_EQ(average.size(), 3u);
+    } else {
+        EXPECT_EQ(price.back().x, view.TimeToX(GetParam().carriedTo));
+        EXPECT_EQ(price.back().y, price[price.size() - 2].y);
+        EXPECT_EQ(average.back().x, view.TimeToX(GetParam().carriedTo));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, CarryTest,
+                         ::testing::Values(CarryCase{"TradingMorning", 37800, false, 37800},
+                                           CarryCase{"LunchBreak", 43000, false, 41400},
+                                           CarryCase{"AfterTheClose", 61200, false, 57600},
+                                           CarryCase{"ClosedDate", 37800, true, 0},
+                                           CarryCase{"WithinAMinute", 34350, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimeShareViewTest, ScaleIsSymmetricAroundThePreviousClose)
+{
+    StartAt(36000);
+    Load({Minute(34200, 10.3, 10.1, 40), Minute(34260, 9.5, 9.9, 70)});
+    EXPECT_DOUBLE_EQ(view.maxDeviation, 0.5);
+    EXPECT_EQ(view.maxVolume, 70u);
+    Load({});
+    EXPECT_DOUBLE_EQ(view.maxDeviation, 0.01);
+    EXPECT_EQ(view.maxVolume, 1u);
+}
+
+TEST_F(TimeShareViewTest, PricesThatAreNoNumbersStayOnScreen)
+{
+    StartAt(36000);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::infinity();
+    Load({Minute(34200, 10.5), Minute(34260, nan, nan), Minute(34320, huge, -huge), Minute(34380, 1e300)});
+    EXPECT_DOUBLE_EQ(view.maxDeviation, 1e300 - 10);
+    for (const POINT& point : view.PriceLine()) {
+        EXPECT_GE(point.y, -1'000'000);
+        EXPECT_LE(point.y, 1'000'000);
+    }
+    for (const POINT& point : view.AverageLine())
+        EXPECT_LE(std::abs(point.y), 1'000'000);
+}
+
+TEST(TimeShareLabels, PriceColourAgainstThePreviousClose)
+{
+    EXPECT_EQ(Views::TimeShare::PriceColourIndex(10.01, 10.0), 5);
+    EXPECT_EQ(Views::TimeShare::PriceColourIndex(10.000001, 10.0), 11);
+    EXPECT_EQ(Views::TimeShare::PriceColourIndex(9.99, 10.0), 6);
+    EXPECT_DOUBLE_EQ(Views::TimeShare::ChangePercent(11, 10), 10.0);
+    EXPECT_DOUBLE_EQ(Views::TimeShare::ChangePercent(11, 0), 0.0);
+}
+
+TEST(TimeShareLabels, CursorValuesAndShortAreas)
+{
+    // 14 rows of 20 px below a 20 px title: the grid's middle is the close.
+    const RECT price{0, 0, 940, 300};
+    EXPECT_DOUBLE_EQ(*Views::TimeShare::PriceAtY(160, price, 14, 10.0, 1.0), 10.0);
+    EXPECT_NEAR(*Views::TimeShare::PriceAtY(20, price, 14, 10.0, 1.0), 11.0, 1e-9);
+    EXPECT_FALSE(Views::TimeShare::PriceAtY(5, RECT{0, 0, 940, 25}, 14, 10.0, 1.0));
+
+    // 11 rows of 10 px; a step of 1 below the row height still reads.
+    const RECT volume{0, 300, 940, 411};
+    EXPECT_EQ(*Views::TimeShare::VolumeAtY(410 - 30, volume, 11, 5), 3);
+    EXPECT_EQ(*Views::TimeShare::VolumeAtY(410, volume, 11, 5), 0);
+    EXPECT_FALSE(Views::TimeShare::VolumeAtY(305, RECT{0, 300, 940, 305}, 11, 5));
+}
+
+TEST_F(TimeShareViewTest, AViewTooShortForAGridDrawsWithoutDividingByZero)
+{
+    StartAt(36000);
+    Load({Minute(34200, 10.3)});
+    view.rect = RECT{0, 0, 1000, 12};
+    view.Layout();
+    HDC screen = ::GetDC(nullptr);
+    Utils::MemoryCanvas canvas(screen, 1000, 12);
+    ::ReleaseDC(nullptr, screen);
+    view.Draw(canvas.dc(), view.rect);
+    view.DrawYCursorLabel(canvas.dc(), POINT{100, 3});
+    view.DrawYCursorLabel(canvas.dc(), POINT{100, 10});
+    SUCCEED();
+}
+
+// Paints the view into a canvas of the paint rectangle, shifted as the double
+// buffer does, and reads the pixels back in client coordinates.
+std::vector<COLORREF> Paint(CTimeChartVirtualView& view, const RECT& area, const RECT& probe)
+{
+    HDC screen = ::GetDC(nullptr);
+    Utils::MemoryCanvas canvas(screen, area.right - area.left, area.bottom - area.top);
+    ::ReleaseDC(nullptr, screen);
+    ::SetViewportOrgEx(canvas.dc(), -area.left, -area.top, nullptr);
+    RECT clip{};
+    ::IntersectRect(&clip, &area, &view.rect);
+    view.Draw(canvas.dc(), clip);
+    ::SetViewportOrgEx(canvas.dc(), 0, 0, nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = probe.top; y < probe.bottom; y += 3)
+        for (int x = probe.left; x < probe.right; x += 3)
+            pixels.push_back(::GetPixel(canvas.dc(), x - area.left, y - area.top));
+    return pixels;
+}
+
+TEST_F(TimeShareViewTest, PaintedThroughAMovedPaintRectangleGivesTheSamePixels)
+{
+    StartAt(50000);
+    std::vector<Core::MinutePoint> minutes;
+    for (int i = 0; i < 90; ++i)
+        minutes.push_back(Minute(34200 + i * 60, 10.0 + (i % 30) * 0.03, 10.2, 10 + i));
+    Load(minutes);
+    view.OnAttach();
+    const RECT area{250, 60, 700, 380};
+    const std::vector<COLORREF> whole = Paint(view, view.rect, area);
+    const std::vector<COLORREF> part = Paint(view, area, area);
+    ASSERT_EQ(whole.size(), part.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        differing += whole[i] != part[i];
+    EXPECT_EQ(differing, 0);
+    // The fill is there: some pixel under the line is neither background
+    // nor grid.
+    int filled = 0;
+    for (COLORREF pixel : part)
+        filled += pixel != Utils::CColorTable::Color(0) && pixel != Utils::CColorTable::Color(1);
+    EXPECT_GT(filled, 100);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Views::VirtualViews::CChartVirtualView: one band of the chart container.
+// Not a window: a rectangle inside the container, the operations the
+// container calls, and a copy of the series the view shows. Views always
+// start at x = 0 and span the container's width.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "views/chart/ChartSurface.h"
+
+namespace Views::VirtualViews {
+
+class CChartVirtualView {
+public:
+    CChartVirtualView() = default;
+    virtual ~CChartVirtualView() = default;
+    CChartVirtualView(const CChartVirtualView&) = delete;
+    CChartVirtualView& operator=(const CChartVirtualView&) = delete;
+
+    // Once, when the container takes the view.
+    virtual void OnAttach() = 0;
+    // `clip` is the part of the paint area inside the view.
+    virtual void Draw(HDC dc, const RECT& clip) = 0;
+    // Inner rectangles from `rect`.
+    virtual void Layout() = 0;
+    // In: (container width, height still free); out in cy: the height
+    // wanted, 0 for an equal share.
+    virtual void AdjustHeight(SIZE& size) { size.cy = 0; }
+    virtual void DrawYCursorLabel(HDC, POINT) {}
+    // The rectangle the value label at the point covers.
+    virtual void GetYLabelRect(RECT&, POINT) {}
+    // True when the legend texts were rebuilt for the bar.
+    virtual bool UpdateLegend(int) { return false; }
+    // Wheel or key delta.
+    virtual void Scroll(int) {}
+    virtual void DrawXAxis(HDC, const RECT&) {}
+    virtual void DrawXCursorLabel(HDC, POINT, const RECT&) {}
+    // Take the new data from the market-data model.
+    virtual void RefreshData() {}
+    virtual void SnapCursorY(POINT&) {}
+    // True when the view consumed the key.
+    virtual bool OnKey(UINT) { return false; }
+
+    RECT rect{};
+    RECT legendRect{};
+    int visibleBars = 0;
+    int firstBar = 0;
+    uint64_t periodSeconds = 0;
+    ChartSurface* surface = nullptr;  // the container's window, set when added
+    bool ownsTimeAxis = false;
+    bool leftLabelColumn = false;
+    // Drawn inside this view's price area; owned.
+    std::unique_ptr<CChartVirtualView> overlay;
+
+protected:
+    void Invalidate(const RECT* area)
+    {
+        if (surface)
+            surface->Invalidate(area);
+    }
+    // Draws the text single-line and vertically centred at the box's left
+    // edge, then moves the left edge past it and the gap.
+    static void DrawTextAndAdvance(HDC dc, const std::wstring& text, RECT& box, int gap);
+    // Draws the bitmap vertically centred at the box's left edge, then moves
+    // the left edge past it and the gap.
+    static void DrawBitmapAndAdvance(HDC dc, HBITMAP bitmap, RECT& box, int gap);
+};
+
+}  // namespace Views::VirtualViews

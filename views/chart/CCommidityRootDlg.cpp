@@ -1,0 +1,146 @@
+#include "views/chart/CCommidityRootDlg.h"
+
+#include "views/chart/ChartWindowLayout.h"
+
+namespace Views {
+
+namespace {
+
+constexpr UINT kPageBitmaps[5] = {IDB_PAGE_TIMESHARE, IDB_PAGE_ANALYSIS, IDB_PAGE_F10, IDB_PAGE_TICKS,
+                                  IDB_PAGE_PRICE_TABLE};
+constexpr int kImagesPerButton = 4;
+
+void MoveTo(HWND window, const RECT& rect)
+{
+    if (window)
+        ::MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+}  // namespace
+
+CCommidityRootDlg::CCommidityRootDlg(Core::MarketDataModel& model, CCommidityRootDlg** registration)
+    : CommodityPages(model, chartContainer, *this), registration_(registration)
+{
+}
+
+CCommidityRootDlg::~CCommidityRootDlg()
+{
+    Unregister();
+}
+
+void CCommidityRootDlg::Unregister()
+{
+    if (registration_ && *registration_ == this)
+        *registration_ = nullptr;
+}
+
+BOOL CCommidityRootDlg::OnInitDialog(HWND, LPARAM)
+{
+    for (int i = 0; i < 5; ++i) {
+        WTL::CBitmapButton& button = pageButtons[static_cast<size_t>(i)];
+        button.SubclassWindow(GetDlgItem(IDC_CHART_PAGE_TIMESHARE + i));
+        button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
+        button.SetImageList(WTL::LoadImageStrip(kPageBitmaps[i], ChartWindowLayout::kButtonWidth,
+                                                ChartWindowLayout::kButtonHeight, kImagesPerButton));
+        button.SizeToImage();
+    }
+    SelectPageButton(kPageTimeShare);
+
+    chartContainer.Create(m_hWnd, RECT{0, 0, 0, 0}, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP);
+    chartContainer.owner = this;
+    infoPanel.Create(m_hWnd);
+    toolBar.Create(m_hWnd);
+    indicatorBar.Create(m_hWnd);
+    detailPane.Create(m_hWnd);
+    initialised_ = true;
+
+    LayoutParts();
+    detailPane.ShowWindow(SW_HIDE);
+    toolBar.ShowWindow(SW_SHOW);
+    indicatorBar.ShowWindow(SW_SHOW);
+    infoPanel.ShowWindow(SW_SHOW);
+    chartContainer.ShowWindow(SW_SHOW);
+
+    if (registration_)
+        *registration_ = this;
+    SetTimer(ID_TIMER_CHART_MINUTE, kMinuteTimerMs);
+    return TRUE;
+}
+
+void CCommidityRootDlg::Layout(int cx, int cy)
+{
+    if (!initialised_)
+        return;
+    const ChartWindowLayout layout = ChartWindowLayout::For(cx, cy, detailPaneShown);
+    for (size_t i = 0; i < pageButtons.size(); ++i)
+        MoveTo(pageButtons[i].m_hWnd, layout.pageButtons[i]);
+    const struct {
+        int holder;
+        HWND window;
+        const RECT& rect;
+    } parts[] = {
+        {IDC_CHART_CHART_HOLDER, chartContainer.m_hWnd, layout.chart},
+        {IDC_CHART_INFO_HOLDER, infoPanel.m_hWnd, layout.infoPanel},
+        {IDC_CHART_TOOLBAR_HOLDER, toolBar.m_hWnd, layout.toolBar},
+        {IDC_CHART_INDICATOR_HOLDER, indicatorBar.m_hWnd, layout.indicatorBar},
+        {IDC_CHART_DETAIL_HOLDER, detailPane.m_hWnd, layout.detailPane},
+    };
+    for (const auto& part : parts) {
+        MoveTo(GetDlgItem(part.holder), part.rect);
+        MoveTo(part.window, part.rect);
+    }
+    if (detailPane.m_hWnd)
+        detailPane.ShowWindow(::IsRectEmpty(&layout.detailPane) ? SW_HIDE : SW_SHOW);
+}
+
+void CCommidityRootDlg::LayoutParts()
+{
+    if (!m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    Layout(client.right, client.bottom);
+}
+
+void CCommidityRootDlg::SelectPageButton(int page)
+{
+    for (int i = 0; i < 5; ++i) {
+        WTL::CBitmapButton& button = pageButtons[static_cast<size_t>(i)];
+        button.SetImages(i == page ? 2 : 0, 1, 2, 3);
+        if (button.m_hWnd)
+            ::InvalidateRect(button.m_hWnd, nullptr, FALSE);
+    }
+}
+
+void CCommidityRootDlg::InvalidateWindow()
+{
+    // The chart is a child window: it must be repainted with the dialog.
+    if (m_hWnd)
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void CCommidityRootDlg::FocusChart()
+{
+    if (chartContainer.m_hWnd)
+        ::SetFocus(chartContainer.m_hWnd);
+}
+
+void CCommidityRootDlg::OnPageCommand(UINT, int id, HWND)
+{
+    OnPageButton(id - IDC_CHART_PAGE_TIMESHARE);
+}
+
+void CCommidityRootDlg::DestroyPage()
+{
+    Unregister();
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+void CCommidityRootDlg::OnKeyDown(UINT vk, UINT repeat, UINT flags)
+{
+    if (chartContainer.m_hWnd && ::IsWindowVisible(chartContainer.m_hWnd))
+        ::SendMessageW(chartContainer.m_hWnd, WM_KEYDOWN, vk, static_cast<LPARAM>(repeat | (flags << 16)));
+}
+
+}  // namespace Views

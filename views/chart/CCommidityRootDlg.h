@@ -1,0 +1,98 @@
+// Views::CCommidityRootDlg: the chart window of one commodity, a page of the
+// main window's page stack (template 236). Five page buttons down the left,
+// the chart container in the middle with the tool bar above and the
+// indicator bar below, the information panel on the right and the detail
+// pane (tick list, price-volume table) in the lower 60 % on pages 3 and 4.
+// The pages, their requests, the history and the notifications are
+// CommodityPages; this class adds the windows.
+//
+// While it exists it is the controller's chart window: it writes itself into
+// the controller's pointer on creation and clears it when it goes.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "core/MarketDataModel.h"
+#include "resources/resource.h"
+#include "ui/CComponentDialog.h"
+#include "ui/WindowStackWnd.h"
+#include "views/chart/CChartContainerWnd.h"
+#include "views/chart/CChartPartDlg.h"
+#include "views/chart/ChartWindowIds.h"
+#include "views/chart/ChartWindowParts.h"
+#include "views/chart/CommodityPages.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views {
+
+class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
+                          public Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>,
+                          public Utils::WindowStackWnd,
+                          public ChartWindowParts,
+                          public CommodityPages {
+public:
+    enum { IDD = IDD_CHART_WINDOW };
+
+    // `registration` is the controller's chart-window pointer.
+    CCommidityRootDlg(Core::MarketDataModel& model, CCommidityRootDlg** registration);
+    ~CCommidityRootDlg() override;
+
+    // Utils::WindowStackWnd
+    HWND GetHwnd() override { return m_hWnd; }
+    void DestroyPage() override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+
+    // The quick order dialogs open from the trade window's subsystem; until
+    // it is there the chart window opens none.
+    void OpenQuickBuy(const std::wstring&, double) {}
+    void OpenQuickSell(const std::wstring&, double) {}
+
+    void Layout(int cx, int cy);
+
+    // ChartWindowParts
+    void SelectPageButton(int page) override;
+    void LayoutParts() override;
+    void InvalidateWindow() override;
+    void FocusChart() override;
+    void ClearIndicatorHighlights() override {}
+    void SetPeriodButtonText(const std::wstring&) override {}
+    void ShowTickList() override {}
+    void ShowPriceTable() override {}
+    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
+    void InfoUpdateAll() override {}
+    void InfoUpdateTrades() override {}
+    void InfoUpdateBook() override {}
+    void DetailTicksChanged() override {}
+    void DetailPriceTableChanged() override {}
+    void ForwardQuoteToQuickDialogs() override {}
+
+    std::array<WTL::CBitmapButton, 5> pageButtons;
+    CChartContainerWnd chartContainer;
+    CChartPartDlg<IDD_INFORMATION_PANEL> infoPanel;
+    CChartPartDlg<IDD_CHART_TOOLBAR> toolBar;
+    CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
+    CChartPartDlg<IDD_DETAIL> detailPane;
+
+    BEGIN_MSG_MAP(CCommidityRootDlg)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        COMMAND_RANGE_HANDLER_EX(IDC_CHART_PAGE_TIMESHARE, IDC_CHART_PAGE_PRICE_TABLE, OnPageCommand)
+        MESSAGE_HANDLER_EX(WM_SELECT_INDICATOR, OnSelectIndicator)
+        MSG_WM_TIMER(OnTimer)
+        CHAIN_MSG_MAP(Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>)
+    END_MSG_MAP()
+
+private:
+    BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    void OnPageCommand(UINT code, int id, HWND control);
+    LRESULT OnSelectIndicator(UINT, WPARAM, LPARAM) { return 0; }
+    void OnTimer(UINT_PTR id) { OnChartTimer(static_cast<unsigned>(id)); }
+    void Unregister();
+
+    CCommidityRootDlg** registration_;
+    bool initialised_ = false;
+};
+
+}  // namespace Views

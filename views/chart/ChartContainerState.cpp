@@ -1,0 +1,359 @@
+#include "views/chart/ChartContainerState.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Views {
+
+namespace {
+
+// A float pixel or bar count as an int, saturated instead of overflowing.
+int SaturatedInt(double value)
+{
+    if (!(value > static_cast<double>(INT_MIN)))
+        return INT_MIN;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+bool Contains(const RECT& rect, POINT point)
+{
+    return ::PtInRect(&rect, point) != FALSE;
+}
+
+RECT UnionOf(const RECT& a, const RECT& b)
+{
+    RECT both{};
+    ::UnionRect(&both, &a, &b);
+    return both;
+}
+
+}  // namespace
+
+void ChartContainerState::AddView(VirtualViews::CChartVirtualView* view)
+{
+    view->surface = &surface_;
+    view->OnAttach();
+    view->visibleBars = visibleBars;
+    view->firstBar = firstBar;
+    views_.emplace_back(view);
+    LayoutViews();
+    surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::RemoveAllViews()
+{
+    while (!views_.empty())
+        views_.pop_back();
+}
+
+void ChartContainerState::LayoutViews()
+{
+    const int w = Width();
+    const int h = Height();
+    visibleBars = std::max(SaturatedInt(static_cast<float>(w - kValueColumnWidth) / barWidth), 0);
+    if (static_cast<int64_t>(firstBar) + visibleBars > totalBars)
+        firstBar = static_cast<int>(std::max<int64_t>(static_cast<int64_t>(totalBars) - visibleBars, INT_MIN));
+    firstBar = std::max(firstBar, 0);
+
+    int free = h - kTimeAxisHeight;
+    int viewsLeft = static_cast<int>(views_.size());
+    int y = 0;
+    for (const auto& view : views_) {
+        SIZE wanted{w, free};
+        view->AdjustHeight(wanted);
+        view->visibleBars = visibleBars;
+        view->firstBar = firstBar;
+        int height = wanted.cy == 0 ? free / viewsLeft : std::min<int>(free, wanted.cy);
+        height = std::max(height, 0);
+        view->rect = RECT{0, y, w, y + height};
+        view->Layout();
+        y += height;
+        free -= height;
+        --viewsLeft;
+    }
+}
+
+void ChartContainerState::ResetViews()
+{
+    if (!owner)
+        return;
+    barLabels.clear();
+    barWidth = std::max(owner->GetBarWidth(), kMinBarWidth);
+    totalBars = std::max(owner->GetTotalBars(), 0);
+    firstBar = std::max(totalBars - visibleBars, 0);
+    owner->FillBarLabels(barLabels);
+    owner->GetPeriodText(periodText, periodSeconds);
+    for (const auto& view : views_) {
+        view->periodSeconds = periodSeconds;
+        view->firstBar = firstBar;
+        if (view->UpdateLegend(totalBars - 1))
+            surface_.Invalidate(&view->legendRect);
+    }
+    LayoutViews();
+    surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::RefreshViews()
+{
+    if (!owner)
+        return;
+    for (const auto& view : views_)
+        view->RefreshData();
+    const int newTotal = std::max(owner->GetTotalBars(), 0);
+    if (newTotal != totalBars) {
+        const bool newestInView = static_cast<int64_t>(firstBar) + visibleBars >= totalBars;
+        const int growth = newTotal - totalBars;
+        totalBars = newTotal;
+        ReadLabels();
+        if (newestInView && growth > 0)
+            firstBar += growth;
+        LayoutViews();
+    }
+    for (const auto& view : views_) {
+        if (!crosshairShown && view->UpdateLegend(totalBars - 1))
+            surface_.Invalidate(&view->legendRect);
+    }
+    surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::ReadLabels()
+{
+    barLabels.clear();
+    owner->FillBarLabels(barLabels);
+}
+
+void ChartContainerState::ScrollBy(int delta)
+{
+    const int64_t lastFirst = std::max<int64_t>(static_cast<int64_t>(totalBars) - visibleBars, 0);
+    const int64_t wanted = std::max<int64_t>(static_cast<int64_t>(firstBar) + delta, 0);
+    const int previous = firstBar;
+    firstBar = static_cast<int>(std::min(wanted, lastFirst));
+    for (const auto& view : views_) {
+        view->firstBar = firstBar;
+        view->UpdateLegend(firstBar);
+    }
+    if (firstBar != previous)
+        surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::SetBarWidth(float width)
+{
+    barWidth = std::max(width, kMinBarWidth);
+    LayoutViews();
+    surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::SetClientSize(int width, int height)
+{
+    clientRect = RECT{0, 0, width, height};
+    LayoutViews();
+}
+
+void ChartContainerState::OnKeyDown(UINT key)
+{
+    for (const auto& view : views_) {
+        if (view->OnKey(key))
+            return;
+    }
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+        if (!crosshairShown)
+            return;
+        if (key == VK_LEFT) {
+            const int nx = SaturatedInt(static_cast<float>(cursorPos.x) - barWidth);
+            if (barWidth > static_cast<float>(nx))
+                ScrollBy(-1);
+            else
+                MoveCursor(nx, cursorPos.y);
+        } else {
+            const int nx = SaturatedInt(static_cast<float>(cursorPos.x) + barWidth);
+            if (static_cast<float>(nx) > static_cast<float>(clientRect.right - kValueColumnWidth) - barWidth)
+                ScrollBy(1);
+            else
+                MoveCursor(nx, cursorPos.y);
+        }
+        return;
+    }
+    case VK_UP:
+        barWidth = std::max(std::min(static_cast<float>(Width() / 10), 2 * barWidth), kMinBarWidth);
+        break;
+    case VK_DOWN:
+        barWidth = std::max(barWidth * 0.5f, kMinBarWidth);
+        break;
+    default:
+        return;
+    }
+    LayoutViews();
+    surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::InvalidateLegends(int bar)
+{
+    for (const auto& view : views_) {
+        if (view->UpdateLegend(bar))
+            surface_.Invalidate(&view->legendRect);
+    }
+}
+
+void ChartContainerState::AddYLabelRects(POINT point, RECT& dirty, bool snap)
+{
+    for (const auto& view : views_) {
+        if (!Contains(view->rect, point))
+            continue;
+        if (snap && snapToBar)
+            view->SnapCursorY(point);
+        RECT label{};
+        view->GetYLabelRect(label, point);
+        dirty = UnionOf(dirty, label);
+    }
+}
+
+void ChartContainerState::InvalidateNonEmpty(const RECT& rect)
+{
+    if (!::IsRectEmpty(&rect))
+        surface_.Invalidate(&rect);
+}
+
+void ChartContainerState::MoveCursor(int x, int y)
+{
+    const int bar = ClampedBarAt(x);
+    if (!crosshairShown)
+        return;
+    RECT dirty{};
+    AddYLabelRects(cursorPos, dirty, false);
+    POINT next{x, y};
+    for (const auto& view : views_) {
+        if (!Contains(view->rect, next))
+            continue;
+        if (snapToBar)
+            view->SnapCursorY(next);
+        RECT label{};
+        view->GetYLabelRect(label, next);
+        dirty = UnionOf(dirty, label);
+    }
+    surface_.XorCrosshair(cursorPos);
+    next.x = std::min<LONG>(next.x, Width() - kValueColumnWidth);
+    surface_.XorCrosshair(next);
+    InvalidateNonEmpty(dirty);
+    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(bar)));
+    cursorPos = next;
+}
+
+void ChartContainerState::OnMouseMove(int x, int y)
+{
+    if (crosshairShown && x == lastMousePos.x && y == lastMousePos.y)
+        return;
+    lastMousePos = POINT{x, y};
+    const int bar = ClampedBarAt(x);
+    MoveCursor(x, y);
+    InvalidateLegends(bar);
+}
+
+void ChartContainerState::OnLButtonDown(int x, int y)
+{
+    if (!cursorEnabled)
+        return;
+    const POINT click{x, y};
+    crosshairShown = !crosshairShown;
+    if (crosshairShown)
+        lastMousePos = click;
+    surface_.XorCrosshair(crosshairShown ? click : cursorPos);
+    RECT dirty{};
+    AddYLabelRects(cursorPos, dirty, false);
+    AddYLabelRects(click, dirty, false);
+    InvalidateNonEmpty(dirty);
+    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(x))));
+    cursorBar = BarAt(x);
+    cursorPos = click;
+}
+
+void ChartContainerState::OnLButtonDblClk(int x, int y)
+{
+    const VirtualViews::CChartVirtualView* first = FirstView();
+    if (first && !Contains(first->rect, POINT{x, y}))
+        return;
+    crosshairShown = false;
+    surface_.Invalidate(nullptr);
+    if (owner)
+        owner->SwitchToOtherChart();
+}
+
+void ChartContainerState::OnMouseWheel(POINT point, int delta)
+{
+    for (const auto& view : views_) {
+        if (Contains(view->rect, point))
+            view->Scroll(delta);
+    }
+}
+
+int ChartContainerState::BarAt(int x) const
+{
+    const float slots = static_cast<float>(x - clientRect.left) / barWidth;
+    return SaturatedInt(static_cast<double>(slots + static_cast<float>(firstBar)));
+}
+
+int ChartContainerState::ClampedBarAt(int x) const
+{
+    const int bar = BarAt(x);
+    return bar < 0 || bar >= totalBars ? totalBars - 1 : bar;
+}
+
+int ChartContainerState::SlotCentre(int bar) const
+{
+    return SaturatedInt(static_cast<double>(static_cast<float>(bar - firstBar) * barWidth + barWidth * 0.5f));
+}
+
+RECT ChartContainerState::TimeLabelRect(int bar) const
+{
+    const int centre = SlotCentre(bar);
+    const int h = Height();
+    RECT box{centre - 60, h - kTimeAxisHeight, centre + 60, h};
+    if (box.left < clientRect.left)
+        ::OffsetRect(&box, clientRect.left - box.left, 0);
+    else if (box.right > clientRect.right)
+        ::OffsetRect(&box, clientRect.right - box.right, 0);
+    return box;
+}
+
+RECT ChartContainerState::TimeAxisRect() const
+{
+    return RECT{0, Height() - 19, Width(), Height()};
+}
+
+ChartContainerState::CrosshairLines ChartContainerState::CrosshairAt(POINT point) const
+{
+    CrosshairLines lines;
+    lines.horizontalFrom = POINT{0, point.y};
+    lines.horizontalTo = POINT{Width() - kValueColumnWidth, point.y};
+    const int x = SlotCentre(BarAt(point.x));
+    lines.verticalFrom = POINT{x, 0};
+    lines.verticalTo = POINT{x, Height() - kTimeAxisHeight};
+    return lines;
+}
+
+bool ChartContainerState::InsideClient(POINT point) const
+{
+    return point.x >= 0 && point.y >= 0 && point.x < Width() && point.y < Height();
+}
+
+std::vector<ChartContainerState::AxisLabel> ChartContainerState::BarAxisLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (!owner)
+        return labels;
+    const int64_t end = std::min<int64_t>({totalBars, static_cast<int64_t>(firstBar) + visibleBars,
+                                           static_cast<int64_t>(barLabels.size())});
+    const int perLabel = Width() / 200;
+    const int stride = std::max(perLabel > 0 ? visibleBars / perLabel : visibleBars, 1);
+    float x = 0;
+    for (int64_t bar = firstBar, k = 0; bar < end; ++bar, ++k, x += barWidth) {
+        if (k % stride == 0)
+            labels.push_back(AxisLabel{SaturatedInt(x), static_cast<int>(bar)});
+    }
+    return labels;
+}
+
+}  // namespace Views

@@ -1,0 +1,336 @@
+#include "views/chart/CommodityPages.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/TradingCalendar.h"
+#include "foundation/Clock.h"
+#include "views/chart/CTextVirtualView.h"
+#include "views/chart/CTimeChartVirtualView.h"
+#include "views/chart/ChartTexts.h"
+
+namespace Views {
+
+CommodityPages::CommodityPages(Core::MarketDataModel& model, ChartContainerState& container, ChartWindowParts& parts)
+    : lastTimeShareRepaint(pando::Utility::GetMilliseconds()),
+      model_(model),
+      container_(container),
+      parts_(parts),
+      serverDate_(Core::DateNumber(model.GetServerTime()))
+{
+}
+
+CommodityPages::~CommodityPages() = default;
+
+void CommodityPages::SwitchMode(int page)
+{
+    switch (page) {
+    case kPageTimeShare:
+        ShowTimeShare();
+        break;
+    case kPageKLine:
+        ShowKLine();
+        break;
+    case kPageText:
+        ShowText();
+        break;
+    case kPageTicks:
+        parts_.SelectPageButton(kPageTicks);
+        ShowDetailPane(true);
+        parts_.ShowTickList();
+        break;
+    case kPagePriceTable:
+        parts_.SelectPageButton(kPagePriceTable);
+        ShowDetailPane(true);
+        parts_.ShowPriceTable();
+        Request(CommodityDataKind::PriceTable, 0, -1);
+        break;
+    default:
+        break;
+    }
+    container_.dataPanelEnabled = page == kPageKLine;
+}
+
+void CommodityPages::ShowTimeShare()
+{
+    mode = kPageTimeShare;
+    parts_.ClearIndicatorHighlights();
+    parts_.SelectPageButton(kPageTimeShare);
+    container_.firstBar = 0;
+    container_.ScrollBy(0);
+    container_.visibleBars = kTimeShareSlots;
+    if (!timeShareView) {
+        RemoveViews();
+        auto* view = new VirtualViews::CTimeChartVirtualView(&model_);
+        view->leftLabelColumn = true;
+        timeShareView = view;
+        container_.AddView(view);
+        model_.currentCommodity.ClearBars();
+    }
+    container_.barWidth = GetBarWidth();
+    container_.LayoutViews();
+    container_.Repaint();
+    parts_.FocusChart();
+    container_.cursorEnabled = true;
+    ShowDetailPane(false);
+    RequestChartData();
+    timeShareView->name = model_.currentCommodity.name;
+    timeShareView->code = model_.currentCommodity.code;
+    timeShareView->Reset();
+    container_.ResetViews();
+    parts_.SetPeriodButtonText(L"分时走势");
+}
+
+void CommodityPages::ShowKLine()
+{
+    // The K-line, volume and indicator views are built by the K-line page;
+    // until they are there the page shows an empty container.
+    mode = kPageKLine;
+    container_.barWidth = 11.0f;
+    container_.LayoutViews();
+    container_.Repaint();
+    parts_.SelectPageButton(kPageKLine);
+    ShowDetailPane(false);
+    if (timeShareView || textView) {
+        parts_.ClearIndicatorHighlights();
+        RemoveViews();
+    }
+    parts_.FocusChart();
+    container_.cursorEnabled = true;
+    container_.ResetViews();
+    parts_.SetPeriodButtonText(ChartTexts::PeriodText(period));
+}
+
+void CommodityPages::ShowText()
+{
+    mode = kPageText;
+    parts_.SelectPageButton(kPageText);
+    RemoveViews();
+    auto* view = new VirtualViews::CTextVirtualView();
+    view->SetText(model_.currentCommodity.text);
+    textView = view;
+    container_.AddView(view);
+    parts_.FocusChart();
+    container_.cursorEnabled = false;
+    container_.crosshairShown = false;
+    ShowDetailPane(false);
+}
+
+void CommodityPages::RemoveViews()
+{
+    timeShareView = nullptr;
+    textView = nullptr;
+    container_.RemoveAllViews();
+}
+
+void CommodityPages::PushPage(int page)
+{
+    pageHistory.erase(std::remove(pageHistory.begin(), pageHistory.end(), page), pageHistory.end());
+    pageHistory.push_back(page);
+}
+
+bool CommodityPages::GoBack()
+{
+    if (pageHistory.empty())
+        return false;
+    pageHistory.pop_back();
+    if (pageHistory.empty())
+        return false;
+    SwitchMode(pageHistory.back());
+    return true;
+}
+
+void CommodityPages::OnPageButton(int page)
+{
+    if (page == kPageText)
+        Request(CommodityDataKind::TextPage, 0, -1);
+    PushPage(page);
+    SwitchMode(page);
+}
+
+void CommodityPages::ShowDetailPane(bool shown)
+{
+    detailPaneShown = shown;
+    parts_.LayoutParts();
+}
+
+void CommodityPages::Request(CommodityDataKind kind, int start, int count)
+{
+    model_.RequestCommodityData(model_.currentCommodity.code, kind, start, count);
+}
+
+void CommodityPages::RequestChartData()
+{
+    Core::CommodityData& data = model_.currentCommodity;
+    if (timeShareView) {
+        if (data.minutes.empty())
+            Request(CommodityDataKind::Minutes, 0, -1);
+        if (data.barPeriod != 60 || data.bars.empty()) {
+            data.SetBarPeriod(60);
+            Request(CommodityDataKind::TimeShareBars, 0, -1);
+        }
+    }
+}
+
+void CommodityPages::OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind)
+{
+    switch (kind) {
+    case ChartUpdateKind::Minutes:
+        if (timeShareView)
+            timeShareView->RefreshData();
+        break;
+    case ChartUpdateKind::Bars:
+        container_.RefreshViews();
+        break;
+    default:
+        OnMarketDataReset(data, kind);
+        break;
+    }
+}
+
+void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKind kind)
+{
+    switch (kind) {
+    case ChartUpdateKind::Minutes:
+        if (timeShareView) {
+            timeShareView->Reset();
+            timeShareView->name = data.name;
+            timeShareView->code = data.code;
+        }
+        break;
+    case ChartUpdateKind::Bars:
+        container_.ResetViews();
+        break;
+    case ChartUpdateKind::TextPage:
+        if (textView) {
+            textView->SetText(data.text);
+            container_.Repaint();
+        }
+        break;
+    case ChartUpdateKind::Ticks:
+        parts_.InfoUpdateTrades();
+        parts_.DetailTicksChanged();
+        break;
+    case ChartUpdateKind::Detail:
+        parts_.InfoSetCode(data.code, data.name, data.detail.prevClose);
+        parts_.InfoUpdateAll();
+        parts_.ForwardQuoteToQuickDialogs();
+        break;
+    case ChartUpdateKind::OrderBook:
+        parts_.InfoUpdateBook();
+        parts_.ForwardQuoteToQuickDialogs();
+        break;
+    case ChartUpdateKind::PriceTable:
+        parts_.DetailPriceTableChanged();
+        break;
+    }
+}
+
+void CommodityPages::OnChartTimer(unsigned timerId)
+{
+    if (timerId != ID_TIMER_CHART_MINUTE)
+        return;
+    StartNewDayIfDateChanged();
+    model_.currentCommodity.FillMissingBars();
+    const int64_t now = pando::Utility::GetMilliseconds();
+    if (timeShareView && now - lastTimeShareRepaint >= kMinuteTimerMs) {
+        parts_.InvalidateWindow();
+        lastTimeShareRepaint = now;
+    }
+}
+
+void CommodityPages::StartNewDayIfDateChanged()
+{
+    const int64_t date = Core::DateNumber(model_.GetServerTime());
+    if (date == serverDate_)
+        return;
+    serverDate_ = date;
+    Core::CommodityData& data = model_.currentCommodity;
+    const std::wstring code = data.code;
+    const std::wstring name = data.name;
+    data.Reset();
+    data.code = code;
+    data.name = name;
+    if (timeShareView) {
+        timeShareView->RebuildToday();
+        timeShareView->Reset();
+    }
+    for (CommodityDataKind kind : {CommodityDataKind::Detail, CommodityDataKind::OrderBook, CommodityDataKind::Ticks,
+                                   CommodityDataKind::TextPage})
+        Request(kind, 0, -1);
+    RequestChartData();
+}
+
+float CommodityPages::GetBarWidth()
+{
+    switch (mode) {
+    case kPageTimeShare:
+        if (!timeShareView)
+            return 3.0f;
+        return static_cast<float>(static_cast<int>((timeShareView->slots + 1) * timeShareView->pixelsPerSlot)) /
+               static_cast<float>(kTimeShareSlots);
+    case kPageKLine:
+        return 11.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+int CommodityPages::GetTotalBars()
+{
+    switch (mode) {
+    case kPageTimeShare:
+        return kTimeShareSlots;
+    case kPageKLine:
+        return static_cast<int>(model_.currentCommodity.bars.size());
+    default:
+        return 0;
+    }
+}
+
+bool CommodityPages::GetBar(int index, Core::KLineBar& bar)
+{
+    const auto& bars = model_.currentCommodity.bars;
+    if (index < 0 || static_cast<size_t>(index) >= bars.size())
+        return false;
+    bar = std::next(bars.begin(), index)->second;
+    return true;
+}
+
+int CommodityPages::FillBarLabels(std::vector<std::wstring>& labels)
+{
+    if (mode != kPageKLine)
+        return 0;
+    const Core::CommodityData& data = model_.currentCommodity;
+    const int64_t now = model_.GetServerTime();
+    int count = 0;
+    for (const auto& [key, bar] : data.bars) {
+        if (bar.time == 0)
+            continue;
+        labels.push_back(ChartTexts::BarLabel(bar.time, data.barPeriod, now));
+        ++count;
+    }
+    return count;
+}
+
+bool CommodityPages::GetPeriodText(std::wstring& text, uint64_t& periodSeconds)
+{
+    switch (mode) {
+    case kPageTimeShare:
+        text.clear();
+        return true;
+    case kPageKLine:
+        periodSeconds = model_.currentCommodity.barPeriod;
+        text = ChartTexts::PeriodText(model_.currentCommodity.barPeriod);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CommodityPages::SwitchToOtherChart()
+{
+    SwitchMode(mode == kPageTimeShare ? kPageKLine : kPageTimeShare);
+}
+
+}  // namespace Views

@@ -1,0 +1,106 @@
+// Views::CommodityPages: the chart window's pages without the window: which
+// page is shown and which views the container holds, the history of pages,
+// the data requests of each page, the notifications of the market-data model
+// and the minute timer. It is also the chart container's data source.
+//
+// Pages (CommodityPage): 0 time-share, 1 K-line, 2 text page, 3 tick list and
+// 4 price-volume table in the detail pane under the chart kept above.
+// `mode` is what the container shows: 0 time-share, 1 K-line, 2 text page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ChartUpdateKind.h"
+#include "core/CommodityData.h"
+#include "core/MarketDataModel.h"
+#include "views/chart/ChartContainerState.h"
+#include "views/chart/ChartDataSource.h"
+#include "views/chart/ChartWindowParts.h"
+
+namespace Views {
+
+namespace VirtualViews {
+class CTimeChartVirtualView;
+class CTextVirtualView;
+}  // namespace VirtualViews
+
+enum CommodityPage : int {
+    kPageTimeShare = 0,
+    kPageKLine = 1,
+    kPageText = 2,
+    kPageTicks = 3,
+    kPagePriceTable = 4,
+    kStartWithQuickBuy = 100,
+    kStartWithQuickSell = 101,
+};
+
+class CommodityPages : public ChartDataSource {
+public:
+    static constexpr unsigned ID_TIMER_CHART_MINUTE = 1000;
+    static constexpr unsigned kMinuteTimerMs = 60000;
+    static constexpr int kTimeShareSlots = 240;
+
+    CommodityPages(Core::MarketDataModel& model, ChartContainerState& container, ChartWindowParts& parts);
+    ~CommodityPages() override;
+    CommodityPages(const CommodityPages&) = delete;
+    CommodityPages& operator=(const CommodityPages&) = delete;
+
+    // Shows a page; the history is not touched.
+    void SwitchMode(int page);
+    // Moves the page to the end of the history.
+    void PushPage(int page);
+    // The page before the last one; false when there is none (the chart
+    // window is then closed).
+    bool GoBack();
+    // A page button: history, then the page ("基本资料" first asks for the
+    // text page).
+    void OnPageButton(int page);
+    void ShowDetailPane(bool shown);
+    // What the page shown lacks of the model's data.
+    void RequestChartData();
+
+    void OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind);
+    void OnMarketDataReset(Core::CommodityData& data, ChartUpdateKind kind);
+    void OnChartTimer(unsigned timerId);
+
+    // ---- ChartDataSource
+    float GetBarWidth() override;
+    int GetTotalBars() override;
+    bool GetBar(int index, Core::KLineBar& bar) override;
+    int FillBarLabels(std::vector<std::wstring>& labels) override;
+    bool GetPeriodText(std::wstring& text, uint64_t& periodSeconds) override;
+    void SwitchToOtherChart() override;
+
+    const std::vector<int>& PageHistory() const { return pageHistory; }
+    VirtualViews::CTimeChartVirtualView* TimeShareView() const { return timeShareView; }
+    VirtualViews::CTextVirtualView* TextView() const { return textView; }
+
+    bool detailPaneShown = false;
+    int period = 86400;
+    int mode = 0;
+    int64_t lastTimeShareRepaint = 0;
+
+protected:
+    Core::MarketDataModel& model_;
+    ChartContainerState& container_;
+    ChartWindowParts& parts_;
+
+private:
+    void ShowTimeShare();
+    void ShowKLine();
+    void ShowText();
+    // Drops the view pointers and empties the container.
+    void RemoveViews();
+    void Request(CommodityDataKind kind, int start, int count);
+    // A new trading day on the server: yesterday's series and ticks go.
+    void StartNewDayIfDateChanged();
+
+    std::vector<int> pageHistory;
+    VirtualViews::CTimeChartVirtualView* timeShareView = nullptr;
+    VirtualViews::CTextVirtualView* textView = nullptr;
+    int64_t serverDate_ = 0;
+};
+
+}  // namespace Views
