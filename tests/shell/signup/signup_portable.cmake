@@ -1,0 +1,7 @@
+# The portable part of the account-completion dialog (host and Windows):
+# JPEG decoding, the area and bank maps, the form's checks.
+ostrane_add_test(signup_rules_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/JpegFixtures.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/JpegDecoderTests.cpp
+    LIBS signup_rules)
