@@ -5,4 +5,5 @@ ostrane_add_test(signup_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/signup/JpegFixtures.cpp
         ${CMAKE_CURRENT_LIST_DIR}/signup/JpegBitmapTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/signup/PhotoChoiceTests.cpp
     LIBS signup)

@@ -4,4 +4,6 @@ ostrane_add_test(signup_rules_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/JpegFixtures.cpp
         ${CMAKE_CURRENT_LIST_DIR}/JpegDecoderTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/AreaMapTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/SignUpRulesTests.cpp
     LIBS signup_rules)
