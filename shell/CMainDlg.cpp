@@ -7,6 +7,7 @@
 #include "networking/ResultCodes.h"
 #include "shell/login/CLoginDlg.h"
 #include "shell/login/ModelLoginSession.h"
+#include "shell/signup/CSignUpDialog.h"
 
 namespace {
 
@@ -222,14 +223,15 @@ void CMainDlg::HandleStartupLogin(int result)
     }
 }
 
-// The account-completion dialog arrives with the account dialogs; until then
-// the question is asked and a Yes changes nothing.
 void CMainDlg::OfferAccountCompletion()
 {
-    const Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = Networking::RestApi::Instance();
     if (!api || api->kanpeki)
         return;
-    AskYesNo(kAccountIncompleteQuestion, kAccountIncompleteCaption);
+    if (!AskYesNo(kAccountIncompleteQuestion, kAccountIncompleteCaption))
+        return;
+    Dialogs::CSignUpDialog dialog(*api);
+    dialog.DoModal(::GetActiveWindow());
 }
 
 // ---- the message loop

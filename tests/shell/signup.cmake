@@ -7,3 +7,26 @@ ostrane_add_test(signup_tests
         ${CMAKE_CURRENT_LIST_DIR}/signup/JpegBitmapTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/signup/PhotoChoiceTests.cpp
     LIBS signup)
+
+find_program(OSTRANE_PYTHON3 python3)
+if(NOT OSTRANE_PYTHON3)
+    message(STATUS "shell: python3 missing, account-completion dialog tests not built")
+    return()
+endif()
+
+# signup_dialog_tests: the dialog run modally in process against the stand-in
+# web service (tests/standin/run_with.py starts one per test process).
+add_executable(signup_dialog_tests
+    ${CMAKE_CURRENT_LIST_DIR}/signup/SignUpDialogTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/signup/JpegFixtures.cpp
+    ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
+    $<TARGET_OBJECTS:resources>)
+target_link_libraries(signup_dialog_tests PRIVATE signup Ostrane::curl GTest::gmock GTest::gtest_main)
+target_compile_definitions(signup_dialog_tests PRIVATE OSTRANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(signup_dialog_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "${OSTRANE_PYTHON3};-B;${PROJECT_SOURCE_DIR}/tests/standin/run_with.py;--webservice;--;${CMAKE_CROSSCOMPILING_EMULATOR}")
+gtest_discover_tests(signup_dialog_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
