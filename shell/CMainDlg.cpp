@@ -3,10 +3,12 @@
 #include "core/AppProfile.h"
 #include "core/CMVEProtocol.h"
 #include "core/Logger.h"
+#include "foundation/TimeText.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/login/CLoginDlg.h"
 #include "shell/login/ModelLoginSession.h"
+#include "shell/risk/RiskNoticeRules.h"
 #include "shell/signup/CSignUpDialog.h"
 
 namespace {
@@ -232,6 +234,12 @@ void CMainDlg::OfferAccountCompletion()
         return;
     Dialogs::CSignUpDialog dialog(*api);
     dialog.DoModal(::GetActiveWindow());
+}
+
+bool CMainDlg::ShouldShowRiskWarning() const
+{
+    const Utils::CAppProfile* profile = Utils::CAppProfile::Instance();
+    return !profile || Dialogs::ShouldShowRiskWarning(profile->settings, pando::Utility::CurrentDateText());
 }
 
 // ---- the message loop
