@@ -11,3 +11,22 @@ ostrane_add_test(register_rules_tests
         ${CMAKE_CURRENT_LIST_DIR}/register/RiskNoticeTests.cpp
         $<TARGET_OBJECTS:resources>
     LIBS shell)
+
+find_program(OSTRANE_PYTHON3 python3)
+if(NOT OSTRANE_PYTHON3)
+    return()
+endif()
+
+add_executable(register_dialog_tests
+    ${CMAKE_CURRENT_LIST_DIR}/register/RegisterDialogTests.cpp
+    ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
+    $<TARGET_OBJECTS:resources>)
+target_link_libraries(register_dialog_tests PRIVATE shell Ostrane::curl GTest::gmock GTest::gtest_main)
+target_compile_definitions(register_dialog_tests PRIVATE OSTRANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(register_dialog_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "${OSTRANE_PYTHON3};-B;${PROJECT_SOURCE_DIR}/tests/standin/run_with.py;--webservice;--;${CMAKE_CROSSCOMPILING_EMULATOR}")
+gtest_discover_tests(register_dialog_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
