@@ -30,3 +30,21 @@ gtest_discover_tests(register_dialog_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# The showcase links the test-only captcha seed (OSTRANE_TEST_CAPTCHA_SEED).
+add_executable(account_showcase WIN32
+    ${CMAKE_CURRENT_LIST_DIR}/register/AccountShowcase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LoginCaptchaTestSeed.cpp
+    $<TARGET_OBJECTS:resources>)
+target_link_options(account_showcase PRIVATE -municode)
+target_link_libraries(account_showcase PRIVATE shell)
+
+# gui_probe comes from tests/gui, added after this folder.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.register
+        COMMAND ${OSTRANE_PYTHON3} -B ${PROJECT_SOURCE_DIR}/tests/standin/run_with.py --webservice --
+            ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/register/test_account_gui.py
+            --probe $<TARGET_FILE:gui_probe> --showcase $<TARGET_FILE:account_showcase>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.register PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endif()
