@@ -30,3 +30,14 @@ gtest_discover_tests(signup_dialog_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# gui.signup: the program (mainwindow_app) beside the stand-in exchange: the
+# incomplete account completes its data with two photos chosen in the real
+# file dialog. gui_probe comes from tests/gui, added after this folder.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.signup
+        COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/signup/SignUpGui.py
+            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.signup PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
