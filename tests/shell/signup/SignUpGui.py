@@ -56,15 +56,29 @@ def choose_photo(bench, button, path):
     bench.mouse_click(*Bench.centre(button))
     chooser = bench.wait_window("打开", timeout_ms=20000)
     time.sleep(1.0)
-    subprocess.run(["xdotool", "type", "--delay", "40", windows_path(path)], check=True, timeout=60)
+    # Under load a typed character can go astray, and the dialog would take
+    # the wrong name: the text is read back and typed again until it is right.
+    wanted = windows_path(path)
+    for _ in range(4):
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True, timeout=30)
+        subprocess.run(["xdotool", "type", "--delay", "60", wanted], check=True, timeout=60)
+        time.sleep(0.5)
+        if any(w["text"] == wanted for w in bench.tree("打开")):
+            break
+    else:
+        raise AssertionError(f"cannot type {wanted!r} into the file dialog")
     subprocess.run(["xdotool", "key", "Return"], check=True, timeout=30)
     assert wait_until(lambda: not bench.probe("find", "--title", "打开", "--timeout-ms", "0")[1], 20), chooser
 
 
-def thumbnail_shown(bench, control_id):
-    """The button has taken the 90 x 56 thumbnail's size."""
-    left, top, right, bottom = find(bench.tree(SIGNUP_TITLE), id=control_id)["rect"]
-    return (right - left, bottom - top) == (90, 56)
+def button_picture(bench, control_id, name):
+    return bench.screenshot(find(bench.tree(SIGNUP_TITLE), id=control_id)["rect"], name)
+
+
+def thumbnail_shown(bench, control_id, placeholder):
+    """The button shows something else than the placeholder it showed."""
+    now = button_picture(bench, control_id, f"signup-button-{control_id}.png")
+    return Bench.differing_pixels(placeholder, now) > 1000
 
 
 def scenario_incomplete_account(bench, app):
@@ -95,10 +109,18 @@ def scenario_incomplete_account(bench, app):
         replace_text(bench, find(tree, id=IDC_BRANCH), "Nanshan")
         replace_text(bench, find(tree, id=IDC_BANK_NO), "6225880212345678")
         replace_text(bench, find(tree, id=IDC_ID_NO), "440301199001011234")
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        time.sleep(0.5)
+        placeholders = {control: button_picture(bench, control, f"signup-placeholder-{control}.png")
+                        for control in (IDC_ID_PHOTO, IDC_BANK_PHOTO)}
         choose_photo(bench, find(tree, id=IDC_ID_PHOTO), id_photo)
-        assert wait_until(lambda: thumbnail_shown(bench, IDC_ID_PHOTO), 10), "no identity-card thumbnail"
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        assert wait_until(lambda: thumbnail_shown(bench, IDC_ID_PHOTO, placeholders[IDC_ID_PHOTO]), 10), \
+            "no identity-card thumbnail"
         choose_photo(bench, find(bench.tree(SIGNUP_TITLE), id=IDC_BANK_PHOTO), card_photo)
-        assert wait_until(lambda: thumbnail_shown(bench, IDC_BANK_PHOTO), 10), "no bank-card thumbnail"
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        assert wait_until(lambda: thumbnail_shown(bench, IDC_BANK_PHOTO, placeholders[IDC_BANK_PHOTO]), 10), \
+            "no bank-card thumbnail"
         replace_text(bench, find(tree, id=IDC_PAY), "135790")
         replace_text(bench, find(tree, id=IDC_PAY_AGAIN), "135790")
         bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
@@ -115,7 +137,8 @@ def scenario_incomplete_account(bench, app):
         assert len(sent) == 1, sent
         form = sent[0]["form"]
         assert form["realName"] == "LiSi" and form["bankNo"] == "6225880212345678", form
-        assert form["idPic"] and form["bankPic"], "a picture is missing"
+        assert form["idPic"] and form["bankPic"], \
+            ("a picture is missing", len(form["idPic"]), len(form["bankPic"]), run.log_lines()[-20:])
         assert form["idPic"] != form["bankPic"]
         assert form["idBackPic"] == "" and form["idHandPic"] == "", form
         for hidden in ("province", "city", "area", "zipCode", "address", "email"):
