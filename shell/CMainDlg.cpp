@@ -3,10 +3,13 @@
 #include "core/AppProfile.h"
 #include "core/CMVEProtocol.h"
 #include "core/Logger.h"
+#include "foundation/TimeText.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/login/CLoginDlg.h"
 #include "shell/login/ModelLoginSession.h"
+#include "shell/risk/RiskNoticeRules.h"
+#include "shell/signup/CSignUpDialog.h"
 
 namespace {
 
@@ -236,14 +239,21 @@ void CMainDlg::HandleStartupLogin(int result)
     }
 }
 
-// The account-completion dialog arrives with the account dialogs; until then
-// the question is asked and a Yes changes nothing.
 void CMainDlg::OfferAccountCompletion()
 {
-    const Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = Networking::RestApi::Instance();
     if (!api || api->kanpeki)
         return;
-    AskYesNo(kAccountIncompleteQuestion, kAccountIncompleteCaption);
+    if (!AskYesNo(kAccountIncompleteQuestion, kAccountIncompleteCaption))
+        return;
+    Dialogs::CSignUpDialog dialog(*api);
+    dialog.DoModal(::GetActiveWindow());
+}
+
+bool CMainDlg::ShouldShowRiskWarning() const
+{
+    const Utils::CAppProfile* profile = Utils::CAppProfile::Instance();
+    return !profile || Dialogs::ShouldShowRiskWarning(profile->settings, pando::Utility::CurrentDateText());
 }
 
 // ---- the message loop

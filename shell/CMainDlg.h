@@ -141,6 +141,10 @@ public:
     int RequestNotices(NoticesCallback callback) override;
     int64_t ServerTimeSeconds() override;
 
+    // False only when the user chose "今日不再提醒" in the risk notice today
+    // (Dialogs::CRiskMessageDlg); nothing asks yet.
+    bool ShouldShowRiskWarning() const;
+
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void CreateModel();

@@ -245,6 +245,30 @@ TEST_F(MainWindowTest, ALoginWithIncompleteAccountDataAsksToCompleteThem)
     }
 }
 
+TEST_F(MainWindowTest, YesToTheIncompleteAccountQuestionRunsTheAccountCompletionDialog)
+{
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        accountDataComplete = false;
+        boxes.clear();
+        std::vector<UINT> templates;
+        window_ = std::make_unique<CMainDlg>();
+        window_->configPath = "no-such-config.ini";
+        ATL::ModalRunHandler login = AnswerLogin(kLoggedIn);
+        ATL::ScopedModalRunHandler runs([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+            templates.push_back(request.templateId);
+            return request.templateId == IDD_SIGNUP ? INT_PTR{2} : login(request);
+        });
+        ATL::ScopedMessageBoxHandler answers(RecordBoxes(answer));
+        ASSERT_TRUE(window_->Create(nullptr));
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::vector<UINT> expected =
+            answer == IDYES ? std::vector<UINT>{IDD_LOGIN, IDD_SIGNUP} : std::vector<UINT>{IDD_LOGIN};
+        EXPECT_EQ(templates, expected);
+        TearDown();
+    }
+}
+
 TEST_F(MainWindowTest, ForcedUpgradeInsideTheStartupLoginEndsWithTheCloseCode)
 {
     // However the login dialog's run ends once the forced prompt closed the

@@ -1,0 +1,63 @@
+// libFuzzer target: arbitrary bytes through the JPEG decoder of the photo
+// thumbnails. Whatever the bytes, the decode returns; a decoded picture has
+// the layout its rows were written into.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/signup/JpegDecoder.h"
+
+namespace {
+
+// Larger pictures are given no memory: the decode must then stop cleanly.
+constexpr std::size_t kMaxRowBytes = 4u * 1024 * 1024;
+
+void Require(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::uint8_t> rows;
+    JpegDecoder::Layout seen;
+    int targetCalls = 0;
+    std::string error;
+    const bool decoded = JpegDecoder::Decode(data, size, [&](const JpegDecoder::Layout& layout) -> std::uint8_t* {
+        ++targetCalls;
+        seen = layout;
+        if (layout.ByteCount() > kMaxRowBytes) {
+            return nullptr;
+        }
+        rows.assign(layout.ByteCount(), 0);
+        return rows.data();
+    }, error);
+
+    Require(targetCalls <= 1);
+    if (targetCalls == 1) {
+        Require(seen.width > 0 && seen.height > 0);
+        Require(seen.bitsPerPixel == 24);
+        Require(seen.rowSize == JpegDecoder::RowSize(seen.width, 24));
+        Require(seen.rowSize % 4 == 0 && seen.rowSize >= static_cast<std::size_t>(seen.width) * 3);
+    }
+    if (decoded) {
+        Require(targetCalls == 1 && !rows.empty() && error.empty());
+        // Every row's padding stays zero.
+        const std::size_t used = static_cast<std::size_t>(seen.width) * 3;
+        for (int row = 0; row < seen.height; ++row) {
+            for (std::size_t x = used; x < seen.rowSize; ++x) {
+                Require(rows[static_cast<std::size_t>(row) * seen.rowSize + x] == 0);
+            }
+        }
+    } else {
+        Require(!error.empty());
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Writes the seed corpus of fuzz_jpeg: the test fixtures of the photo
+// decoder, good and spoilt (run by hand when the fixtures change):
+//   jpeg_seed_writer fuzz/corpus/fuzz_jpeg
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/shell/signup/JpegFixtures.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    using Fixtures::Bytes;
+    const Bytes colour = Fixtures::RedOverBlueJpeg(600, 400);
+    const Bytes square = Fixtures::ColourJpeg(400, 400, [](int x, int y) {
+        return Fixtures::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 128};
+    }, 60);
+    const std::vector<std::pair<std::string, Bytes>> seeds = {
+        {"01-colour-600x400.jpg", colour},
+        {"02-square-400x400.jpg", square},
+        {"03-grey.jpg", Fixtures::GreyJpeg(40, 30, 200)},
+        {"04-odd-width.jpg", Fixtures::RedOverBlueJpeg(33, 10)},
+        {"05-cmyk.jpg", Fixtures::CmykJpeg(16, 16)},
+        {"06-tables-only.jpg", Fixtures::TablesOnlyJpeg()},
+        {"07-cut-in-header.jpg", Fixtures::Cut(square, 40)},
+        {"08-cut-mid-scan.jpg", Fixtures::Cut(square, square.size() * 2 / 3)},
+    };
+    for (const auto& [name, bytes] : seeds) {
+        std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) {
+            std::fprintf(stderr, "cannot write %s\n", name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

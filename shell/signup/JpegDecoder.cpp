@@ -1,0 +1,182 @@
+#include "shell/signup/JpegDecoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg's standard error manager ends the process on any error; this one
+// jumps back into the decode instead, keeping the library's message.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void KeepMessage(j_common_ptr info)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+}
+
+[[noreturn]] void EscapeOnError(j_common_ptr info)
+{
+    KeepMessage(info);
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
+}
+
+// The memory source: one block of bytes, never more.
+struct MemorySource {
+    jpeg_source_mgr base;
+    const std::uint8_t* bytes;
+    std::size_t size;
+};
+
+void InitSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<MemorySource*>(info->src);
+    source->base.next_input_byte = source->bytes;
+    source->base.bytes_in_buffer = source->size;
+}
+
+// There is never more data: the library sees a suspension, and the decode
+// stops at the first step that did not complete.
+boolean FillInputBuffer(j_decompress_ptr)
+{
+    return FALSE;
+}
+
+void SkipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0) {
+        return;
+    }
+    jpeg_source_mgr* source = info->src;
+    const std::size_t skipped = std::min(static_cast<std::size_t>(count), source->bytes_in_buffer);
+    source->next_input_byte += skipped;
+    source->bytes_in_buffer -= skipped;
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void UseMemorySource(jpeg_decompress_struct& info, MemorySource& source, const std::uint8_t* bytes, std::size_t size)
+{
+    source.base.init_source = &InitSource;
+    source.base.fill_input_buffer = &FillInputBuffer;
+    source.base.skip_input_data = &SkipInputData;
+    source.base.resync_to_restart = &jpeg_resync_to_restart;
+    source.base.term_source = &TermSource;
+    source.base.next_input_byte = nullptr;
+    source.base.bytes_in_buffer = 0;
+    source.bytes = bytes;
+    source.size = size;
+    info.src = &source.base;
+}
+
+void CopyRowAsBgr(const JSAMPLE* rgb, std::uint8_t* bgr, int width, std::size_t rowSize)
+{
+    for (int x = 0; x < width; ++x, rgb += 3, bgr += 3) {
+        bgr[0] = rgb[2];
+        bgr[1] = rgb[1];
+        bgr[2] = rgb[0];
+    }
+    const std::size_t used = static_cast<std::size_t>(width) * 3;
+    std::memset(bgr, 0, rowSize - used);
+}
+
+// The frame that library errors jump back to. Nothing here has a destructor;
+// the caller destroys the decompressor whatever happens.
+bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource& source, const std::uint8_t* bytes,
+                std::size_t size, const JpegDecoder::RowsTarget& target, const char*& failure)
+{
+    if (setjmp(errors.escape) != 0) {
+        failure = errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    UseMemorySource(info, source, bytes, size);
+
+    if (jpeg_read_header(&info, FALSE) != JPEG_HEADER_OK) {
+        failure = "no complete picture header";
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    if (!jpeg_start_decompress(&info)) {
+        failure = "the picture ends before its first row";
+        return false;
+    }
+    if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0) {
+        failure = "not a colour picture";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(info.output_width) * info.output_height > JpegDecoder::kMaxPixels) {
+        failure = "the picture is too large";
+        return false;
+    }
+
+    JpegDecoder::Layout layout;
+    layout.width = static_cast<int>(info.output_width);
+    layout.height = static_cast<int>(info.output_height);
+    layout.bitsPerPixel = 8 * info.output_components;
+    layout.rowSize = JpegDecoder::RowSize(layout.width, layout.bitsPerPixel);
+    std::uint8_t* rows = target(layout);
+    if (rows == nullptr) {
+        failure = "no memory for the picture";
+        return false;
+    }
+
+    JSAMPARRAY scanline = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                    info.output_width * 3, 1);
+    while (info.output_scanline < info.output_height) {
+        const std::size_t fromTop = info.output_scanline;
+        if (jpeg_read_scanlines(&info, scanline, 1) != 1) {
+            failure = "the picture ends before its last row";
+            return false;
+        }
+        const std::size_t fromBottom = static_cast<std::size_t>(layout.height) - 1 - fromTop;
+        CopyRowAsBgr(scanline[0], rows + fromBottom * layout.rowSize, layout.width, layout.rowSize);
+    }
+    // Every row is in; whatever follows the last one does not matter.
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::size_t JpegDecoder::RowSize(int width, int bitsPerPixel)
+{
+    const std::size_t bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel);
+    return (bits + 31) / 32 * 4;
+}
+
+bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error)
+{
+    error.clear();
+    if (bytes == nullptr) {
+        error = "no bytes";
+        return false;
+    }
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    MemorySource source{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = &EscapeOnError;
+    errors.base.output_message = &KeepMessage;
+
+    const char* failure = nullptr;
+    bool decoded = false;
+    try {
+        decoded = DecodeInto(info, errors, source, bytes, size, target, failure);
+    } catch (...) {
+        failure = "the picture's memory could not be had";
+    }
+    jpeg_destroy_decompress(&info);
+    if (!decoded) {
+        error = failure != nullptr ? failure : "the picture cannot be decoded";
+    }
+    return decoded;
+}

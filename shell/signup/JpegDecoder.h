@@ -1,0 +1,45 @@
+// JpegDecoder: a JPEG picture held in memory, decoded with libjpeg into the
+// rows a Windows DIB wants: bottom-up (the first row in memory is the
+// picture's bottom row), blue-green-red, every row padded to a multiple of 4
+// bytes. Grey pictures come out as colour rows too.
+//
+// The decoder writes into memory its caller provides once the picture's size
+// is known (a DIB section in the program, a vector in tests and fuzzing), so
+// this part needs no <windows.h> and builds for the host.
+//
+// Whatever the bytes are, decoding returns: a file the library rejects (not a
+// JPEG, cut short, a colour space it cannot turn into RGB, tables only) ends
+// the decode with false and the library's message; the memory source never
+// waits for more data, so a picture cut short fails at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class JpegDecoder {
+public:
+    struct Layout {
+        int width = 0;
+        int height = 0;
+        int bitsPerPixel = 0;     // 24
+        std::size_t rowSize = 0;  // width x 3, padded to a multiple of 4
+        std::size_t ByteCount() const { return rowSize * static_cast<std::size_t>(height); }
+    };
+
+    // Pictures larger than this many pixels are refused before any memory
+    // is asked for.
+    static constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+    // Called once with the picture's layout; returns where its
+    // Layout::ByteCount() bytes go, or null to give up.
+    using RowsTarget = std::function<std::uint8_t*(const Layout& layout)>;
+
+    // False for null or unreadable bytes, for a picture the library rejects
+    // and when the target gives no memory; error then holds why (the
+    // library's own message where it has one).
+    static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error);
+
+    static std::size_t RowSize(int width, int bitsPerPixel);
+};

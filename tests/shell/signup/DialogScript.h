@@ -1,0 +1,62 @@
+// Plays the user inside a dialog's own modal loop: steps run one after the
+// other on a 20 ms thread timer; a step returns false to be tried again on
+// the next tick. Steps start once the dialog is shown; after 30 s the dialog
+// is ended with -1.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace Testing {
+
+template <class Dialog>
+class DialogScript {
+public:
+    using Step = std::function<bool()>;
+
+    DialogScript(Dialog& dialog, std::vector<Step> steps) : dialog_(dialog), steps_(std::move(steps))
+    {
+        current_ = this;
+        started_ = std::chrono::steady_clock::now();
+        timer_ = ::SetTimer(nullptr, 0, 20, &DialogScript::Tick);
+    }
+    ~DialogScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    bool Finished() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        DialogScript* script = current_;
+        if (script == nullptr || script->dialog_.m_hWnd == nullptr || script->running_ ||
+            !::IsWindowVisible(script->dialog_.m_hWnd)) {
+            return;
+        }
+        script->running_ = true;
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30)) {
+            script->dialog_.EndDialog(-1);
+        } else if (!script->Finished() && script->steps_[script->next_]()) {
+            ++script->next_;
+        }
+        script->running_ = false;
+    }
+
+    static inline DialogScript* current_ = nullptr;
+    Dialog& dialog_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace Testing

@@ -1,0 +1,33 @@
+// JPEG pictures made in the test with libjpeg's compressor: plain colour
+// bands, grey and CMYK pictures, a tables-only stream, and ways to spoil them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+// A colour picture; pixel(x, y) gives each pixel, y = 0 the top row.
+Bytes ColourJpeg(int width, int height, const std::function<Rgb(int x, int y)>& pixel, int quality = 95);
+// The top half red, the bottom half blue.
+Bytes RedOverBlueJpeg(int width, int height);
+Bytes GreyJpeg(int width, int height, std::uint8_t level);
+Bytes CmykJpeg(int width, int height);
+Bytes TablesOnlyJpeg();
+// The first `count` bytes.
+Bytes Cut(const Bytes& bytes, std::size_t count);
+// Padded with a comment segment right after the start marker so the whole
+// file is exactly `size` bytes (at least the picture's own size plus 4).
+Bytes PaddedTo(const Bytes& jpeg, std::size_t size);
+
+}  // namespace Fixtures

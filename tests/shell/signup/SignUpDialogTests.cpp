@@ -1,0 +1,377 @@
+// The account-completion dialog run modally in this process against the
+// stand-in web service (tests/standin/run_with.py starts one per process):
+// loading, prefill of a complete account, checks, photos, submission, a
+// refusal, and a close while the bank list is still on its way. Message
+// boxes and file dialogs are answered through the window layer's funnels.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/TextConversion.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "shell/signup/CSignUpDialog.h"
+#include "tests/networking/StandinControl.h"
+#include "tests/shell/signup/DialogScript.h"
+#include "tests/shell/signup/JpegFixtures.h"
+#include "ui/DialogPump.h"
+
+namespace Dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+using Script = Testing::DialogScript<CSignUpDialog>;
+
+constexpr const char* kAreaCodes = R"({"citylist": [
+    {"p": "北京市", "c": [{"n": "北京市", "a": [{"s": "东城区"}, {"s": "朝阳区"}]}]},
+    {"p": "广东省", "c": [{"n": "深圳市", "a": [{"s": "南山区"}]}, {"n": "广州市"}]}]})";
+
+class SignUpDialogTest : public ::testing::Test {
+protected:
+    SignUpDialogTest()
+        : folder_(fs::temp_directory_path() / ("ostrane-signup-" + std::to_string(::GetCurrentProcessId()))),
+          client_(standin_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          boxes_([this](const ATL::MessageBoxRequest& request) {
+              messages.push_back(request.text);
+              return IDOK;
+          }),
+          runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              if (request.templateId != 0) {
+                  return std::nullopt;  // the dialog under test runs for real
+              }
+              auto* chooser = static_cast<WTL::CFileDialog*>(request.dialog);
+              if (nextPhoto.empty()) {
+                  return IDCANCEL;
+              }
+              wcsncpy(chooser->m_szFileName, nextPhoto.c_str(), MAX_PATH - 1);
+              return IDOK;
+          })
+    {
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "areacode.json", std::ios::binary) << kAreaCodes;
+        client_.SetResultThread(::GetCurrentThreadId());
+        client_.SetLogWriter([](const std::string&) {});
+        DialogPump::SetHandlers([this] { client_.DispatchResults(); }, nullptr);
+        DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
+    }
+    ~SignUpDialogTest() override
+    {
+        DialogPump::SetHandlers(nullptr, nullptr);
+        DialogPump::SetRequestCanceller(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin_.Running()) << "run through tests/standin/run_with.py --webservice (ctest does so)";
+        standin_.Reset();
+    }
+
+    void LogIn(const std::string& userName)
+    {
+        const Json::Value tokens = standin_.Session(userName);
+        client_.oauthToken = pando::Utility::Utf8ToWide(tokens["oauthToken"].asString());
+        client_.refreshToken = pando::Utility::Utf8ToWide(tokens["refreshToken"].asString());
+        client_.kanpeki = false;
+    }
+
+    INT_PTR Run(CSignUpDialog& dialog, std::vector<Script::Step> steps)
+    {
+        dialog.areaFilePath = (folder_ / "areacode.json").string();
+        Script script(dialog, std::move(steps));
+        const INT_PTR result = dialog.DoModal(nullptr);
+        EXPECT_TRUE(script.Finished()) << "the dialog ended before the script did";
+        return result;
+    }
+
+    fs::path WritePhoto(const std::wstring& relative)
+    {
+        const fs::path path = folder_ / relative;
+        fs::create_directories(path.parent_path());
+        const Fixtures::Bytes jpeg = Fixtures::RedOverBlueJpeg(300, 200);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        return path;
+    }
+
+    // ---- what the user does
+    Script::Step Press(CSignUpDialog& dialog, int id)
+    {
+        return [&dialog, id] {
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, id)));
+            return true;
+        };
+    }
+    Script::Step Type(CSignUpDialog& dialog, int id, const std::wstring& text)
+    {
+        return [&dialog, id, text] {
+            ::SetDlgItemTextW(dialog.m_hWnd, id, text.c_str());
+            return true;
+        };
+    }
+    Script::Step ChoosePhoto(CSignUpDialog& dialog, int id, const fs::path& path)
+    {
+        return [this, &dialog, id, path] {
+            nextPhoto = path.wstring();
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+            nextPhoto.clear();
+            return true;
+        };
+    }
+    Script::Step ChooseBank(CSignUpDialog& dialog, const std::wstring& name)
+    {
+        return [&dialog, name] {
+            return ::SendMessageW(dialog.bankBox, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(name.c_str())) != CB_ERR;
+        };
+    }
+    Script::Step WaitForMessages(std::size_t count)
+    {
+        return [this, count] { return messages.size() >= count; };
+    }
+    static Script::Step BanksLoaded(CSignUpDialog& dialog)
+    {
+        return [&dialog] {
+            return ::SendMessageW(dialog.bankBox, CB_GETCOUNT, 0, 0) == 6 &&
+                   ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME));
+        };
+    }
+
+    static std::wstring Text(HWND window, int id)
+    {
+        wchar_t buffer[256] = {};
+        ::GetDlgItemTextW(window, id, buffer, 256);
+        return buffer;
+    }
+    static std::wstring Text(HWND control)
+    {
+        wchar_t buffer[256] = {};
+        ::GetWindowTextW(control, buffer, 256);
+        return buffer;
+    }
+
+    std::vector<Json::Value> RequestsTo(const std::string& path)
+    {
+        std::vector<Json::Value> found;
+        for (const Json::Value& request : standin_.Requests()) {
+            if (request["path"].asString() == path) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    fs::path folder_;
+    Networking::Testing::StandinControl standin_;
+    Networking::RestApi client_;
+    ATL::ScopedMessageBoxHandler boxes_;
+    ATL::ScopedModalRunHandler runs_;
+
+public:
+    std::vector<std::wstring> messages;
+    std::wstring nextPhoto;
+};
+
+constexpr const char* kPerfectPath = "/api/common/v1/user/perfect.html";
+
+TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSubmitted)
+{
+    LogIn("13900139000");
+    CSignUpDialog dialog(client_);
+    const fs::path idPhoto = WritePhoto(L"\u8eab\u4efd\u8bc1\\id.jpg");  // "身份证"
+    const fs::path cardPhoto = WritePhoto(L"card.jpg");
+    bool hiddenAndPrepared = false;
+    bool focusOnName = false;
+    HIMAGELIST idThumbnail = nullptr;
+    bool thumbnailKept = false;
+    const INT_PTR result = Run(dialog, {
+        BanksLoaded(dialog),
+        [&] {
+            const HWND w = dialog.m_hWnd;
+            hiddenAndPrepared = !::IsWindowVisible(::GetDlgItem(w, IDC_SIGNUP_CONTACT_GROUP)) &&
+                                !::IsWindowVisible(::GetDlgItem(w, IDC_SIGNUP_PROVINCE)) &&
+                                !::IsWindowVisible(::GetDlgItem(w, IDC_SIGNUP_ID_HAND_PHOTO)) &&
+                                ::IsWindowVisible(::GetDlgItem(w, IDC_SIGNUP_ID_PHOTO)) &&
+                                Text(w, IDC_SIGNUP_TIP_TELEPHONE) == L"4、如您存有疑问，请拨打400-000-0000。" &&
+                                Text(dialog.idTypeBox) == L"身份证" &&
+                                ::SendMessageW(dialog.provinceBox, CB_GETCOUNT, 0, 0) == 2 &&
+                                ::SendMessageW(dialog.provinceBox, CB_GETCURSEL, 0, 0) == CB_ERR;
+            return true;
+        },
+        Press(dialog, IDOK),
+        [&] {
+            focusOnName = ::GetFocus() == ::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME);
+            return true;
+        },
+        Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
+        ChooseBank(dialog, L"招商银行"),
+        Type(dialog, IDC_SIGNUP_BRANCH, L"深圳南山支行"),
+        Type(dialog, IDC_SIGNUP_BANK_NO, L"6225880212345678"),
+        Type(dialog, IDC_SIGNUP_ID_NO, L"440301199001011234"),
+        Press(dialog, IDOK),
+        ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, idPhoto),
+        [&] {
+            idThumbnail = dialog.idPhotoButton.GetImageList();
+            return true;
+        },
+        ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, {}),  // cancelled: the photo stays
+        [&] {
+            thumbnailKept = idThumbnail != nullptr && dialog.idPhotoButton.GetImageList() == idThumbnail;
+            return true;
+        },
+        Press(dialog, IDOK),
+        ChoosePhoto(dialog, IDC_SIGNUP_BANK_PHOTO, cardPhoto),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD, L"135790"),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD_AGAIN, L"135791"),
+        Press(dialog, IDOK),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD_AGAIN, L"135790"),
+        Press(dialog, IDOK),
+    });
+    EXPECT_EQ(result, CSignUpDialog::kSubmitted);
+    EXPECT_TRUE(hiddenAndPrepared);
+    EXPECT_TRUE(focusOnName);
+    EXPECT_TRUE(thumbnailKept);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"请填写真实姓名！", L"请上传身份证正面照片！",
+                                                   L"请上传银行卡正面照片！", L"请校验支付密码！", L"提交成功"}))
+        << messages.size();
+    EXPECT_TRUE(client_.kanpeki);
+    EXPECT_EQ(dialog.idPhotoPath, idPhoto.wstring());
+    EXPECT_EQ(dialog.bankPhotoPath, cardPhoto.wstring());
+
+    const std::vector<Json::Value> sent = RequestsTo(kPerfectPath);
+    ASSERT_EQ(sent.size(), 1u);
+    const Json::Value& form = sent[0]["form"];
+    EXPECT_EQ(form["realName"].asString(), "李四");
+    EXPECT_EQ(form["bankCode"].asString(), "CMB");
+    EXPECT_EQ(form["bankNo"].asString(), "6225880212345678");
+    EXPECT_FALSE(form["idPic"].asString().empty());
+    EXPECT_FALSE(form["bankPic"].asString().empty());
+    EXPECT_EQ(form["idBackPic"].asString(), "");
+    EXPECT_EQ(form["idHandPic"].asString(), "");
+    for (const char* hidden : {"province", "city", "area", "zipCode", "address", "email"}) {
+        EXPECT_TRUE(form.isMember(hidden)) << hidden;
+        EXPECT_EQ(form[hidden].asString(), "") << hidden;
+    }
+}
+
+TEST_F(SignUpDialogTest, ACompleteAccountShowsItsDataAndCannotBeSubmitted)
+{
+    LogIn("13800138000");
+    CSignUpDialog dialog(client_);
+    std::map<std::string, std::wstring> shown;
+    bool submitEnabled = true;
+    const INT_PTR result = Run(dialog, {
+        BanksLoaded(dialog),
+        [&] { return Text(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME) != L""; },
+        [&] {
+            const HWND w = dialog.m_hWnd;
+            shown = {{"bank", Text(dialog.bankBox)},
+                     {"branch", Text(w, IDC_SIGNUP_BRANCH)},
+                     {"idNo", Text(w, IDC_SIGNUP_ID_NO)},
+                     {"pay", Text(w, IDC_SIGNUP_PAY_PASSWORD)},
+                     {"payAgain", Text(w, IDC_SIGNUP_PAY_PASSWORD_AGAIN)},
+                     {"province", Text(dialog.provinceBox)},
+                     {"city", Text(dialog.cityBox)},
+                     {"area", Text(dialog.areaBox)}};
+            submitEnabled = ::IsWindowEnabled(::GetDlgItem(w, IDOK)) != FALSE;
+            return true;
+        },
+        Press(dialog, IDOK),  // Enter: nothing is sent
+        Press(dialog, IDCANCEL),
+    });
+    EXPECT_EQ(result, CSignUpDialog::kClosed);
+    EXPECT_FALSE(submitEnabled);
+    EXPECT_EQ(shown["bank"], L"中国工商银行");
+    EXPECT_EQ(shown["branch"], L"北京朝阳支行");
+    EXPECT_EQ(shown["idNo"], L"110101198001010011");
+    EXPECT_EQ(shown["pay"], L"********");
+    EXPECT_EQ(shown["payAgain"], L"********");
+    EXPECT_EQ(shown["province"], L"北京市");
+    EXPECT_EQ(shown["city"], L"北京市");
+    EXPECT_EQ(shown["area"], L"朝阳区");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(RequestsTo(kPerfectPath).empty());
+}
+
+TEST_F(SignUpDialogTest, ARefusalShowsTheServersMessageAndUnlocksTheForm)
+{
+    LogIn("13900139000");
+    CSignUpDialog dialog(client_);
+    const fs::path photo = WritePhoto(L"photo.jpg");
+    bool unlocked = false;
+    const INT_PTR result = Run(dialog, {
+        BanksLoaded(dialog),
+        Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
+        ChooseBank(dialog, L"中国银行"),
+        Type(dialog, IDC_SIGNUP_BRANCH, L"支行"),
+        Type(dialog, IDC_SIGNUP_BANK_NO, L"123"),
+        Type(dialog, IDC_SIGNUP_ID_NO, L"440301199001011234"),
+        ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, photo),
+        ChoosePhoto(dialog, IDC_SIGNUP_BANK_PHOTO, photo),  // the same file for both
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD, L"135790"),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD_AGAIN, L"135790"),
+        Press(dialog, IDOK),
+        WaitForMessages(1),
+        [&] {
+            unlocked = ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)) &&
+                       ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_BANK_NO));
+            return true;
+        },
+        Press(dialog, IDCANCEL),
+    });
+    EXPECT_EQ(result, CSignUpDialog::kClosed);
+    EXPECT_EQ(messages, std::vector<std::wstring>{L"银行卡号格式错误"});
+    EXPECT_TRUE(unlocked);
+    EXPECT_FALSE(client_.kanpeki);
+}
+
+TEST_F(SignUpDialogTest, ClosingWhileTheBankListIsHeldRunsNoCallbackAfterItsRelease)
+{
+    LogIn("13900139000");
+    Json::Value rule;
+    rule["path"] = "/api/open/v1/basic/bank.html";
+    rule["action"] = "hold";
+    rule["gate"] = "banks";
+    standin_.Rule(rule);
+    {
+        CSignUpDialog dialog(client_);
+        bool lockedWhileLoading = false;
+        const INT_PTR result = Run(dialog, {
+            [&] {
+                lockedWhileLoading = !::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME)) &&
+                                     !::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK));
+                return true;
+            },
+            [&] {
+                // The close button belongs to group 0 too: the window's own
+                // close path still works.
+                dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return true;
+            },
+        });
+        EXPECT_EQ(result, CSignUpDialog::kClosed);
+        EXPECT_TRUE(lockedWhileLoading);
+    }
+    standin_.Release("banks");
+    for (int i = 0; i < 50 && !client_.pendingRequests.empty(); ++i) {
+        ::Sleep(50);
+        client_.DispatchResults();
+    }
+    client_.DispatchResults();
+    EXPECT_TRUE(client_.pendingRequests.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(RequestsTo("/api/common/v1/account/userInfo.html").empty());
+}
+
+}  // namespace
+}  // namespace Dialogs
