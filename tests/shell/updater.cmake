@@ -7,3 +7,10 @@ ostrane_add_test(updater_rules_tests
         ${CMAKE_CURRENT_LIST_DIR}/UpgradeRulesTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/PasswordFormRulesTests.cpp
     LIBS shell)
+
+# updater_download_tests: the installer's download against a server of the
+#   test's own on 127.0.0.1 (LoopbackHttpServer.h).
+ostrane_add_test(updater_download_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/UpgradeDownloadTests.cpp
+    LIBS shell ws2_32)
