@@ -23,7 +23,7 @@ public:
         DropMidBody,   // 200 announcing more than it sends, then the close
         Trickle,       // 200 announcing 10 MB, 64 bytes every 50 ms until stopped
         SlowNoLength,  // 200 without Content-Length, the body in 64-byte pieces 50 ms apart
-        BrokenChunks,  // 200 chunked (no length), one chunk, 300 ms, half a chunk, the close
+        BrokenChunks,  // 200 chunked (no length), one chunk, 1.5 s, half a chunk, the close
     };
 
     LoopbackHttpServer(Reply reply, std::string body) : reply_(reply), body_(std::move(body))
@@ -125,7 +125,7 @@ private:
         case Reply::BrokenChunks:
             if (Send(client, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
                              "40\r\n" + std::string(64, 'c') + "\r\n")) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 Send(client, "40\r\n" + std::string(20, 'c'));
             }
             break;

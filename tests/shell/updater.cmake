@@ -14,3 +14,11 @@ ostrane_add_test(updater_download_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/UpgradeDownloadTests.cpp
     LIBS shell ws2_32)
+
+# updater_dialog_tests: the upgrade dialog run modally in process against
+#   such a server; the shell-open funnel records the installer's start.
+ostrane_add_test(updater_dialog_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/UpgradeDialogTests.cpp
+        $<TARGET_OBJECTS:resources>
+    LIBS shell ws2_32)
