@@ -73,10 +73,12 @@ void CUpgradeDlg::ShowCompletion()
     ShowStatus(kComplete);
 }
 
-// "取消" stays (or comes back) as the way out.
+// "取消" stays (or comes back) as the way out; an error page may have filled
+// the bar, which would read as a success.
 void CUpgradeDlg::ShowFailure(const wchar_t* text)
 {
     KillTimer(ID_TIMER_PROGRESS);
+    ::SendMessageW(progressBar, PBM_SETPOS, 0, 0);
     GetDlgItem(IDOK).ShowWindow(SW_HIDE);
     GetDlgItem(IDCANCEL).ShowWindow(SW_SHOW);
     ShowStatus(text);

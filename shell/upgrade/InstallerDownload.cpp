@@ -142,7 +142,8 @@ bool InstallerDownload::Transfer(FILE* file, std::string& failure)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &InstallerDownload::WriteToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &InstallerDownload::OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, curl);
+    curl_easy_setopt(curl, CURLOPT_PRIVATE, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedLimitBytes);
@@ -170,11 +171,17 @@ size_t InstallerDownload::WriteToFile(char* data, size_t size, size_t count, voi
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
-int InstallerDownload::OnProgress(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
+int InstallerDownload::OnProgress(void* curl, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
                                   int64_t uploaded)
 {
-    auto* download = static_cast<InstallerDownload*>(self);
-    download->percent_ = DownloadPercent(downloadTotal, downloaded, uploadTotal, uploaded);
+    char* self = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_PRIVATE, &self);
+    auto* download = reinterpret_cast<InstallerDownload*>(self);
+    // Called during the name lookup and connect too, before any total can
+    // be known.
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    download->percent_ = DownloadPercent(downloadTotal, downloaded, uploadTotal, uploaded, status != 0);
     return download->abort_.load() ? 1 : 0;
 }
 

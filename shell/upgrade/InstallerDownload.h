@@ -79,7 +79,7 @@ private:
     void Finish(Result result);
 
     static size_t WriteToFile(char* data, size_t size, size_t count, void* file);
-    static int OnProgress(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
+    static int OnProgress(void* curl, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
                           int64_t uploaded);
 
     const std::wstring url_;

@@ -2,7 +2,8 @@
 
 namespace Dialogs {
 
-int DownloadPercent(int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded)
+int DownloadPercent(int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded,
+                    bool replyHeadIn)
 {
     int64_t total = downloadTotal;
     int64_t done = downloaded;
@@ -11,7 +12,7 @@ int DownloadPercent(int64_t downloadTotal, int64_t downloaded, int64_t uploadTot
         done = uploaded;
     }
     if (total == 0) {
-        return 100;
+        return replyHeadIn ? 100 : 0;
     }
     if (total < 0 || done <= 0) {
         return 0;

@@ -160,6 +160,7 @@ TEST_F(UpgradeDialogTest, AFailedDownloadShowsItAndStartsNothing)
             [&] {
                 EXPECT_TRUE(Visible(dialog.m_hWnd, IDCANCEL));
                 EXPECT_FALSE(Visible(dialog.m_hWnd, IDOK));
+                EXPECT_EQ(::SendDlgItemMessageW(dialog.m_hWnd, IDC_UPGRADE_PROGRESS, PBM_GETPOS, 0, 0), 0);
                 return true;
             },
             // Enter on the hidden "确定" does nothing.

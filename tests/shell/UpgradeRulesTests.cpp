@@ -26,7 +26,14 @@ class DownloadPercentTable : public ::testing::TestWithParam<PercentCase> {};
 TEST_P(DownloadPercentTable, ReadsTheRightPairTruncatedWithinRange)
 {
     const PercentCase& c = GetParam();
-    EXPECT_EQ(DownloadPercent(c.downloadTotal, c.downloaded, c.uploadTotal, c.uploaded), c.percent);
+    EXPECT_EQ(DownloadPercent(c.downloadTotal, c.downloaded, c.uploadTotal, c.uploaded, true), c.percent);
+}
+
+TEST(DownloadPercent, NoTotalBeforeTheReplyHeadIsNotYetComplete)
+{
+    EXPECT_EQ(DownloadPercent(0, 0, 0, 0, false), 0);
+    EXPECT_EQ(DownloadPercent(0, 0, 0, 0, true), 100);
+    EXPECT_EQ(DownloadPercent(1000, 500, 0, 0, false), 50);
 }
 
 constexpr int64_t kFiveGiB = 5LL << 30;
