@@ -10,6 +10,9 @@
 #include "shell/login/ModelLoginSession.h"
 #include "shell/risk/RiskNoticeRules.h"
 #include "shell/signup/CSignUpDialog.h"
+#include "shell/password/PasswordDialogHooks.h"
+#include "shell/upgrade/CAboutDlg.h"
+#include "shell/upgrade/CUpgradeDlg.h"
 
 namespace {
 
@@ -211,6 +214,7 @@ int CMainDlg::RunLoginDialog()
         SetLoginAccount(account.c_str());
     });
     Dialogs::CLoginDlg dialog(*api, session, *profile);
+    Dialogs::AttachPasswordDialogs(dialog, *api);
     return static_cast<int>(dialog.DoModal(::GetActiveWindow()));
 }
 
@@ -405,18 +409,29 @@ void CMainDlg::OnVersionInfo(const std::wstring& url, const std::wstring& minVer
     }
 }
 
-// The upgrade dialog that downloads and starts the installer comes with the
-// account dialogs; until then the prompt is shown and nothing is downloaded,
-// and a forced upgrade still ends the program.
-void CMainDlg::PromptUpgrade(const std::wstring&, bool forced)
+// An accepted upgrade that started the installer, and every forced one,
+// close the program through the title bar's close command.
+void CMainDlg::PromptUpgrade(const std::wstring& url, bool forced)
 {
     if (!m_hWnd)
         return;
     KillTimer(ID_TIMER_VERSION_CHECK);
     DropOwedVersionLine();
     const UINT type = (forced ? MB_OK : MB_YESNO) | MB_ICONINFORMATION | MB_SYSTEMMODAL;
-    ATL::RunMessageBox(m_hWnd, forced ? kForcedUpgradeText : kOptionalUpgradeText, kUpgradeCaption, type);
-    if (forced && titleBar.m_hWnd)
+    const int answer =
+        ATL::RunMessageBox(m_hWnd, forced ? kForcedUpgradeText : kOptionalUpgradeText, kUpgradeCaption, type);
+    if (answer == IDOK || answer == IDYES) {
+        Dialogs::CUpgradeDlg upgrade(url);
+        if (upgrade.DoModal(::GetActiveWindow()) == Dialogs::CUpgradeDlg::kStarted)
+            PostCloseCommand();
+    }
+    if (forced)
+        PostCloseCommand();
+}
+
+void CMainDlg::PostCloseCommand()
+{
+    if (titleBar.m_hWnd)
         titleBar.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_TITLEBAR_CLOSE, BN_CLICKED), 0);
 }
 
@@ -477,8 +492,12 @@ BOOL CMainDlg::OnEraseBkgnd(HDC dc)
     return TRUE;
 }
 
-// The About dialog comes with the updater; nothing sends this command yet.
-void CMainDlg::OnAppAbout(UINT, int, HWND) {}
+// Nothing in the program sends this command.
+void CMainDlg::OnAppAbout(UINT, int, HWND)
+{
+    CAboutDlg about;
+    about.DoModal(::GetActiveWindow());
+}
 
 // Enter and Esc never close the main window.
 void CMainDlg::OnEnterOrEscape(UINT, int, HWND) {}

@@ -100,6 +100,7 @@ public:
     // ---- version check
     void OnVersionInfo(const std::wstring& url, const std::wstring& minVersion, const std::wstring& latestVersion);
     void PromptUpgrade(const std::wstring& url, bool forced);
+    void PostCloseCommand();
     void RequestClientVersion();
 
     // ---- closing

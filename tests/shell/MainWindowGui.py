@@ -187,13 +187,17 @@ def force_upgrade(run):
 
 
 def accept_forced_upgrade(bench, hold_s=0.0):
-    """Answers the forced upgrade prompt after leaving it up for hold_s."""
+    """Answers the forced upgrade prompt after leaving it up for hold_s and
+    cancels the upgrade dialog."""
     box = bench.message_box(timeout_ms=20000)
     assert box is not None, "no upgrade prompt"
     assert (box["caption"], box["text"]) == ("更新提醒", "当前客户端版本过旧，请立即升级"), box
     assert len(box["buttons"]) == 1, box
     time.sleep(hold_s)
     bench.press(box["buttons"][0]["hwnd"])
+    # The upgrade dialog follows; nothing listens at the address: "取消".
+    bench.wait_window("更新", timeout_ms=30000)
+    bench.press(find(bench.tree("更新"), id=2)["hwnd"])
 
 
 def scenario_login(bench, app):

@@ -20,6 +20,7 @@
 #include "networking/RestApi.h"
 #include "shell/CMainDlg.h"
 #include "shell/MainWindowRules.h"
+#include "shell/upgrade/CUpgradeDlg.h"
 #include "tests/networking/FakeTransport.h"
 #include "ui/WindowStackWnd.h"
 
@@ -390,6 +391,59 @@ TEST_F(MainWindowTest, VersionReplyDeliveredByTheFilterPromptsAsTheVersionsSay)
         EXPECT_EQ(::IsWindow(window) != FALSE, !c.quitCode.has_value());
         TearDown();
     }
+}
+
+TEST_F(MainWindowTest, AnAcceptedUpgradeRunsTheUpgradeDialogAndClosesAsItEnds)
+{
+    struct Case {
+        const char* minVersion;
+        int answer;                           // to the prompt
+        std::optional<INT_PTR> upgradeResult;  // none: the dialog must not run
+        std::optional<int> quitCode;
+    };
+    const Case cases[] = {
+        {"2.0.8", IDOK, Dialogs::CUpgradeDlg::kStarted, 1},
+        {"2.0.8", IDOK, Dialogs::CUpgradeDlg::kCancelled, 1},  // forced: ends anyway
+        {"2.0.7", IDYES, Dialogs::CUpgradeDlg::kStarted, 1},
+        {"2.0.7", IDYES, Dialogs::CUpgradeDlg::kCancelled, std::nullopt},
+        {"2.0.7", IDNO, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minVersion) + " " + std::to_string(c.answer));
+        HWND window = Start(kLoggedIn);
+        ASSERT_TRUE(window);
+        ATL::ScopedMessageBoxHandler answer(RecordBoxes(c.answer));
+        std::vector<std::wstring> upgradeUrls;
+        ATL::ScopedModalRunHandler upgrade([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+            EXPECT_EQ(request.templateId, static_cast<UINT>(IDD_UPGRADE));
+            upgradeUrls.push_back(static_cast<Dialogs::CUpgradeDlg*>(request.dialog)->url);
+            return c.upgradeResult.value_or(-1);
+        });
+        AnswerVersion(c.minVersion, "2.1.0");
+        MSG any{window, WM_NULL, 0, 0, 0, {}};
+        window_->PreTranslateMessage(&any);
+        if (c.upgradeResult) {
+            EXPECT_EQ(upgradeUrls, std::vector<std::wstring>{L"http://127.0.0.1:9/setup.exe"});
+        } else {
+            EXPECT_TRUE(upgradeUrls.empty());
+        }
+        EXPECT_EQ(PumpMessages(), c.quitCode);
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, TheAboutCommandRunsTheAboutBox)
+{
+    HWND window = Start(kLoggedIn);
+    ASSERT_TRUE(window);
+    std::vector<UINT> runs;
+    ATL::ScopedModalRunHandler about([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+        runs.push_back(request.templateId);
+        return IDOK;
+    });
+    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT, 0), 0);
+    EXPECT_EQ(runs, std::vector<UINT>{IDD_ABOUTBOX});
+    EXPECT_TRUE(::IsWindow(window));
 }
 
 // The reply of a closed window's version request is dropped: it reaches

@@ -126,6 +126,33 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual((200, webservice.SUCCESS), (status, json.loads(text)["resCode"]))
         self.assertGreaterEqual(time.monotonic() - started, 0.002 * len(text.encode("utf-8")))
 
+    def test_download_paths_serve_the_installer_set_with_the_version(self):
+        def get(path):
+            try:
+                with urllib.request.urlopen(self.base + path, timeout=10) as reply:
+                    return reply.status, reply.read()
+            except urllib.error.HTTPError as error:
+                return error.code, error.read()
+
+        self.assertIn(b"<html>", get("/download/ostrane-setup.exe")[1])
+        with tempfile.NamedTemporaryFile(delete=False) as installer:
+            installer.write(b"MZ installer bytes")
+        try:
+            self.control("version", {"minVersion": "9.0.0", "installer": installer.name})
+            self.assertEqual((200, b"MZ installer bytes"), get("/download/ostrane-setup.exe"))
+            self.assertEqual(200, get("/static/index.html")[0])
+            reply = json.loads(self.post("/api/open/v1/basic/clients.html", webservice.signed_form({}))[1])
+            self.assertEqual("9.0.0", reply["resData"]["windows"]["minVersion"])
+            self.assertNotIn("installer", reply["resData"]["windows"])
+            self.control("rule", {"path": "/download/ostrane-setup.exe", "action": "http_error", "status": 404,
+                                  "times": 1})
+            self.assertEqual(404, get("/download/ostrane-setup.exe")[0])
+            self.assertEqual(200, get("/download/ostrane-setup.exe")[0])
+            self.control("reset")
+            self.assertIn(b"<html>", get("/download/ostrane-setup.exe")[1])
+        finally:
+            os.remove(installer.name)
+
     def test_requests_are_recorded_with_headers_and_exact_body(self):
         body = signed(common(userName="张三 a+b\n"))
         self.post("/api/open/v1/user/login.html", body)

@@ -124,6 +124,8 @@ class WebService:
             self.records = []
             self.version = {"minVersion": "1.0.0", "latestVersion": "2.0.5",
                             "downloadUrl": f"{self.base_url}/download/ostrane-setup.exe"}
+            # A program of the tests' own served at the download paths.
+            self.installer = None
             for gate in self.gates.values():
                 gate.set()
             self.gates = {}
@@ -331,8 +333,22 @@ class Handler(BaseHTTPRequestHandler):
         """A page the client opens in the browser (a GET with a query)."""
         self.server.idle_watch.touch()
         self.record(parts.path, "", parse_form(parts.query), parts.query)
+        rule = self.server.service.take_rule(parts.path)
+        if rule and self.scripted(rule):
+            return
+        if self.installer_download(parts.path):
+            return
         status, text = answer_page(self.server.service, parts.path, parts.query)
         self.send_body(status, text.encode("utf-8"), "text/html;charset=UTF-8")
+
+    def installer_download(self, path: str) -> bool:
+        """The installer set with /__standin/version, at any download path."""
+        installer = self.server.service.installer
+        if not installer or not path.startswith("/download/"):
+            return False
+        with open(installer, "rb") as f:
+            self.send_body(200, f.read(), "application/octet-stream")
+        return True
 
     def scripted(self, rule: Rule) -> bool:
         """Applies a test's rule; False when the normal answer follows."""
@@ -408,6 +424,8 @@ class Handler(BaseHTTPRequestHandler):
                 return
         elif command == "version":
             with service.lock:
+                if "installer" in options:
+                    service.installer = options.pop("installer")
                 service.version.update(options)
         else:
             self.send_json(404, {"error": f"unknown control {command}"})

@@ -1,0 +1,25 @@
+// Control ids of the two password dialogs (templates IDD_FORGOT_PASSWORD
+// and IDD_IMPORT_LEGACY_USER), shared by their resource script and code.
+#pragma once
+
+// "忘记密码？"
+#define IDC_FORGOT_TITLE 1338
+#define IDC_FORGOT_PHONE_LABEL 1339
+#define IDC_FORGOT_PHONE 1126
+#define IDC_FORGOT_CODE_LABEL 1340
+#define IDC_FORGOT_CODE 1337
+#define IDC_FORGOT_SEND_CODE 1217
+#define IDC_FORGOT_PASSWORD_LABEL 1341
+#define IDC_FORGOT_PASSWORD 1260
+#define IDC_FORGOT_CONFIRM_LABEL 1342
+#define IDC_FORGOT_CONFIRM 1261
+
+// The renewal after a login
+#define IDC_LEGACY_HINT 1437
+#define IDC_LEGACY_CODE_LABEL 1438
+#define IDC_LEGACY_CODE 1126
+#define IDC_LEGACY_SEND_CODE 1439
+#define IDC_LEGACY_PASSWORD_LABEL 1440
+#define IDC_LEGACY_PASSWORD 1436
+#define IDC_LEGACY_CONFIRM_LABEL 1441
+#define IDC_LEGACY_CONFIRM 1260
