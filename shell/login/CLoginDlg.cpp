@@ -9,6 +9,7 @@
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginFormRules.h"
 #include "shell/login/LoginSession.h"
+#include "ui/SkinnedControls.h"
 
 namespace Dialogs {
 namespace {
@@ -30,29 +31,12 @@ constexpr int kCloseButtonSize = 30;
 constexpr int kFormControls[] = {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDOK,
                                  IDC_LOGIN_REGISTER, IDC_LOGIN_BROWSE, IDC_LOGIN_CAPTCHA_INPUT};
 
-void RegisterLinkControl()
-{
-    static const bool registered = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-        return ::InitCommonControlsEx(&controls) != FALSE;
-    }();
-    (void)registered;
-}
-
-void SetSkin(WTL::CBitmapButton& button, HWND control, UINT bitmap, int cx, int cy)
-{
-    button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
-    button.SubclassWindow(control);
-    button.SetImageList(WTL::LoadImageStrip(bitmap, cx, cy, 4));
-    button.SetImages(0, 1, 2, 3);
-}
-
 }  // namespace
 
 CLoginDlg::CLoginDlg(Networking::RestApi& webService, LoginSession& session, const Utils::CAppProfile& profile)
     : webService_(webService), session_(session), profile_(profile)
 {
-    RegisterLinkControl();
+    Utils::RegisterLinkControl();
 }
 
 CLoginDlg::~CLoginDlg()
@@ -127,9 +111,9 @@ void CLoginDlg::SetButtonImages()
         {speedTestButton, IDC_LOGIN_SPEED_TEST, IDB_LOGIN_SPEED_TEST},
     };
     for (const auto& skin : skins) {
-        SetSkin(skin.button, skin.button.m_hWnd, skin.bitmap, kButtonWidth, kButtonHeight);
+        Utils::SkinBitmapButton(skin.button, skin.button.m_hWnd, skin.bitmap, kButtonWidth, kButtonHeight);
     }
-    SetSkin(closeButton, closeButton.m_hWnd, IDB_DIALOG_CLOSE, kCloseButtonSize, kCloseButtonSize);
+    Utils::SkinBitmapButton(closeButton, closeButton.m_hWnd, IDB_DIALOG_CLOSE, kCloseButtonSize, kCloseButtonSize);
 
     // Only "行情+交易" works: it stays lit as the current mode.
     tradeOnlyButton.EnableWindow(FALSE);

@@ -6,6 +6,7 @@
 #include "networking/ResultCodes.h"
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginSession.h"
+#include "ui/SkinnedControls.h"
 
 namespace Dialogs {
 namespace {
@@ -19,23 +20,6 @@ constexpr wchar_t kWindowText[] = L"注册";
 
 constexpr int kPageTwoControls[] = {IDC_REGISTER_SEND_CODE, IDC_REGISTER_BROKER, IDC_REGISTER_MEDIATOR,
                                     IDC_REGISTER_SMS_CODE,  IDCANCEL,            IDC_REGISTER_CLOSE};
-
-void RegisterLinkControl()
-{
-    static const bool registered = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-        return ::InitCommonControlsEx(&controls) != FALSE;
-    }();
-    (void)registered;
-}
-
-void SetSkin(WTL::CBitmapButton& button, HWND control, UINT bitmap, int cx, int cy)
-{
-    button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
-    button.SubclassWindow(control);
-    button.SetImageList(WTL::LoadImageStrip(bitmap, cx, cy, 4));
-    button.SetImages(0, 1, 2, 3);
-}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ const std::vector<int> CRegisterStep1Dialog::kPage3 = {IDC_REGISTER_DONE_PICTURE
 CRegisterStep1Dialog::CRegisterStep1Dialog(Networking::RestApi& webService, LoginSession& session)
     : webService_(webService), session_(session)
 {
-    RegisterLinkControl();
+    Utils::RegisterLinkControl();
 }
 
 CRegisterStep1Dialog::~CRegisterStep1Dialog()
@@ -106,11 +90,11 @@ void CRegisterStep1Dialog::SetColours()
 
 void CRegisterStep1Dialog::SetButtonImages()
 {
-    SetSkin(nextButton, GetDlgItem(IDC_REGISTER_NEXT), IDB_REGISTER_NEXT, 120, 30);
-    SetSkin(closeButton, GetDlgItem(IDC_REGISTER_CLOSE), IDB_DIALOG_CLOSE, 30, 30);
-    SetSkin(logInButton, GetDlgItem(IDC_REGISTER_LOG_IN), IDB_REGISTER_LOGIN_LINK, 62, 16);
-    SetSkin(registerButton, GetDlgItem(IDCANCEL), IDB_REGISTER_SUBMIT, 120, 30);
-    SetSkin(doneLogInButton, GetDlgItem(IDC_REGISTER_DONE_LOG_IN), IDB_REGISTER_LOGIN, 120, 30);
+    Utils::SkinBitmapButton(nextButton, GetDlgItem(IDC_REGISTER_NEXT), IDB_REGISTER_NEXT, 120, 30);
+    Utils::SkinBitmapButton(closeButton, GetDlgItem(IDC_REGISTER_CLOSE), IDB_DIALOG_CLOSE, 30, 30);
+    Utils::SkinBitmapButton(logInButton, GetDlgItem(IDC_REGISTER_LOG_IN), IDB_REGISTER_LOGIN_LINK, 62, 16);
+    Utils::SkinBitmapButton(registerButton, GetDlgItem(IDCANCEL), IDB_REGISTER_SUBMIT, 120, 30);
+    Utils::SkinBitmapButton(doneLogInButton, GetDlgItem(IDC_REGISTER_DONE_LOG_IN), IDB_REGISTER_LOGIN, 120, 30);
 }
 
 void CRegisterStep1Dialog::MakeCaptcha()

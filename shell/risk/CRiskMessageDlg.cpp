@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "foundation/TimeText.h"
 #include "shell/risk/RiskNoticeRules.h"
+#include "ui/SkinnedControls.h"
 
 namespace Dialogs {
 namespace {
@@ -14,14 +15,6 @@ constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kLabelGrey = 0x999999;
 
 constexpr wchar_t kWindowText[] = L"Ostrane公告";
-
-void SetSkin(WTL::CBitmapButton& button, HWND control, UINT bitmap, int cx, int cy)
-{
-    button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
-    button.SubclassWindow(control);
-    button.SetImageList(WTL::LoadImageStrip(bitmap, cx, cy, 4));
-    button.SetImages(0, 1, 2, 3);
-}
 
 }  // namespace
 
@@ -40,8 +33,8 @@ CRiskMessageDlg::~CRiskMessageDlg()
 BOOL CRiskMessageDlg::OnInitDialog(HWND, LPARAM)
 {
     remindNotToday = RiskReminderStateOnOpen(settings_, today_());
-    SetSkin(closeButton, GetDlgItem(IDC_RISK_CLOSE), IDB_DIALOG_CLOSE, 30, 30);
-    SetSkin(okButton, GetDlgItem(IDOK), IDB_OK_WIDE, 150, 30);
+    Utils::SkinBitmapButton(closeButton, GetDlgItem(IDC_RISK_CLOSE), IDB_DIALOG_CLOSE, 30, 30);
+    Utils::SkinBitmapButton(okButton, GetDlgItem(IDOK), IDB_OK_WIDE, 150, 30);
     CheckDlgButton(IDC_RISK_REMIND_NOT_TODAY, remindNotToday == 1 || remindNotToday == 2 ? remindNotToday : 0);
     SetTimer(ID_TIMER_DIALOG_PUMP, DIALOG_PUMP_INTERVAL_MS);
     SetWindowText(kWindowText);

@@ -7,6 +7,7 @@
 #include "networking/ResultCodes.h"
 #include "shell/signup/PhotoChoice.h"
 #include "shell/signup/SignUpFormRules.h"
+#include "ui/SkinnedControls.h"
 
 namespace Dialogs {
 namespace {
@@ -68,13 +69,6 @@ constexpr int kPasswordBlock[] = {
     IDC_SIGNUP_PAY_PASSWORD, IDC_SIGNUP_STAR_PAY_PASSWORD_AGAIN, IDC_SIGNUP_PAY_PASSWORD_AGAIN_LABEL,
     IDC_SIGNUP_PAY_PASSWORD_AGAIN, IDOK,
 };
-
-void SetSkin(WTL::CBitmapButton& button, UINT bitmap, int cx, int cy)
-{
-    button.SetBitmapButtonExtendedStyle(WTL::BMPBTN_HOVER | WTL::BMPBTN_AUTOSIZE);
-    button.SetImageList(WTL::LoadImageStrip(bitmap, cx, cy, 4));
-    button.SetImages(0, 1, 2, 3);
-}
 
 }  // namespace
 
@@ -139,10 +133,10 @@ void CSignUpDialog::SetColours()
 void CSignUpDialog::SetButtonImages()
 {
     for (WTL::CBitmapButton* button : {&idPhotoButton, &idBackPhotoButton, &idHandPhotoButton, &bankPhotoButton}) {
-        SetSkin(*button, IDB_PHOTO_PLACEHOLDER, PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight);
+        Utils::SkinBitmapButton(*button, nullptr, IDB_PHOTO_PLACEHOLDER, PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight);
     }
-    SetSkin(closeButton, IDB_DIALOG_CLOSE, 30, 30);
-    SetSkin(submitButton, IDB_REGISTER_SUBMIT, 120, 30);
+    Utils::SkinBitmapButton(closeButton, nullptr, IDB_DIALOG_CLOSE, 30, 30);
+    Utils::SkinBitmapButton(submitButton, nullptr, IDB_REGISTER_SUBMIT, 120, 30);
 }
 
 void CSignUpDialog::ShowPhotoRowsAndHideContactSection()
