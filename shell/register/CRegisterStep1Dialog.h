@@ -62,7 +62,7 @@ public:
     std::wstring smsCode;
     BrokerMap brokers;
     std::map<std::wstring, std::wstring> mediators;
-    SmsCountdown countdown;
+    RegistrationCountdown countdown;
 
     static const std::vector<int> kPage1;
     static const std::vector<int> kPage2;

@@ -92,7 +92,7 @@ std::optional<std::wstring> BrokerNumberOf(const BrokerMap& brokers, const std::
     return found->second;
 }
 
-bool SmsCountdown::Tick()
+bool RegistrationCountdown::Tick()
 {
     if (seconds_ > 0) {
         --seconds_;
@@ -100,7 +100,7 @@ bool SmsCountdown::Tick()
     return seconds_ > 0;
 }
 
-std::wstring SmsCountdown::ButtonText() const
+std::wstring RegistrationCountdown::ButtonText() const
 {
     return seconds_ > 0 ? std::to_wstring(seconds_) + L"秒后重新获取" : std::wstring(kSendCodeText);
 }

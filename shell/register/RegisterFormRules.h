@@ -37,7 +37,7 @@ inline constexpr const wchar_t* kSendCodeText = L"获取验证码";
 inline constexpr int kSmsCountdownSeconds = 60;
 
 // The SMS countdown: 60 seconds from a request; each tick takes one.
-class SmsCountdown {
+class RegistrationCountdown {
 public:
     void Start() { seconds_ = kSmsCountdownSeconds; }
     // One second less; false once the countdown has reached 0.

@@ -71,9 +71,9 @@ TEST(RegisterFormRules, ATypedBrokerNumberCompletesToItsDisplayText)
     EXPECT_FALSE(CompleteBrokerNumber(kBrokers, L"   ").has_value());
 }
 
-TEST(SmsCountdown, SixtySecondsDownToTheSendText)
+TEST(RegistrationCountdown, SixtySecondsDownToTheSendText)
 {
-    SmsCountdown countdown;
+    RegistrationCountdown countdown;
     EXPECT_EQ(countdown.ButtonText(), L"获取验证码");
     countdown.Start();
     EXPECT_TRUE(countdown.Tick());
