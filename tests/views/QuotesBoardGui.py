@@ -121,7 +121,7 @@ def custom_list_path(run):
     for line in run.log_lines():
         if "Data Path = " in line:
             folder = line.split("Data Path = ", 1)[1].strip()
-            prefix = os.environ.get("OSTRANE_WINEPREFIX", os.path.expanduser("~/.wine"))
+            prefix = os.environ.get("WINEPREFIX") or os.environ.get("OSTRANE_WINEPREFIX") or os.path.expanduser("~/.wine")
             relative = folder[2:].replace("\\", "/").strip("/")
             return os.path.join(prefix, "drive_c", relative, "custom.lst")
     return None
