@@ -55,9 +55,10 @@ if unshare --mount --propagation private true 2>/dev/null; then
     if [ ! -e /tmp/.X90-lock ] && [ ! -e /tmp/.X11-unix/X90 ] && [ "$busy" != 90 ]; then
         start_decoy ninety :90 -displayfd 3 && busy="$busy 90"
     fi
+    # env.sh is read before the private /tmp hides a checkout that lies in /tmp.
     unshare --mount --propagation private bash -c '
-        mount -t tmpfs tmpfs /tmp || exit 2
         source "$1/tools/env.sh"
+        mount -t tmpfs tmpfs /tmp || exit 2
         start_virtual_display || exit 1
         echo "display ${DISPLAY#:}"
         kill -0 "$OSTRANE_XVFB_PID" && echo "alive"
