@@ -705,8 +705,8 @@ def control_board(standin, options):
     depth = int(options.get("depthVersion", 0))
     reply = {}
     if "large" in options:
-        spec = options["large"]
-        standin.large_category = board.LargeCategory(int(spec.get("id", 90)), int(spec.get("count", 2000)))
+        large = options["large"]
+        standin.large_category = board.LargeCategory(int(large.get("id", 90)), int(large.get("count", 2000)))
         reply["large"] = {"id": standin.large_category.id, "count": len(standin.large_category.records)}
     frames = []
     if "categories" in options:
