@@ -71,6 +71,16 @@ public:
         }
     }
 
+    // Ends a modal dialog for good: its pump timer stops and the replies it
+    // still waits for are cancelled before the modal loop returns `result`.
+    void CloseDialog(int result)
+    {
+        auto* self = static_cast<T*>(this);
+        ::KillTimer(self->m_hWnd, ID_TIMER_DIALOG_PUMP);
+        CancelPendingRequests();
+        self->EndDialog(result);
+    }
+
     BEGIN_MSG_MAP(CDialogBase)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)

@@ -272,9 +272,7 @@ void CLoginDlg::OnBrowse(UINT, int, HWND)
 
 void CLoginDlg::Close(int result)
 {
-    KillTimer(ID_TIMER_DIALOG_PUMP);
-    CancelPendingRequests();
-    EndDialog(result);
+    CloseDialog(result);
 }
 
 void CLoginDlg::OnRegister(UINT, int, HWND)

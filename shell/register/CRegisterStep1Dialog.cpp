@@ -302,10 +302,8 @@ void CRegisterStep1Dialog::OnDoneLogIn(UINT, int, HWND)
 
 void CRegisterStep1Dialog::Close(int result)
 {
-    KillTimer(ID_TIMER_DIALOG_PUMP);
     KillTimer(kCountdownTimer);
-    CancelPendingRequests();
-    EndDialog(result);
+    CloseDialog(result);
 }
 
 }  // namespace Dialogs

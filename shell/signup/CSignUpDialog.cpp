@@ -413,9 +413,7 @@ void CSignUpDialog::OnCancel(UINT, int, HWND)
 
 void CSignUpDialog::Close(int result)
 {
-    KillTimer(ID_TIMER_DIALOG_PUMP);
-    CancelPendingRequests();
-    EndDialog(result);
+    CloseDialog(result);
 }
 
 }  // namespace Dialogs
