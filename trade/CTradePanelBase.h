@@ -1,15 +1,33 @@
-// Views::Trade::CTradePanelBase: what the trade window and the main window
-// ask of every panel of the trade window. The base does nothing.
+// Views::Trade::CTradePanelBase: what the trade window asks of every panel
+// it shows in its panel area. The trade window knows its panels only through
+// this interface: it places, shows and hides them, asks them to load their
+// data and passes them the market-data notifications.
 #pragma once
+
+#include <windows.h>
+
+#include "windowlayer/CStringW.h"
 
 namespace Views::Trade {
 
 class CTradePanelBase {
 public:
     virtual ~CTradePanelBase() = default;
-    // The panel loads its content again (the trade window was shown).
+
+    // The title the trade window shows above the panel, and its colour.
+    virtual void GetTitle(ATL::CStringW& text, COLORREF& colour) = 0;
+    // In screen coordinates.
+    virtual BOOL GetWindowRect(RECT* rect) = 0;
+    virtual BOOL MoveWindow(const RECT& rect) = 0;
+    virtual BOOL DestroyWindow() = 0;
+    // SW_SHOW or SW_HIDE.
+    virtual void Show(int showCommand) = 0;
+    // The panel loads its data (it was shown, paged, or acted on).
     virtual void Refresh() {}
-    // The current commodity's quote or order book changed.
+    // The user asked for fresh data ("刷新", another account).
+    virtual void Reload() { Refresh(); }
+    // The current commodity's quote, exchange information or order book
+    // changed.
     virtual void OnQuoteUpdated() {}
 };
 
