@@ -279,6 +279,13 @@ BOOL CMainDlg::PreTranslateMessage(MSG* msg)
         return FALSE;
     if (msg->message == WM_KEYDOWN && msg->hwnd != m_hWnd)
         SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+    // The platform delivers F10 as a system key, which would never reach
+    // the key handler and would put the window into menu mode instead.
+    if ((msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP) && msg->wParam == VK_F10) {
+        if (msg->message == WM_SYSKEYDOWN)
+            SendMessage(WM_KEYDOWN, VK_F10, msg->lParam);
+        return TRUE;
+    }
     return ::IsDialogMessageW(m_hWnd, msg);
 }
 

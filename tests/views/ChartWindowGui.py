@@ -12,7 +12,8 @@ received:
   Up brings it back;
 - "成交明细" shows the detail pane, "分价表" asks for the price table;
 - the back button walks the page history and finally closes the window;
-- on a closed date the line runs through the whole of the last trading day.
+- on a closed date the line runs through the whole of the last trading day;
+- F10 shows the text page.
 
 Exit 77 (skipped) without a display."""
 
@@ -135,13 +136,11 @@ def scenario_chart_window(bench, app):
         top = bench.screenshot(chart.container["rect"], "chart-text-page.png")
         bench.mouse_click(chart.container["rect"][0] + 200, chart.container["rect"][1] + 200)
         subprocess.run(["xdotool", "key", "--delay", "60", *["Down"] * 8], check=True, timeout=30)
-        time.sleep(0.8)
-        scrolled = bench.screenshot(chart.container["rect"], "chart-text-page-scrolled.png")
-        assert Bench.differing_pixels(top, scrolled) > 1000
+        assert wait_until(lambda: Bench.differing_pixels(top, bench.screenshot(
+            chart.container["rect"], "chart-text-page-scrolled.png")) > 1000, 10)
         subprocess.run(["xdotool", "key", "--delay", "60", *["Up"] * 8], check=True, timeout=30)
-        time.sleep(0.8)
-        back = bench.screenshot(chart.container["rect"], "chart-text-page-back.png")
-        assert Bench.differing_pixels(top, back) == 0
+        assert wait_until(lambda: Bench.differing_pixels(top, bench.screenshot(
+            chart.container["rect"], "chart-text-page-back.png")) == 0, 10)
 
         # "成交明细" shows the detail pane; "分价表" asks for the price table.
         bench.press(chart.page_button(PAGE_TICKS)["hwnd"])
@@ -171,6 +170,12 @@ def scenario_chart_window(bench, app):
         pixels(bench, chart.container["rect"], "chart-timeshare-closed-date.png")
         closed_end = rightmost_column(bench, chart.plot_rect(), AVERAGE, "chart-strip.png")
         assert closed_end > trading_end + (right - left) // 10, (closed_end, trading_end)
+
+        # F10, a system key to the platform, shows the text page.
+        subprocess.run(["xdotool", "key", "F10"], check=True, timeout=30)
+        time.sleep(1.0)
+        text = pixels(bench, chart.container["rect"], "chart-f10.png")
+        assert not near(text, AVERAGE, tolerance=12) and not near(text, RISE), sorted(text)[:20]
     finally:
         run.close()
 
