@@ -36,6 +36,31 @@ void CChartContainerWnd::XorCrosshair(POINT point)
     ::ReleaseDC(m_hWnd, dc);
 }
 
+LRESULT CChartContainerWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    dataPanel.Create(m_hWnd);
+    if (dataPanel.m_hWnd)
+        dataPanel.SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void CChartContainerWnd::ShowDataPanel(bool shown)
+{
+    if (dataPanel.m_hWnd)
+        dataPanel.ShowWindow(shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+bool CChartContainerWnd::DataPanelVisible() const
+{
+    return dataPanel.m_hWnd && ::IsWindowVisible(dataPanel.m_hWnd);
+}
+
+void CChartContainerWnd::UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous)
+{
+    if (commodity)
+        dataPanel.Update(*commodity, bar, previous);
+}
+
 void CChartContainerWnd::DrawCrosshair(HDC dc, POINT point)
 {
     if (!InsideClient(point))
@@ -124,6 +149,8 @@ void CChartContainerWnd::DrawBarCursorLabel(HDC dc)
 
 LRESULT CChartContainerWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
 {
+    if (dataPanel.m_hWnd)
+        dataPanel.DestroyWindow();
     RemoveAllViews();
     return 0;
 }
