@@ -517,6 +517,12 @@ void CMainDlg::SwitchChartPage(Views::Bars::ChartPage page)
         chartWindow->SwitchMode(static_cast<int>(page));
 }
 
+void CMainDlg::RepaintChartWindow()
+{
+    if (chartWindow)
+        chartWindow->InvalidateWindow();
+}
+
 void CMainDlg::SelectHomeCategory()
 {
     if (quotesBoard)
@@ -543,15 +549,15 @@ void CMainDlg::RepaintQuotesBoard()
 
 Views::ChartWindowPage* CMainDlg::CreateChartWindow(HWND parent)
 {
-    const Model* model = Model::Instance();
-    auto* page = new Views::CChartPlaceholderPage(model ? model->currentCommodity.code : std::wstring(),
-                                                  model ? model->currentCommodity.name : std::wstring());
+    Model* model = Model::Instance();
+    if (!model)
+        return nullptr;
+    // The window writes itself into chartWindow while it exists.
+    auto* page = new Views::CCommidityRootDlg(*model, &chartWindow);
     if (!page->Create(parent)) {
         delete page;
         return nullptr;
     }
-    page->registration = &chartWindow;
-    chartWindow = page;
     return page;
 }
 

@@ -8,8 +8,7 @@
 // web service's queued results.
 //
 // The quotes board is the page stack's first page; a commodity opened from
-// it shows on the chart window's placeholder page until the chart window
-// itself comes.
+// it shows in a chart window pushed over it.
 #pragma once
 
 #include <windows.h>
@@ -26,14 +25,14 @@
 #include "shell/bars/CToolBarDlg.h"
 #include "trade/CTradeRootDlg.h"
 #include "ui/CComboDialog.h"
-#include "views/CChartPlaceholderPage.h"
 #include "views/CClientRootDlg.h"
 #include "views/QuotesBoardOwner.h"
+#include "views/chart/CCommidityRootDlg.h"
 #include "windowlayer/WindowLayer.h"
 
 class CMainDlg;
 
-using MainController = Controllers::RootViewController<CMainDlg, Views::CChartPlaceholderPage, Views::CClientRootDlg,
+using MainController = Controllers::RootViewController<CMainDlg, Views::CCommidityRootDlg, Views::CClientRootDlg,
                                                        Views::Trade::CTradeRootDlg>;
 
 class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
@@ -124,7 +123,7 @@ public:
     bool ChartWindowGoBack() override { return chartWindow && chartWindow->GoBack(); }
     void SetChartKLinePeriod(int) override {}
     void SwitchChartPage(Views::Bars::ChartPage page) override;
-    void RepaintChartWindow() override {}
+    void RepaintChartWindow() override;
     bool HasQuotesBoard() override { return quotesBoard != nullptr; }
     void SelectHomeCategory() override;
     void ShowCustomCategory() override;

@@ -24,6 +24,7 @@
 #include "views/chart/CChartPartDlg.h"
 #include "views/chart/ChartWindowIds.h"
 #include "views/chart/ChartWindowParts.h"
+#include "views/ChartWindowPage.h"
 #include "views/chart/CommodityPages.h"
 #include "windowlayer/WindowLayer.h"
 
@@ -31,7 +32,7 @@ namespace Views {
 
 class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
                           public Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>,
-                          public Utils::WindowStackWnd,
+                          public ChartWindowPage,
                           public ChartWindowParts,
                           public Bars::PeriodMenuOwner,
                           public CommodityPages {
@@ -46,6 +47,12 @@ public:
     HWND GetHwnd() override { return m_hWnd; }
     void DestroyPage() override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+
+    // ChartWindowPage
+    void RecordPage(int page) override { PushPage(page); }
+    void SwitchMode(int page) override { CommodityPages::SwitchMode(page); }
+    void OpenQuickBuy(const Core::CommodityInfo& info, double price) override { OpenQuickBuy(info.code, price); }
+    void OpenQuickSell(const Core::CommodityInfo& info, double price) override { OpenQuickSell(info.code, price); }
 
     // The quick order dialogs open from the trade window's subsystem; until
     // it is there the chart window opens none.
