@@ -97,6 +97,10 @@ void CCommidityToolbarDlg::DrawItem(LPDRAWITEMSTRUCT item)
 {
     if (item->CtlID != IDC_PERIOD_BUTTON)
         return;
+    // The image's black is its mask: the bar's colour shows through there.
+    HBRUSH background = ::CreateSolidBrush(kChartToolbarBackground);
+    ::FillRect(item->hDC, &item->rcItem, background);
+    ::DeleteObject(background);
     if (imageList)
         ImageList_Draw(imageList, 0, item->hDC, 0, 0, ILD_NORMAL);
     HFONT font = ::CreateFontW(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

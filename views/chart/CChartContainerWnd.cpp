@@ -127,8 +127,14 @@ void CChartContainerWnd::DrawBarAxis(HDC dc, const RECT& paintRect, const RECT& 
         return;
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Colour(8));
+    // A label that would run into the period text at the right end is left out.
+    const int periodLeft = clientRect.right - 50;
     for (const AxisLabel& label : BarAxisLabels()) {
         const std::wstring& text = barLabels[static_cast<size_t>(label.bar)];
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        if (label.x + extent.cx > periodLeft - 4)
+            break;
         ::TextOutW(dc, label.x, axis.top, text.c_str(), static_cast<int>(text.size()));
     }
     ::SetTextColor(dc, Colour(9));
