@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/MarketDataModel.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kBars = 50000;
+int kBars = 50000;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kRounds = 50;
@@ -55,13 +56,13 @@ void FillBars(Core::CommodityData& data)
         Core::KLineBar bar;
         bar.time = first + static_cast<int64_t>(i) * 86400;
         bar.open = close;
-        close += ((i * 7919) % 13 - 6) * 0.35;
+        close += (static_cast<int64_t>(i) * 7919 % 13 - 6) * 0.35;
         if (close < 5)
             close = 5 + (i % 7);
         bar.close = close;
         bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
         bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
-        bar.volume = static_cast<uint32_t>(1000 + (i * 104729) % 90000);
+        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
         bar.amount = bar.volume * close;
         data.bars[bar.time] = bar;
     }
@@ -91,8 +92,11 @@ double CursorMoveMicroseconds(Views::CChartContainerWnd& container)
 
 }  // namespace
 
-int main()
+// An argument: another number of bars.
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        kBars = std::max(std::atoi(argv[1]), 1);
     Core::MarketDataModel model;
     model.currentCommodity.code = L"200003";
     model.currentCommodity.name = L"青花瓷瓶";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/TextConversion.h"
+#include "views/kline/BarColumns.h"
 #include "views/kline/DataPanelTexts.h"
 #include "views/kline/KLineBarCopy.h"
 #include "views/kline/KLineGeometry.h"
@@ -233,6 +234,21 @@ TEST(KLineGeometry, VolumeScale)
     EXPECT_EQ(geometry.VolumeTop(5, maxVolume), 50);
     EXPECT_EQ(geometry.VolumeY(10.0f, maxVolume), 0);
     EXPECT_EQ(geometry.VolumeY(4.0e9f, maxVolume), INT_MIN);
+}
+
+TEST(BarColumns, MergeTheBarsOfOnePixelColumn)
+{
+    Views::BarColumns columns;
+    std::vector<std::vector<int>> drawn;
+    auto draw = [&](const Views::BarColumns::Column& c) { drawn.push_back({c.x, c.top, c.bottom, c.rising ? 1 : 0}); };
+    columns.Add(0, 10, 20, true, draw);
+    columns.Add(0, 15, 5, false, draw);
+    columns.Add(0, 12, 13, true, draw);
+    EXPECT_TRUE(drawn.empty());
+    columns.Add(1, 30, 40, false, draw);
+    columns.Flush(draw);
+    columns.Flush(draw);
+    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{0, 5, 20, 1}, {1, 30, 40, 0}}));
 }
 
 // ---- data panel

@@ -12,6 +12,7 @@
 
 #include "ui/CColorTable.h"
 #include "views/chart/ChartDrawing.h"
+#include "views/kline/BarColumns.h"
 #include "views/kline/KLineGeometry.h"
 #include "views/kline/MovingAverages.h"
 
@@ -45,6 +46,14 @@ public:
             Views::ChartDrawing::OwnedPen pen(PS_SOLID, CColorTable::Color(static_cast<size_t>(colours_[average])));
             HGDIOBJ previous = ::SelectObject(dc, pen.get());
             const std::vector<float>& values = averages.Values(average);
+            // Zoomed out below a pixel a slot, the segments of one pixel
+            // column become one vertical line over their extent.
+            const bool dense = geometry.SlotWidth() < 1.0f;
+            Views::BarColumns columns;
+            auto drawColumn = [dc](const Views::BarColumns::Column& column) {
+                ::MoveToEx(dc, column.x, column.top, nullptr);
+                ::LineTo(dc, column.x, column.bottom + 1);
+            };
             for (size_t i = static_cast<size_t>(firstBar) + 1; i < end; ++i) {
                 const size_t slot = i - static_cast<size_t>(firstBar);
                 const int x0 = geometry.SegmentStart(slot);
@@ -55,9 +64,14 @@ public:
                     break;
                 const int y0 = view.AverageY(values[i - 1]);
                 const int y1 = view.AverageY(values[i]);
+                if (dense) {
+                    columns.Add(x0, y0, y1, true, drawColumn);
+                    continue;
+                }
                 ::MoveToEx(dc, x0, y0, nullptr);
                 ::LineTo(dc, x1, y1);
             }
+            columns.Flush(drawColumn);
             ::SelectObject(dc, previous);
         }
     }

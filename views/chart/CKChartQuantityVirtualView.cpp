@@ -143,6 +143,10 @@ void CKChartQuantityVirtualView::DrawBars(HDC dc, const KLineGeometry& geometry,
     if (span.Empty())
         return;
     const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
+    if (geometry.SlotWidth() < 1.0f) {
+        DrawBarColumns(dc, geometry, span, clip);
+        return;
+    }
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HBRUSH hollow = ::CreateSolidBrush(Colour(0));
@@ -176,6 +180,36 @@ void CKChartQuantityVirtualView::DrawBars(HDC dc, const KLineGeometry& geometry,
     ::SelectObject(dc, previousPen);
     ::DeleteObject(filled);
     ::DeleteObject(hollow);
+}
+
+void CKChartQuantityVirtualView::DrawBarColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                                const RECT& clip)
+{
+    // Several bars share each pixel column: one line from the largest volume
+    // down, in the colour of the column's newest bar.
+    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    BarColumns columns;
+    auto flush = [&](const BarColumns::Column& column) {
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, column.top, nullptr);
+        ::LineTo(dc, column.x, foot + 1);
+    };
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        int left = 0, right = 0;
+        geometry.BodyEdges(i - span.first, left, right);
+        if (left > clip.right)
+            break;
+        if (right < clip.left || bar.time == 0)
+            continue;
+        const int top = geometry.VolumeTop(bar.volume, maxVolume);
+        columns.Add(left, top, foot, bar.open - bar.close < 0.00001, flush);
+    }
+    columns.Flush(flush);
+    ::SelectObject(dc, previousPen);
 }
 
 }  // namespace Views::VirtualViews

@@ -12,6 +12,7 @@
 
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/CDrawMa.h"
+#include "views/kline/BarColumns.h"
 #include "views/kline/KLineBarCopy.h"
 #include "views/kline/KLineGeometry.h"
 
@@ -51,6 +52,7 @@ private:
     void DrawLegend(HDC dc);
     void DrawScale(HDC dc, const KLineGeometry& geometry);
     void DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip);
+    void DrawBarColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
 };
 
 }  // namespace Views::VirtualViews

@@ -196,6 +196,10 @@ void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, cons
     const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
     if (span.Empty())
         return;
+    if (geometry.SlotWidth() < 1.0f) {
+        DrawCandleColumns(dc, geometry, span, clip);
+        return;
+    }
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HBRUSH hollow = ::CreateSolidBrush(Colour(0));
@@ -230,6 +234,36 @@ void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, cons
     ::SelectObject(dc, previousPen);
     ::DeleteObject(filled);
     ::DeleteObject(hollow);
+}
+
+void CKChartVirtualView::DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                           const RECT& clip)
+{
+    // Several bars share each pixel column: one line per column from the
+    // highest high to the lowest low, in the colour of its newest bar, looks
+    // the same as every candle drawn over the others and costs one call.
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    BarColumns columns;
+    auto flush = [&](const BarColumns::Column& column) {
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, column.top, nullptr);
+        ::LineTo(dc, column.x, column.bottom + 1);
+    };
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        int left = 0, right = 0;
+        geometry.BodyEdges(i - span.first, left, right);
+        if (left > clip.right)
+            break;
+        if (right < clip.left || bar.time == 0)
+            continue;
+        columns.Add(left, geometry.PriceY(bar.high, range), geometry.PriceY(bar.low, range),
+                    bar.open - bar.close < 0.00001, flush);
+    }
+    columns.Flush(flush);
+    ::SelectObject(dc, previousPen);
 }
 
 }  // namespace Views::VirtualViews

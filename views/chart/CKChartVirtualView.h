@@ -15,6 +15,7 @@
 
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/CDrawMa.h"
+#include "views/kline/BarColumns.h"
 #include "views/kline/KLineBarCopy.h"
 #include "views/kline/KLineGeometry.h"
 
@@ -64,6 +65,7 @@ private:
     void DrawLegend(HDC dc);
     void DrawPriceScale(HDC dc, const KLineGeometry& geometry);
     void DrawCandles(HDC dc, const KLineGeometry& geometry, const RECT& clip);
+    void DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
 };
 
 }  // namespace Views::VirtualViews
