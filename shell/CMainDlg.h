@@ -121,7 +121,11 @@ public:
     void PopAndDeleteTopPage() override;
     bool HasChartWindow() override { return chartWindow != nullptr; }
     bool ChartWindowGoBack() override { return chartWindow && chartWindow->GoBack(); }
-    void SetChartKLinePeriod(int) override {}
+    void SetChartKLinePeriod(int seconds) override
+    {
+        if (chartWindow)
+            chartWindow->period = seconds;
+    }
     void SwitchChartPage(Views::Bars::ChartPage page) override;
     void RepaintChartWindow() override;
     bool HasQuotesBoard() override { return quotesBoard != nullptr; }

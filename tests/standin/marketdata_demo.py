@@ -31,6 +31,10 @@ FIVE_MINUTE_DAYS = 5      # previous trading days that also have 5-minute bars
 # Minutes of the day without a trade in the demo history (seconds of the day):
 # the first three after the open and five from 10:00.
 QUIET_MINUTES = ((34200, 34380), (36000, 36300))
+FLAT_EVERY, FLAT_AT = 17, 8    # older daily bars that close at their open
+IDLE_EVERY, IDLE_AT = 23, 11   # older daily bars without a trade (volume 0)
+YOUNG_GOODS = {"400008": 3}    # listed only so many trading days ago (today's bar makes four)
+UNCOUNTED_GOODS = {"400007"}   # goods whose issued quantity is unknown (0)
 TICK_PAGE = 200           # ticks answered to a request without a count
 TRADE_PROBABILITY = 0.08  # per good and push round, inside the sessions
 BOOK_PROBABILITY = 0.15   # per good and push round: the book changes without a trade
@@ -150,7 +154,7 @@ class Good:
         self.name = name
         self.category = category
         self.issue_price = issue_price
-        self.quantity = 200000 + (index * 37919) % 800000  # units issued
+        self.quantity = 0 if code in UNCOUNTED_GOODS else 200000 + (index * 37919) % 800000  # units issued
         self.book_gap = max(1, issue_price // 2500)
         self.daily = []  # bars of the previous trading days
         self.five = []   # 5-minute bars of the last few of them
@@ -230,14 +234,18 @@ def generate_history(good: Good, days: list, rng: random.Random) -> int:
     price = good.issue_price
     older = days[:-FIVE_MINUTE_DAYS] if len(days) > FIVE_MINUTE_DAYS else []
     recent = days[len(older):]
-    for day in older:
+    for number, day in enumerate(older):
         up, down = limits_of(price)
         opening = min(up, max(down, price + round(price * rng.gauss(0, 0.005))))
         move = rng.gauss(0, 0.018) + (good.issue_price - opening) / good.issue_price * 0.03
         closing = min(up, max(down, round(opening * (1 + move))))
+        if number % FLAT_EVERY == FLAT_AT:
+            closing = opening
         high = min(up, max(opening, closing) + abs(round(price * rng.gauss(0, 0.006))))
         low = max(down, min(opening, closing) - abs(round(price * rng.gauss(0, 0.006))))
         volume = int(22000 * rng.uniform(0.6, 1.5))
+        if number % IDLE_EVERY == IDLE_AT:
+            volume = 0
         amount = volume * (opening + high + low + closing) / 400.0
         good.daily.append(Bar(day_start_of(day), opening, high, low, closing, volume, amount, volume // 30))
         price = max(1, closing)
@@ -389,7 +397,8 @@ class Market:
             for index, (code, name, category, issue_price) in enumerate(CATALOGUE, start=1):
                 good = Good(index, code, name, category, issue_price)
                 rng = random.Random(f"{self.seed}:{code}:{self.day}")
-                good.reset_day(generate_history(good, days, rng))
+                history = days[-YOUNG_GOODS[code]:] if code in YOUNG_GOODS else days
+                good.reset_day(generate_history(good, history, rng))
                 self.fill_ticks(good, cutoff, rng)
                 good.shuffle_book(rng)
                 self.goods.append(good)
@@ -451,7 +460,7 @@ class Market:
             "bid": yuan(good.bids[0][0]), "ask": yuan(good.asks[0][0]),
             "average": good.amount / good.volume if good.volume else 0.0,
             "curVolume": good.cur_volume, "totalVolume": good.volume, "reserved1": len(good.ticks),
-            "turnoverPct": good.volume * 100.0 / good.quantity,
+            "turnoverPct": good.volume * 100.0 / good.quantity if good.quantity else 0.0,
             "prevClose": prev, "open": yuan(good.open), "high": yuan(good.high), "low": yuan(good.low),
             "amount": good.amount,
             "amplitudePct": (good.high - good.low) * 100.0 / good.prev_close if traded else 0.0,
@@ -481,7 +490,7 @@ class Market:
             "last": last, "change": change, "changeRatio": change / prev if prev else 0.0,
             "open": yuan(good.open), "high": yuan(good.high), "low": yuan(good.low),
             "totalVolume": good.volume, "curVolume": good.cur_volume, "amount": good.amount,
-            "turnoverPct": good.volume * 100.0 / good.quantity, "sequence": good.newest_sequence,
+            "turnoverPct": good.volume * 100.0 / good.quantity if good.quantity else 0.0, "sequence": good.newest_sequence,
             "flag": 1, "baseValue": yuan(good.issue_price), "count1": 1, "count2": 10000,
         }
 

@@ -477,6 +477,19 @@ class CommoditySeriesTest(StandinCase):
         self.assertFalse(any(36000 <= t < 36300 for t in times))
         self.assertIn(36300, times)
 
+    def test_daily_bars_for_the_k_line_page(self):
+        client = self.connect()
+        _, _, daily = read_bars(self.ask(client, f"commodity {CODE} 13 0 -1", 11))
+        self.assertTrue(any(b["close"] > b["open"] for b in daily))
+        self.assertTrue(any(b["close"] < b["open"] for b in daily))
+        self.assertTrue(any(b["close"] == b["open"] for b in daily))
+        self.assertTrue(any(b["volume"] == 0 for b in daily))
+        _, _, young = read_bars(self.ask(client, "commodity 400008 13 0 -1", 11))
+        self.assertLessEqual(len(young), 4)
+        self.assertGreaterEqual(len(young), 3)
+        detail = read_detail(self.ask(client, "commodity 400007 4 0 -1", 5))
+        self.assertEqual(0.0, detail["totalQuantity"])
+
     def test_daily_and_five_minute_bars(self):
         client = self.connect()
         detail = read_detail(self.ask(client, f"commodity {CODE} 4 0 -1", 5))

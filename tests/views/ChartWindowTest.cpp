@@ -10,7 +10,9 @@
 
 #include "core/MarketDataModel.h"
 #include "views/chart/CCommidityRootDlg.h"
+#include "ui/CColorTable.h"
 #include "views/chart/CTextVirtualView.h"
+#include "windowlayer/PopupMenus.h"
 #include "windowlayer/CWindowImpl.h"
 
 namespace {
@@ -115,6 +117,98 @@ TEST_F(ChartWindowTest, LeavingThePageStackUnregisters)
     chart->DestroyPage();
     EXPECT_EQ(registered, nullptr);
     EXPECT_EQ(chart->m_hWnd, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The K-line page's windows: the period tool bar with its menu, and the
+// data panel in the chart container.
+TEST_F(ChartWindowTest, PeriodMenuCommandsShowTheKLinePageAndNameTheButton)
+{
+    model.currentCommodity.barPeriod = 60;
+    Views::Bars::CCommidityToolbarDlg& toolBar = chart->toolBar;
+    const RECT button = ChildRect(toolBar.m_hWnd, toolBar.GetDlgItem(IDC_PERIOD_BUTTON));
+    EXPECT_EQ(button.left, 5);
+    EXPECT_EQ(button.top, 5);
+    EXPECT_EQ(button.right - button.left, 100);
+
+    toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_CHART_5MIN, 0), 0);
+    EXPECT_EQ(chart->mode, 1);
+    EXPECT_EQ(chart->period, 300);
+    EXPECT_EQ(toolBar.ButtonText(), L"5分钟");
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"commodity 200003 12 0 -1", "commodity 200003 12 -160 160"}));
+
+    // No item of the menu gives the year, but the command is handled.
+    toolBar.ChoosePeriod(ID_CHART_YEAR);
+    EXPECT_EQ(chart->period, 31104000);
+    EXPECT_EQ(toolBar.ButtonText(), L"年线");
+
+    toolBar.ChoosePeriod(ID_CHART_TIMESHARE);
+    EXPECT_EQ(chart->mode, 0);
+    EXPECT_EQ(toolBar.ButtonText(), L"分时走势");
+
+    // The menu opens under the button with its thirteen entries.
+    ATL::PopupMenuRequest seen;
+    ATL::ScopedPopupMenuHandler handler([&](const ATL::PopupMenuRequest& request) {
+        seen = request;
+        return static_cast<UINT>(ID_CHART_DAY);
+    });
+    toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PERIOD_BUTTON, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(::GetDlgItem(toolBar.m_hWnd, IDC_PERIOD_BUTTON)));
+    ASSERT_NE(seen.menu, nullptr);
+    EXPECT_EQ(::GetMenuItemCount(seen.menu), 13);
+    RECT screen{};
+    ::GetWindowRect(toolBar.GetDlgItem(IDC_PERIOD_BUTTON), &screen);
+    EXPECT_EQ(seen.point.y, screen.bottom);
+    EXPECT_EQ(chart->mode, 1);
+    EXPECT_EQ(toolBar.ButtonText(), L"日线");
+}
+
+TEST_F(ChartWindowTest, TheDataPanelShowsTheClickedBarAndIsDraggedByItsBody)
+{
+    model.currentCommodity.barPeriod = 86400;
+    model.currentCommodity.detail.totalQuantity = 0;
+    for (int i = 0; i < 3; ++i) {
+        Core::KLineBar bar;
+        bar.time = 1490140800 + i * 86400;  // from Wednesday 22 March 2017
+        bar.open = bar.low = 10;
+        bar.close = 11 + i;
+        bar.high = 13 + i;
+        bar.volume = 12345;
+        model.currentCommodity.bars[bar.time] = bar;
+    }
+    chart->ShowWindow(SW_SHOW);
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->SwitchMode(1);
+    Views::CKChartDataPanel& panel = chart->chartContainer.dataPanel;
+    ASSERT_NE(panel.m_hWnd, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(panel.m_hWnd));
+    const RECT at = ChildRect(chart->chartContainer.m_hWnd, panel.m_hWnd);
+    EXPECT_EQ(at.left, 5);
+    EXPECT_EQ(at.top, 5);
+
+    chart->chartContainer.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(16, 100));
+    EXPECT_TRUE(::IsWindowVisible(panel.m_hWnd));
+    auto text = [&](int id) {
+        wchar_t buffer[64] = {};
+        ::GetDlgItemTextW(panel.m_hWnd, id, buffer, 64);
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(text(IDC_DATA_PANEL_DATE), L"170323/四");
+    EXPECT_EQ(text(IDC_DATA_PANEL_CLOSE), L"12.00");
+    EXPECT_EQ(text(IDC_DATA_PANEL_VOLUME), L"1.2万");
+    EXPECT_EQ(text(IDC_DATA_PANEL_TURNOVER), L"-");
+    EXPECT_EQ(panel.GetTextColor(panel.GetDlgItem(IDC_DATA_PANEL_CLOSE)), Utils::CColorTable::Color(5));
+    EXPECT_EQ(panel.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(at.left + 10, at.top + 10)), HTCAPTION);
+
+    chart->chartContainer.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(16, 100));
+    EXPECT_FALSE(::IsWindowVisible(panel.m_hWnd));
+    chart->chartContainer.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(16, 100));
+    EXPECT_TRUE(::IsWindowVisible(panel.m_hWnd));
+    chart->SwitchMode(0);
+    EXPECT_FALSE(::IsWindowVisible(panel.m_hWnd));
 }
 
 }  // namespace

@@ -36,6 +36,31 @@ void CChartContainerWnd::XorCrosshair(POINT point)
     ::ReleaseDC(m_hWnd, dc);
 }
 
+LRESULT CChartContainerWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    dataPanel.Create(m_hWnd);
+    if (dataPanel.m_hWnd)
+        dataPanel.SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void CChartContainerWnd::ShowDataPanel(bool shown)
+{
+    if (dataPanel.m_hWnd)
+        dataPanel.ShowWindow(shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+bool CChartContainerWnd::DataPanelVisible() const
+{
+    return dataPanel.m_hWnd && ::IsWindowVisible(dataPanel.m_hWnd);
+}
+
+void CChartContainerWnd::UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous)
+{
+    if (commodity)
+        dataPanel.Update(*commodity, bar, previous);
+}
+
 void CChartContainerWnd::DrawCrosshair(HDC dc, POINT point)
 {
     if (!InsideClient(point))
@@ -102,8 +127,14 @@ void CChartContainerWnd::DrawBarAxis(HDC dc, const RECT& paintRect, const RECT& 
         return;
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Colour(8));
+    // A label that would run into the period text at the right end is left out.
+    const int periodLeft = clientRect.right - 50;
     for (const AxisLabel& label : BarAxisLabels()) {
         const std::wstring& text = barLabels[static_cast<size_t>(label.bar)];
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        if (label.x + extent.cx > periodLeft - 4)
+            break;
         ::TextOutW(dc, label.x, axis.top, text.c_str(), static_cast<int>(text.size()));
     }
     ::SetTextColor(dc, Colour(9));
@@ -124,6 +155,8 @@ void CChartContainerWnd::DrawBarCursorLabel(HDC dc)
 
 LRESULT CChartContainerWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
 {
+    if (dataPanel.m_hWnd)
+        dataPanel.DestroyWindow();
     RemoveAllViews();
     return 0;
 }

@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
+#include "core/CommodityData.h"
 #include "ui/CDoubleBufferredDrawing.h"
+#include "views/chart/CKChartDataPanel.h"
 #include "views/chart/ChartContainerState.h"
 #include "views/chart/ChartSurface.h"
 #include "windowlayer/CWindowImpl.h"
@@ -30,6 +32,9 @@ public:
     // ChartSurface
     void Invalidate(const RECT* rect) override;
     void XorCrosshair(POINT point) override;
+    void ShowDataPanel(bool shown) override;
+    bool DataPanelVisible() const override;
+    void UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous) override;
 
     // Paints the paint rectangle (client coordinates) of the memory context.
     void DoPaint(HDC dc, const RECT& paintRect);
@@ -47,7 +52,7 @@ public:
     END_MSG_MAP()
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnSize(UINT, WPARAM, LPARAM lParam, BOOL&);
     LRESULT OnKeyMessage(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -59,6 +64,11 @@ private:
     void DrawBarCursorLabel(HDC dc);
 
     HPEN crosshairPen_ = nullptr;
+
+public:
+    // The commodity whose bars the data panel shows; set by the chart window.
+    const Core::CommodityData* commodity = nullptr;
+    CKChartDataPanel dataPanel;
 };
 
 }  // namespace Views

@@ -48,6 +48,8 @@ BOOL CCommidityRootDlg::OnInitDialog(HWND, LPARAM)
 
     chartContainer.Create(m_hWnd, RECT{0, 0, 0, 0}, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP);
     chartContainer.owner = this;
+    chartContainer.commodity = &model_.currentCommodity;
+    toolBar.owner = this;
     infoPanel.Create(m_hWnd);
     toolBar.Create(m_hWnd);
     indicatorBar.Create(m_hWnd);
@@ -128,6 +130,14 @@ void CCommidityRootDlg::FocusChart()
 void CCommidityRootDlg::OnPageCommand(UINT, int id, HWND)
 {
     OnPageButton(id - IDC_CHART_PAGE_TIMESHARE);
+}
+
+void CCommidityRootDlg::ShowChartPeriod(int seconds)
+{
+    if (seconds == 0)
+        SwitchMode(kPageTimeShare);
+    else
+        ShowPeriod(seconds);
 }
 
 void CCommidityRootDlg::DestroyPage()

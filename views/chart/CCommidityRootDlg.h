@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "ui/CComponentDialog.h"
 #include "ui/WindowStackWnd.h"
+#include "views/bars/CCommidityToolbarDlg.h"
 #include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CChartPartDlg.h"
 #include "views/chart/ChartWindowIds.h"
@@ -33,6 +34,7 @@ class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
                           public Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>,
                           public ChartWindowPage,
                           public ChartWindowParts,
+                          public Bars::PeriodMenuOwner,
                           public CommodityPages {
 public:
     enum { IDD = IDD_CHART_WINDOW };
@@ -65,7 +67,10 @@ public:
     void InvalidateWindow() override;
     void FocusChart() override;
     void ClearIndicatorHighlights() override {}
-    void SetPeriodButtonText(const std::wstring&) override {}
+    void SetPeriodButtonText(const std::wstring& text) override { toolBar.SetButtonText(text); }
+
+    // Bars::PeriodMenuOwner
+    void ShowChartPeriod(int seconds) override;
     void ShowTickList() override {}
     void ShowPriceTable() override {}
     void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
@@ -79,7 +84,7 @@ public:
     std::array<WTL::CBitmapButton, 5> pageButtons;
     CChartContainerWnd chartContainer;
     CChartPartDlg<IDD_INFORMATION_PANEL> infoPanel;
-    CChartPartDlg<IDD_CHART_TOOLBAR> toolBar;
+    Bars::CCommidityToolbarDlg toolBar;
     CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
     CChartPartDlg<IDD_DETAIL> detailPane;
 

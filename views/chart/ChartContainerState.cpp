@@ -240,6 +240,19 @@ void ChartContainerState::MoveCursor(int x, int y)
     InvalidateNonEmpty(dirty);
     InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(bar)));
     cursorPos = next;
+    if (dataPanelEnabled && surface_.DataPanelVisible())
+        UpdateDataPanel(bar);
+}
+
+void ChartContainerState::UpdateDataPanel(int bar)
+{
+    if (!owner)
+        return;
+    Core::KLineBar shown, previous;
+    if (!owner->GetBar(bar, shown))
+        return;
+    const bool hasPrevious = owner->GetBar(bar - 1, previous);
+    surface_.UpdateDataPanel(shown, hasPrevious ? &previous : nullptr);
 }
 
 void ChartContainerState::OnMouseMove(int x, int y)
@@ -268,6 +281,10 @@ void ChartContainerState::OnLButtonDown(int x, int y)
     InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(x))));
     cursorBar = BarAt(x);
     cursorPos = click;
+    if (dataPanelEnabled) {
+        UpdateDataPanel(cursorBar);
+        surface_.ShowDataPanel(crosshairShown);
+    }
 }
 
 void ChartContainerState::OnLButtonDblClk(int x, int y)

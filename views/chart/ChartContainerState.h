@@ -58,6 +58,7 @@ public:
     void SetBarWidth(float width);
     void SetClientSize(int width, int height);
     void Repaint() { surface_.Invalidate(nullptr); }
+    void HideDataPanel() { surface_.ShowDataPanel(false); }
 
     // ---- input
     void OnKeyDown(UINT key);
@@ -115,6 +116,8 @@ private:
     void AddYLabelRects(POINT point, RECT& dirty, bool snap);
     void InvalidateNonEmpty(const RECT& rect);
     void ReadLabels();
+    // The data panel shows the bar, when there is one.
+    void UpdateDataPanel(int bar);
 
     std::vector<std::unique_ptr<VirtualViews::CChartVirtualView>> views_;
 };

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "core/KLineBar.h"
+
 namespace Views {
 
 class ChartSurface {
@@ -16,6 +18,12 @@ public:
     // Draws the crosshair at the point with R2_XORPEN: drawn twice at the
     // same place it disappears.
     virtual void XorCrosshair(POINT point) = 0;
+
+    // The K-line page's data panel: shown or hidden, and the bar it shows
+    // with the bar before it (null for the first bar).
+    virtual void ShowDataPanel(bool) {}
+    virtual bool DataPanelVisible() const { return false; }
+    virtual void UpdateDataPanel(const Core::KLineBar&, const Core::KLineBar*) {}
 };
 
 }  // namespace Views

@@ -5,9 +5,12 @@
 
 #include "core/TradingCalendar.h"
 #include "foundation/Clock.h"
+#include "views/chart/CKChartQuantityVirtualView.h"
+#include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/ChartTexts.h"
+#include "views/kline/PeriodCommands.h"
 
 namespace Views {
 
@@ -49,6 +52,8 @@ void CommodityPages::SwitchMode(int page)
         break;
     }
     container_.dataPanelEnabled = page == kPageKLine;
+    if (page != kPageKLine)
+        container_.HideDataPanel();
 }
 
 void CommodityPages::ShowTimeShare()
@@ -83,22 +88,62 @@ void CommodityPages::ShowTimeShare()
 
 void CommodityPages::ShowKLine()
 {
-    // The K-line, volume and indicator views are built by the K-line page;
-    // until they are there the page shows an empty container.
     mode = kPageKLine;
     container_.barWidth = 11.0f;
     container_.LayoutViews();
     container_.Repaint();
     parts_.SelectPageButton(kPageKLine);
     ShowDetailPane(false);
-    if (timeShareView || textView) {
-        parts_.ClearIndicatorHighlights();
-        RemoveViews();
+    if (kLineView) {
+        SetPeriod(period);
+        ResetKLineViews();
+        return;
     }
+    BuildKLineViews();
+    // The bar period survives another commodity's opening, which emptied
+    // the bars: at an unchanged period they are asked for here.
+    if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
+        RequestChartData();
+    else
+        SetPeriod(period);
+    ResetKLineViews();
+    parts_.SetPeriodButtonText(PeriodCommands::ButtonText(period));
+}
+
+void CommodityPages::BuildKLineViews()
+{
+    parts_.ClearIndicatorHighlights();
+    RemoveViews();
+    kLineView = new VirtualViews::CKChartVirtualView(&model_);
+    kLineView->SetTitle(model_.currentCommodity.name);
+    volumeView = new VirtualViews::CKChartQuantityVirtualView(&model_);
+    container_.AddView(kLineView);
+    container_.AddView(volumeView);
     parts_.FocusChart();
     container_.cursorEnabled = true;
+}
+
+void CommodityPages::ResetKLineViews()
+{
+    if (volumeView)
+        volumeView->Reset();
+    if (kLineView)
+        kLineView->Reset();
     container_.ResetViews();
-    parts_.SetPeriodButtonText(ChartTexts::PeriodText(period));
+}
+
+void CommodityPages::SetPeriod(int seconds)
+{
+    if (!kLineView || static_cast<int64_t>(seconds) == static_cast<int64_t>(model_.currentCommodity.barPeriod))
+        return;
+    period = seconds;
+    RequestChartData();
+}
+
+void CommodityPages::ShowPeriod(int seconds)
+{
+    period = seconds;
+    SwitchMode(kPageKLine);
 }
 
 void CommodityPages::ShowText()
@@ -120,6 +165,8 @@ void CommodityPages::RemoveViews()
 {
     timeShareView = nullptr;
     textView = nullptr;
+    kLineView = nullptr;
+    volumeView = nullptr;
     container_.RemoveAllViews();
 }
 
@@ -170,6 +217,20 @@ void CommodityPages::RequestChartData()
             Request(CommodityDataKind::TimeShareBars, 0, -1);
         }
     }
+    if (kLineView) {
+        data.SetBarPeriod(period);
+        CommodityDataKind kind;
+        if (period == 60)
+            kind = CommodityDataKind::MinuteBars;
+        else if (period >= 300 && period < 86400)
+            kind = CommodityDataKind::IntradayBars;
+        else if (period >= 86400)
+            kind = CommodityDataKind::LongBars;
+        else
+            return;
+        Request(kind, 0, -1);
+        Request(kind, -160, 160);
+    }
 }
 
 void CommodityPages::OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind)
@@ -199,6 +260,14 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
         }
         break;
     case ChartUpdateKind::Bars:
+        // The views take the new bars before the container reads their
+        // legends for the newest bar.
+        if (kLineView) {
+            kLineView->Reset();
+            kLineView->SetTitle(data.name);
+        }
+        if (volumeView)
+            volumeView->Reset();
         container_.ResetViews();
         break;
     case ChartUpdateKind::TextPage:
@@ -232,6 +301,8 @@ void CommodityPages::OnChartTimer(unsigned timerId)
         return;
     StartNewDayIfDateChanged();
     model_.currentCommodity.FillMissingBars();
+    if (kLineView || volumeView)
+        container_.RefreshViews();
     const int64_t now = pando::Utility::GetMilliseconds();
     if (timeShareView && now - lastTimeShareRepaint >= kMinuteTimerMs) {
         parts_.InvalidateWindow();
@@ -290,6 +361,14 @@ int CommodityPages::GetTotalBars()
 
 bool CommodityPages::GetBar(int index, Core::KLineBar& bar)
 {
+    // The K-line view's copy reaches a bar without walking the map.
+    if (kLineView) {
+        const Core::KLineBar* copy = kLineView->bars.At(index);
+        if (!copy)
+            return false;
+        bar = *copy;
+        return true;
+    }
     const auto& bars = model_.currentCommodity.bars;
     if (index < 0 || static_cast<size_t>(index) >= bars.size())
         return false;

@@ -24,6 +24,8 @@ namespace Views {
 namespace VirtualViews {
 class CTimeChartVirtualView;
 class CTextVirtualView;
+class CKChartVirtualView;
+class CKChartQuantityVirtualView;
 }  // namespace VirtualViews
 
 enum CommodityPage : int {
@@ -60,6 +62,10 @@ public:
     void ShowDetailPane(bool shown);
     // What the page shown lacks of the model's data.
     void RequestChartData();
+    // With a K-line view: another bar period is taken and its bars asked for.
+    void SetPeriod(int seconds);
+    // The period menu: the K-line page at that period.
+    void ShowPeriod(int seconds);
 
     void OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind);
     void OnMarketDataReset(Core::CommodityData& data, ChartUpdateKind kind);
@@ -76,6 +82,8 @@ public:
     const std::vector<int>& PageHistory() const { return pageHistory; }
     VirtualViews::CTimeChartVirtualView* TimeShareView() const { return timeShareView; }
     VirtualViews::CTextVirtualView* TextView() const { return textView; }
+    VirtualViews::CKChartVirtualView* KLineView() const { return kLineView; }
+    VirtualViews::CKChartQuantityVirtualView* VolumeView() const { return volumeView; }
 
     bool detailPaneShown = false;
     int period = 86400;
@@ -90,6 +98,8 @@ protected:
 private:
     void ShowTimeShare();
     void ShowKLine();
+    void BuildKLineViews();
+    void ResetKLineViews();
     void ShowText();
     // Drops the view pointers and empties the container.
     void RemoveViews();
@@ -100,6 +110,8 @@ private:
     std::vector<int> pageHistory;
     VirtualViews::CTimeChartVirtualView* timeShareView = nullptr;
     VirtualViews::CTextVirtualView* textView = nullptr;
+    VirtualViews::CKChartVirtualView* kLineView = nullptr;
+    VirtualViews::CKChartQuantityVirtualView* volumeView = nullptr;
     int64_t serverDate_ = 0;
 };
 

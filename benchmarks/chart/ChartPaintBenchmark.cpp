@@ -1,0 +1,140 @@
+// The chart container of the K-line page with 50,000 daily bars, its K-line
+// and volume views, painted into a 1600x900 memory bitmap as the window
+// paints them: milliseconds per paint at the default zoom (11 pixels a bar)
+// and fully zoomed out (every bar in view), and per cursor move over the
+// bars with the crosshair on. Prints figures, asserts nothing.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/MarketDataModel.h"
+#include "views/chart/CChartContainerWnd.h"
+#include "views/chart/ChartWindowParts.h"
+#include "views/chart/CommodityPages.h"
+
+namespace {
+
+int kBars = 50000;
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
+constexpr int kRounds = 50;
+
+class QuietParts : public Views::ChartWindowParts {
+public:
+    void SelectPageButton(int) override {}
+    void LayoutParts() override {}
+    void InvalidateWindow() override {}
+    void FocusChart() override {}
+    void ClearIndicatorHighlights() override {}
+    void SetPeriodButtonText(const std::wstring&) override {}
+    void ShowTickList() override {}
+    void ShowPriceTable() override {}
+    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
+    void InfoUpdateAll() override {}
+    void InfoUpdateTrades() override {}
+    void InfoUpdateBook() override {}
+    void DetailTicksChanged() override {}
+    void DetailPriceTableChanged() override {}
+    void ForwardQuoteToQuickDialogs() override {}
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FillBars(Core::CommodityData& data)
+{
+    data.barPeriod = 86400;
+    const int64_t first = 1'000'000'000 - 1'000'000'000 % 86400 + 54000;
+    double close = 100.0;
+    for (int i = 0; i < kBars; ++i) {
+        Core::KLineBar bar;
+        bar.time = first + static_cast<int64_t>(i) * 86400;
+        bar.open = close;
+        close += (static_cast<int64_t>(i) * 7919 % 13 - 6) * 0.35;
+        if (close < 5)
+            close = 5 + (i % 7);
+        bar.close = close;
+        bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
+        bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
+        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
+        bar.amount = bar.volume * close;
+        data.bars[bar.time] = bar;
+    }
+}
+
+double PaintMilliseconds(Views::CChartContainerWnd& container, HDC dc)
+{
+    const RECT all{0, 0, kWidth, kHeight};
+    container.DoPaint(dc, all);  // warm-up
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i)
+        container.DoPaint(dc, all);
+    return MillisecondsSince(start) / kRounds;
+}
+
+double CursorMoveMicroseconds(Views::CChartContainerWnd& container)
+{
+    container.OnLButtonDown(kWidth / 2, kHeight / 3);
+    const int moves = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i)
+        container.OnMouseMove(i % (kWidth - 60), kHeight / 3 + i % 7);
+    const double total = MillisecondsSince(start);
+    container.OnLButtonDown(kWidth / 2, kHeight / 3);
+    return total * 1000.0 / moves;
+}
+
+}  // namespace
+
+// An argument: another number of bars.
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        kBars = std::max(std::atoi(argv[1]), 1);
+    Core::MarketDataModel model;
+    model.currentCommodity.code = L"200003";
+    model.currentCommodity.name = L"青花瓷瓶";
+    FillBars(model.currentCommodity);
+
+    Views::CChartContainerWnd container;
+    QuietParts parts;
+    Views::CommodityPages pages(model, container, parts);
+    container.owner = &pages;
+    container.SetClientSize(kWidth, kHeight);
+    pages.SwitchMode(Views::kPageKLine);
+
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    ::ReleaseDC(nullptr, screen);
+
+    std::printf("K-line page, %d daily bars, %dx%d memory bitmap, mean of %d paints\n", kBars, kWidth, kHeight,
+                kRounds);
+    std::printf("  default zoom (%d bars in view):  %.2f ms per paint\n", container.visibleBars,
+                PaintMilliseconds(container, dc));
+    std::printf("  cursor move with the crosshair:   %.2f us per move\n", CursorMoveMicroseconds(container));
+    while (container.barWidth > Views::ChartContainerState::kMinBarWidth)
+        container.OnKeyDown(VK_DOWN);
+    std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,
+                PaintMilliseconds(container, dc));
+    std::printf("  cursor move with the crosshair:   %.2f us per move\n", CursorMoveMicroseconds(container));
+
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return 0;
+}

@@ -1,0 +1,368 @@
+// The K-line page's arithmetic and texts: bar copies, moving averages,
+// geometry, the data panel's texts and the period commands.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/TextConversion.h"
+#include "views/kline/BarColumns.h"
+#include "views/kline/DataPanelTexts.h"
+#include "views/kline/KLineBarCopy.h"
+#include "views/kline/KLineGeometry.h"
+#include "views/kline/MovingAverages.h"
+#include "views/kline/PeriodCommands.h"
+
+namespace {
+
+using Core::KLineBar;
+using Views::MovingAverages;
+
+KLineBar Bar(int64_t time, double close, uint32_t volume = 0)
+{
+    KLineBar bar;
+    bar.time = time;
+    bar.open = bar.close = bar.high = bar.low = close;
+    bar.volume = volume;
+    return bar;
+}
+
+std::vector<KLineBar> Closes(std::initializer_list<double> closes)
+{
+    std::vector<KLineBar> bars;
+    for (double close : closes)
+        bars.push_back(Bar(static_cast<int64_t>(bars.size()) + 1, close));
+    return bars;
+}
+
+// ---- moving averages
+
+TEST(MovingAverages, StayZeroUntilTheWindowIsFullThenTakeTheMean)
+{
+    MovingAverages averages({5, 10}, MovingAverages::Source::Close);
+    std::vector<KLineBar> bars = Closes({1, 2, 3, 4});
+    averages.Calculate(bars, 0);
+    EXPECT_EQ(averages.Values(0), (std::vector<float>{0, 0, 0, 0}));
+
+    bars.push_back(Bar(5, 5));
+    averages.Calculate(bars, 4);
+    EXPECT_EQ(averages.Values(0), (std::vector<float>{0, 0, 0, 0, 3}));
+    EXPECT_EQ(averages.Values(1).size(), 5u);
+    EXPECT_EQ(averages.At(1, 4), 0.0f);
+    EXPECT_EQ(averages.At(0, 5), 0.0f);
+    EXPECT_EQ(averages.At(0, -1), 0.0f);
+}
+
+TEST(MovingAverages, LeaveOutBarsWithoutTimeAndRepeatTheValueOverAWindowOfNothingElse)
+{
+    MovingAverages averages({5}, MovingAverages::Source::Close);
+    std::vector<KLineBar> bars = Closes({1, 2, 3, 4, 5, 0, 0, 0, 0, 0});
+    for (size_t i = 5; i < bars.size(); ++i)
+        bars[i] = Bar(0, 100);
+    averages.Calculate(bars, 0);
+    EXPECT_EQ(averages.Values(0), (std::vector<float>{0, 0, 0, 0, 3, 3.5f, 4, 4.5f, 5, 5}));
+
+    // A window of bars without time at the very start reads 0.
+    MovingAverages first({1}, MovingAverages::Source::Close);
+    first.Calculate({Bar(0, 7)}, 0);
+    EXPECT_EQ(first.At(0, 0), 0.0f);
+}
+
+TEST(MovingAverages, SumInSinglePrecision)
+{
+    MovingAverages averages({5}, MovingAverages::Source::Close);
+    averages.Calculate(Closes({16777216, 1, 1, 1, 1}), 0);
+    // Each 1 is lost against 2^24 in a float; a double sum gives 3355444.
+    EXPECT_EQ(averages.At(0, 4), 16777216.0f / 5);
+    EXPECT_NE(averages.At(0, 4), static_cast<float>(16777220.0 / 5));
+}
+
+TEST(MovingAverages, OfTheVolume)
+{
+    MovingAverages averages({2}, MovingAverages::Source::Volume);
+    averages.Calculate({Bar(1, 1, 10), Bar(2, 1, 31)}, 0);
+    EXPECT_EQ(averages.At(0, 1), 20.5f);
+}
+
+// ---- loading
+
+TEST(KLineBarCopy, AppendsOverwritesAndReloadsAShrunkenModel)
+{
+    std::map<int64_t, KLineBar> model{{1, Bar(1, 10)}, {2, Bar(2, 11)}, {3, Bar(3, 12)}};
+    Views::KLineBarCopy copy;
+    EXPECT_EQ(copy.Reset(model), 0u);
+    EXPECT_EQ(copy.Size(), 3u);
+    EXPECT_EQ(copy.barCountSeen, 3);
+
+    // Unchanged: the newest bar is taken again.
+    EXPECT_EQ(copy.Refresh(model), 2u);
+
+    // In place: the newest bar changed.
+    model[3].close = 13;
+    EXPECT_EQ(copy.Refresh(model), 2u);
+    EXPECT_EQ(copy.Bars().back().close, 13);
+    EXPECT_EQ(copy.Size(), 3u);
+
+    // Grown: the newest held bar changed too before a new one opened.
+    model[3].close = 14;
+    model[4] = Bar(4, 15);
+    model[5] = Bar(5, 16);
+    EXPECT_EQ(copy.Refresh(model), 2u);
+    ASSERT_EQ(copy.Size(), 5u);
+    EXPECT_EQ(copy.Bars()[2].close, 14);
+    EXPECT_EQ(copy.Bars()[4].close, 16);
+    EXPECT_EQ(copy.barCountSeen, 5);
+
+    // Another period emptied the model and one bar came back.
+    model = {{100, Bar(100, 1)}};
+    EXPECT_EQ(copy.Refresh(model), 0u);
+    ASSERT_EQ(copy.Size(), 1u);
+    EXPECT_EQ(copy.Bars()[0].time, 100);
+    EXPECT_EQ(copy.barCountSeen, 1);
+
+    model.clear();
+    EXPECT_EQ(copy.Refresh(model), 0u);
+    EXPECT_EQ(copy.Size(), 0u);
+    EXPECT_EQ(copy.Refresh(model), Views::KLineBarCopy::kNothingChanged);
+    EXPECT_EQ(copy.At(0), nullptr);
+}
+
+TEST(KLineBarCopy, TheVolumeMaximumIsAtLeastTen)
+{
+    EXPECT_EQ(Views::KLineGeometry::MaxVolume({}), 10);
+    EXPECT_EQ(Views::KLineGeometry::MaxVolume({Bar(1, 1, 0), Bar(2, 1, 3)}), 10);
+    EXPECT_EQ(Views::KLineGeometry::MaxVolume({Bar(1, 1, 25), Bar(2, 1, 3)}), 25);
+}
+
+// ---- geometry
+
+TEST(KLineGeometry, PriceRangeOfTheVisibleBarsWithAMarginOfOne)
+{
+    using Views::KLineGeometry;
+    std::vector<KLineBar> bars{Bar(1, 5), Bar(2, 10), Bar(0, 50), Bar(3, 12)};
+    bars[1].low = 9;
+    bars[3].high = 14;
+    const Views::PriceRange none = KLineGeometry::RangeOf(bars, KLineGeometry::Visible(bars.size(), 10, 5));
+    EXPECT_EQ(none.low, 0.0);
+    EXPECT_EQ(none.high, 1.0);
+    const Views::PriceRange some = KLineGeometry::RangeOf(bars, KLineGeometry::Visible(bars.size(), 1, 100000000));
+    EXPECT_EQ(some.low, 8.0);
+    EXPECT_EQ(some.high, 15.0);
+
+    const KLineGeometry geometry(Views::PlotBox{0, 20, 100, 120}, 10, 9.0f);
+    EXPECT_EQ(geometry.PriceY(8.0, some), 120);
+    EXPECT_EQ(geometry.PriceY(15.0, some), 20);
+    EXPECT_EQ(geometry.PriceY(11.5, some), 70);
+    EXPECT_DOUBLE_EQ(geometry.PriceAt(70, some), 11.5);
+}
+
+TEST(KLineGeometry, VisibleSpanCountsOnlyTheBarsPresent)
+{
+    using Views::KLineGeometry;
+    const Views::VisibleSpan zoomedOut = KLineGeometry::Visible(3, 0, 100000000);
+    EXPECT_EQ(zoomedOut.first, 0u);
+    EXPECT_EQ(zoomedOut.end, 3u);
+    EXPECT_TRUE(KLineGeometry::Visible(3, 0, 0).Empty());
+    EXPECT_TRUE(KLineGeometry::Visible(3, 3, 10).Empty());
+    EXPECT_TRUE(KLineGeometry::Visible(3, -1, 10).Empty());
+    const Views::VisibleSpan tail = KLineGeometry::Visible(100, 90, 85);
+    EXPECT_EQ(tail.first, 90u);
+    EXPECT_EQ(tail.end, 100u);
+}
+
+TEST(KLineGeometry, CandlesOfEightyFiveSlotsInEightHundredFiftyPixels)
+{
+    using Views::KLineGeometry;
+    const float body = KLineGeometry::BodyWidthFor(850, 85);
+    EXPECT_FLOAT_EQ(body, 850 / 93.5f);
+    const KLineGeometry geometry(Views::PlotBox{0, 0, 850, 100}, 85, body);
+    EXPECT_EQ(geometry.SlotWidth(), 10.0f);
+    int left = 0, right = 0;
+    ASSERT_TRUE(geometry.BodyEdges(0, left, right));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 9);
+    ASSERT_TRUE(geometry.BodyEdges(1, left, right));
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(right, 19);
+    EXPECT_EQ(geometry.SlotCentre(4), 45);
+    // The average from bar 4 to bar 5 joins the centres of their slots.
+    EXPECT_EQ(geometry.SegmentStart(5), 45);
+    EXPECT_EQ(geometry.SegmentEnd(5), 56);
+
+    const KLineGeometry none(Views::PlotBox{0, 0, 850, 100}, 0, KLineGeometry::BodyWidthFor(850, 0));
+    EXPECT_FALSE(none.BodyEdges(0, left, right));
+}
+
+TEST(KLineGeometry, RisingFallingAndFlatCandles)
+{
+    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 100}, 10, 9.0f);
+    const Views::PriceRange range{0, 100};
+    KLineBar bar = Bar(1, 0);
+    bar.open = 40, bar.close = 60, bar.high = 70, bar.low = 30;
+    Views::Candle rising = geometry.CandleAt(2, bar, range);
+    EXPECT_TRUE(rising.rising);
+    EXPECT_FALSE(rising.flat);
+    EXPECT_EQ(rising.top, 40);
+    EXPECT_EQ(rising.bottom, 60);
+    EXPECT_EQ(rising.highY, 30);
+    EXPECT_EQ(rising.lowY, 70);
+    EXPECT_EQ(rising.left, 20);
+    EXPECT_EQ(rising.wickX, (rising.left + rising.right) / 2);
+
+    std::swap(bar.open, bar.close);
+    Views::Candle falling = geometry.CandleAt(2, bar, range);
+    EXPECT_FALSE(falling.rising);
+    EXPECT_EQ(falling.top, 40);
+    EXPECT_EQ(falling.bottom, 60);
+
+    bar.close = bar.open;
+    Views::Candle flat = geometry.CandleAt(2, bar, range);
+    EXPECT_TRUE(flat.rising);
+    EXPECT_TRUE(flat.flat);
+}
+
+TEST(KLineGeometry, VolumeScale)
+{
+    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 105}, 10, 9.0f);
+    // All-zero volumes: a scale from 0 to 10.
+    const int maxVolume = Views::KLineGeometry::MaxVolume({Bar(1, 1, 0), Bar(2, 1, 0)});
+    EXPECT_EQ(geometry.VolumeAt(0, maxVolume), 10);
+    EXPECT_EQ(geometry.VolumeAt(100, maxVolume), 0);
+    EXPECT_EQ(geometry.VolumeTop(0, maxVolume), 100);
+    EXPECT_EQ(geometry.VolumeTop(5, maxVolume), 50);
+    EXPECT_EQ(geometry.VolumeY(10.0f, maxVolume), 0);
+    EXPECT_EQ(geometry.VolumeY(4.0e9f, maxVolume), INT_MIN);
+}
+
+TEST(BarColumns, MergeTheBarsOfOnePixelColumn)
+{
+    Views::BarColumns columns;
+    std::vector<std::vector<int>> drawn;
+    auto draw = [&](const Views::BarColumns::Column& c) { drawn.push_back({c.x, c.top, c.bottom, c.rising ? 1 : 0}); };
+    columns.Add(0, 10, 20, true, draw);
+    columns.Add(0, 15, 5, false, draw);
+    columns.Add(0, 12, 13, true, draw);
+    EXPECT_TRUE(drawn.empty());
+    columns.Add(1, 30, 40, false, draw);
+    columns.Flush(draw);
+    columns.Flush(draw);
+    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{0, 5, 20, 1}, {1, 30, 40, 0}}));
+}
+
+// ---- data panel
+
+struct PanelCase {
+    const char* name;
+    KLineBar bar;
+    bool withPrevious;
+    KLineBar previous;
+    int64_t period;
+    double totalQuantity;
+    Views::DataPanelTexts::Field field;
+    std::string text;
+    int colour;
+};
+
+KLineBar PanelBar(int64_t time, double open, double high, double low, double close, uint32_t volume, double amount,
+                  double ratio)
+{
+    KLineBar bar;
+    bar.time = time;
+    bar.open = open, bar.high = high, bar.low = low, bar.close = close;
+    bar.volume = volume, bar.amount = amount, bar.changeRatio = ratio;
+    return bar;
+}
+
+constexpr int64_t kWednesday = 1490140800;        // 2017-03-22 00:00 UTC
+constexpr int64_t kWednesdayMorning = 1490175000;  // 2017-03-22 09:30 UTC
+constexpr int64_t kSundayMorning = 1488706200;     // 2017-03-05 09:30 UTC
+
+const KLineBar kDay = PanelBar(kWednesday, 11.22, 14.00, 10.99, 12.00, 9999, 5860, -0.005);
+const KLineBar kBefore = PanelBar(kWednesday - 86400, 11, 12, 10, 12.00, 100, 1, 0);
+
+using F = Views::DataPanelTexts;
+
+class DataPanelTextsTest : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(DataPanelTextsTest, Field)
+{
+    const PanelCase& c = GetParam();
+    const Views::DataPanelTexts texts =
+        Views::DataPanelTexts::For(c.bar, c.withPrevious ? &c.previous : nullptr, c.period, c.totalQuantity);
+    const Views::DataPanelField& field = texts.fields[c.field];
+    EXPECT_EQ(pando::Utility::WideToUtf8(field.text), c.text);
+    EXPECT_EQ(field.colour, c.colour);
+}
+
+KLineBar With(KLineBar bar, void (*change)(KLineBar&))
+{
+    change(bar);
+    return bar;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataPanelTextsTest,
+    ::testing::Values(
+        PanelCase{"DailyDate", kDay, true, kBefore, 86400, 1e6, F::Date, "170322/三", 8},
+        PanelCase{"MinuteDate", With(kDay, [](KLineBar& b) { b.time = kWednesdayMorning; }), true, kBefore, 60, 1e6,
+                  F::Date, "220930/三", 8},
+        PanelCase{"BlankPaddedDay", With(kDay, [](KLineBar& b) { b.time = kSundayMorning; }), true, kBefore, 300, 1e6,
+                  F::Date, " 50930/日", 8},
+        PanelCase{"OpenBelowPreviousClose", kDay, true, kBefore, 86400, 1e6, F::Open, "11.22", 7},
+        PanelCase{"HighAbove", kDay, true, kBefore, 86400, 1e6, F::High, "14.00", 5},
+        PanelCase{"CloseEqual", kDay, true, kBefore, 86400, 1e6, F::Close, "12.00", 8},
+        PanelCase{"FirstBarAgainstItsOpen", kDay, false, kBefore, 86400, 1e6, F::Close, "12.00", 5},
+        PanelCase{"FirstBarOpenFlat", kDay, false, kBefore, 86400, 1e6, F::Open, "11.22", 8},
+        PanelCase{"MissingPrice", With(kDay, [](KLineBar& b) { b.low = 0; }), true, kBefore, 86400, 1e6, F::Low, "-",
+                  12},
+        PanelCase{"SmallVolume", kDay, true, kBefore, 86400, 1e6, F::Volume, "9999", 5},
+        PanelCase{"VolumeInTenThousands", With(kDay, [](KLineBar& b) { b.volume = 12345; }), true, kBefore, 86400,
+                  1e6, F::Volume, "1.2万", 5},
+        PanelCase{"FallingBarVolume", With(kDay, [](KLineBar& b) { b.close = 11; }), true, kBefore, 86400, 1e6,
+                  F::Volume, "9999", 6},
+        PanelCase{"FlatBarVolume", With(kDay, [](KLineBar& b) { b.close = b.open; }), true, kBefore, 86400, 1e6,
+                  F::Volume, "9999", 11},
+        PanelCase{"AmountInTenThousands", With(kDay, [](KLineBar& b) { b.amount = 58600; }), true, kBefore, 86400,
+                  1e6, F::Amount, "5.9万", 5},
+        PanelCase{"SmallAmount", kDay, true, kBefore, 86400, 1e6, F::Amount, "5860.00", 5},
+        PanelCase{"FallUnsigned", kDay, true, kBefore, 86400, 1e6, F::Change, "0.50%", 6},
+        PanelCase{"RiseChange", With(kDay, [](KLineBar& b) { b.changeRatio = 0.0125; }), true, kBefore, 86400, 1e6,
+                  F::Change, "1.25%", 5},
+        PanelCase{"Amplitude", kDay, true, kBefore, 86400, 1e6, F::Amplitude, "25.08%", 5},
+        PanelCase{"Turnover", kDay, true, kBefore, 86400, 1e6, F::Turnover, "1.00%", 8},
+        PanelCase{"NoTotalQuantity", kDay, true, kBefore, 86400, 0, F::Turnover, "-", 12},
+        PanelCase{"NoReferencePrice", kDay, true, With(kBefore, [](KLineBar& b) { b.close = 0; }), 86400, 1e6,
+                  F::Amplitude, "-", 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- period commands
+
+TEST(PeriodCommands, CommandsAndButtonTexts)
+{
+    using namespace Views::PeriodCommands;
+    const struct {
+        unsigned command;
+        int seconds;
+        std::string text;
+    } table[] = {{32796, 0, "分时走势"},        {32797, 60, "1分钟"},     {32798, 300, "5分钟"},
+                 {32799, 900, "15分钟"},        {32800, 1800, "30分钟"},  {32801, 3600, "60分钟"},
+                 {32809, 7200, "120分钟"},      {32802, 86400, "日线"},   {32810, 604800, "周线"},
+                 {32811, 2592000, "月线"},      {32813, 7776000, "季线"}, {32814, 31104000, "年线"}};
+    for (const auto& row : table) {
+        const auto period = ForCommand(row.command);
+        ASSERT_TRUE(period) << row.command;
+        EXPECT_EQ(period->seconds, row.seconds) << row.command;
+        EXPECT_EQ(pando::Utility::WideToUtf8(period->text), row.text) << row.command;
+        if (row.seconds > 0) {
+            EXPECT_EQ(pando::Utility::WideToUtf8(ButtonText(row.seconds)), row.text) << row.seconds;
+        }
+    }
+    EXPECT_FALSE(ForCommand(32812));
+    EXPECT_FALSE(ForCommand(1235));
+    EXPECT_EQ(ButtonText(172800), L"");
+    EXPECT_EQ(pando::Utility::WideToUtf8(ButtonText(600)), "10分钟");
+}
+
+}  // namespace

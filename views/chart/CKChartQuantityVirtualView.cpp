@@ -1,0 +1,215 @@
+#include "views/chart/CKChartQuantityVirtualView.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "core/MarketDataModel.h"
+#include "ui/CColorTable.h"
+#include "ui/DrawingHelpers.h"
+#include "views/chart/ChartDrawing.h"
+
+namespace Views::VirtualViews {
+
+namespace {
+
+using namespace Views::ChartDrawing;
+
+constexpr std::array<int, 3> kWindows = {5, 10, 20};
+constexpr std::array<int, 3> kAverageColours = {16, 17, 18};
+constexpr int kValueColumnWidth = 60;
+constexpr int kLegendHeight = 20;
+
+COLORREF Colour(int index)
+{
+    return Utils::CColorTable::Color(static_cast<size_t>(index));
+}
+
+}  // namespace
+
+CKChartQuantityVirtualView::CKChartQuantityVirtualView(const Core::MarketDataModel* dataModel)
+    : Utils::CDrawMa<CKChartQuantityVirtualView, 3>(kWindows, MovingAverages::Source::Volume, kAverageColours),
+      model(dataModel)
+{
+}
+
+void CKChartQuantityVirtualView::Reset()
+{
+    if (!model)
+        return;
+    bars.Reset(model->currentCommodity.bars);
+    maxVolume = KLineGeometry::MaxVolume(bars.Bars());
+    averages.Clear();
+    CalcAverages(bars.Bars(), 0);
+}
+
+void CKChartQuantityVirtualView::RefreshData()
+{
+    if (!model)
+        return;
+    const size_t firstChanged = bars.Refresh(model->currentCommodity.bars);
+    if (firstChanged == KLineBarCopy::kNothingChanged)
+        return;
+    maxVolume = KLineGeometry::MaxVolume(bars.Bars());
+    CalcAverages(bars.Bars(), firstChanged);
+    Invalidate(nullptr);
+}
+
+KLineGeometry CKChartQuantityVirtualView::Geometry() const
+{
+    return KLineGeometry(PlotBox{plotRect.left, plotRect.top, plotRect.right, plotRect.bottom}, visibleBars,
+                         barBodyWidth);
+}
+
+void CKChartQuantityVirtualView::Layout()
+{
+    valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
+    legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + kLegendHeight};
+    plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
+    barBodyWidth = KLineGeometry::BodyWidthFor(plotRect.right - plotRect.left, visibleBars);
+    volumeRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 5), 0);
+}
+
+bool CKChartQuantityVirtualView::UpdateLegend(int bar)
+{
+    if (bar < 0 || bar >= bars.barCountSeen)
+        return false;
+    for (size_t i = 0; i < maLegends.size(); ++i) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"MA%d: %.03f", kWindows[i], static_cast<double>(averages.At(i, bar)));
+        maLegends[i] = text;
+    }
+    return true;
+}
+
+void CKChartQuantityVirtualView::GetYLabelRect(RECT& label, POINT point)
+{
+    label = RECT{valueColumn.left, point.y - 10, valueColumn.right, point.y + 10};
+}
+
+void CKChartQuantityVirtualView::DrawYCursorLabel(HDC dc, POINT point)
+{
+    RECT box{};
+    GetYLabelRect(box, point);
+    Utils::FillSolidRect(dc, box, Colour(9));
+    Text(dc, CountText(Geometry().VolumeAt(point.y, maxVolume)), box, DT_CENTER | DT_VCENTER, 0xFFFFFF);
+}
+
+void CKChartQuantityVirtualView::Draw(HDC dc, const RECT& clip)
+{
+    Utils::FillSolidRect(dc, clip, Colour(0));
+    ::SetBkMode(dc, TRANSPARENT);
+    const KLineGeometry geometry = Geometry();
+    DrawLegend(dc);
+    DrawScale(dc, geometry);
+    DrawBars(dc, geometry, clip);
+    DrawLines(dc, geometry, firstBar, visibleBars, clip);
+}
+
+void CKChartQuantityVirtualView::DrawLegend(HDC dc)
+{
+    RECT box = legendRect;
+    box.left += 15;
+    ::SetTextColor(dc, Colour(11));
+    DrawTextAndAdvance(dc, L"VOL(5,10,20):", box, 10);
+    for (size_t i = 0; i < maLegends.size(); ++i) {
+        ::SetTextColor(dc, Colour(kAverageColours[i]));
+        DrawTextAndAdvance(dc, maLegends[i], box, 10);
+    }
+    ::SetTextColor(dc, Colour(10));
+}
+
+void CKChartQuantityVirtualView::DrawScale(HDC dc, const KLineGeometry& geometry)
+{
+    const int plotHeight = plotRect.bottom - plotRect.top;
+    const int rowHeight = plotHeight / (volumeRows + 1);
+    OwnedPen dotted(PS_DOT, Colour(2));
+    if (rowHeight > 0) {
+        for (int k = 0; k <= volumeRows; ++k) {
+            const int y = plotRect.top + k * rowHeight;
+            Line(dc, dotted.get(), plotRect.left, y, plotRect.right, y);
+            const RECT box{plotRect.right + 5, y - rowHeight / 2, rect.right, y - rowHeight / 2 + rowHeight};
+            Text(dc, CountText(geometry.VolumeAt(y, maxVolume)), box, DT_LEFT | DT_VCENTER, Colour(10));
+        }
+    }
+    OwnedPen solid(PS_SOLID, Colour(2));
+    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
+    Line(dc, solid.get(), plotRect.left, foot, rect.right, foot);
+    Line(dc, solid.get(), plotRect.right, plotRect.top, plotRect.right, foot);
+}
+
+void CKChartQuantityVirtualView::DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip)
+{
+    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    if (span.Empty())
+        return;
+    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
+    if (geometry.SlotWidth() < 1.0f) {
+        DrawBarColumns(dc, geometry, span, clip);
+        return;
+    }
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HBRUSH hollow = ::CreateSolidBrush(Colour(0));
+    HBRUSH filled = ::CreateSolidBrush(Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    HGDIOBJ previousBrush = ::SelectObject(dc, hollow);
+    bool rising = true;
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        int left = 0, right = 0;
+        geometry.BodyEdges(i - span.first, left, right);
+        if (left > clip.right)
+            break;
+        if (right < clip.left || bar.time == 0)
+            continue;
+        const bool barRising = bar.open - bar.close < 0.00001;
+        if (barRising != rising) {
+            rising = barRising;
+            ::SelectObject(dc, rising ? risingPen.get() : fallingPen.get());
+            ::SelectObject(dc, rising ? hollow : filled);
+        }
+        const int top = geometry.VolumeTop(bar.volume, maxVolume);
+        if (top == foot) {
+            ::MoveToEx(dc, left, top, nullptr);
+            ::LineTo(dc, right, top);
+        } else {
+            ::Rectangle(dc, left, top, right, foot);
+        }
+    }
+    ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousPen);
+    ::DeleteObject(filled);
+    ::DeleteObject(hollow);
+}
+
+void CKChartQuantityVirtualView::DrawBarColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                                const RECT& clip)
+{
+    // Several bars share each pixel column: one line from the largest volume
+    // down, in the colour of the column's newest bar.
+    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    BarColumns columns;
+    auto flush = [&](const BarColumns::Column& column) {
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, column.top, nullptr);
+        ::LineTo(dc, column.x, foot + 1);
+    };
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        int left = 0, right = 0;
+        geometry.BodyEdges(i - span.first, left, right);
+        if (left > clip.right)
+            break;
+        if (right < clip.left || bar.time == 0)
+            continue;
+        const int top = geometry.VolumeTop(bar.volume, maxVolume);
+        columns.Add(left, top, foot, bar.open - bar.close < 0.00001, flush);
+    }
+    columns.Flush(flush);
+    ::SelectObject(dc, previousPen);
+}
+
+}  // namespace Views::VirtualViews

@@ -1,0 +1,269 @@
+#include "views/chart/CKChartVirtualView.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "core/MarketDataModel.h"
+#include "resources/resource.h"
+#include "ui/CColorTable.h"
+#include "ui/DrawingHelpers.h"
+#include "views/chart/ChartDrawing.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views::VirtualViews {
+
+namespace {
+
+using namespace Views::ChartDrawing;
+
+constexpr std::array<int, 5> kWindows = {5, 10, 20, 30, 60};
+constexpr std::array<int, 5> kAverageColours = {12, 16, 17, 18, 19};
+constexpr int kValueColumnWidth = 60;
+constexpr int kLegendHeight = 20;
+
+COLORREF Colour(int index)
+{
+    return Utils::CColorTable::Color(static_cast<size_t>(index));
+}
+
+PlotBox BoxOf(const RECT& rect)
+{
+    return PlotBox{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+CKChartVirtualView::CKChartVirtualView(const Core::MarketDataModel* dataModel)
+    : Utils::CDrawMa<CKChartVirtualView, 5>(kWindows, MovingAverages::Source::Close, kAverageColours), model(dataModel)
+{
+}
+
+CKChartVirtualView::~CKChartVirtualView()
+{
+    if (maBitmap)
+        ::DeleteObject(maBitmap);
+}
+
+void CKChartVirtualView::OnAttach()
+{
+    if (maBitmap)
+        return;
+    maBitmap = ::LoadBitmapW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDB_MA_GLYPH));
+    BITMAP info{};
+    if (maBitmap && ::GetObjectW(maBitmap, sizeof info, &info))
+        maBitmapSize = SIZE{info.bmWidth, info.bmHeight};
+}
+
+void CKChartVirtualView::Reset()
+{
+    if (model) {
+        bars.Reset(model->currentCommodity.bars);
+        averages.Clear();
+        CalcAverages(bars.Bars(), 0);
+        Invalidate(nullptr);
+    }
+    if (overlay)
+        overlay->RefreshData();
+}
+
+void CKChartVirtualView::RefreshData()
+{
+    if (model)
+        Load(bars.Refresh(model->currentCommodity.bars));
+    if (overlay)
+        overlay->RefreshData();
+}
+
+void CKChartVirtualView::Load(size_t firstChanged)
+{
+    if (firstChanged == KLineBarCopy::kNothingChanged)
+        return;
+    CalcAverages(bars.Bars(), firstChanged);
+    Invalidate(nullptr);
+}
+
+KLineGeometry CKChartVirtualView::Geometry() const
+{
+    return KLineGeometry(BoxOf(plotRect), visibleBars, candleWidth);
+}
+
+void CKChartVirtualView::Layout()
+{
+    valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
+    legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + kLegendHeight};
+    plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
+    candleWidth = KLineGeometry::BodyWidthFor(plotRect.right - plotRect.left, visibleBars);
+    priceRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 15), 0);
+    if (overlay) {
+        overlay->visibleBars = visibleBars;
+        overlay->rect = rect;
+        overlay->Layout();
+    }
+}
+
+void CKChartVirtualView::AdjustHeight(SIZE& size)
+{
+    size.cy = static_cast<int>(static_cast<float>(size.cy) * 0.5f);
+}
+
+bool CKChartVirtualView::UpdateLegend(int bar)
+{
+    if (bar < 0 || bar >= bars.barCountSeen)
+        return false;
+    for (size_t i = 0; i < maLegends.size(); ++i) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"MA%d: %.03f", kWindows[i], static_cast<double>(averages.At(i, bar)));
+        maLegends[i] = text;
+    }
+    if (overlay)
+        overlay->UpdateLegend(bar);
+    return true;
+}
+
+void CKChartVirtualView::GetYLabelRect(RECT& label, POINT point)
+{
+    label = RECT{valueColumn.left, point.y - 10, valueColumn.right, point.y + 10};
+}
+
+void CKChartVirtualView::DrawYCursorLabel(HDC dc, POINT point)
+{
+    RECT box{};
+    GetYLabelRect(box, point);
+    Utils::FillSolidRect(dc, box, Colour(9));
+    Text(dc, PriceText(Geometry().PriceAt(point.y, range)), box, DT_CENTER | DT_VCENTER, 0xFFFFFF);
+}
+
+void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
+{
+    range = KLineGeometry::RangeOf(bars.Bars(), KLineGeometry::Visible(bars.Size(), firstBar, visibleBars));
+    Utils::FillSolidRect(dc, clip, Colour(0));
+    ::SetBkMode(dc, TRANSPARENT);
+    const KLineGeometry geometry = Geometry();
+    DrawLegend(dc);
+    DrawPriceScale(dc, geometry);
+    DrawCandles(dc, geometry, clip);
+    if (overlay) {
+        overlay->firstBar = firstBar;
+        overlay->Draw(dc, clip);
+    } else {
+        DrawLines(dc, geometry, firstBar, visibleBars, clip);
+    }
+}
+
+void CKChartVirtualView::DrawLegend(HDC dc)
+{
+    const COLORREF previous = ::GetTextColor(dc);
+    RECT box = legendRect;
+    box.left += 15;
+    ::SetTextColor(dc, Colour(10));
+    DrawTextAndAdvance(dc, title, box, 15);
+    ::SetTextColor(dc, Colour(2));
+    DrawTextAndAdvance(dc, L"|", box, 15);
+    if (overlay) {
+        overlay->legendRect = box;
+    } else {
+        DrawBitmapAndAdvance(dc, maBitmap, box, 15);
+        ::SetTextColor(dc, Colour(8));
+        DrawTextAndAdvance(dc, L"MA ( 5,10,20,30,60 )", box, 15);
+        for (size_t i = 0; i < maLegends.size(); ++i) {
+            ::SetTextColor(dc, Colour(kAverageColours[i]));
+            DrawTextAndAdvance(dc, maLegends[i], box, 15);
+        }
+    }
+    ::SetTextColor(dc, previous);
+}
+
+void CKChartVirtualView::DrawPriceScale(HDC dc, const KLineGeometry& geometry)
+{
+    const int plotHeight = plotRect.bottom - plotRect.top;
+    const int rowHeight = plotHeight / (priceRows + 1);
+    OwnedPen dotted(PS_DOT, Colour(2));
+    if (rowHeight > 0) {
+        for (int k = 0; k <= priceRows; ++k) {
+            const int y = plotRect.top + k * rowHeight;
+            Line(dc, dotted.get(), plotRect.left, y, plotRect.right, y);
+            const RECT box{plotRect.right + 5, y - rowHeight / 2, rect.right, y - rowHeight / 2 + rowHeight};
+            Text(dc, PriceText(geometry.PriceAt(y, range)), box, DT_LEFT | DT_VCENTER, Colour(8));
+        }
+    }
+    OwnedPen solid(PS_SOLID, Colour(2));
+    Line(dc, solid.get(), plotRect.left, plotRect.bottom - 5, rect.right, plotRect.bottom - 5);
+    Line(dc, solid.get(), plotRect.right, plotRect.top, plotRect.right, plotRect.bottom - 5);
+}
+
+void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, const RECT& clip)
+{
+    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    if (span.Empty())
+        return;
+    if (geometry.SlotWidth() < 1.0f) {
+        DrawCandleColumns(dc, geometry, span, clip);
+        return;
+    }
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HBRUSH hollow = ::CreateSolidBrush(Colour(0));
+    HBRUSH filled = ::CreateSolidBrush(Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    HGDIOBJ previousBrush = ::SelectObject(dc, hollow);
+    bool rising = true;
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        const Candle candle = geometry.CandleAt(i - span.first, bar, range);
+        if (candle.left > clip.right)
+            break;
+        if (candle.right < clip.left || bar.time == 0)
+            continue;
+        if (candle.rising != rising) {
+            rising = candle.rising;
+            ::SelectObject(dc, rising ? risingPen.get() : fallingPen.get());
+            ::SelectObject(dc, rising ? hollow : filled);
+        }
+        if (candle.flat) {
+            ::MoveToEx(dc, candle.left, candle.top, nullptr);
+            ::LineTo(dc, candle.right, candle.top);
+        } else {
+            ::Rectangle(dc, candle.left, candle.top, candle.right, candle.bottom);
+        }
+        ::MoveToEx(dc, candle.wickX, candle.highY, nullptr);
+        ::LineTo(dc, candle.wickX, candle.top);
+        ::MoveToEx(dc, candle.wickX, candle.lowY - 1, nullptr);
+        ::LineTo(dc, candle.wickX, candle.bottom - 1);
+    }
+    ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousPen);
+    ::DeleteObject(filled);
+    ::DeleteObject(hollow);
+}
+
+void CKChartVirtualView::DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                           const RECT& clip)
+{
+    // Several bars share each pixel column: one line per column from the
+    // highest high to the lowest low, in the colour of its newest bar, looks
+    // the same as every candle drawn over the others and costs one call.
+    OwnedPen risingPen(PS_SOLID, Colour(5));
+    OwnedPen fallingPen(PS_SOLID, Colour(15));
+    HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
+    BarColumns columns;
+    auto flush = [&](const BarColumns::Column& column) {
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, column.top, nullptr);
+        ::LineTo(dc, column.x, column.bottom + 1);
+    };
+    for (size_t i = span.first; i < span.end; ++i) {
+        const Core::KLineBar& bar = bars.Bars()[i];
+        int left = 0, right = 0;
+        geometry.BodyEdges(i - span.first, left, right);
+        if (left > clip.right)
+            break;
+        if (right < clip.left || bar.time == 0)
+            continue;
+        columns.Add(left, geometry.PriceY(bar.high, range), geometry.PriceY(bar.low, range),
+                    bar.open - bar.close < 0.00001, flush);
+    }
+    columns.Flush(flush);
+    ::SelectObject(dc, previousPen);
+}
+
+}  // namespace Views::VirtualViews

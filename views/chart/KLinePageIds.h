@@ -1,0 +1,29 @@
+// Control and command ids of the K-line page's windows: the chart tool bar's
+// period button and its yearly command, and the data panel's statics.
+// Included by resources/views.rc as well.
+#pragma once
+
+#define IDC_PERIOD_BUTTON 1235
+#define ID_CHART_YEAR 32814
+
+#define IDC_DATA_PANEL_DRAG_LABEL 1343
+#define IDC_DATA_PANEL_DATE_LABEL 1344
+#define IDC_DATA_PANEL_DATE 1345
+#define IDC_DATA_PANEL_OPEN_LABEL 1346
+#define IDC_DATA_PANEL_OPEN 1347
+#define IDC_DATA_PANEL_HIGH_LABEL 1348
+#define IDC_DATA_PANEL_HIGH 1349
+#define IDC_DATA_PANEL_LOW_LABEL 1350
+#define IDC_DATA_PANEL_LOW 1351
+#define IDC_DATA_PANEL_CLOSE_LABEL 1352
+#define IDC_DATA_PANEL_CLOSE 1353
+#define IDC_DATA_PANEL_VOLUME_LABEL 1354
+#define IDC_DATA_PANEL_VOLUME 1355
+#define IDC_DATA_PANEL_AMOUNT_LABEL 1356
+#define IDC_DATA_PANEL_AMOUNT 1357
+#define IDC_DATA_PANEL_CHANGE_LABEL 1358
+#define IDC_DATA_PANEL_CHANGE 1359
+#define IDC_DATA_PANEL_TURNOVER_LABEL 1360
+#define IDC_DATA_PANEL_TURNOVER 1361
+#define IDC_DATA_PANEL_AMPLITUDE_LABEL 1362
+#define IDC_DATA_PANEL_AMPLITUDE 1363
