@@ -13,10 +13,14 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MarketDataModel.h"
 #include "resources/resource.h"
+#include "trade/dialogs/CShortCutBuyDlg.h"
+#include "trade/dialogs/CShortCutSellDlg.h"
 #include "ui/CComponentDialog.h"
 #include "ui/WindowStackWnd.h"
 #include "views/chart/CChartContainerWnd.h"
@@ -24,6 +28,10 @@
 #include "views/chart/ChartWindowIds.h"
 #include "views/chart/ChartWindowParts.h"
 #include "views/chart/CommodityPages.h"
+#include "views/chart/QuickOrderCommands.h"
+#include "views/detail/CCommidityDetailDlg.h"
+#include "views/info/CCommidityInfoDlg.h"
+#include "views/info/CommodityInfoOwner.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views {
@@ -32,7 +40,8 @@ class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
                           public Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>,
                           public Utils::WindowStackWnd,
                           public ChartWindowParts,
-                          public CommodityPages {
+                          public CommodityPages,
+                          public CommodityInfoOwner {
 public:
     enum { IDD = IDD_CHART_WINDOW };
 
@@ -45,10 +54,15 @@ public:
     void DestroyPage() override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
 
-    // The quick order dialogs open from the trade window's subsystem; until
-    // it is there the chart window opens none.
-    void OpenQuickBuy(const std::wstring&, double) {}
-    void OpenQuickSell(const std::wstring&, double) {}
+    // Run the quick order dialog modally for the code, suggesting the price
+    // (0: none); quotes and books reach it while it runs.
+    void OpenQuickBuy(const std::wstring& code, double price);
+    void OpenQuickSell(const std::wstring& code, double price);
+    // True while a quick order dialog runs inside one of the calls above.
+    bool InQuickOrderRun() const { return quickBuyDialog || quickSellDialog; }
+    // Ends the quick order dialogs that run; whoever closes the window
+    // waits until the modal run has returned.
+    void EndQuickOrderRun();
 
     void Layout(int cx, int cy);
 
@@ -59,22 +73,32 @@ public:
     void FocusChart() override;
     void ClearIndicatorHighlights() override {}
     void SetPeriodButtonText(const std::wstring&) override {}
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
+    void ShowTickList() override;
+    void ShowPriceTable() override;
+    void InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose) override;
+    void InfoUpdateAll() override;
+    void InfoUpdateTrades() override;
+    void InfoUpdateBook() override;
+    void DetailTicksChanged() override;
+    void DetailPriceTableChanged() override;
+    void ForwardQuoteToQuickDialogs() override;
+
+    // CommodityInfoOwner
+    int GetLatestTicks(int count, std::vector<InfoPanel::PanelTrade>& trades) override;
+    void QuickBuyAt(double price) override;
+    void QuickSellAt(double price) override;
+
+    // The controller's quick order commands; set by whoever creates the window.
+    QuickOrderCommands* quickOrders = nullptr;
+    Dialogs::CShortCutBuyDlg* quickBuyDialog = nullptr;
+    Dialogs::CShortCutSellDlg* quickSellDialog = nullptr;
 
     std::array<WTL::CBitmapButton, 5> pageButtons;
     CChartContainerWnd chartContainer;
-    CChartPartDlg<IDD_INFORMATION_PANEL> infoPanel;
+    CCommidityInfoDlg infoPanel;
     CChartPartDlg<IDD_CHART_TOOLBAR> toolBar;
     CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
-    CChartPartDlg<IDD_DETAIL> detailPane;
+    CCommidityDetailDlg detailPane;
 
     BEGIN_MSG_MAP(CCommidityRootDlg)
         MSG_WM_INITDIALOG(OnInitDialog)
@@ -93,6 +117,8 @@ private:
 
     CCommidityRootDlg** registration_;
     bool initialised_ = false;
+    // False once the window object is gone, for a modal run returning late.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Views
