@@ -517,6 +517,12 @@ void CMainDlg::SwitchChartPage(Views::Bars::ChartPage page)
         chartWindow->SwitchMode(static_cast<int>(page));
 }
 
+void CMainDlg::RepaintChartWindow()
+{
+    if (chartWindow)
+        chartWindow->InvalidateWindow();
+}
+
 void CMainDlg::SelectHomeCategory()
 {
     if (quotesBoard)
@@ -543,15 +549,16 @@ void CMainDlg::RepaintQuotesBoard()
 
 Views::ChartWindowPage* CMainDlg::CreateChartWindow(HWND parent)
 {
-    const Model* model = Model::Instance();
-    auto* page = new Views::CChartPlaceholderPage(model ? model->currentCommodity.code : std::wstring(),
-                                                  model ? model->currentCommodity.name : std::wstring());
+    Model* model = Model::Instance();
+    if (!model)
+        return nullptr;
+    // The window writes itself into chartWindow while it exists.
+    auto* page = new Views::CCommidityRootDlg(*model, &chartWindow);
+    page->quickOrders = this;
     if (!page->Create(parent)) {
         delete page;
         return nullptr;
     }
-    page->registration = &chartWindow;
-    chartWindow = page;
     return page;
 }
 
@@ -595,10 +602,24 @@ void CMainDlg::DisconnectQuoteServer()
 
 void CMainDlg::CloseDialog(int exitCode)
 {
+    // A quick order dialog runs inside a call of the chart window (a
+    // double-click in its panel, or the board's start): the dialog ends
+    // first, and the window goes only once that run has returned.
+    if (chartWindow && chartWindow->InQuickOrderRun()) {
+        chartWindow->EndQuickOrderRun();
+        PostMessage(WM_CLOSE_AFTER_MODAL_RUN, static_cast<WPARAM>(exitCode));
+        return;
+    }
     windowStack.Clear();
     if (m_hWnd)
         DestroyWindow();
     ::PostQuitMessage(exitCode);
+}
+
+LRESULT CMainDlg::OnCloseAfterModalRun(UINT, WPARAM exitCode, LPARAM)
+{
+    CloseDialog(static_cast<int>(exitCode));
+    return 0;
 }
 
 // A close from the system (Alt+F4) leaves the quote connection as it is.

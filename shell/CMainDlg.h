@@ -8,8 +8,7 @@
 // web service's queued results.
 //
 // The quotes board is the page stack's first page; a commodity opened from
-// it shows on the chart window's placeholder page until the chart window
-// itself comes.
+// it shows in a chart window pushed over it.
 #pragma once
 
 #include <windows.h>
@@ -26,14 +25,14 @@
 #include "shell/bars/CToolBarDlg.h"
 #include "trade/CTradeRootDlg.h"
 #include "ui/CComboDialog.h"
-#include "views/CChartPlaceholderPage.h"
 #include "views/CClientRootDlg.h"
 #include "views/QuotesBoardOwner.h"
+#include "views/chart/CCommidityRootDlg.h"
 #include "windowlayer/WindowLayer.h"
 
 class CMainDlg;
 
-using MainController = Controllers::RootViewController<CMainDlg, Views::CChartPlaceholderPage, Views::CClientRootDlg,
+using MainController = Controllers::RootViewController<CMainDlg, Views::CCommidityRootDlg, Views::CClientRootDlg,
                                                        Views::Trade::CTradeRootDlg>;
 
 class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
@@ -44,9 +43,13 @@ class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
                  public Views::Bars::TitleBarOwner,
                  public Views::Bars::ToolBarOwner,
                  public Views::Bars::StatusBarOwner,
-                 public Views::QuotesBoardOwner {
+                 public Views::QuotesBoardOwner,
+                 public Views::QuickOrderCommands {
 public:
     enum { IDD = IDD_MAINDLG };
+    // Posted by a close that waits for the chart window's quick order
+    // dialog to return; wParam: the exit code.
+    static constexpr UINT WM_CLOSE_AFTER_MODAL_RUN = WM_APP + 0x21;
     static constexpr UINT kVersionCheckIntervalMs = 3600000;
     static constexpr COLORREF kBackground = 0x302723;
 
@@ -73,6 +76,7 @@ public:
         MSG_WM_NCHITTEST(OnNcHitTest)
         MSG_WM_KEYDOWN(OnKeyDown)
         MSG_WM_TIMER(OnTimer)
+        MESSAGE_HANDLER_EX(WM_CLOSE_AFTER_MODAL_RUN, OnCloseAfterModalRun)
         COMMAND_ID_HANDLER_EX(ID_APP_ABOUT, OnAppAbout)
         COMMAND_ID_HANDLER_EX(IDOK, OnEnterOrEscape)
         COMMAND_ID_HANDLER_EX(IDCANCEL, OnEnterOrEscape)
@@ -124,7 +128,7 @@ public:
     bool ChartWindowGoBack() override { return chartWindow && chartWindow->GoBack(); }
     void SetChartKLinePeriod(int) override {}
     void SwitchChartPage(Views::Bars::ChartPage page) override;
-    void RepaintChartWindow() override {}
+    void RepaintChartWindow() override;
     bool HasQuotesBoard() override { return quotesBoard != nullptr; }
     void SelectHomeCategory() override;
     void ShowCustomCategory() override;
@@ -164,6 +168,7 @@ private:
     void OnDestroy();
     void OnSize(UINT type, WTL::CSize size);
     void OnClose();
+    LRESULT OnCloseAfterModalRun(UINT, WPARAM exitCode, LPARAM);
     BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnNcHitTest(WTL::CPoint point);
     void OnKeyDown(UINT vk, UINT repeat, UINT flags);

@@ -277,6 +277,7 @@ TEST(GridInput, RowMenuFromTheKeyboardOpensAtTheControlsCorner)
     ::GetMonitorInfoW(::MonitorFromPoint(POINT{-30000, 20}, MONITOR_DEFAULTTONEAREST), &monitor);
     EXPECT_EQ(at.x, monitor.rcWork.left);
     EXPECT_EQ(at.y, 20);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[1].second, 0u);  // a row is selected now
 }
 

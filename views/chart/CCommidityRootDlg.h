@@ -27,6 +27,7 @@
 #include "views/chart/CChartPartDlg.h"
 #include "views/chart/ChartWindowIds.h"
 #include "views/chart/ChartWindowParts.h"
+#include "views/ChartWindowPage.h"
 #include "views/chart/CommodityPages.h"
 #include "views/chart/QuickOrderCommands.h"
 #include "views/detail/CCommidityDetailDlg.h"
@@ -38,7 +39,7 @@ namespace Views {
 
 class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
                           public Utils::CComponentDialog<CCommidityRootDlg, kChartWindowBackground>,
-                          public Utils::WindowStackWnd,
+                          public ChartWindowPage,
                           public ChartWindowParts,
                           public CommodityPages,
                           public CommodityInfoOwner {
@@ -53,6 +54,12 @@ public:
     HWND GetHwnd() override { return m_hWnd; }
     void DestroyPage() override;
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+
+    // ChartWindowPage
+    void RecordPage(int page) override { PushPage(page); }
+    void SwitchMode(int page) override { CommodityPages::SwitchMode(page); }
+    void OpenQuickBuy(const Core::CommodityInfo& info, double price) override { OpenQuickBuy(info.code, price); }
+    void OpenQuickSell(const Core::CommodityInfo& info, double price) override { OpenQuickSell(info.code, price); }
 
     // Run the quick order dialog modally for the code, suggesting the price
     // (0: none); quotes and books reach it while it runs.

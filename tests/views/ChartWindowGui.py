@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""GUI test of the chart window in the program itself (mainwindow_app under
+Wine beside the stand-in exchange, "浏览行情"), driven with real input and
+checked with screenshots, sampled pixels and the lines the exchange
+received:
+
+- the tool bar's "分时" opens the board's selected row on the time-share
+  page: its requests, the price line ending at the server's 14:00 on a
+  trading day, red and green labels, the average line;
+- a click shows the crosshair with its time label, a second hides it;
+- "基本资料" asks for the text page again and shows it, Down scrolls it,
+  Up brings it back;
+- "成交明细" shows the detail pane, "分价表" asks for the price table;
+- the back button walks the page history and finally closes the window;
+- on a closed date the line runs through the whole of the last trading day.
+
+Exit 77 (skipped) without a display."""
+
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
+from MainWindowGui import MAIN_TITLE  # noqa: E402
+from QuotesBoardGui import Board, near, open_browsing, pixels, wait_lines  # noqa: E402
+from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+
+CONTAINER_CLASS = "Ostrane.ChartContainer"
+PAGE_TIMESHARE, PAGE_ANALYSIS, PAGE_TEXT, PAGE_TICKS, PAGE_PRICE_TABLE = 1035, 1036, 1037, 1038, 1039
+DETAIL_HOLDER = 1119
+IDC_TOOLBAR_BACK, IDC_TOOLBAR_TIMESHARE = 1014, 1017
+RISE, FALL = (0xFF, 0x34, 0x56), (0x2C, 0xFF, 0x95)
+AVERAGE, CURSOR_LABEL = (0xBC, 0x9C, 0x1E), (0x5C, 0x9D, 0xF5)
+AXIS_HEIGHT = 20
+CODE = "100001"
+
+
+class Chart:
+    """The chart window's windows in the main window's tree."""
+
+    def __init__(self, bench):
+        self.tree = bench.tree(MAIN_TITLE)
+        self.container = find(self.tree, **{"class": CONTAINER_CLASS})
+        self.window = next(w for w in self.tree if w["hwnd"] == self.container["parent"])
+
+    def page_button(self, control_id):
+        return find(self.tree, id=control_id, parent=self.window["hwnd"])
+
+    def axis_rect(self):
+        left, _, right, bottom = self.container["rect"]
+        return left, bottom - AXIS_HEIGHT, right, bottom
+
+    def plot_rect(self):
+        left, top, right, bottom = self.container["rect"]
+        return left, top + 30, right, (top + bottom) // 2
+
+
+def chart_open(bench):
+    return any(w["class"] == CONTAINER_CLASS and w["visible"] for w in bench.tree(MAIN_TITLE))
+
+
+def set_clock(run, closed_today=False):
+    """The server's clock at 14:00 of the stand-in's trading day; that day
+    closed when asked."""
+    day = str(run.exchange.control("time", {})["tradingDay"])
+    if closed_today:
+        run.exchange.control("closed_dates", {"dates": [int(day)], "push": True})
+    run.exchange.control("time", {"text": f"{day[:4]}-{day[4:6]}-{day[6:]} 14:00", "push": True})
+    time.sleep(1.0)
+
+
+def open_first_row(bench, run, count):
+    """Selects the board's first row and opens it with the tool bar's "分时"."""
+    board = Board(bench)
+    bench.mouse_click(*board.row_centre(0))
+    time.sleep(0.3)
+    bench.press(find(bench.tree(MAIN_TITLE), id=IDC_TOOLBAR_TIMESHARE)["hwnd"])
+    for kind in (4, 5, 3, 2, 0, 14):
+        assert wait_lines(run, f"commodity {CODE} {kind} ", count), (kind, run.exchange.lines()[-12:])
+    assert wait_until(lambda: chart_open(bench), 15), "no chart window"
+    time.sleep(2.0)
+    chart = Chart(bench)
+    bench.mouse_move(chart.window["rect"][0] + 5, chart.window["rect"][3] - 5)
+    time.sleep(0.5)
+    return chart
+
+
+def rightmost_column(bench, rect, colour, name):
+    """The largest x of rect whose column holds the colour, by halving the
+    strip; -1 when it holds none."""
+    left, top, right, bottom = rect
+    if not near(pixels(bench, rect, name), colour, tolerance=12):
+        return -1
+    while right - left > 4:
+        middle = (left + right) // 2
+        if near(pixels(bench, (middle, top, right, bottom), name), colour, tolerance=12):
+            left = middle
+        else:
+            right = middle
+    return left
+
+
+def scenario_chart_window(bench, app):
+    run = open_browsing(bench, app)
+    try:
+        set_clock(run)
+        chart = open_first_row(bench, run, count=1)
+
+        # The time-share page of a trading day at 14:00.
+        colours = pixels(bench, chart.container["rect"], "chart-timeshare-trading-day.png")
+        for name, colour in (("rise", RISE), ("fall", FALL), ("average", AVERAGE)):
+            assert near(colours, colour), (name, sorted(colours)[:40])
+        assert not near(pixels(bench, chart.axis_rect(), "chart-axis.png"), CURSOR_LABEL, tolerance=12)
+        left, _, right, _ = chart.container["rect"]
+        trading_end = rightmost_column(bench, chart.plot_rect(), AVERAGE, "chart-strip.png")
+        assert left + (right - left) // 4 < trading_end < right - (right - left) // 5, (trading_end, left, right)
+
+        # A click shows the crosshair and its time label; a second hides them.
+        bench.mouse_click(*Bench.centre(chart.container))
+        time.sleep(0.6)
+        bench.screenshot(chart.container["rect"], "chart-crosshair.png")
+        assert near(pixels(bench, chart.axis_rect(), "chart-axis.png"), CURSOR_LABEL, tolerance=12)
+        bench.mouse_click(*Bench.centre(chart.container))
+        time.sleep(0.6)
+        assert not near(pixels(bench, chart.axis_rect(), "chart-axis.png"), CURSOR_LABEL, tolerance=12)
+
+        # "基本资料": the text again, the page shown; Down scrolls, Up returns.
+        bench.press(chart.page_button(PAGE_TEXT)["hwnd"])
+        assert wait_lines(run, f"commodity {CODE} 2 ", count=2), run.exchange.lines()[-10:]
+        time.sleep(1.0)
+        top = bench.screenshot(chart.container["rect"], "chart-text-page.png")
+        bench.mouse_click(chart.container["rect"][0] + 200, chart.container["rect"][1] + 200)
+        subprocess.run(["xdotool", "key", "--delay", "60", *["Down"] * 8], check=True, timeout=30)
+        time.sleep(0.8)
+        scrolled = bench.screenshot(chart.container["rect"], "chart-text-page-scrolled.png")
+        assert Bench.differing_pixels(top, scrolled) > 1000
+        subprocess.run(["xdotool", "key", "--delay", "60", *["Up"] * 8], check=True, timeout=30)
+        time.sleep(0.8)
+        back = bench.screenshot(chart.container["rect"], "chart-text-page-back.png")
+        assert Bench.differing_pixels(top, back) == 0
+
+        # "成交明细" shows the detail pane; "分价表" asks for the price table.
+        bench.press(chart.page_button(PAGE_TICKS)["hwnd"])
+        time.sleep(0.8)
+        chart = Chart(bench)
+        pane = find(chart.tree, id=DETAIL_HOLDER, parent=chart.window["hwnd"])["rect"]
+        assert pane[3] - pane[1] > 100, pane
+        bench.screenshot(chart.window["rect"], "chart-detail-pane.png")
+        bench.press(chart.page_button(PAGE_PRICE_TABLE)["hwnd"])
+        assert wait_lines(run, f"commodity {CODE} 6 "), run.exchange.lines()[-10:]
+        bench.press(chart.page_button(PAGE_TICKS)["hwnd"])
+        time.sleep(0.5)
+
+        # The history is [0, 2, 4, 3]: back shows 4, 2, 0, then closes.
+        back_button = find(bench.tree(MAIN_TITLE), id=IDC_TOOLBAR_BACK)["hwnd"]
+        for step in ("chart-back-price-table.png", "chart-back-text.png", "chart-back-timeshare.png"):
+            bench.press(back_button)
+            time.sleep(0.8)
+            assert chart_open(bench), step
+            bench.screenshot(chart.window["rect"], step)
+        bench.press(back_button)
+        assert wait_until(lambda: not chart_open(bench), 10), "the chart window stayed"
+
+        # A closed date: the last trading day's line runs to 16:00.
+        set_clock(run, closed_today=True)
+        chart = open_first_row(bench, run, count=2)
+        pixels(bench, chart.container["rect"], "chart-timeshare-closed-date.png")
+        closed_end = rightmost_column(bench, chart.plot_rect(), AVERAGE, "chart-strip.png")
+        assert closed_end > trading_end + (right - left) // 10, (closed_end, trading_end)
+    finally:
+        run.close()
+
+
+def main():
+    started = start_bench("app")
+    if started is None:
+        return SKIPPED
+    bench, app = started
+    return run_scenarios(bench, app, [scenario_chart_window])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
