@@ -295,6 +295,32 @@ TEST_F(ChartPanelsTest, QuickDialogsRunWithThePointerHeld)
                        "sell UpdateQuote", "sell destroyed", "buy destroyed"}));
 }
 
+// Start modes 100 and 101 of the board: the time-share page, then the
+// dialog with no price.
+TEST_F(ChartPanelsTest, StartModesOpenTheTimeSharePageThenTheDialog)
+{
+    Strings seen;
+    ATL::ScopedModalRunHandler handler([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+        const bool buy = request.templateId == IDD_QUICK_BUY;
+        const double price = buy ? chart->quickBuyDialog->price : chart->quickSellDialog->price;
+        seen.push_back((buy ? "buy " : "sell ") + RecordingQuickOrders::Text(price) +
+                       (chart->TimeShareView() ? " over the time-share page" : ""));
+        return IDCANCEL;
+    });
+    Core::CommodityInfo info;
+    info.code = L"200003";
+    for (int mode : {100, 101}) {
+        Views::ChartWindowPage& page = *chart;
+        page.RecordPage(0);
+        page.SwitchMode(0);
+        if (mode == 100)
+            page.OpenQuickBuy(info, 0);
+        else
+            page.OpenQuickSell(info, 0);
+    }
+    EXPECT_EQ(seen, (Strings{"buy 0.00 over the time-share page", "sell 0.00 over the time-share page"}));
+}
+
 // The page stack lets go of the chart window while its dialog runs: the
 // dialog ends first, and the run returns without touching the window.
 TEST_F(ChartPanelsTest, ChartWindowLeavesDuringAModalRun)
