@@ -211,6 +211,11 @@ TEST_F(ChartPanelsTest, TickListPagesAndOlderTicks)
     EXPECT_EQ(pane.ScrollMaximum(), 200 - cells);
     EXPECT_EQ(pane.ScrollPosition(), 200 - cells);
     EXPECT_EQ(pane.tickList.page.referencePrice, 71.0);
+    // A quote with another previous close recolours the ticks at once.
+    model.currentCommodity.detail.prevClose = 72.0;
+    Notify(ChartUpdateKind::Detail);
+    EXPECT_EQ(pane.tickList.page.referencePrice, 72.0);
+    EXPECT_EQ(pane.priceTable.table.referencePrice, 72.0);
     TakeLines();
 
     // Wheel up to the top: the request for the page before sequence 1001.

@@ -166,6 +166,8 @@ void CCommidityRootDlg::ShowPriceTable()
 void CCommidityRootDlg::InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose)
 {
     infoPanel.SetCode(code, name, previousClose);
+    if (detailPane.m_hWnd)
+        detailPane.SetReferencePrice(previousClose);
 }
 
 void CCommidityRootDlg::InfoUpdateAll()

@@ -133,6 +133,17 @@ void CCommidityDetailDlg::OnPriceTableChanged()
     SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
 }
 
+void CCommidityDetailDlg::SetReferencePrice(double previousClose)
+{
+    if (tickList.page.referencePrice == previousClose && priceTable.table.referencePrice == previousClose)
+        return;
+    tickList.page.referencePrice = previousClose;
+    priceTable.table.referencePrice = previousClose;
+    for (HWND view : {tickList.m_hWnd, priceTable.m_hWnd})
+        if (view)
+            ::InvalidateRect(view, nullptr, FALSE);
+}
+
 void CCommidityDetailDlg::RequestOlderTicks()
 {
     const auto request = TickListPage::OlderTicksRequest(model_.currentCommodity.ticks, tickList.page.grid.cellCount);

@@ -45,6 +45,8 @@ public:
     void ShowPriceTable();
     void OnTicksChanged();
     void OnPriceTableChanged();
+    // The commodity's previous close, which both views colour prices against.
+    void SetReferencePrice(double previousClose);
     // Sends the request for the page of ticks before the oldest one held.
     void RequestOlderTicks();
 
