@@ -561,6 +561,7 @@ Views::ChartWindowPage* CMainDlg::CreateChartWindow(HWND parent)
         return nullptr;
     // The window writes itself into chartWindow while it exists.
     auto* page = new Views::CCommidityRootDlg(*model, &chartWindow);
+    page->quickOrders = this;
     if (!page->Create(parent)) {
         delete page;
         return nullptr;
@@ -608,10 +609,24 @@ void CMainDlg::DisconnectQuoteServer()
 
 void CMainDlg::CloseDialog(int exitCode)
 {
+    // A quick order dialog runs inside a call of the chart window (a
+    // double-click in its panel, or the board's start): the dialog ends
+    // first, and the window goes only once that run has returned.
+    if (chartWindow && chartWindow->InQuickOrderRun()) {
+        chartWindow->EndQuickOrderRun();
+        PostMessage(WM_CLOSE_AFTER_MODAL_RUN, static_cast<WPARAM>(exitCode));
+        return;
+    }
     windowStack.Clear();
     if (m_hWnd)
         DestroyWindow();
     ::PostQuitMessage(exitCode);
+}
+
+LRESULT CMainDlg::OnCloseAfterModalRun(UINT, WPARAM exitCode, LPARAM)
+{
+    CloseDialog(static_cast<int>(exitCode));
+    return 0;
 }
 
 // A close from the system (Alt+F4) leaves the quote connection as it is.

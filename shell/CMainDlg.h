@@ -43,9 +43,13 @@ class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
                  public Views::Bars::TitleBarOwner,
                  public Views::Bars::ToolBarOwner,
                  public Views::Bars::StatusBarOwner,
-                 public Views::QuotesBoardOwner {
+                 public Views::QuotesBoardOwner,
+                 public Views::QuickOrderCommands {
 public:
     enum { IDD = IDD_MAINDLG };
+    // Posted by a close that waits for the chart window's quick order
+    // dialog to return; wParam: the exit code.
+    static constexpr UINT WM_CLOSE_AFTER_MODAL_RUN = WM_APP + 0x21;
     static constexpr UINT kVersionCheckIntervalMs = 3600000;
     static constexpr COLORREF kBackground = 0x302723;
 
@@ -72,6 +76,7 @@ public:
         MSG_WM_NCHITTEST(OnNcHitTest)
         MSG_WM_KEYDOWN(OnKeyDown)
         MSG_WM_TIMER(OnTimer)
+        MESSAGE_HANDLER_EX(WM_CLOSE_AFTER_MODAL_RUN, OnCloseAfterModalRun)
         COMMAND_ID_HANDLER_EX(ID_APP_ABOUT, OnAppAbout)
         COMMAND_ID_HANDLER_EX(IDOK, OnEnterOrEscape)
         COMMAND_ID_HANDLER_EX(IDCANCEL, OnEnterOrEscape)
@@ -167,6 +172,7 @@ private:
     void OnDestroy();
     void OnSize(UINT type, WTL::CSize size);
     void OnClose();
+    LRESULT OnCloseAfterModalRun(UINT, WPARAM exitCode, LPARAM);
     BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnNcHitTest(WTL::CPoint point);
     void OnKeyDown(UINT vk, UINT repeat, UINT flags);

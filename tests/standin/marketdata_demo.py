@@ -63,6 +63,14 @@ CATALOGUE = (
     ("400007", "生肖纪念币", 4, 428), ("400008", "孙小头银元", 4, 967),
 )
 
+# The good whose data take the rarer shapes: no limit prices in the master
+# list (the detail's count), an order book with empty levels (asks 4 and 5,
+# bid 5), every fourth trade at the price of the one before, and one
+# sequence that the tick answers leave out, SKIPPED_TICK_AGE before the
+# newest.
+ODD_GOOD = "400008"
+SKIPPED_TICK_AGE = 100
+
 CATEGORY_TEXTS = {
     1: "近现代名家书画，原作由交易所指定库房托管，经专家鉴定并出具证书。",
     2: "历代名窑瓷器，器型完整，釉色纯正，由交易所指定库房恒温托管。",
@@ -176,6 +184,9 @@ class Good:
 
     def step_price(self, rng: random.Random) -> int:
         reference = self.last or self.prev_close
+        if self.code == ODD_GOOD and self.last and (len(self.ticks) + 1) % 4 == 0:
+            rng.random()
+            return self.last
         reach = max(1, reference // 1000)
         drift = 1 if reference < self.prev_close * 0.95 else -1 if reference > self.prev_close * 1.05 else 0
         move = int(rng.random() * (2 * reach + 1)) - reach
@@ -210,6 +221,11 @@ class Good:
             bid = reference - self.book_gap * (level + 1)
             self.asks[level][0] = ask if ask <= self.limit_up else 0
             self.bids[level][0] = bid if bid >= self.limit_down else 0
+            if self.code == ODD_GOOD:
+                if level >= 3:
+                    self.asks[level][0] = 0
+                if level == 4:
+                    self.bids[level][0] = 0
         for side in (self.asks, self.bids):
             for entry in side:
                 if entry[0] == 0:
@@ -475,9 +491,11 @@ class Market:
         }
 
     def master_record(self, good: Good) -> dict:
+        listed = good.code != ODD_GOOD
         return {"code": good.code, "name": good.name, "extraText": self.category_name(good.category),
                 "extraCount": good.quantity, "extraValue": yuan(good.issue_price),
-                "limitUp": yuan(good.limit_up), "limitDown": yuan(good.limit_down), "feeRate": FEE_RATE}
+                "limitUp": yuan(good.limit_up) if listed else 0.0,
+                "limitDown": yuan(good.limit_down) if listed else 0.0, "feeRate": FEE_RATE}
 
     def detail_record(self, good: Good) -> dict:
         traded = bool(good.ticks)
@@ -594,8 +612,13 @@ class Market:
         the newest TICK_PAGE ticks from start on."""
         first = max(start, 1)
         if count < 0:
-            return good.ticks[max(first - 1, len(good.ticks) - TICK_PAGE):]
-        return good.ticks[first - 1:max(first - 1, start - 1 + count)]
+            answered = good.ticks[max(first - 1, len(good.ticks) - TICK_PAGE):]
+        else:
+            answered = good.ticks[first - 1:max(first - 1, start - 1 + count)]
+        if good.code == ODD_GOOD:
+            skipped = good.newest_sequence - SKIPPED_TICK_AGE
+            answered = [tick for tick in answered if tick.sequence != skipped]
+        return answered
 
     def minutes_frame(self, good: Good):
         body = Body().string(good.code).u32(good.newest_sequence)

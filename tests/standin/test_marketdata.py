@@ -20,7 +20,7 @@ import urllib.request
 
 import marketdata
 import mveframes
-from marketdata_demo import day_start_of
+from marketdata_demo import ODD_GOOD, SKIPPED_TICK_AGE, day_start_of
 
 TIMEOUT = 10
 CLOCK = "2024-06-05 10:30:00"  # a Wednesday, inside the morning session
@@ -303,6 +303,10 @@ class ConnectTest(StandinCase):
         self.assertEqual(len(master), len({m["code"] for m in master}))
         for entry, good in zip(master, self.control("state")["goods"]):
             self.assertEqual((good["code"], good["name"]), (entry["code"], entry["name"]))
+            if good["code"] == ODD_GOOD:
+                # Its limits come only with its detail record.
+                self.assertEqual((0.0, 0.0), (entry["limitUp"], entry["limitDown"]))
+                continue
             self.assertLessEqual(abs(good["prevClose"] * 1.1 - entry["limitUp"]), 0.0051)
             self.assertLessEqual(abs(good["prevClose"] * 0.9 - entry["limitDown"]), 0.0051)
             self.assertGreater(entry["feeRate"], 0)
@@ -527,6 +531,29 @@ class CommoditySeriesTest(StandinCase):
                 _, ticks = read_ticks(self.ask(client, f"commodity {CODE} 3 {start} {count}", 7))
                 self.assertEqual(expected, [t[0] for t in ticks])
 
+
+    def test_the_odd_good(self):
+        client = self.connect()
+        detail = read_detail(self.ask(client, f"commodity {ODD_GOOD} 4 0 -1", 5))
+
+        _, book, volumes = read_book(self.ask(client, f"commodity {ODD_GOOD} 5 0 -1", 8))
+        self.assertEqual([0.0, 0.0], book[3:5])
+        self.assertEqual(0.0, book[9])
+        self.assertEqual([0, 0], volumes[3:5])
+        self.assertTrue(all(price > 0 for price in book[:3] + book[5:9]))
+
+        newest = detail["sequence"]
+        _, ticks = read_ticks(self.ask(client, f"commodity {ODD_GOOD} 3 0 -1", 7))
+        sequences = [t[0] for t in ticks]
+        skipped = newest - SKIPPED_TICK_AGE
+        self.assertNotIn(skipped, sequences)
+        self.assertEqual([s for s in range(sequences[0], newest + 1) if s != skipped], sequences)
+        prices = {t[0]: t[2] for t in ticks}
+        repeated = [s for s in sequences if s % 4 == 0 and s - 1 in prices]
+        self.assertTrue(repeated)
+        self.assertTrue(all(prices[s] == prices[s - 1] for s in repeated))
+        minutes = {t[1] // 60 for t in ticks}
+        self.assertGreater(len(minutes), 10)
 
 class PushTest(StandinCase):
     def step_until_traded(self, code=CODE):

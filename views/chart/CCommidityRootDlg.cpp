@@ -19,12 +19,14 @@ void MoveTo(HWND window, const RECT& rect)
 }  // namespace
 
 CCommidityRootDlg::CCommidityRootDlg(Core::MarketDataModel& model, CCommidityRootDlg** registration)
-    : CommodityPages(model, chartContainer, *this), registration_(registration)
+    : CommodityPages(model, chartContainer, *this), infoPanel(model), detailPane(model), registration_(registration)
 {
 }
 
 CCommidityRootDlg::~CCommidityRootDlg()
 {
+    *alive_ = false;
+    EndQuickOrderRun();
     Unregister();
 }
 
@@ -50,7 +52,10 @@ BOOL CCommidityRootDlg::OnInitDialog(HWND, LPARAM)
     chartContainer.owner = this;
     chartContainer.commodity = &model_.currentCommodity;
     toolBar.owner = this;
+    infoPanel.owner = this;
     infoPanel.Create(m_hWnd);
+    infoPanel.SetCode(model_.currentCommodity.code, model_.currentCommodity.name,
+                      model_.currentCommodity.detail.prevClose);
     toolBar.Create(m_hWnd);
     indicatorBar.Create(m_hWnd);
     detailPane.Create(m_hWnd);
@@ -142,6 +147,7 @@ void CCommidityRootDlg::ShowChartPeriod(int seconds)
 
 void CCommidityRootDlg::DestroyPage()
 {
+    EndQuickOrderRun();
     Unregister();
     if (m_hWnd)
         DestroyWindow();
@@ -151,6 +157,117 @@ void CCommidityRootDlg::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
     if (chartContainer.m_hWnd && ::IsWindowVisible(chartContainer.m_hWnd))
         ::SendMessageW(chartContainer.m_hWnd, WM_KEYDOWN, vk, static_cast<LPARAM>(repeat | (flags << 16)));
+}
+
+// ---- the information panel and the detail pane
+
+void CCommidityRootDlg::ShowTickList()
+{
+    if (detailPane.m_hWnd)
+        detailPane.ShowTickList();
+}
+
+void CCommidityRootDlg::ShowPriceTable()
+{
+    if (detailPane.m_hWnd)
+        detailPane.ShowPriceTable();
+}
+
+void CCommidityRootDlg::InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose)
+{
+    infoPanel.SetCode(code, name, previousClose);
+    if (detailPane.m_hWnd)
+        detailPane.SetReferencePrice(previousClose);
+}
+
+void CCommidityRootDlg::InfoUpdateAll()
+{
+    infoPanel.UpdateAll();
+}
+
+void CCommidityRootDlg::InfoUpdateTrades()
+{
+    infoPanel.UpdateTrades();
+}
+
+void CCommidityRootDlg::InfoUpdateBook()
+{
+    infoPanel.UpdateBook();
+}
+
+void CCommidityRootDlg::DetailTicksChanged()
+{
+    if (detailPane.m_hWnd)
+        detailPane.OnTicksChanged();
+}
+
+void CCommidityRootDlg::DetailPriceTableChanged()
+{
+    if (detailPane.m_hWnd)
+        detailPane.OnPriceTableChanged();
+}
+
+int CCommidityRootDlg::GetLatestTicks(int count, std::vector<InfoPanel::PanelTrade>& trades)
+{
+    int taken = 0;
+    const auto& ticks = model_.currentCommodity.ticks;
+    for (auto tick = ticks.rbegin(); tick != ticks.rend() && taken < count; ++tick, ++taken) {
+        const int64_t second = ((tick->second.time % 86400) + 86400) % 86400;
+        trades.push_back({tick->first, static_cast<int>(second), tick->second.price, tick->second.volume});
+    }
+    return taken;
+}
+
+// ---- the quick order dialogs
+
+void CCommidityRootDlg::QuickBuyAt(double price)
+{
+    if (quickOrders)
+        quickOrders->QuickBuy(price);
+}
+
+void CCommidityRootDlg::QuickSellAt(double price)
+{
+    if (quickOrders)
+        quickOrders->QuickSell(price);
+}
+
+void CCommidityRootDlg::ForwardQuoteToQuickDialogs()
+{
+    if (quickBuyDialog)
+        quickBuyDialog->UpdateQuote();
+    if (quickSellDialog)
+        quickSellDialog->UpdateQuote();
+}
+
+void CCommidityRootDlg::OpenQuickBuy(const std::wstring& code, double price)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    Dialogs::CShortCutBuyDlg dialog(code);
+    dialog.price = price;
+    quickBuyDialog = &dialog;
+    dialog.DoModal(::GetActiveWindow());
+    if (*alive)
+        quickBuyDialog = nullptr;
+}
+
+void CCommidityRootDlg::OpenQuickSell(const std::wstring& code, double price)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    Dialogs::CShortCutSellDlg dialog(code);
+    dialog.price = price;
+    quickSellDialog = &dialog;
+    dialog.DoModal(::GetActiveWindow());
+    if (*alive)
+        quickSellDialog = nullptr;
+}
+
+void CCommidityRootDlg::EndQuickOrderRun()
+{
+    if (quickBuyDialog && quickBuyDialog->m_hWnd)
+        quickBuyDialog->CloseDialog(IDCANCEL);
+    if (quickSellDialog && quickSellDialog->m_hWnd)
+        quickSellDialog->CloseDialog(IDCANCEL);
 }
 
 }  // namespace Views

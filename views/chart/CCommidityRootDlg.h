@@ -13,10 +13,14 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MarketDataModel.h"
 #include "resources/resource.h"
+#include "trade/dialogs/CShortCutBuyDlg.h"
+#include "trade/dialogs/CShortCutSellDlg.h"
 #include "ui/CComponentDialog.h"
 #include "ui/WindowStackWnd.h"
 #include "views/bars/CCommidityToolbarDlg.h"
@@ -26,6 +30,10 @@
 #include "views/chart/ChartWindowParts.h"
 #include "views/ChartWindowPage.h"
 #include "views/chart/CommodityPages.h"
+#include "views/chart/QuickOrderCommands.h"
+#include "views/detail/CCommidityDetailDlg.h"
+#include "views/info/CCommidityInfoDlg.h"
+#include "views/info/CommodityInfoOwner.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views {
@@ -35,7 +43,8 @@ class CCommidityRootDlg : public ATL::CDialogImpl<CCommidityRootDlg>,
                           public ChartWindowPage,
                           public ChartWindowParts,
                           public Bars::PeriodMenuOwner,
-                          public CommodityPages {
+                          public CommodityPages,
+                          public CommodityInfoOwner {
 public:
     enum { IDD = IDD_CHART_WINDOW };
 
@@ -54,10 +63,15 @@ public:
     void OpenQuickBuy(const Core::CommodityInfo& info, double price) override { OpenQuickBuy(info.code, price); }
     void OpenQuickSell(const Core::CommodityInfo& info, double price) override { OpenQuickSell(info.code, price); }
 
-    // The quick order dialogs open from the trade window's subsystem; until
-    // it is there the chart window opens none.
-    void OpenQuickBuy(const std::wstring&, double) {}
-    void OpenQuickSell(const std::wstring&, double) {}
+    // Run the quick order dialog modally for the code, suggesting the price
+    // (0: none); quotes and books reach it while it runs.
+    void OpenQuickBuy(const std::wstring& code, double price);
+    void OpenQuickSell(const std::wstring& code, double price);
+    // True while a quick order dialog runs inside one of the calls above.
+    bool InQuickOrderRun() const { return quickBuyDialog || quickSellDialog; }
+    // Ends the quick order dialogs that run; whoever closes the window
+    // waits until the modal run has returned.
+    void EndQuickOrderRun();
 
     void Layout(int cx, int cy);
 
@@ -71,22 +85,34 @@ public:
 
     // Bars::PeriodMenuOwner
     void ShowChartPeriod(int seconds) override;
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
+
+    // ChartWindowParts: the information panel and the detail pane
+    void ShowTickList() override;
+    void ShowPriceTable() override;
+    void InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose) override;
+    void InfoUpdateAll() override;
+    void InfoUpdateTrades() override;
+    void InfoUpdateBook() override;
+    void DetailTicksChanged() override;
+    void DetailPriceTableChanged() override;
+    void ForwardQuoteToQuickDialogs() override;
+
+    // CommodityInfoOwner
+    int GetLatestTicks(int count, std::vector<InfoPanel::PanelTrade>& trades) override;
+    void QuickBuyAt(double price) override;
+    void QuickSellAt(double price) override;
+
+    // The controller's quick order commands; set by whoever creates the window.
+    QuickOrderCommands* quickOrders = nullptr;
+    Dialogs::CShortCutBuyDlg* quickBuyDialog = nullptr;
+    Dialogs::CShortCutSellDlg* quickSellDialog = nullptr;
 
     std::array<WTL::CBitmapButton, 5> pageButtons;
     CChartContainerWnd chartContainer;
-    CChartPartDlg<IDD_INFORMATION_PANEL> infoPanel;
+    CCommidityInfoDlg infoPanel;
     Bars::CCommidityToolbarDlg toolBar;
     CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
-    CChartPartDlg<IDD_DETAIL> detailPane;
+    CCommidityDetailDlg detailPane;
 
     BEGIN_MSG_MAP(CCommidityRootDlg)
         MSG_WM_INITDIALOG(OnInitDialog)
@@ -105,6 +131,8 @@ private:
 
     CCommidityRootDlg** registration_;
     bool initialised_ = false;
+    // False once the window object is gone, for a modal run returning late.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Views

@@ -1,0 +1,352 @@
+// The chart window's information panel, detail pane and quick order hooks as
+// real (hidden) windows over a model filled by hand: the fields and their
+// colours, the hover and double-click on prices, the tick list's pages and
+// older-tick requests, the price-volume table, and the quick order dialogs
+// run with the chart window's pointers and notifications.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/MarketDataModel.h"
+#include "trade/dialogs/QuickDialogCalls.h"
+#include "views/chart/CCommidityRootDlg.h"
+#include "views/info/InfoPanelIds.h"
+#include "windowlayer/CWindowImpl.h"
+#include "windowlayer/ModalRuns.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr COLORREF kRise = 0x5634FF;
+constexpr COLORREF kFall = 0x95FF2C;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kPanel = 0x211C16;
+constexpr int kAskThree = IDC_INFO_ASK_PRICE_5 + 2;
+
+class Host : public ATL::CWindowImpl<Host> {
+public:
+    DECLARE_WND_CLASS_EX(L"Ostrane.Test.ChartPanelsHost", 0, COLOR_WINDOW)
+    BEGIN_MSG_MAP(Host)
+    END_MSG_MAP()
+};
+
+class RecordingQuickOrders : public Views::QuickOrderCommands {
+public:
+    void QuickBuy(double price) override { calls.push_back("buy " + Text(price)); }
+    void QuickSell(double price) override { calls.push_back("sell " + Text(price)); }
+    static std::string Text(double price)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.02f", price);
+        return text;
+    }
+    Strings calls;
+};
+
+class ChartPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::QuickDialogCalls::Take();
+        Core::CommodityData& data = model.currentCommodity;
+        data.code = L"200003";
+        data.name = L"青花瓷瓶";
+        data.detail.prevClose = 71.0;
+        data.detail.last = 71.7;
+        data.detail.open = 71.0;
+        data.detail.high = 72.5;
+        data.detail.low = 70.2;
+        data.detail.change = 0.7;
+        data.detail.changeRatio = 0.00986;
+        data.detail.amount = 10000.5;
+        data.detail.limitUp = 78.1;
+        data.detail.limitDown = 63.9;
+        const double asks[5] = {71.5, 71.6, 71.7, 0, 0};
+        const double bids[5] = {71.4, 71.3, 70.9, 70.8, 0};
+        for (int level = 0; level < 5; ++level) {
+            data.orderBook.price[level] = asks[level];
+            data.orderBook.volume[level] = asks[level] > 0 ? 10 : 0;
+            data.orderBook.price[level + 5] = bids[level];
+            data.orderBook.volume[level + 5] = bids[level] > 0 ? 20 : 0;
+        }
+        Core::CommodityInfo listed;
+        listed.code = L"200003";
+        listed.limitUp = 0;  // none in the master list: the detail's shows
+        listed.limitDown = 64.0;
+        model.commodities[listed.code] = listed;
+
+        ASSERT_NE(host.Create(nullptr, RECT{0, 0, 1315, 800}, nullptr, WS_POPUP), nullptr);
+        ASSERT_NE(chart->Create(host.m_hWnd), nullptr);
+        chart->MoveWindow(0, 0, 1315, 800);
+        chart->quickOrders = &orders;
+        Notify(ChartUpdateKind::Detail);
+        Notify(ChartUpdateKind::OrderBook);
+    }
+    void TearDown() override
+    {
+        if (chart && chart->m_hWnd)
+            chart->DestroyWindow();
+        delete chart;
+        host.DestroyWindow();
+    }
+    void Notify(ChartUpdateKind kind) { chart->OnMarketDataReset(model.currentCommodity, kind); }
+    void AddTicks(uint32_t first, uint32_t last)
+    {
+        for (uint32_t sequence = first; sequence <= last; ++sequence)
+            model.currentCommodity.ticks[sequence] =
+                Core::TickRecord{36000 + 10 * static_cast<int64_t>(sequence), 70.0 + sequence % 3, sequence};
+    }
+    Strings TakeLines()
+    {
+        Strings lines;
+        std::string& output = model.QuoteSocket().OutputBuffer();
+        size_t start = 0;
+        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(output.substr(start, end - start));
+        output.clear();
+        return lines;
+    }
+    void DoubleClick(int id)
+    {
+        chart->infoPanel.SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_DBLCLK),
+                                     reinterpret_cast<LPARAM>(chart->infoPanel.GetDlgItem(id).m_hWnd));
+    }
+    void Wheel(int delta)
+    {
+        chart->detailPane.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
+    }
+
+    Core::MarketDataModel model;
+    Views::CCommidityRootDlg* registered = nullptr;
+    Host host;
+    Views::CCommidityRootDlg* chart = new Views::CCommidityRootDlg(model, &registered);
+    RecordingQuickOrders orders;
+};
+
+TEST_F(ChartPanelsTest, PanelShowsTheQuoteAndTheBook)
+{
+    Views::CCommidityInfoDlg& panel = chart->infoPanel;
+    EXPECT_EQ(panel.TextOf(IDC_INFO_CODE), L"200003");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_NAME), L"青花瓷瓶");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_LAST), L"71.70");
+    EXPECT_EQ(panel.TextColorOf(IDC_INFO_LAST), kRise);
+    EXPECT_EQ(panel.TextOf(IDC_INFO_OPEN), L"71.00");
+    EXPECT_EQ(panel.TextColorOf(IDC_INFO_OPEN), kWhite);
+    EXPECT_EQ(panel.TextColorOf(IDC_INFO_LOW), kFall);
+    EXPECT_EQ(panel.TextOf(IDC_INFO_CHANGE_RATIO), L"0.99%");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_AMOUNT), L"1.00万");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_LIMIT_UP), L"78.10");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_LIMIT_DOWN), L"64.00");
+    // 卖⑤ at the top: level 3 of the asks is the third row from the bottom.
+    EXPECT_EQ(panel.TextOf(kAskThree), L"71.70");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_ASK_PRICE_5 + 4), L"71.50");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_ASK_PRICE_5), L"-");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_ASK_VOLUME_5), L"-");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_BID_PRICE_1), L"71.40");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_BID_PRICE_1 + 2), L"70.90");
+    EXPECT_EQ(panel.TextColorOf(IDC_INFO_BID_PRICE_1 + 2), kFall);
+    EXPECT_EQ(panel.TextOf(IDC_INFO_DIFFERENCE), L"50");
+    EXPECT_EQ(panel.TextOf(IDC_INFO_RATIO), L"45.45%");
+    EXPECT_EQ(panel.TextColorOf(IDC_INFO_RATIO), kRise);
+
+    // A new book.
+    model.currentCommodity.orderBook.price[2] = 71.75;
+    Notify(ChartUpdateKind::OrderBook);
+    EXPECT_EQ(panel.TextOf(kAskThree), L"71.75");
+}
+
+TEST_F(ChartPanelsTest, DoubleClickOnAPriceOpensTheQuickOrder)
+{
+    DoubleClick(kAskThree);
+    DoubleClick(IDC_INFO_BID_PRICE_1 + 1);
+    DoubleClick(IDC_INFO_ASK_PRICE_5);  // "-"
+    DoubleClick(IDC_INFO_ASK_VOLUME_5 + 2);
+    EXPECT_EQ(orders.calls, (Strings{"buy 71.70", "sell 71.30"}));
+}
+
+TEST_F(ChartPanelsTest, HoverOverAPrice)
+{
+    Views::CCommidityInfoDlg& panel = chart->infoPanel;
+    HWND price = panel.GetDlgItem(kAskThree);
+    panel.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(price), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(panel.HighlightedControl(), kAskThree);
+    EXPECT_EQ(panel.BackColorOf(kAskThree), Views::CCommidityInfoDlg::kHoverBack);
+    // A book that arrives meanwhile keeps the highlight.
+    Notify(ChartUpdateKind::OrderBook);
+    EXPECT_EQ(panel.BackColorOf(kAskThree), Views::CCommidityInfoDlg::kHoverBack);
+
+    HWND label = panel.GetDlgItem(IDC_INFO_ASK_LABEL_5);
+    panel.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(label), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(panel.HighlightedControl(), 0);
+    EXPECT_EQ(panel.BackColorOf(kAskThree), kPanel);
+}
+
+TEST_F(ChartPanelsTest, LatestTradesNewestFirst)
+{
+    AddTicks(1, 40);
+    Notify(ChartUpdateKind::Ticks);
+    const auto& trades = chart->infoPanel.Trades();
+    ASSERT_FALSE(trades.empty());
+    EXPECT_EQ(trades.front().sequence, 40u);
+    EXPECT_EQ(trades.front().secondOfDay, 36400);
+    EXPECT_EQ(trades[1].sequence, 39u);
+    const int rows = chart->infoPanel.tradeGrid.rows.VisibleSlots();
+    EXPECT_GT(rows, 3);
+    EXPECT_EQ(static_cast<int>(trades.size()), rows + 1);
+}
+
+TEST_F(ChartPanelsTest, TickListPagesAndOlderTicks)
+{
+    AddTicks(1001, 1200);
+    chart->SwitchMode(Views::kPageTicks);
+    Views::CCommidityDetailDlg& pane = chart->detailPane;
+    ASSERT_TRUE(pane.TickListShown());
+    EXPECT_EQ(pane.Caption(), L"分时成交列表（共1200笔）");
+    const int cells = pane.tickList.page.grid.cellCount;
+    ASSERT_GT(cells, 20);
+    EXPECT_EQ(pane.ScrollMaximum(), 200 - cells);
+    EXPECT_EQ(pane.ScrollPosition(), 200 - cells);
+    EXPECT_EQ(pane.tickList.page.referencePrice, 71.0);
+    // A quote with another previous close recolours the ticks at once.
+    model.currentCommodity.detail.prevClose = 72.0;
+    Notify(ChartUpdateKind::Detail);
+    EXPECT_EQ(pane.tickList.page.referencePrice, 72.0);
+    EXPECT_EQ(pane.priceTable.table.referencePrice, 72.0);
+    TakeLines();
+
+    // Wheel up to the top: the request for the page before sequence 1001.
+    while (pane.ScrollPosition() > 0)
+        Wheel(120);
+    const int start = 1001 - cells;
+    const int count = cells;
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 3 " + std::to_string(start) + " " + std::to_string(count)}));
+    EXPECT_EQ(pane.tickList.page.firstCell, 0);
+
+    // The reply: the same ticks stay in view, the older ones above.
+    AddTicks(static_cast<uint32_t>(start), 1000);
+    Notify(ChartUpdateKind::Ticks);
+    EXPECT_EQ(pane.tickList.page.Cells(model.currentCommodity.ticks).front().sequence, 1001u);
+    EXPECT_EQ(pane.ScrollPosition(), 1001 - start);
+    EXPECT_TRUE(model.currentCommodity.code == L"200003");
+
+    // The end of a scroll at the top asks again.
+    pane.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(pane.GetDlgItem(1117).m_hWnd));
+    pane.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(pane.GetDlgItem(1117).m_hWnd));
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 3 " + std::to_string(start - cells) + " " + std::to_string(cells)}));
+}
+
+TEST_F(ChartPanelsTest, FewerTicksThanCells)
+{
+    AddTicks(1, 3);
+    chart->SwitchMode(Views::kPageTicks);
+    EXPECT_EQ(chart->detailPane.ScrollMaximum(), 0);
+    EXPECT_EQ(chart->detailPane.tickList.page.Cells(model.currentCommodity.ticks).size(), 3u);
+}
+
+TEST_F(ChartPanelsTest, PriceTableAsksForItsDataAndKeepsItsPlace)
+{
+    chart->SwitchMode(Views::kPagePriceTable);
+    Views::CCommidityDetailDlg& pane = chart->detailPane;
+    ASSERT_TRUE(pane.PriceTableShown());
+    EXPECT_EQ(pane.Caption(), L"分价表");
+    const Strings lines = TakeLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "commodity 200003 6 0 -1"), lines.end());
+
+    for (int i = 0; i < 40; ++i)
+        model.currentCommodity.priceTable[7000 + i] = 10;
+    Notify(ChartUpdateKind::PriceTable);
+    const int max = pane.ScrollMaximum();
+    ASSERT_GT(max, 5);
+    Wheel(-120);
+    EXPECT_EQ(pane.priceTable.table.firstRow, std::min(10, max));
+    // New ticks: the table is rebuilt from the model and stays where it was.
+    model.currentCommodity.priceTable[7000] += 5;
+    Notify(ChartUpdateKind::Ticks);
+    EXPECT_EQ(pane.priceTable.table.totalVolume, 405u);
+    EXPECT_EQ(pane.priceTable.table.firstRow, std::min(10, max));
+    EXPECT_EQ(pane.priceTable.table.referencePrice, 71.0);
+    for (int i = 0; i < 10; ++i)
+        Wheel(-120);
+    EXPECT_EQ(pane.ScrollPosition(), max);
+}
+
+TEST_F(ChartPanelsTest, QuickDialogsRunWithThePointerHeld)
+{
+    std::vector<double> prices;
+    ATL::ScopedModalRunHandler handler([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+        if (request.templateId == IDD_QUICK_BUY) {
+            EXPECT_EQ(chart->quickBuyDialog, request.dialog);
+            prices.push_back(chart->quickBuyDialog->price);
+            Notify(ChartUpdateKind::Detail);
+            // The sell dialog opened over it: both hear of the book, buy first.
+            chart->OpenQuickSell(L"200003", 0);
+        } else if (request.templateId == IDD_QUICK_SELL) {
+            EXPECT_NE(chart->quickBuyDialog, nullptr);
+            Notify(ChartUpdateKind::OrderBook);
+            Notify(ChartUpdateKind::Ticks);  // not forwarded
+        }
+        return IDCANCEL;
+    });
+    chart->OpenQuickBuy(L"200003", 71.70);
+    EXPECT_EQ(prices, (std::vector<double>{71.70}));
+    EXPECT_EQ(chart->quickBuyDialog, nullptr);
+    EXPECT_EQ(chart->quickSellDialog, nullptr);
+    EXPECT_EQ(Dialogs::QuickDialogCalls::Take(),
+              (Strings{"buy created 200003", "buy UpdateQuote", "sell created 200003", "buy UpdateQuote",
+                       "sell UpdateQuote", "sell destroyed", "buy destroyed"}));
+}
+
+// Start modes 100 and 101 of the board: the time-share page, then the
+// dialog with no price.
+TEST_F(ChartPanelsTest, StartModesOpenTheTimeSharePageThenTheDialog)
+{
+    Strings seen;
+    ATL::ScopedModalRunHandler handler([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+        const bool buy = request.templateId == IDD_QUICK_BUY;
+        const double price = buy ? chart->quickBuyDialog->price : chart->quickSellDialog->price;
+        seen.push_back((buy ? "buy " : "sell ") + RecordingQuickOrders::Text(price) +
+                       (chart->TimeShareView() ? " over the time-share page" : ""));
+        return IDCANCEL;
+    });
+    Core::CommodityInfo info;
+    info.code = L"200003";
+    for (int mode : {100, 101}) {
+        Views::ChartWindowPage& page = *chart;
+        page.RecordPage(0);
+        page.SwitchMode(0);
+        if (mode == 100)
+            page.OpenQuickBuy(info, 0);
+        else
+            page.OpenQuickSell(info, 0);
+    }
+    EXPECT_EQ(seen, (Strings{"buy 0.00 over the time-share page", "sell 0.00 over the time-share page"}));
+}
+
+// The page stack lets go of the chart window while its dialog runs: the
+// dialog ends first, and the run returns without touching the window.
+TEST_F(ChartPanelsTest, ChartWindowLeavesDuringAModalRun)
+{
+    static Views::CCommidityRootDlg** chartSlot = nullptr;
+    chartSlot = &chart;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        Views::CCommidityRootDlg*& window = *chartSlot;
+        if (!window || !window->quickSellDialog || !window->quickSellDialog->m_hWnd)
+            return;
+        Dialogs::QuickDialogCalls::Note("page stack cleared");
+        window->DestroyPage();
+        delete window;
+        window = nullptr;
+    });
+    chart->OpenQuickSell(L"200003", 70.9);
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(chart, nullptr);
+    EXPECT_EQ(registered, nullptr);
+    EXPECT_EQ(Dialogs::QuickDialogCalls::Take(), (Strings{"sell created 200003", "sell shown 70.90",
+                                                          "page stack cleared", "sell destroyed"}));
+}
+
+}  // namespace
