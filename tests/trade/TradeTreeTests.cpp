@@ -54,8 +54,9 @@ TEST(TradeTree, ItemsInInsertionOrderWithParentsImagesAndPanels)
         EXPECT_EQ(expected[i].image, item.image);
         EXPECT_EQ(expected[i].selectedImage, item.selectedImage);
         EXPECT_EQ(expected[i].panel, item.panel);
-        if (item.panel != kNoPanel)
+        if (item.panel != kNoPanel) {
             EXPECT_NE(nullptr, FindTradePanel(item.panel)) << "every mapped item shows a panel of the table";
+        }
     }
     EXPECT_EQ(std::wstring(L"查询功能"), items[StartupTreeItem()].text);
 }
