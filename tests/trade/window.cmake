@@ -24,3 +24,13 @@ gtest_discover_tests(trade_window_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# gui.trade: the program (mainwindow_app) beside the stand-in exchange: funds
+# and holdings after the login, lock and unlock, logging out.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.trade
+        COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/TradeWindowGui.py
+            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.trade PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
