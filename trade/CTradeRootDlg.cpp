@@ -417,7 +417,8 @@ void CTradeRootDlg::Layout(int cx, int cy)
     place(IDC_TRADE_REFRESH, 0);
     place(IDC_TRADE_LOCK, 0);
 
-    if (lockPanel.m_hWnd && lockPanel.IsWindowVisible())
+    // Its own visibility: the trade window itself may be hidden while sized.
+    if (lockPanel.m_hWnd && (::GetWindowLongW(lockPanel.m_hWnd, GWL_STYLE) & WS_VISIBLE))
         CentreLockPanel();
 }
 

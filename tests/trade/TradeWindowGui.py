@@ -4,8 +4,8 @@ the test captcha seed) under Wine beside the stand-in exchange, driven from
 outside with real input:
 
 - after the login the trade window shows the funds and holdings of the
-  stand-in's user: funds before holdings, both with the session, and the
-  index line to the quote server (screenshot);
+  stand-in's user: both asked for with the session, and the index line to
+  the quote server (screenshot);
 - "锁定" hides the tree, the caption row and the panel and shows the lock
   panel (screenshot); the login password unlocks it with a login request
   that carries no session, and the same panel comes back (screenshot);
@@ -69,7 +69,7 @@ def scenario_funds_lock_unlock(bench, app):
         assert wait_until(lambda: STOCKS in paths(run), 20), paths(run)
         assert run.exchange.wait_line("index3", timeout=20), run.exchange.lines()
         seen = paths(run)
-        assert seen.index(CASH) < seen.index(STOCKS), seen
+        assert sorted(seen) == [CASH, STOCKS], seen
         for request in requests(run):
             if request["path"] in (CASH, STOCKS):
                 assert "oauthToken" in request["form"], request

@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -501,6 +503,51 @@ TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide
     EXPECT_EQ((std::vector<std::string>{"hide", "hide"}), owner_.events);
 }
 
+TEST_F(TradeWindowTest, LayoutFollowsTheSizeAndKeepsTheLockPanelCentred)
+{
+    CTradeRootDlg& window = Open(true);
+    auto rectOf = [&window](int id) {
+        RECT rect{};
+        ::GetWindowRect(window.GetDlgItem(id), &rect);
+        ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    for (int width : {1400, 900}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        window.MoveWindow(0, 0, width, 380, TRUE);
+        RECT client{};
+        window.GetClientRect(&client);
+        EXPECT_EQ(client.right, rectOf(1191).right);
+        EXPECT_EQ(rectOf(1191).left, rectOf(1192).right);
+        EXPECT_EQ(rectOf(1192).left, rectOf(1193).right);
+        EXPECT_EQ(rectOf(1193).left - 5, rectOf(1125).right);
+        EXPECT_EQ(rectOf(1125).left - 5, rectOf(1194).right);
+        EXPECT_EQ(rectOf(1194).left, rectOf(1196).right);
+        EXPECT_EQ(rectOf(1196).left, rectOf(1197).right);
+        EXPECT_EQ(client.bottom, rectOf(1151).bottom);
+        EXPECT_EQ(client.bottom, rectOf(1150).bottom);
+        EXPECT_EQ(client.right - 5, rectOf(1157).right);
+        EXPECT_EQ(rectOf(1150).right + 5, rectOf(1157).left);
+        RECT panel{};
+        window.currentPanel->GetWindowRect(&panel);
+        ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&panel), 2);
+        EXPECT_EQ(rectOf(1150).right + 10, panel.left);
+        EXPECT_EQ(rectOf(1157).bottom, panel.top);
+        EXPECT_EQ(client.right, panel.right);
+        EXPECT_EQ(client.bottom, panel.bottom);
+        EXPECT_FALSE(Shown(window.GetDlgItem(1195)));
+    }
+    window.Lock();
+    window.MoveWindow(0, 0, 1300, 400, TRUE);
+    RECT client{};
+    window.GetClientRect(&client);
+    RECT lock{};
+    ::GetWindowRect(window.lockPanel.m_hWnd, &lock);
+    ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&lock), 2);
+    EXPECT_NEAR(client.right / 2, (lock.left + lock.right) / 2, 1);
+    EXPECT_NEAR(client.bottom / 2, (lock.top + lock.bottom) / 2, 1);
+}
+
 // ---- funds and holdings against the stand-ins
 
 TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
@@ -509,12 +556,12 @@ TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
     CTradeRootDlg& window = Open(true);
     CTradeQueryInStockPanel& panel = FundsPanel();
     ASSERT_TRUE(PumpUntil([&] { return panel.fundsGrid.grid.GetRowCount() == 1 && panel.holdingsGrid.grid.GetRowCount() > 1; }));
-    // Sent at initialisation with the session: funds, the index line, holdings.
+    // Sent with the session (by the panel's initialisation and again as it
+    // becomes current): funds, the index line, holdings; each request on a
+    // thread of its own, so they arrive in any order.
     ASSERT_TRUE(market_.WaitForLines("index3"));
     const std::vector<std::string> paths = RequestPaths();
-    ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(kCashPath, paths[0]);
-    EXPECT_EQ(kStocksPath, paths[1]);
+    EXPECT_EQ((std::set<std::string>{kCashPath, kStocksPath}), std::set<std::string>(paths.begin(), paths.end()));
     for (const Json::Value& request : webService_.Requests())
         EXPECT_TRUE(request["form"].isMember("oauthToken"));
 
@@ -547,6 +594,21 @@ TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
     EXPECT_EQ(total, Cell(panel.fundsGrid, 0, 3)) << "资产总值 = market value + balance";
     EXPECT_EQ(panel.GetCellTextColor(&panel.fundsGrid, 0, 0, L"浮动盈亏"), CGridCtrl::kDefaultColor);
     (void)window;
+}
+
+TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonReloadsIt)
+{
+    Open(true);
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    // Initialisation and the switch to the panel each asked once.
+    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 4; }));
+    webService_.Reset();
+    LogIn();
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 2; }));
+    std::vector<std::string> paths = RequestPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::string>{kCashPath, kStocksPath}), paths);
 }
 
 TEST_F(TradeWindowTest, FailedRepliesChangeNothingAndNoSessionSendsNothing)
