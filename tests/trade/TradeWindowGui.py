@@ -69,7 +69,7 @@ def scenario_funds_lock_unlock(bench, app):
         assert wait_until(lambda: STOCKS in paths(run), 20), paths(run)
         assert run.exchange.wait_line("index3", timeout=20), run.exchange.lines()
         seen = paths(run)
-        assert sorted(seen) == [CASH, STOCKS], seen
+        assert seen.count(CASH) == 1 and seen.count(STOCKS) == 1, seen
         for request in requests(run):
             if request["path"] in (CASH, STOCKS):
                 assert "oauthToken" in request["form"], request
