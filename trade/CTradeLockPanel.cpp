@@ -52,10 +52,12 @@ void CTradeLockPanel::OnUnlock(UINT, int, HWND)
     if (!api)
         return;
     const std::wstring account = TypedAccount();
+    std::weak_ptr<bool> alive = alive_;
     api->Login(account, std::wstring(password),
-               [this, account](int code, const std::wstring& message, const std::wstring& oauthToken,
-                               const std::wstring& refreshToken, bool, bool) {
-                   OnLoginResult(account, code, message, oauthToken, refreshToken);
+               [this, alive, account](int code, const std::wstring& message, const std::wstring& oauthToken,
+                                      const std::wstring& refreshToken, bool, bool) {
+                   if (!alive.expired())
+                       OnLoginResult(account, code, message, oauthToken, refreshToken);
                });
 }
 

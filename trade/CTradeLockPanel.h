@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "resources/resource.h"
@@ -33,6 +34,7 @@ public:
     using UnlockedCallback = std::function<void(unsigned int)>;
 
     explicit CTradeLockPanel(TradeWindowOwner* owner = nullptr) : owner_(owner) {}
+    ~CTradeLockPanel() override { *alive_ = false; }
 
     void SetOwner(TradeWindowOwner* owner) { owner_ = owner; }
 
@@ -69,6 +71,8 @@ private:
     void FillAccounts();
 
     TradeWindowOwner* owner_;
+    // A login reply that arrives after the panel is gone finds it expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Views::Trade
