@@ -29,7 +29,7 @@ Shell::LayoutRect ToLayoutRect(const RECT& rect)
 
 }  // namespace
 
-CMainDlg::CMainDlg() : titleBar(this), toolBar(this), statusBar(this) {}
+CMainDlg::CMainDlg() : titleBar(this), toolBar(this), statusBar(this), tradeDialog(this) {}
 
 CMainDlg::~CMainDlg()
 {

@@ -24,6 +24,7 @@
 #include "shell/bars/CTitleBarDlg.h"
 #include "shell/bars/CToolBarDlg.h"
 #include "trade/CTradeRootDlg.h"
+#include "trade/TradeWindowOwner.h"
 #include "ui/CComboDialog.h"
 #include "views/CClientRootDlg.h"
 #include "views/QuotesBoardOwner.h"
@@ -44,7 +45,8 @@ class CMainDlg : public ATL::CAxDialogImpl<CMainDlg>,
                  public Views::Bars::ToolBarOwner,
                  public Views::Bars::StatusBarOwner,
                  public Views::QuotesBoardOwner,
-                 public Views::QuickOrderCommands {
+                 public Views::QuickOrderCommands,
+                 public Views::Trade::TradeWindowOwner {
 public:
     enum { IDD = IDD_MAINDLG };
     // Posted by a close that waits for the chart window's quick order
@@ -93,7 +95,7 @@ public:
     void Layout(int cx, int cy);
     void LayoutToClient();
     void ShowToolBar(bool show) override;
-    void ShowTradeWindow(bool show);
+    void ShowTradeWindow(bool show) override;
     void ToggleTradeWindow() override { ShowTradeWindow(!tradeWindowShown); }
     void EnableCommodityButtons(bool enable) override;
 
@@ -146,6 +148,11 @@ public:
     Views::ChartWindowPage* CreateChartWindow(HWND parent) override;
     void OnQuotesBoardGone(Views::CClientRootDlg* board) override;
 
+    // ---- trade window
+    int RunLoginDialog() override;
+    std::wstring LoginAccount() override { return loginAccount; }
+    Core::MarketDataModel* MarketData() override { return Model::Instance(); }
+
     // ---- status bar
     int RequestNotices(NoticesCallback callback) override;
     int64_t ServerTimeSeconds() override;
@@ -165,7 +172,6 @@ private:
     void FillDesktop();
     void ConnectQuoteServer();
     void SendVersionLine();
-    int RunLoginDialog();
     void HandleStartupLogin(int result);
     void OfferAccountCompletion();
 

@@ -1,8 +1,62 @@
 #include "trade/CTradeRootDlg.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/AppProfile.h"
+#include "core/Logger.h"
+#include "foundation/Clock.h"
 #include "networking/RestApi.h"
+#include "shell/signup/CSignUpDialog.h"
+#include "trade/TradePanelFactories.h"
+#include "trade/TradeTree.h"
+#include "trade/TradeWindowRules.h"
+#include "ui/SkinnedControls.h"
+#include "windowlayer/PopupMenus.h"
 
 namespace Views::Trade {
+namespace {
+
+constexpr wchar_t kAccountIncompleteQuestion[] = L"您的开户资料尚未完善，是否完善资料？";
+constexpr wchar_t kAccountIncompleteCaption[] = L"温馨提示";
+constexpr wchar_t kSessionLostText[] =
+    L"您的账户已在其他地方登录系统。若非您本人所为，请重新登录并修改密码，或联系客服。";
+constexpr wchar_t kSessionLostCaption[] = L"注意";
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr int kTreeImageSize = 20;
+constexpr int kTreeImageCount = 11;
+constexpr int kComboGap = 5;
+constexpr int kLineMargin = 5;
+constexpr int kPanelGap = 10;
+constexpr int kLoggedIn = 1;
+constexpr int kLogoutExitCode = 1;
+
+// The controls that a lock hides and an unlock shows, in that order.
+constexpr int kChromeControls[] = {
+    IDC_TRADE_TREE,       IDC_TRADE_ACCOUNT_COMBO, IDC_TRADE_TITLE,     IDC_TRADE_LOCK,      IDC_TRADE_ACCOUNTS,
+    IDC_TRADE_REFRESH,    IDC_TRADE_SYSTEM,        IDC_TRADE_CLOSE,     IDC_TRADE_MINIMIZE,  IDC_TRADE_MAXIMIZE,
+    IDC_TRADE_SPLITTER,   IDC_TRADE_CAPTION_LINE,  IDC_TRADE_TREE_LINE, IDC_TRADE_WHITE_AREA, IDC_TRADE_TREE_LABEL,
+};
+
+int Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+
+int Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
+
+}  // namespace
+
+CTradeRootDlg::CTradeRootDlg(TradeWindowOwner* owner)
+    : lockPanel(owner), lastReloadTime(pando::Utility::GetMilliseconds()), owner_(owner)
+{
+    RegisterTradePanels(*this);
+}
 
 CTradeRootDlg::~CTradeRootDlg()
 {
@@ -10,18 +64,224 @@ CTradeRootDlg::~CTradeRootDlg()
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (handlerRegistered_ && api)
         api->SetSessionLostHandler(nullptr);
+    if (accountMenu)
+        ::DestroyMenu(accountMenu);
+    if (tree && ::IsWindow(tree))
+        TreeView_SetImageList(tree, nullptr, TVSIL_NORMAL);
+    if (treeImages_)
+        ImageList_Destroy(treeImages_);
 }
+
+void CTradeRootDlg::SetOwner(TradeWindowOwner* owner)
+{
+    owner_ = owner;
+    lockPanel.SetOwner(owner);
+}
+
+// ---- start-up
 
 BOOL CTradeRootDlg::OnInitDialog(HWND, LPARAM)
 {
+    if (DoDataExchange(FALSE))
+        SubclassCaptionButtons();
+    SetButtonImages();
+    SetCtlColor(IDC_TRADE_TREE_LABEL, kBlack, kTradeWindowBackground);
+    SetCtlColor(IDC_TRADE_WHITE_AREA, kWhite, Color(11), static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    // The white area lies behind the caption row and the panels.
+    ::SetWindowPos(GetDlgItem(IDC_TRADE_WHITE_AREA), HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TreeView_SetBkColor(tree, kTradeWindowBackground);
+    LoadAccountList();
+    BuildTree();
+    accountMenu = ::LoadMenuW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDR_ACCOUNTS_MENU));
     if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         api->SetSessionLostHandler([this] { OnSessionLost(); });
         handlerRegistered_ = true;
     }
+    // The focus stays where it is: the window is created behind the login.
     return FALSE;
 }
 
-void CTradeRootDlg::LoadAccountList() {}
+void CTradeRootDlg::SubclassCaptionButtons()
+{
+    struct Button {
+        WTL::CBitmapButton* button;
+        int id;
+    };
+    const Button buttons[] = {
+        {&lockButton, IDC_TRADE_LOCK},       {&accountsButton, IDC_TRADE_ACCOUNTS},
+        {&refreshButton, IDC_TRADE_REFRESH}, {&systemButton, IDC_TRADE_SYSTEM},
+        {&closeButton, IDC_TRADE_CLOSE},     {&minimizeButton, IDC_TRADE_MINIMIZE},
+        {&maximizeButton, IDC_TRADE_MAXIMIZE},
+    };
+    for (const Button& entry : buttons)
+        entry.button->SubclassWindow(GetDlgItem(entry.id));
+}
+
+void CTradeRootDlg::SetButtonImages()
+{
+    struct Skin {
+        WTL::CBitmapButton* button;
+        UINT bitmap;
+        int cx;
+        int cy;
+    };
+    const Skin skins[] = {
+        {&lockButton, IDB_TRADE_LOCK, 80, 40},     {&systemButton, IDB_TRADE_SYSTEM, 80, 40},
+        {&refreshButton, IDB_TRADE_REFRESH, 80, 40}, {&accountsButton, IDB_TRADE_ACCOUNTS, 80, 40},
+        {&maximizeButton, IDB_TRADE_MAXIMIZE, 40, 40}, {&closeButton, IDB_TRADE_CLOSE, 40, 40},
+        {&minimizeButton, IDB_TRADE_MINIMIZE, 40, 40},
+    };
+    for (const Skin& skin : skins) {
+        if (skin.button->m_hWnd)
+            Utils::SkinBitmapButton(*skin.button, nullptr, skin.bitmap, skin.cx, skin.cy);
+    }
+}
+
+void CTradeRootDlg::BuildTree()
+{
+    HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageW(ATL::GetResourceInstance(),
+                                                       MAKEINTRESOURCEW(IDB_TRADE_TREE_ICONS), IMAGE_BITMAP, 0, 0,
+                                                       LR_DEFAULTCOLOR));
+    treeImages_ = ImageList_Create(kTreeImageSize, kTreeImageSize, ILC_COLORDDB, kTreeImageCount, 0);
+    if (treeImages_ && bitmap)
+        ImageList_Add(treeImages_, bitmap, nullptr);
+    TreeView_SetImageList(tree, treeImages_, TVSIL_NORMAL);
+    if (bitmap)
+        ::DeleteObject(bitmap);
+
+    std::vector<HTREEITEM> inserted;
+    for (const TradeTreeItem& item : TradeTreeItems()) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = item.parent == kRootItem ? TVI_ROOT : inserted[static_cast<std::size_t>(item.parent)];
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.pszText = const_cast<wchar_t*>(item.text);
+        insert.item.iImage = item.image;
+        insert.item.iSelectedImage = item.selectedImage;
+        HTREEITEM handle = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        inserted.push_back(handle);
+        if (item.panel != kNoPanel)
+            treeItemIds[handle] = item.panel;
+        if (item.parent == kRootItem)
+            topNodes.push_back(handle);
+    }
+    SelectTreeItem(inserted[static_cast<std::size_t>(StartupTreeItem())]);
+}
+
+// ---- the tree
+
+HTREEITEM CTradeRootDlg::FindTreeItem(const wchar_t* text) const
+{
+    std::vector<HTREEITEM> pending(topNodes.rbegin(), topNodes.rend());
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        wchar_t buffer[64] = {};
+        TVITEMW query{};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = buffer;
+        query.cchTextMax = static_cast<int>(std::size(buffer));
+        if (::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query)) && std::wstring(buffer) == text)
+            return item;
+        std::vector<HTREEITEM> children;
+        for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetNextSibling(tree, child))
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return nullptr;
+}
+
+void CTradeRootDlg::SelectTreeItem(HTREEITEM item)
+{
+    TreeView_Select(tree, item, TVGN_CARET);
+}
+
+LRESULT CTradeRootDlg::OnTreeSelChanged(LPNMHDR)
+{
+    HTREEITEM item = TreeView_GetSelection(tree);
+    if (!item)
+        return 0;
+    if (!TreeView_GetParent(tree, item)) {
+        for (HTREEITEM node : topNodes)
+            TreeView_Expand(tree, node, node == item ? TVE_EXPAND : TVE_COLLAPSE);
+    }
+    const auto found = treeItemIds.find(item);
+    if (found != treeItemIds.end())
+        SwitchPanel(found->second);
+    return 0;
+}
+
+// ---- the panel registry
+
+bool CTradeRootDlg::RegisterPanelFactory(TradePanelId id, PanelFactory factory)
+{
+    if (!FindTradePanel(id))
+        return false;
+    factories_[id] = std::move(factory);
+    return true;
+}
+
+CTradePanelBase* CTradeRootDlg::GetPanel(TradePanelId id)
+{
+    const auto cached = panelCache.find(id);
+    if (cached != panelCache.end() && cached->second)
+        return cached->second.get();
+    const auto factory = factories_.find(id);
+    if (!FindTradePanel(id) || factory == factories_.end() || !factory->second || !m_hWnd)
+        return nullptr;
+    std::unique_ptr<CTradePanelBase> panel = factory->second(*this, id);
+    if (!panel) {
+        g_logger.Write("The trade panel " + std::to_string(id) + " could not be created");
+        return nullptr;
+    }
+    CTradePanelBase* made = panel.get();
+    panelCache[id] = std::move(panel);
+    return made;
+}
+
+bool CTradeRootDlg::AccountDataComplete()
+{
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    return !api || api->kanpeki;
+}
+
+void CTradeRootDlg::SwitchPanel(TradePanelId id)
+{
+    if (currentPanel) {
+        currentPanel->Show(SW_HIDE);
+        currentPanel = nullptr;
+    }
+    if (NeedsCompleteAccountData(id) && !AccountDataComplete()) {
+        if (ATL::RunMessageBox(m_hWnd, kAccountIncompleteQuestion, kAccountIncompleteCaption, MB_YESNO) != IDYES)
+            return;
+        Dialogs::CSignUpDialog completion(*Networking::RestApi::Instance());
+        if (completion.DoModal(::GetActiveWindow()) != kLoggedIn)
+            return;
+    }
+    currentPanel = GetPanel(id);
+    if (!currentPanel)
+        return;
+    if (id == kPanelFundFlow)
+        currentPanel->Refresh();
+    ShowTitleOf(*currentPanel);
+    currentPanel->Refresh();
+    currentPanel->Show(SW_SHOW);
+    RECT client{};
+    GetClientRect(&client);
+    Layout(client.right, client.bottom);
+}
+
+void CTradeRootDlg::ShowTitleOf(CTradePanelBase& panel)
+{
+    COLORREF colour = 0;
+    panel.GetTitle(title, colour);
+    SetCtlColor(IDC_TRADE_TITLE, colour, kWhite, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    DoDataExchange(FALSE);
+    ::InvalidateRect(GetDlgItem(IDC_TRADE_TITLE), nullptr, TRUE);
+}
 
 void CTradeRootDlg::OnQuoteUpdated()
 {
@@ -29,18 +289,197 @@ void CTradeRootDlg::OnQuoteUpdated()
         currentPanel->OnQuoteUpdated();
 }
 
-void CTradeRootDlg::OnSessionLost()
+void CTradeRootDlg::RefreshCurrentPanel()
 {
-    Lock();
-    ATL::RunMessageBox(m_hWnd,
-                       L"您的账户已在其他地方登录系统。若非您本人所为，请重新登录并修改密码，或联系客服。",
-                       L"注意", MB_OK);
+    if (currentPanel)
+        currentPanel->Refresh();
+}
+
+// ---- the caption row
+
+void CTradeRootDlg::OnRefreshButton(UINT, int, HWND)
+{
+    if (!currentPanel)
+        return;
+    const int64_t now = pando::Utility::GetMilliseconds();
+    if (!ReloadAllowed(now, lastReloadTime))
+        return;
+    currentPanel->Reload();
+    lastReloadTime = now;
+}
+
+void CTradeRootDlg::LoadAccountList()
+{
+    accounts.clear();
+    if (const Utils::CAppProfile* profile = Utils::CAppProfile::Instance())
+        profile->ReadLines("accounts.dat", accounts);
+    ::SendMessageW(accountCombo, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& account : AccountsOfLines(accounts))
+        ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    const std::wstring loginAccount = owner_ ? owner_->LoginAccount() : std::wstring();
+    SetComboText(api ? AccountComboText(api->bussinessAccount, api->realName, loginAccount) : loginAccount);
+}
+
+void CTradeRootDlg::SetComboText(const std::wstring& text)
+{
+    ::SetWindowTextW(accountCombo, text.c_str());
+}
+
+void CTradeRootDlg::OnAccountMenu(UINT, int, HWND)
+{
+    HMENU popup = accountMenu ? ::GetSubMenu(accountMenu, 0) : nullptr;
+    if (!popup)
+        return;
+    RECT button{};
+    ::GetWindowRect(GetDlgItem(IDC_TRADE_ACCOUNTS), &button);
+    POINT point{button.left, button.bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        point.x = std::max(point.x, monitor.rcWork.left);
+        point.x = std::min(point.x, monitor.rcWork.right - 1);
+    }
+    const UINT command = ATL::RunPopupMenu(popup, 0, point, m_hWnd);
+    if (command)
+        SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
+{
+    if (owner_ && owner_->RunLoginDialog() == kLoggedIn)
+        SetComboText(owner_->LoginAccount());
+    if (currentPanel)
+        currentPanel->Reload();
+}
+
+void CTradeRootDlg::OnLogoutAccount(UINT, int, HWND)
+{
+    if (!owner_)
+        return;
+    owner_->DisconnectQuoteServer();
+    owner_->CloseDialog(kLogoutExitCode);
+}
+
+void CTradeRootDlg::OnHide(UINT, int, HWND)
+{
+    if (owner_)
+        owner_->ShowTradeWindow(false);
+}
+
+// ---- layout
+
+RECT CTradeRootDlg::ClientRectOf(int id) const
+{
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, id), &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void CTradeRootDlg::MoveControl(int id, const RECT& rect)
+{
+    ::MoveWindow(GetDlgItem(id), rect.left, rect.top, Width(rect), Height(rect), TRUE);
+}
+
+void CTradeRootDlg::Layout(int cx, int cy)
+{
+    if (!tree)
+        return;
+    for (int id : {IDC_TRADE_TREE, IDC_TRADE_SPLITTER}) {
+        RECT rect = ClientRectOf(id);
+        rect.bottom = cy;
+        MoveControl(id, rect);
+    }
+    const RECT splitter = ClientRectOf(IDC_TRADE_SPLITTER);
+    RECT line = ClientRectOf(IDC_TRADE_CAPTION_LINE);
+    line = {splitter.right + kLineMargin, line.top, cx - kLineMargin, line.bottom};
+    MoveControl(IDC_TRADE_CAPTION_LINE, line);
+    MoveControl(IDC_TRADE_WHITE_AREA, RECT{splitter.right, 0, cx, cy});
+    if (currentPanel)
+        currentPanel->MoveWindow(RECT{splitter.right + kPanelGap, line.bottom, cx, cy});
+
+    // The caption row, right to left, each control keeping its top and size.
+    int right = cx;
+    auto place = [this, &right](int id, int gap) {
+        RECT rect = ClientRectOf(id);
+        const int width = Width(rect);
+        right -= gap;
+        MoveControl(id, RECT{right - width, rect.top, right, rect.bottom});
+        right -= width;
+    };
+    place(IDC_TRADE_CLOSE, 0);
+    place(IDC_TRADE_MAXIMIZE, 0);
+    place(IDC_TRADE_MINIMIZE, 0);
+    place(IDC_TRADE_ACCOUNT_COMBO, kComboGap);
+    place(IDC_TRADE_ACCOUNTS, kComboGap);
+    ::ShowWindow(GetDlgItem(IDC_TRADE_SYSTEM), SW_HIDE);
+    place(IDC_TRADE_REFRESH, 0);
+    place(IDC_TRADE_LOCK, 0);
+
+    // Its own visibility: the trade window itself may be hidden while sized.
+    if (lockPanel.m_hWnd && (::GetWindowLongW(lockPanel.m_hWnd, GWL_STYLE) & WS_VISIBLE))
+        CentreLockPanel();
+}
+
+// ---- lock and session loss
+
+void CTradeRootDlg::ShowChrome(int showCommand)
+{
+    for (int id : kChromeControls) {
+        // "系统" has no command: it stays hidden after an unlock too.
+        if (id == IDC_TRADE_SYSTEM && showCommand == SW_SHOW)
+            continue;
+        ::ShowWindow(GetDlgItem(id), showCommand);
+    }
 }
 
 void CTradeRootDlg::Lock()
 {
+    ShowChrome(SW_HIDE);
+    if (currentPanel)
+        currentPanel->Show(SW_HIDE);
+    if (!lockPanel.m_hWnd) {
+        if (lockPanel.Create(m_hWnd)) {
+            lockPanel.ShowWindow(SW_SHOW);
+            lockPanel.UpdateWindow();
+        } else {
+            g_logger.Write("The lock panel could not be created");
+        }
+    }
     if (Networking::RestApi* api = Networking::RestApi::Instance())
         api->ClearSession();
+    locked = true;
+    if (!lockPanel.m_hWnd)
+        return;
+    CentreLockPanel();
+    lockPanel.Activate([this](unsigned int) { RestoreAfterUnlock(); });
+}
+
+void CTradeRootDlg::CentreLockPanel()
+{
+    RECT client{};
+    GetClientRect(&client);
+    RECT panel{};
+    ::GetWindowRect(lockPanel.m_hWnd, &panel);
+    const int width = Width(panel);
+    const int height = Height(panel);
+    ::SetWindowPos(lockPanel.m_hWnd, HWND_TOP, (client.right - width) / 2, (client.bottom - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CTradeRootDlg::RestoreAfterUnlock()
+{
+    locked = false;
+    ShowChrome(SW_SHOW);
+    if (currentPanel)
+        currentPanel->Show(SW_SHOW);
+}
+
+void CTradeRootDlg::OnSessionLost()
+{
+    Lock();
+    ATL::RunMessageBox(m_hWnd, kSessionLostText, kSessionLostCaption, MB_OK);
 }
 
 }  // namespace Views::Trade

@@ -1,47 +1,155 @@
 // Views::Trade::CTradeRootDlg: the trade window, a child dialog in the main
-// window's lower part. For now it holds no panels: it keeps its place in the
-// layout, takes the session-lost notice of the web service and locks the
-// session, so that the main window's wiring is already the final one.
+// window's lower part. A tree of trading functions on the left, the panel
+// of the selected function on the right, and a caption row: lock, refresh,
+// the account menu and combo, and hide buttons.
+//
+// Panels come from GetPanel: the panel table (TradePanelTable.h) says which
+// ids exist, and a factory registered per id builds the panel the first
+// time its id is asked for; the panel is then kept for the window's life.
+// An id without a factory (a panel not built yet) shows nothing.
+//
+// Locking (the caption's "锁定", or the web service reporting the session
+// taken over) hides the tree, the caption row and the panel, forgets the web
+// service client's session and shows the lock panel; a login there brings
+// everything back as it was.
 #pragma once
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "resources/resource.h"
+#include "trade/CTradeLockPanel.h"
 #include "trade/CTradePanelBase.h"
+#include "trade/TradePanelTable.h"
+#include "trade/TradeWindowIds.h"
+#include "trade/TradeWindowOwner.h"
+#include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
 
-inline constexpr COLORREF kTradeWindowBackground = 0x2A2320;
+inline constexpr COLORREF kTradeWindowBackground = 0xF9F8F5;
 
 class CTradeRootDlg : public ATL::CDialogImpl<CTradeRootDlg>,
-                      public Utils::CComponentDialog<CTradeRootDlg, kTradeWindowBackground> {
+                      public WTL::CWinDataExchange<CTradeRootDlg>,
+                      public Utils::CComponentDialog<CTradeRootDlg, kTradeWindowBackground>,
+                      public Utils::CColorTable {
 public:
     enum { IDD = IDD_TRADE_ROOT };
 
-    CTradeRootDlg() = default;
+    // Builds the panel of an id as a child of the trade window; null when
+    // its window could not be created.
+    using PanelFactory = std::function<std::unique_ptr<CTradePanelBase>(CTradeRootDlg& window, TradePanelId id)>;
+
+    explicit CTradeRootDlg(TradeWindowOwner* owner = nullptr);
     ~CTradeRootDlg() override;
 
-    // The panel shown, null until one was shown.
+    HWND tree = nullptr;
+    // The panel shown; null until one was shown, and after a refused
+    // account-data question. It stays set while the window is locked.
     CTradePanelBase* currentPanel = nullptr;
+    std::map<HTREEITEM, TradePanelId> treeItemIds;
+    std::map<TradePanelId, std::unique_ptr<CTradePanelBase>> panelCache;
+    CStringW title;
+    std::vector<std::wstring> accounts;
+    std::vector<HTREEITEM> topNodes;
+    HWND accountCombo = nullptr;
+    WTL::CBitmapButton lockButton;
+    WTL::CBitmapButton accountsButton;
+    WTL::CBitmapButton refreshButton;
+    WTL::CBitmapButton systemButton;
+    WTL::CBitmapButton closeButton;
+    WTL::CBitmapButton minimizeButton;
+    WTL::CBitmapButton maximizeButton;
+    CTradeLockPanel lockPanel;
+    HMENU accountMenu = nullptr;
+    int64_t lastReloadTime;
+    bool locked = false;
 
-    // Re-reads the remembered accounts (after a login check).
+    TradeWindowOwner* Owner() const { return owner_; }
+    void SetOwner(TradeWindowOwner* owner);
+
+    // ---- the panel registry
+    // The factory of an id of the panel table (replacing an earlier one);
+    // ids outside the table are refused.
+    bool RegisterPanelFactory(TradePanelId id, PanelFactory factory);
+    // The cached panel of the id, built on first use; null for an id outside
+    // the table, without a factory, or whose window could not be created.
+    CTradePanelBase* GetPanel(TradePanelId id);
+    // Hides the panel shown and shows the panel of the id (asking for
+    // complete account data first where the panel needs them).
+    void SwitchPanel(TradePanelId id);
+
+    // ---- the tree
+    // The first item with this text, or null.
+    HTREEITEM FindTreeItem(const wchar_t* text) const;
+    void SelectTreeItem(HTREEITEM item);
+
+    // Re-reads the remembered accounts and sets the combo's text.
     void LoadAccountList();
-    // The current commodity's quote or order book changed.
+    // The current commodity's quote, exchange information or order book
+    // changed: the panel shown hears of it, shown, hidden or locked.
     void OnQuoteUpdated();
+    // Refreshes the panel shown.
+    void RefreshCurrentPanel();
     // The web service reports the session as used elsewhere.
     void OnSessionLost();
-    // Drops the web service client's session.
     void Lock();
+    void RestoreAfterUnlock();
+    void Layout(int cx, int cy);
+
+    BEGIN_DDX_MAP(CTradeRootDlg)
+        DDX_CONTROL_HANDLE(IDC_TRADE_TREE, tree)
+        DDX_CONTROL_HANDLE(IDC_TRADE_ACCOUNT_COMBO, accountCombo)
+        DDX_TEXT(IDC_TRADE_TITLE, title)
+    END_DDX_MAP()
 
     BEGIN_MSG_MAP(CTradeRootDlg)
         MSG_WM_INITDIALOG(OnInitDialog)
+        NOTIFY_HANDLER_EX(IDC_TRADE_TREE, TVN_SELCHANGEDW, OnTreeSelChanged)
+        COMMAND_ID_HANDLER_EX(IDC_TRADE_CLOSE, OnHide)
+        COMMAND_ID_HANDLER_EX(IDC_TRADE_MINIMIZE, OnHide)
+        COMMAND_ID_HANDLER_EX(IDC_TRADE_LOCK, OnLockButton)
+        COMMAND_ID_HANDLER_EX(IDC_TRADE_REFRESH, OnRefreshButton)
+        COMMAND_ID_HANDLER_EX(IDC_TRADE_ACCOUNTS, OnAccountMenu)
+        COMMAND_ID_HANDLER_EX(ID_ACCOUNTS_LOGIN_OTHER, OnLoginOtherAccount)
+        COMMAND_ID_HANDLER_EX(ID_ACCOUNTS_LOGOUT, OnLogoutAccount)
         CHAIN_MSG_MAP(Utils::CComponentDialog<CTradeRootDlg, kTradeWindowBackground>)
     END_MSG_MAP()
 
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    LRESULT OnTreeSelChanged(LPNMHDR header);
+    void OnHide(UINT, int, HWND);
+    void OnLockButton(UINT, int, HWND) { Lock(); }
+    void OnRefreshButton(UINT, int, HWND);
+    void OnAccountMenu(UINT, int, HWND);
+    void OnLoginOtherAccount(UINT, int, HWND);
+    void OnLogoutAccount(UINT, int, HWND);
+
+    void SubclassCaptionButtons();
+    void SetButtonImages();
+    void BuildTree();
+    bool AccountDataComplete();
+    void ShowTitleOf(CTradePanelBase& panel);
+    void ShowChrome(int showCommand);
+    RECT ClientRectOf(int id) const;
+    void MoveControl(int id, const RECT& rect);
+    void CentreLockPanel();
+    void SetComboText(const std::wstring& text);
+
+    TradeWindowOwner* owner_;
+    std::map<TradePanelId, PanelFactory> factories_;
+    HIMAGELIST treeImages_ = nullptr;
     bool handlerRegistered_ = false;
 };
 

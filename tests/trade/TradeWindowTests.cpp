@@ -1,0 +1,769 @@
+// The trade window in this process beside the stand-in web service and the
+// stand-in market-data server (tests/standin/run_with.py starts both per
+// test process): the tree and the start-up panel, the panel registry and the
+// account-data question, the caption row, the funds and holdings against the
+// stand-ins, the lock and the session loss. Message boxes, modal runs, menus
+// and the clock go through the window layer's funnels; panels that are not
+// built here are recording stand-ins registered per id.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/AppProfile.h"
+#include "core/ClientCore.h"
+#include "core/MarketDataObserver.h"
+#include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "tests/core/MarketDataStandin.h"
+#include "tests/networking/StandinControl.h"
+#include "trade/CTradeRootDlg.h"
+#include "trade/panels/CTradeQueryInStockPanel.h"
+#include "windowlayer/PopupMenus.h"
+
+namespace Views::Trade {
+namespace {
+
+namespace fs = std::filesystem;
+using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+
+constexpr char kAccount[] = "13800138000";
+constexpr wchar_t kAccountW[] = L"13800138000";
+constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
+constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
+constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr wchar_t kSessionLostText[] =
+    L"您的账户已在其他地方登录系统。若非您本人所为，请重新登录并修改密码，或联系客服。";
+
+const int kChrome[] = {1151, 1125, 1188, 1197, 1194, 1196, 1191, 1193, 1192, 1150, 1157, 1270, 1223, 1152};
+
+bool Shown(HWND window)
+{
+    return window && (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// A panel of the registry that records what the trade window asks of it.
+class RecordingPanel : public CTradePanelBase {
+public:
+    RecordingPanel(HWND parent, TradePanelId id)
+        : id(id), window(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr))
+    {
+    }
+    ~RecordingPanel() override { ::DestroyWindow(window); }
+
+    void GetTitle(ATL::CStringW& text, COLORREF& colour) override
+    {
+        text = FindTradePanel(id)->title;
+        colour = FindTradePanel(id)->titleColour;
+    }
+    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(window, rect); }
+    BOOL MoveWindow(const RECT& rect) override
+    {
+        placed = rect;
+        return ::MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    }
+    BOOL DestroyWindow() override { return ::DestroyWindow(window); }
+    void Show(int command) override
+    {
+        events.push_back(command == SW_SHOW ? "show" : "hide");
+        ::ShowWindow(window, command);
+    }
+    void Refresh() override { events.push_back("refresh"); }
+    void Reload() override { events.push_back("reload"); }
+    void OnQuoteUpdated() override { events.push_back("quote"); }
+
+    TradePanelId id;
+    HWND window;
+    RECT placed{};
+    std::vector<std::string> events;
+};
+
+class RecordingOwner : public TradeWindowOwner {
+public:
+    explicit RecordingOwner(Core::MarketDataModel* model) : model_(model) {}
+    void ShowTradeWindow(bool show) override { events.push_back(show ? "show" : "hide"); }
+    void CloseDialog(int exitCode) override { events.push_back("close " + std::to_string(exitCode)); }
+    void DisconnectQuoteServer() override { events.push_back("disconnect"); }
+    int RunLoginDialog() override
+    {
+        events.push_back("login");
+        if (loginResult == 1)
+            loginAccount = L"13900139000";
+        return loginResult;
+    }
+    std::wstring LoginAccount() override { return loginAccount; }
+    Core::MarketDataModel* MarketData() override { return model_; }
+
+    std::vector<std::string> events;
+    int loginResult = 2;
+    std::wstring loginAccount = kAccountW;
+
+private:
+    Core::MarketDataModel* model_;
+};
+
+struct Box {
+    HWND owner;
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+    bool lockedWhenShown;
+};
+
+class TradeWindowTest : public ::testing::Test {
+protected:
+    TradeWindowTest()
+        : folder_(fs::temp_directory_path() / ("ostrane-trade-" + std::to_string(::GetCurrentProcessId()))),
+          profile_((fs::create_directories(folder_), folder_.string() + "\\")),
+          client_(webService_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          owner_(&model_),
+          boxes_([this](const ATL::MessageBoxRequest& request) {
+              boxes.push_back({request.owner, request.text, request.caption, request.type, window_ && window_->locked});
+              return boxAnswer;
+          }),
+          runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              modalRuns.push_back(request.className);
+              return modalResult;
+          })
+    {
+        client_.SetResultThread(::GetCurrentThreadId());
+        client_.SetLogWriter([](const std::string&) {});
+    }
+
+    ~TradeWindowTest() override
+    {
+        window_.reset();
+        if (host_)
+            ::DestroyWindow(host_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(webService_.Running()) << "run through tests/standin/run_with.py --webservice --marketdata";
+        ASSERT_TRUE(market_.Running()) << "run through tests/standin/run_with.py --webservice --marketdata";
+        webService_.Reset();
+    }
+
+    // The window over a host of its own, before any login unless asked.
+    CTradeRootDlg& Open(bool loggedIn = false)
+    {
+        if (loggedIn)
+            LogIn();
+        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
+                                  nullptr, nullptr);
+        window_ = std::make_unique<CTradeRootDlg>(&owner_);
+        for (TradePanelId id : {kPanelBuy, kPanelSell, kPanelBankToExchange, kPanelDeposit, kPanelBankCard})
+            window_->RegisterPanelFactory(id, Recorder());
+        EXPECT_NE(nullptr, window_->Create(host_));
+        window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        return *window_;
+    }
+
+    CTradeRootDlg::PanelFactory Recorder()
+    {
+        return [this](CTradeRootDlg& window, TradePanelId id) -> std::unique_ptr<CTradePanelBase> {
+            auto panel = std::make_unique<RecordingPanel>(window.m_hWnd, id);
+            made[id].push_back(panel.get());
+            return panel;
+        };
+    }
+
+    void LogIn()
+    {
+        const Json::Value tokens = webService_.Session(kAccount);
+        client_.oauthToken = pando::Utility::Utf8ToWide(tokens["oauthToken"].asString());
+        client_.refreshToken = pando::Utility::Utf8ToWide(tokens["refreshToken"].asString());
+        client_.kanpeki = true;
+    }
+
+    void ConnectMarketData()
+    {
+        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
+        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty(); })) << "no master list";
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, int milliseconds = 15000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Pump();
+            if (done())
+                return true;
+            ::Sleep(5);
+        }
+        return done();
+    }
+
+    void Pump()
+    {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        client_.DispatchResults();
+        model_.Poll();
+    }
+
+    void Press(int id) { window_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    void Select(const wchar_t* text)
+    {
+        HTREEITEM item = window_->FindTreeItem(text);
+        ASSERT_NE(nullptr, item) << "no tree item";
+        window_->SelectTreeItem(item);
+    }
+
+    std::vector<std::string> RequestPaths()
+    {
+        std::vector<std::string> paths;
+        for (const Json::Value& request : webService_.Requests())
+            paths.push_back(request["path"].asString());
+        return paths;
+    }
+
+    CTradeQueryInStockPanel& FundsPanel()
+    {
+        return *dynamic_cast<CTradeQueryInStockPanel*>(window_->GetPanel(kPanelFundsHoldings));
+    }
+
+    static std::wstring Cell(CGridCtrl& grid, int row, int column)
+    {
+        ATL::CComVariant value = grid.GetCellValue(row, column);
+        return value.vt == VT_BSTR && value.bstrVal ? value.bstrVal : L"";
+    }
+
+    // Sends a holdings request of the test's own and waits for its reply.
+    void RequestStocksAndWait()
+    {
+        bool answered = false;
+        client_.GetStocks([&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
+            answered = true;
+        });
+        ASSERT_TRUE(PumpUntil([&answered] { return answered; }));
+    }
+
+    fs::path folder_;
+    Utils::CAppProfile profile_;
+    Networking::Testing::StandinControl webService_;
+    MarketDataTesting::MarketDataStandin market_;
+    Networking::RestApi client_;
+    Model model_;
+    RecordingOwner owner_;
+    HWND host_ = nullptr;
+    std::unique_ptr<CTradeRootDlg> window_;
+    ATL::ScopedMessageBoxHandler boxes_;
+    ATL::ScopedModalRunHandler runs_;
+
+public:
+    std::vector<Box> boxes;
+    int boxAnswer = IDOK;
+    std::vector<std::string> modalRuns;
+    INT_PTR modalResult = 2;
+    std::map<TradePanelId, std::vector<RecordingPanel*>> made;
+};
+
+// ---- start-up, tree and registry
+
+TEST_F(TradeWindowTest, StartsOnTheFundsPanelUnderAnExpandedQueriesBranchWithoutRequests)
+{
+    CTradeRootDlg& window = Open();
+    HTREEITEM selected = TreeView_GetSelection(window.tree);
+    EXPECT_EQ(window.FindTreeItem(L"查询功能"), selected);
+    ASSERT_EQ(7u, window.topNodes.size());
+    EXPECT_EQ(26u, window.treeItemIds.size());
+    for (HTREEITEM node : window.topNodes) {
+        const bool expanded = (TreeView_GetItemState(window.tree, node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        EXPECT_EQ(node == selected, expanded);
+    }
+    ASSERT_NE(nullptr, window.currentPanel);
+    EXPECT_EQ(window.GetPanel(kPanelFundsHoldings), window.currentPanel);
+    EXPECT_TRUE(Shown(FundsPanel().m_hWnd));
+    EXPECT_EQ(L"资金持仓", WindowText(window.GetDlgItem(1188)));
+    EXPECT_EQ(0x999999u, window.GetTextColor(window.GetDlgItem(1188)));
+    EXPECT_FALSE(Shown(window.GetDlgItem(1195))) << "系统 is hidden by every layout";
+    // No session yet: the funds panel asks for nothing.
+    Pump();
+    EXPECT_TRUE(RequestPaths().empty());
+}
+
+TEST_F(TradeWindowTest, PanelsComeFromTheRegistryAndStayCached)
+{
+    CTradeRootDlg& window = Open(true);
+    EXPECT_EQ(nullptr, window.GetPanel(13));
+    for (TradePanelId idOnlyInTheTable : {kPanelListingBuy, kPanelListingSell, kPanelFundFlow}) {
+        EXPECT_NE(nullptr, FindTradePanel(idOnlyInTheTable));
+        EXPECT_EQ(nullptr, window.GetPanel(idOnlyInTheTable)) << "not built: shows nothing";
+    }
+    EXPECT_FALSE(window.RegisterPanelFactory(13, Recorder()));
+
+    Select(L"普通交易");
+    ASSERT_EQ(1u, made[kPanelBuy].size());
+    RecordingPanel* buy = made[kPanelBuy][0];
+    EXPECT_EQ(buy, window.currentPanel);
+    EXPECT_FALSE(Shown(FundsPanel().m_hWnd));
+    EXPECT_EQ(L"买入", WindowText(window.GetDlgItem(1188)));
+    EXPECT_EQ(0x5634FFu, window.GetTextColor(window.GetDlgItem(1188)));
+    // The panel fills the area right of the bar and under the caption line.
+    RECT client{};
+    window.GetClientRect(&client);
+    EXPECT_EQ(client.right, buy->placed.right);
+    EXPECT_EQ(client.bottom, buy->placed.bottom);
+
+    // Another item of the same id hides, refreshes and shows the same panel.
+    Select(L"买入");
+    EXPECT_EQ(1u, made[kPanelBuy].size());
+    EXPECT_EQ((std::vector<std::string>{"refresh", "show", "hide", "refresh", "show"}), buy->events);
+
+    // A top-level item without a panel only expands.
+    Select(L"新品预购");
+    EXPECT_EQ(buy, window.currentPanel);
+    EXPECT_NE(0u, TreeView_GetItemState(window.tree, window.FindTreeItem(L"新品预购"), TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(0u, TreeView_GetItemState(window.tree, window.FindTreeItem(L"普通交易"), TVIS_EXPANDED) & TVIS_EXPANDED);
+
+    Select(L"资金持仓");
+    Select(L"买入");
+    EXPECT_EQ(1u, made[kPanelBuy].size()) << "the same buy panel again";
+}
+
+TEST_F(TradeWindowTest, APanelWhoseWindowCannotBeCreatedIsNotCached)
+{
+    CTradeRootDlg& window = Open(true);
+    int attempts = 0;
+    window.RegisterPanelFactory(kPanelSell, [&attempts](CTradeRootDlg&, TradePanelId) {
+        ++attempts;
+        return std::unique_ptr<CTradePanelBase>();
+    });
+    Select(L"卖出");
+    EXPECT_EQ(nullptr, window.currentPanel);
+    EXPECT_EQ(nullptr, window.GetPanel(kPanelSell));
+    EXPECT_EQ(2, attempts) << "tried again, not cached";
+    EXPECT_EQ(0u, window.panelCache.count(kPanelSell));
+}
+
+TEST_F(TradeWindowTest, IncompleteAccountDataAreCompletedBeforeTheBankTransferPanel)
+{
+    CTradeRootDlg& window = Open(true);
+    client_.kanpeki = false;
+    struct Case {
+        int answer;
+        INT_PTR dialogResult;
+        bool runsDialog;
+        bool shown;
+    };
+    const Case cases[] = {{IDNO, 1, false, false}, {IDYES, 2, true, false}, {IDYES, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << " dialog " << c.dialogResult);
+        Select(L"资金持仓");
+        boxes.clear();
+        modalRuns.clear();
+        boxAnswer = c.answer;
+        modalResult = c.dialogResult;
+        Select(L"银行转账");
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(L"您的开户资料尚未完善，是否完善资料？", boxes[0].text);
+        EXPECT_EQ(L"温馨提示", boxes[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes[0].type & 0xF);
+        EXPECT_EQ(window.m_hWnd, boxes[0].owner);
+        ASSERT_EQ(c.runsDialog ? 1u : 0u, modalRuns.size());
+        if (c.runsDialog) {
+            EXPECT_NE(std::string::npos, modalRuns[0].find("CSignUpDialog"));
+        }
+        EXPECT_FALSE(Shown(FundsPanel().m_hWnd));
+        if (c.shown) {
+            ASSERT_EQ(1u, made[kPanelBankToExchange].size());
+            EXPECT_EQ(made[kPanelBankToExchange][0], window.currentPanel);
+            EXPECT_EQ(L"银行转交易中心", WindowText(window.GetDlgItem(1188)));
+        } else {
+            EXPECT_EQ(nullptr, window.currentPanel);
+            EXPECT_EQ(0u, made[kPanelBankToExchange].size());
+            EXPECT_EQ(L"资金持仓", WindowText(window.GetDlgItem(1188))) << "the old title stays";
+        }
+    }
+    // "充值" asks nothing and has a panel of its own.
+    boxes.clear();
+    Select(L"充值");
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(1u, made[kPanelDeposit].size());
+    EXPECT_EQ(made[kPanelDeposit][0], window.currentPanel);
+    EXPECT_NE(window.GetPanel(kPanelBankToExchange), window.GetPanel(kPanelDeposit));
+}
+
+// ---- the caption row
+
+TEST_F(TradeWindowTest, RefreshReloadsOnlyAfterFiveSecondsAndQuotesReachThePanelAlways)
+{
+    pando::Utility::ScopedClockPin pin(1000000, 1700000000);
+    CTradeRootDlg& window = Open(true);
+    Select(L"买入");
+    RecordingPanel* buy = made[kPanelBuy][0];
+    buy->events.clear();
+    pando::Utility::PinMilliseconds(1005000);
+    Press(1196);
+    EXPECT_TRUE(buy->events.empty()) << "5000 ms after start-up: ignored";
+    pando::Utility::PinMilliseconds(1005001);
+    Press(1196);
+    EXPECT_EQ((std::vector<std::string>{"reload"}), buy->events);
+    pando::Utility::PinMilliseconds(1008000);
+    Press(1196);
+    EXPECT_EQ(1u, buy->events.size()) << "3 s after the last reload: ignored";
+
+    buy->events.clear();
+    window.OnQuoteUpdated();
+    window.ShowWindow(SW_HIDE);
+    window.OnQuoteUpdated();
+    window.Lock();
+    window.OnQuoteUpdated();
+    EXPECT_EQ((std::vector<std::string>{"quote", "quote", "hide", "quote"}), buy->events);
+}
+
+TEST_F(TradeWindowTest, AccountComboListsTheRememberedAccountsAndNamesTheLogin)
+{
+    std::ofstream(folder_ / "accounts.dat", std::ios::binary)
+        << "13900139000?654321\r\n\r\n13800138000?\r\n13700137000\r\n";
+    CTradeRootDlg& window = Open(true);
+    std::vector<std::wstring> listed;
+    const int count = static_cast<int>(::SendMessageW(window.accountCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        ::SendMessageW(window.accountCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        listed.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"13700137000", L"13800138000", L"13900139000"}), listed) << "sorted";
+    EXPECT_EQ(kAccountW, WindowText(window.accountCombo));
+
+    client_.bussinessAccount = L"8800001";
+    client_.realName = L"张三";
+    window.LoadAccountList();
+    EXPECT_EQ(L"8800001(张三)", WindowText(window.accountCombo));
+    client_.realName.clear();
+    window.LoadAccountList();
+    EXPECT_EQ(kAccountW, WindowText(window.accountCombo));
+}
+
+TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide)
+{
+    CTradeRootDlg& window = Open(true);
+    Select(L"买入");
+    RecordingPanel* buy = made[kPanelBuy][0];
+    UINT choice = ID_ACCOUNTS_LOGIN_OTHER;
+    std::vector<std::wstring> menuItems;
+    ATL::ScopedPopupMenuHandler menus([&](const ATL::PopupMenuRequest& request) {
+        for (int i = 0; i < ::GetMenuItemCount(request.menu); ++i) {
+            wchar_t text[64] = {};
+            ::GetMenuStringW(request.menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            menuItems.push_back(text);
+        }
+        return choice;
+    });
+
+    for (int result : {2, 1}) {
+        owner_.loginResult = result;
+        buy->events.clear();
+        Press(1194);
+        EXPECT_EQ(std::vector<std::string>{"login"}, owner_.events);
+        EXPECT_EQ(std::vector<std::string>{"reload"}, buy->events) << "reloaded whatever the result";
+        EXPECT_EQ(result == 1 ? L"13900139000" : kAccountW, WindowText(window.accountCombo));
+        owner_.events.clear();
+    }
+    EXPECT_EQ(L"登录其他账号", menuItems.at(0));
+    EXPECT_EQ(L"注销当前账号", menuItems.at(1));
+
+    choice = ID_ACCOUNTS_LOGOUT;
+    Press(1194);
+    EXPECT_EQ((std::vector<std::string>{"disconnect", "close 1"}), owner_.events);
+
+    owner_.events.clear();
+    Press(1191);
+    Press(1193);
+    EXPECT_EQ((std::vector<std::string>{"hide", "hide"}), owner_.events);
+}
+
+TEST_F(TradeWindowTest, LayoutFollowsTheSizeAndKeepsTheLockPanelCentred)
+{
+    CTradeRootDlg& window = Open(true);
+    auto rectOf = [&window](int id) {
+        RECT rect{};
+        ::GetWindowRect(window.GetDlgItem(id), &rect);
+        ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    for (int width : {1400, 900}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        window.MoveWindow(0, 0, width, 380, TRUE);
+        RECT client{};
+        window.GetClientRect(&client);
+        EXPECT_EQ(client.right, rectOf(1191).right);
+        EXPECT_EQ(rectOf(1191).left, rectOf(1192).right);
+        EXPECT_EQ(rectOf(1192).left, rectOf(1193).right);
+        EXPECT_EQ(rectOf(1193).left - 5, rectOf(1125).right);
+        EXPECT_EQ(rectOf(1125).left - 5, rectOf(1194).right);
+        EXPECT_EQ(rectOf(1194).left, rectOf(1196).right);
+        EXPECT_EQ(rectOf(1196).left, rectOf(1197).right);
+        EXPECT_EQ(client.bottom, rectOf(1151).bottom);
+        EXPECT_EQ(client.bottom, rectOf(1150).bottom);
+        EXPECT_EQ(client.right - 5, rectOf(1157).right);
+        EXPECT_EQ(rectOf(1150).right + 5, rectOf(1157).left);
+        RECT panel{};
+        window.currentPanel->GetWindowRect(&panel);
+        ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&panel), 2);
+        EXPECT_EQ(rectOf(1150).right + 10, panel.left);
+        EXPECT_EQ(rectOf(1157).bottom, panel.top);
+        EXPECT_EQ(client.right, panel.right);
+        EXPECT_EQ(client.bottom, panel.bottom);
+        EXPECT_FALSE(Shown(window.GetDlgItem(1195)));
+    }
+    window.Lock();
+    window.MoveWindow(0, 0, 1300, 400, TRUE);
+    RECT client{};
+    window.GetClientRect(&client);
+    RECT lock{};
+    ::GetWindowRect(window.lockPanel.m_hWnd, &lock);
+    ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&lock), 2);
+    EXPECT_NEAR(client.right / 2, (lock.left + lock.right) / 2, 1);
+    EXPECT_NEAR(client.bottom / 2, (lock.top + lock.bottom) / 2, 1);
+}
+
+// ---- funds and holdings against the stand-ins
+
+TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
+{
+    ConnectMarketData();
+    CTradeRootDlg& window = Open(true);
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    ASSERT_TRUE(PumpUntil([&] { return panel.fundsGrid.grid.GetRowCount() == 1 && panel.holdingsGrid.grid.GetRowCount() > 1; }));
+    // Sent with the session (by the panel's initialisation and again as it
+    // becomes current): funds, the index line, holdings; each request on a
+    // thread of its own, so they arrive in any order.
+    ASSERT_TRUE(market_.WaitForLines("index3"));
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_EQ((std::set<std::string>{kCashPath, kStocksPath}), std::set<std::string>(paths.begin(), paths.end()));
+    for (const Json::Value& request : webService_.Requests())
+        EXPECT_TRUE(request["form"].isMember("oauthToken"));
+
+    EXPECT_EQ(L"人民币", Cell(panel.fundsGrid, 0, 0));
+    const int rows = panel.holdingsGrid.grid.GetRowCount();
+    double marketValue = 0;
+    int priced = 0;
+    for (int row = 0; row + 1 < rows; ++row) {
+        const std::wstring code = Cell(panel.holdingsGrid, row, 0);
+        const Core::CommodityInfo* info = model_.FindCommodity(code);
+        ASSERT_NE(nullptr, info) << "the stand-ins quote the same goods";
+        ASSERT_GT(info->lastPrice(), 0.00001);
+        const int number = std::stoi(Cell(panel.holdingsGrid, row, 2));
+        wchar_t price[32];
+        swprintf(price, 32, L"%.02f", info->lastPrice());
+        EXPECT_EQ(price, Cell(panel.holdingsGrid, row, 5));
+        marketValue += info->lastPrice() * number;
+        ++priced;
+        const double cost = std::stod(Cell(panel.holdingsGrid, row, 4));
+        const double profit = (info->lastPrice() - cost) * number;
+        const COLORREF colour = panel.GetCellTextColor(&panel.holdingsGrid, 0, row, L"浮动盈亏");
+        EXPECT_EQ(profit > 0.00001 ? 0x5634FFu : profit < -0.00001 ? 0x149030u : CGridCtrl::kDefaultColor, colour);
+    }
+    EXPECT_GT(priced, 0);
+    EXPECT_EQ(L"合计", Cell(panel.holdingsGrid, rows - 1, 0));
+    wchar_t total[32];
+    swprintf(total, 32, L"%.02f", marketValue);
+    EXPECT_EQ(total, Cell(panel.holdingsGrid, rows - 1, 6));
+    swprintf(total, 32, L"%.02f", marketValue + std::stod(Cell(panel.fundsGrid, 0, 1)));
+    EXPECT_EQ(total, Cell(panel.fundsGrid, 0, 3)) << "资产总值 = market value + balance";
+    EXPECT_EQ(panel.GetCellTextColor(&panel.fundsGrid, 0, 0, L"浮动盈亏"), CGridCtrl::kDefaultColor);
+    (void)window;
+}
+
+TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonReloadsIt)
+{
+    Open(true);
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    // Initialisation and the switch to the panel each asked once.
+    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 4; }));
+    webService_.Reset();
+    LogIn();
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 2; }));
+    std::vector<std::string> paths = RequestPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::string>{kCashPath, kStocksPath}), paths);
+}
+
+TEST_F(TradeWindowTest, FailedRepliesChangeNothingAndNoSessionSendsNothing)
+{
+    CTradeRootDlg& window = Open(true);
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    ASSERT_TRUE(PumpUntil([&] { return panel.holdingsGrid.grid.GetRowCount() > 0 && panel.fundsGrid.grid.GetRowCount() == 1; }));
+    const std::wstring balance = Cell(panel.fundsGrid, 0, 1);
+    const int rows = panel.holdingsGrid.grid.GetRowCount();
+
+    Json::Value failure;
+    failure["action"] = "failure";
+    failure["code"] = 40200;
+    failure["message"] = "忙";
+    for (const char* path : {kCashPath, kStocksPath}) {
+        failure["path"] = path;
+        webService_.Rule(failure);
+    }
+    window.RefreshCurrentPanel();
+    RequestStocksAndWait();
+    Pump();
+    EXPECT_EQ(balance, Cell(panel.fundsGrid, 0, 1));
+    EXPECT_EQ(rows, panel.holdingsGrid.grid.GetRowCount());
+    EXPECT_TRUE(boxes.empty());
+
+    const std::size_t sent = RequestPaths().size();
+    client_.refreshToken.clear();
+    window.RefreshCurrentPanel();
+    Pump();
+    EXPECT_EQ(sent, RequestPaths().size()) << "either token empty: nothing sent";
+}
+
+// ---- lock and session loss
+
+TEST_F(TradeWindowTest, LockHidesEverythingAndTheRightPasswordBringsTheSamePanelBack)
+{
+    CTradeRootDlg& window = Open(true);
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    ASSERT_TRUE(PumpUntil([&] { return panel.holdingsGrid.grid.GetRowCount() > 0; }));
+    Press(1197);
+    EXPECT_TRUE(window.locked);
+    for (int id : kChrome)
+        EXPECT_FALSE(Shown(window.GetDlgItem(id))) << "control " << id;
+    EXPECT_FALSE(Shown(panel.m_hWnd));
+    EXPECT_EQ(&panel, window.currentPanel) << "stays the current panel";
+    ASSERT_TRUE(Shown(window.lockPanel.m_hWnd));
+    EXPECT_TRUE(client_.oauthToken.empty());
+    EXPECT_TRUE(client_.refreshToken.empty());
+    EXPECT_FALSE(client_.kanpeki);
+    EXPECT_EQ(kAccountW, WindowText(window.lockPanel.accountCombo));
+    EXPECT_EQ(L"", WindowText(window.lockPanel.GetDlgItem(1126)));
+    RECT client{};
+    window.GetClientRect(&client);
+    RECT lock{};
+    ::GetWindowRect(window.lockPanel.m_hWnd, &lock);
+    ::MapWindowPoints(nullptr, window.m_hWnd, reinterpret_cast<POINT*>(&lock), 2);
+    EXPECT_NEAR(client.right / 2, (lock.left + lock.right) / 2, 1);
+    EXPECT_NEAR(client.bottom / 2, (lock.top + lock.bottom) / 2, 1);
+
+    // A wrong password: the server's message, still locked.
+    webService_.Reset();
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"000000");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !boxes.empty(); }));
+    EXPECT_EQ(window.lockPanel.m_hWnd, boxes[0].owner);
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(L"", boxes[0].caption);
+    EXPECT_TRUE(window.locked);
+
+    // The right one: the same panel back, no reload.
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked; }));
+    Pump();
+    for (int id : kChrome)
+        EXPECT_TRUE(Shown(window.GetDlgItem(id))) << "control " << id;
+    EXPECT_FALSE(Shown(window.GetDlgItem(1195)));
+    EXPECT_TRUE(Shown(panel.m_hWnd));
+    EXPECT_FALSE(Shown(window.lockPanel.m_hWnd));
+    EXPECT_EQ(&panel, window.currentPanel);
+    EXPECT_EQ((std::vector<std::string>{kLoginPath, kLoginPath}), RequestPaths()) << "no reload after the unlock";
+    for (const Json::Value& request : webService_.Requests())
+        EXPECT_FALSE(request["form"].isMember("oauthToken")) << "the locked client holds no session";
+    EXPECT_EQ(kAccountW, model_.loginAccount);
+    EXPECT_FALSE(model_.oauthToken.empty());
+    EXPECT_EQ(model_.oauthToken, client_.oauthToken);
+    EXPECT_EQ(model_.refreshToken, client_.refreshToken);
+}
+
+TEST_F(TradeWindowTest, CloseOnTheLockPanelHidesTheWindowWhichStaysLocked)
+{
+    CTradeRootDlg& window = Open(true);
+    window.Lock();
+    window.lockPanel.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(std::vector<std::string>{"hide"}, owner_.events);
+    EXPECT_TRUE(window.locked);
+    EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
+}
+
+TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
+{
+    CTradeRootDlg& window = Open(true);
+    for (int code = 0x8000; code <= 0x8005; ++code) {
+        SCOPED_TRACE(testing::Message() << std::hex << code);
+        LogIn();
+        window.RestoreAfterUnlock();
+        boxes.clear();
+        Json::Value rule;
+        rule["path"] = kStocksPath;
+        rule["action"] = "session_lost";
+        rule["code"] = code;
+        rule["times"] = 1;
+        webService_.Rule(rule);
+        RequestStocksAndWait();
+        if (code == 0x8004) {
+            EXPECT_FALSE(window.locked);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(client_.oauthToken.empty());
+            continue;
+        }
+        EXPECT_TRUE(window.locked);
+        EXPECT_TRUE(client_.oauthToken.empty());
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(kSessionLostText, boxes[0].text);
+        EXPECT_EQ(L"注意", boxes[0].caption);
+        EXPECT_EQ(window.m_hWnd, boxes[0].owner);
+        EXPECT_TRUE(boxes[0].lockedWhenShown);
+    }
+}
+
+TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
+{
+    CTradeRootDlg& window = Open(true);
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "session_lost";
+    rule["times"] = 2;
+    webService_.Rule(rule);
+    int answered = 0;
+    for (int i = 0; i < 2; ++i) {
+        client_.GetStocks([&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
+            ++answered;
+        });
+    }
+    ASSERT_TRUE(PumpUntil([&answered] { return answered == 2; }));
+    ASSERT_EQ(2u, boxes.size());
+    for (const Box& box : boxes) {
+        EXPECT_EQ(L"注意", box.caption);
+        EXPECT_TRUE(box.lockedWhenShown);
+    }
+    EXPECT_TRUE(window.locked);
+    EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
+    EXPECT_EQ(kAccountW, WindowText(window.lockPanel.accountCombo));
+    EXPECT_FALSE(Shown(window.GetDlgItem(1151)));
+}
+
+}  // namespace
+}  // namespace Views::Trade

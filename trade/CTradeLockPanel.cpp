@@ -1,0 +1,89 @@
+#include "trade/CTradeLockPanel.h"
+
+#include <vector>
+
+#include "core/AppProfile.h"
+#include "core/MarketDataModel.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/TradeWindowRules.h"
+
+namespace Views::Trade {
+
+BOOL CTradeLockPanel::OnInitDialog(HWND, LPARAM)
+{
+    DoDataExchange(FALSE);
+    return TRUE;
+}
+
+void CTradeLockPanel::Activate(UnlockedCallback callback)
+{
+    FillAccounts();
+    const std::wstring lastAccount = owner_ ? owner_->LoginAccount() : std::wstring();
+    ::SetWindowTextW(accountCombo, lastAccount.c_str());
+    ::SetDlgItemTextW(m_hWnd, IDC_LOCK_PASSWORD, L"");
+    ShowWindow(SW_SHOW);
+    onUnlocked = std::move(callback);
+}
+
+void CTradeLockPanel::FillAccounts()
+{
+    std::vector<std::wstring> lines;
+    if (const Utils::CAppProfile* profile = Utils::CAppProfile::Instance())
+        profile->ReadLines("accounts.dat", lines);
+    ::SendMessageW(accountCombo, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& account : AccountsOfLines(lines))
+        ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
+}
+
+std::wstring CTradeLockPanel::TypedAccount() const
+{
+    const int length = ::GetWindowTextLengthW(accountCombo);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(accountCombo, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void CTradeLockPanel::OnUnlock(UINT, int, HWND)
+{
+    DoDataExchange(TRUE);
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!api)
+        return;
+    const std::wstring account = TypedAccount();
+    std::weak_ptr<bool> alive = alive_;
+    api->Login(account, std::wstring(password),
+               [this, alive, account](int code, const std::wstring& message, const std::wstring& oauthToken,
+                                      const std::wstring& refreshToken, bool, bool) {
+                   if (!alive.expired())
+                       OnLoginResult(account, code, message, oauthToken, refreshToken);
+               });
+}
+
+void CTradeLockPanel::OnLoginResult(const std::wstring& account, int code, const std::wstring& message,
+                                    const std::wstring& oauthToken, const std::wstring& refreshToken)
+{
+    if (code != RESCODE_SUCCESS) {
+        ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+        Unlock(0);
+        return;
+    }
+    if (Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr) {
+        model->loginAccount = account;
+        model->oauthToken = oauthToken;
+        model->refreshToken = refreshToken;
+    }
+    Unlock(0);
+    ShowWindow(SW_HIDE);
+    if (onUnlocked)
+        onUnlocked(1);
+}
+
+void CTradeLockPanel::OnClose(UINT, int, HWND)
+{
+    if (owner_)
+        owner_->ShowTradeWindow(false);
+}
+
+}  // namespace Views::Trade
