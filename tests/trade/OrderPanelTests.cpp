@@ -419,3 +419,135 @@ TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
 
 }  // namespace
 }  // namespace Views::Trade
+
+namespace Views::Trade {
+namespace {
+
+// Plays the user inside the picker's modal loop on a 20 ms thread timer.
+class PickerScript {
+public:
+    using Step = std::function<bool(HWND)>;
+
+    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<Step> steps) : picker_(picker), steps_(std::move(steps))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 20, &PickerScript::Tick);
+        started_ = std::chrono::steady_clock::now();
+    }
+    ~PickerScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        PickerScript* script = current_;
+        if (script == nullptr || script->picker_.m_hWnd == nullptr || script->running_)
+            return;
+        script->running_ = true;
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(20))
+            ::EndDialog(script->picker_.m_hWnd, -1);
+        else if (script->next_ < script->steps_.size() && script->steps_[script->next_](script->picker_.m_hWnd))
+            ++script->next_;
+        script->running_ = false;
+    }
+
+    static inline PickerScript* current_ = nullptr;
+    Dialogs::CQueryCommodityDlg& picker_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+std::vector<std::wstring> ListRows(HWND picker)
+{
+    HWND list = ::GetDlgItem(picker, IDC_PICKER_LIST);
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[128] = {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+class CommodityPicker : public ::testing::Test {
+protected:
+    CommodityPicker()
+    {
+        for (const auto& [code, name] : {std::pair{L"600123", L"甲"}, {L"126001", L"乙"}, {L"700001", L"丙"}}) {
+            Core::CommodityInfo info;
+            info.code = code;
+            info.name = name;
+            model.commodities[code] = info;
+        }
+    }
+
+    Core::MarketDataModel model;
+    RECT anchor{40, 30, 140, 50};
+};
+
+TEST_F(CommodityPicker, ListsMatchingCodesAndAPickedRowEndsIt)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"60", model);
+    std::vector<std::wstring> rows;
+    RECT placed{};
+    PickerScript script(picker, {[&](HWND window) {
+                                     rows = ListRows(window);
+                                     ::GetWindowRect(window, &placed);
+                                     HWND list = ::GetDlgItem(window, IDC_PICKER_LIST);
+                                     ::SendMessageW(list, LB_SETCURSEL, 1, 0);
+                                     ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PICKER_LIST, LBN_SELCHANGE),
+                                                    reinterpret_cast<LPARAM>(list));
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"126001 - 乙", L"600123 - 甲"}), rows);
+    EXPECT_EQ(40, placed.left);
+    EXPECT_EQ(30, placed.top);
+    EXPECT_EQ(L"600123", picker.resultText);
+}
+
+TEST_F(CommodityPicker, EnterTakesOnlyAnExactCodeAndAnEmptyTextKeepsTheRows)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"", model);
+    std::vector<std::wstring> afterPartial, afterEmpty, afterMiss;
+    PickerScript script(picker, {[&](HWND window) {
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"7000");
+                                     ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                                     afterPartial = ListRows(window);
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"");
+                                     afterEmpty = ListRows(window);
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"AB");
+                                     afterMiss = ListRows(window);
+                                     return true;
+                                 },
+                                 [&](HWND window) {
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"700001");
+                                     ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ(std::vector<std::wstring>{L"700001 - 丙"}, afterPartial) << "still open after Enter";
+    EXPECT_EQ(afterPartial, afterEmpty);
+    EXPECT_TRUE(afterMiss.empty());
+    EXPECT_EQ(L"700001", picker.resultText);
+}
+
+TEST_F(CommodityPicker, EscapeCancels)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"6", model);
+    PickerScript script(picker, {[&](HWND window) {
+        ::SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }});
+    EXPECT_EQ(2, picker.DoModal(nullptr));
+}
+
+}  // namespace
+}  // namespace Views::Trade
