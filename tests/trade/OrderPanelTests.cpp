@@ -324,6 +324,32 @@ TEST_F(OrderPanels, RefusedOrderShowsTheServersMessage)
     EXPECT_EQ("2", Entrusts()[0]["orderType"].asString());
 }
 
+TEST_F(OrderPanels, SellableQuantityBelongsToTheCodeShown)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+    EXPECT_EQ(L"500", Text(panel, IDC_SELL_LIMIT));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+
+    // Within 5000 ms of the last request "R" answers from the tab grid's cache.
+    const int stocks = RequestsTo(kStocksPath);
+    Click(panel, IDC_SELL_REFRESH);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    EXPECT_EQ(stocks, RequestsTo(kStocksPath));
+    EXPECT_EQ(500, panel.quantityLimit);
+
+    // Another code, not held: its sellable quantity is 0, not the previous one's.
+    pickedCode = L"100002";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"100002");
+    EXPECT_EQ(0, panel.quantityLimit);
+    EXPECT_EQ(L"0", Text(panel, IDC_SELL_LIMIT));
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(0, panel.quantityLimit);
+    EXPECT_EQ(L"徐悲鸿奔马图", Text(panel, IDC_SELL_NAME));
+}
+
 TEST_F(OrderPanels, RefusalsOfTheChecksSendNothing)
 {
     OpenInChart(L"100001");
