@@ -411,6 +411,28 @@ TEST_F(OrderPanels, DoubleClickOnLimitUpPicksItsPrice)
     EXPECT_EQ(L"1.00", Text(panel, IDC_ORDER_PRICE));
 }
 
+TEST_F(OrderPanels, HoverHighlightFollowsTheMouseOverPrices)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    CTradeOrderSummaryDlg& book = panel.orderSummary;
+    HWND first = ::GetDlgItem(book.m_hWnd, IDC_BOOK_ASK1_PRICE);
+    HWND second = ::GetDlgItem(book.m_hWnd, IDC_BOOK_BID1_PRICE);
+    HWND volume = ::GetDlgItem(book.m_hWnd, IDC_BOOK_ASK1_VOLUME);
+
+    EXPECT_TRUE(::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(first), HTCLIENT));
+    EXPECT_EQ(0xEBEBEBu, book.GetBkColor(first));
+    ::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(second), HTCLIENT);
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(first));
+    EXPECT_EQ(0xEBEBEBu, book.GetBkColor(second));
+    // Not clickable: the highlight goes and the default cursor stays.
+    EXPECT_FALSE(::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(volume), HTCLIENT));
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(second));
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(volume));
+}
+
 TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
 {
     OpenInChart(L"100001");
