@@ -152,6 +152,7 @@ public:
     int RunLoginDialog() override;
     std::wstring LoginAccount() override { return loginAccount; }
     Core::MarketDataModel* MarketData() override { return Model::Instance(); }
+    void ShowCommodity(const std::wstring& code) override { MainController::ShowCommodity(code); }
 
     // ---- status bar
     int RequestNotices(NoticesCallback callback) override;

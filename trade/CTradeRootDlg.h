@@ -31,6 +31,7 @@
 #include "trade/TradePanelTable.h"
 #include "trade/TradeWindowIds.h"
 #include "trade/TradeWindowOwner.h"
+#include "trade/panels/OrderPanelOwner.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "windowlayer/WindowLayer.h"
@@ -42,7 +43,8 @@ inline constexpr COLORREF kTradeWindowBackground = 0xF9F8F5;
 class CTradeRootDlg : public ATL::CDialogImpl<CTradeRootDlg>,
                       public WTL::CWinDataExchange<CTradeRootDlg>,
                       public Utils::CComponentDialog<CTradeRootDlg, kTradeWindowBackground>,
-                      public Utils::CColorTable {
+                      public Utils::CColorTable,
+                      public OrderPanelOwner {
 public:
     enum { IDD = IDD_TRADE_ROOT };
 
@@ -76,6 +78,14 @@ public:
     bool locked = false;
 
     TradeWindowOwner* Owner() const { return owner_; }
+
+    // OrderPanelOwner: what the order panels ask of the main window.
+    Core::MarketDataModel* MarketModel() override { return owner_ ? owner_->MarketData() : nullptr; }
+    void ShowCommodity(const std::wstring& code) override
+    {
+        if (owner_)
+            owner_->ShowCommodity(code);
+    }
     void SetOwner(TradeWindowOwner* owner);
 
     // ---- the panel registry

@@ -18,6 +18,8 @@ CTradeRootDlg::PanelFactory PanelFactoryOf()
         std::unique_ptr<Panel> panel;
         if constexpr (std::is_constructible_v<Panel, CTradeRootDlg&>)
             panel = std::make_unique<Panel>(window);
+        else if constexpr (std::is_constructible_v<Panel, CTradeRootDlg*>)
+            panel = std::make_unique<Panel>(&window);
         else
             panel = std::make_unique<Panel>(window.Owner());
         if (!panel->Create(window.m_hWnd))

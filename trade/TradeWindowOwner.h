@@ -27,6 +27,9 @@ public:
     virtual std::wstring LoginAccount() = 0;
     // The market-data model; null before it exists.
     virtual Core::MarketDataModel* MarketData() = 0;
+    // Makes a code the current commodity: the open chart window switches to
+    // it, otherwise the quotes board opens it.
+    virtual void ShowCommodity(const std::wstring& code) = 0;
 };
 
 }  // namespace Views::Trade

@@ -71,6 +71,16 @@ CATALOGUE = (
 ODD_GOOD = "400008"
 SKIPPED_TICK_AGE = 100
 
+# Order rules of the detail block's tail (tick in yuan, largest order, smallest
+# order; a largest order of 0 means no limit). Goods not listed trade in whole
+# fen without a size limit; goods in DETAIL_WITHOUT_RULES send no tail at all.
+DEFAULT_ORDER_RULES = (0.01, 0, 1)
+ORDER_RULES = {
+    "200003": (0.50, 0, 1),
+    "300003": (0.10, 5000, 1),
+}
+DETAIL_WITHOUT_RULES = {"400007"}
+
 CATEGORY_TEXTS = {
     1: "近现代名家书画，原作由交易所指定库房托管，经专家鉴定并出具证书。",
     2: "历代名窑瓷器，器型完整，釉色纯正，由交易所指定库房恒温托管。",
@@ -502,15 +512,18 @@ class Market:
         prev = yuan(good.prev_close)
         last = yuan(good.last) if traded else 0.0
         change = last - prev if traded else 0.0
-        return {
+        record = {
             "code": good.code, "name": good.name, "innerVolume": good.inner, "outerVolume": good.outer,
             "prevClose": prev, "totalValue": good.quantity * (last or prev), "totalQuantity": float(good.quantity),
             "last": last, "change": change, "changeRatio": change / prev if prev else 0.0,
             "open": yuan(good.open), "high": yuan(good.high), "low": yuan(good.low),
             "totalVolume": good.volume, "curVolume": good.cur_volume, "amount": good.amount,
             "turnoverPct": good.volume * 100.0 / good.quantity if good.quantity else 0.0, "sequence": good.newest_sequence,
-            "flag": 1, "baseValue": yuan(good.issue_price), "count1": 1, "count2": 10000,
         }
+        if good.code not in DETAIL_WITHOUT_RULES:
+            tick, largest, smallest = ORDER_RULES.get(good.code, DEFAULT_ORDER_RULES)
+            record.update(flag=1, baseValue=tick, count1=largest, count2=smallest)
+        return record
 
     def text_page(self, good: Good) -> str:
         lines = [

@@ -143,14 +143,16 @@ def write_depth_quote(body: Body, q: dict, version: int) -> None:
 
 
 def write_detail(body: Body, d: dict) -> None:
-    """Layout D: the detail block of one commodity, with its optional tail."""
+    """Layout D: the detail block of one commodity, with its optional tail
+    (written when the record has "flag")."""
     body.string(d["code"]).string(d["name"]).u32(d["innerVolume"]).u32(d["outerVolume"])
     for key in ("prevClose", "totalValue", "totalQuantity", "last", "change", "changeRatio",
                 "open", "high", "low"):
         body.f64(d[key])
     body.u32(d["totalVolume"]).u32(d["curVolume"]).f64(d["amount"]).f32(d["turnoverPct"])
     body.u32(d["sequence"])
-    body.u8(d["flag"]).f64(d["baseValue"]).u32(d["count1"]).u32(d["count2"])
+    if "flag" in d:
+        body.u8(d["flag"]).f64(d["baseValue"]).u32(d["count1"]).u32(d["count2"])
 
 
 def write_master_record(body: Body, m: dict, version: int) -> None:

@@ -122,7 +122,8 @@ def read_detail(r):
                 "low"):
         d[key] = r.f64()
     d.update(totalVolume=r.u32(), curVolume=r.u32(), amount=r.f64(), turnoverPct=r.f32(), sequence=r.u32())
-    d.update(flag=r.u8(), baseValue=r.f64(), count1=r.u32(), count2=r.u32())
+    if not r.end():
+        d.update(flag=r.u8(), baseValue=r.f64(), count1=r.u32(), count2=r.u32())
     return d
 
 
@@ -472,6 +473,23 @@ class CommoditySeriesTest(StandinCase):
         text = reader.string()
         self.assertIn("齐白石虾图", text)
         self.assertGreater(text.count("\r\n"), 60)
+
+    def test_detail_tail_carries_the_order_rules(self):
+        client = self.connect()
+        cases = (
+            # code, (tick, largest order, smallest order) or None without a tail
+            (CODE, (0.01, 0, 1)),
+            ("200003", (0.50, 0, 1)),
+            ("300003", (0.10, 5000, 1)),
+            ("400007", None),
+        )
+        for code, rules in cases:
+            with self.subTest(code=code):
+                detail = read_detail(self.ask(client, f"commodity {code} 4 0 -1", 5))
+                if rules is None:
+                    self.assertNotIn("flag", detail)
+                else:
+                    self.assertEqual(rules, (round(detail["baseValue"], 2), detail["count1"], detail["count2"]))
 
     def test_minutes_start_after_the_open_and_pause_from_ten(self):
         client = self.connect()

@@ -115,6 +115,7 @@ public:
     }
     std::wstring LoginAccount() override { return loginAccount; }
     Core::MarketDataModel* MarketData() override { return model_; }
+    void ShowCommodity(const std::wstring&) override { events.push_back("show commodity"); }
 
     std::vector<std::string> events;
     int loginResult = 2;

@@ -1,0 +1,72 @@
+#include "trade/CommodityPickerRows.h"
+
+#include <gtest/gtest.h>
+
+#include "core/MarketDataModel.h"
+
+namespace Views::Trade {
+namespace {
+
+void List(Core::MarketDataModel& model, const wchar_t* code, const wchar_t* name)
+{
+    Core::CommodityInfo info;
+    info.code = code;
+    info.name = name;
+    model.commodities[code] = info;
+}
+
+std::vector<std::wstring> Texts(const std::vector<PickerRow>& rows)
+{
+    std::vector<std::wstring> texts;
+    for (const PickerRow& row : rows)
+        texts.push_back(row.text);
+    return texts;
+}
+
+TEST(CommodityPickerRows, CodesContainingTheText)
+{
+    Core::MarketDataModel model;
+    List(model, L"600123", L"甲");
+    List(model, L"126001", L"乙");
+    List(model, L"700001", L"丙");
+    List(model, L"AB01", L"丁");
+
+    struct Case {
+        const wchar_t* typed;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"60", {L"126001 - 乙", L"600123 - 甲"}},
+        {L"700001", {L"700001 - 丙"}},
+        {L"ab", {}},
+        {L"AB", {L"AB01 - 丁"}},
+        {L"999", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected.size() << " rows");
+        EXPECT_EQ(c.expected, Texts(PickerRows(model, c.typed)));
+    }
+}
+
+TEST(CommodityPickerRows, RowsKeepTheirCodesWhenTheListIsReplaced)
+{
+    Core::MarketDataModel model;
+    List(model, L"600123", L"甲");
+    const std::vector<PickerRow> rows = PickerRows(model, L"600");
+    model.commodities.clear();
+    List(model, L"800001", L"戊");
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(L"600123", rows[0].code);
+}
+
+TEST(CommodityPickerRows, EnterTakesOnlyAnExactCode)
+{
+    Core::MarketDataModel model;
+    List(model, L"600123", L"甲");
+    EXPECT_TRUE(IsListedCode(model, L"600123"));
+    EXPECT_FALSE(IsListedCode(model, L"60012"));
+    EXPECT_FALSE(IsListedCode(model, L""));
+}
+
+}  // namespace
+}  // namespace Views::Trade

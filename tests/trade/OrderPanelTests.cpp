@@ -1,0 +1,601 @@
+// The buy and sell panels in process, as children of a test window, with
+// the market-data model connected to the stand-in exchange and the web
+// service client talking to the stand-in web service. A fake trade window
+// opens a taken code as the chart window would; message boxes and the picker
+// go through the window layer's seams.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientCore.h"
+#include "core/MarketDataObserver.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "tests/core/MarketDataStandin.h"
+#include "tests/networking/StandinControl.h"
+#include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/OrderPanelOwner.h"
+#include "ui/DialogPump.h"
+
+namespace Views::Trade {
+namespace {
+
+using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+constexpr const char* kStocksPath = "/api/common/v1/account/stocks.html";
+
+class FakeTradeWindow : public OrderPanelOwner {
+public:
+    explicit FakeTradeWindow(Model& model) : model_(model) {}
+    Core::MarketDataModel* MarketModel() override { return &model_; }
+    void ShowCommodity(const std::wstring& code) override
+    {
+        shown.push_back(code);
+        model_.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
+        model_.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
+    }
+    std::vector<std::wstring> shown;
+
+private:
+    Model& model_;
+};
+
+using BuyPanel = CTradeTradeInPanel<FakeTradeWindow>;
+using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
+
+struct Box {
+    std::wstring text;
+    std::wstring caption;
+};
+
+class OrderPanels : public ::testing::Test {
+protected:
+    OrderPanels()
+        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          boxes_([this](const ATL::MessageBoxRequest& request) {
+              boxes.push_back({request.text, request.caption});
+              return IDOK;
+          }),
+          modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              ++pickerRuns;
+              if (request.templateId != IDD_QUERY_COMMODITY || pickedCode.empty())
+                  return IDCANCEL;
+              static_cast<Dialogs::CQueryCommodityDlg*>(request.dialog)->resultText = pickedCode;
+              return IDOK;
+          }),
+          window_(model_)
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!web_.Running() || !market_.Running())
+            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
+        web_.Reset();
+        Json::Value trading;
+        trading["text"] = "trading";
+        market_.Control("time", trading);
+        client_.SetResultThread(::GetCurrentThreadId());
+        const Json::Value session = web_.Session("13800138000");
+        client_.oauthToken = Widen(session["oauthToken"].asString());
+        client_.refreshToken = Widen(session["refreshToken"].asString());
+        Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
+        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
+        ASSERT_TRUE(model_.IsQuoteConnected());
+        model_.SendServerTime();
+        model_.RequestIndex();
+        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && model_.IsTradingTime(); }))
+            << "server time " << model_.GetServerTimeText() << ", " << model_.tradingSessions.size() << " sessions";
+        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 400, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_NE(nullptr, host_);
+    }
+
+    void TearDown() override
+    {
+        Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
+        if (host_ != nullptr)
+            ::DestroyWindow(host_);
+    }
+
+    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    // Runs the window messages, the web-service results and the quote
+    // connection until the condition holds (false after 20 s).
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
+                    client_.DispatchResults();
+                    continue;
+                }
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            model_.Poll();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    // The chart window opens the code: the model's current commodity.
+    void OpenInChart(const std::wstring& code)
+    {
+        window_.ShowCommodity(code);
+        window_.shown.clear();
+        ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    }
+
+    bool HoldsData() const
+    {
+        return model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
+               model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
+    }
+
+    template <class Panel>
+    void Open(Panel& panel)
+    {
+        ASSERT_NE(nullptr, panel.Create(host_));
+        ::SetWindowPos(panel.m_hWnd, nullptr, 0, 0, 1000, 380, SWP_NOZORDER);
+        panel.Refresh();
+        panel.Show(SW_SHOW);
+    }
+
+    template <class Panel>
+    static std::wstring Text(Panel& panel, int id)
+    {
+        wchar_t buffer[256] = {};
+        ::GetDlgItemTextW(panel.m_hWnd, id, buffer, 256);
+        return buffer;
+    }
+
+    template <class Panel>
+    static int PriceItems(Panel& panel)
+    {
+        return static_cast<int>(::SendDlgItemMessageW(panel.m_hWnd, IDC_ORDER_PRICE, CB_GETCOUNT, 0, 0));
+    }
+
+    // The forms of the entrust requests the web service received.
+    std::vector<Json::Value> Entrusts()
+    {
+        std::vector<Json::Value> forms;
+        for (const Json::Value& request : web_.Requests()) {
+            if (request["path"].asString() == kEntrustPath)
+                forms.push_back(request["form"]);
+        }
+        return forms;
+    }
+
+    int RequestsTo(const char* path)
+    {
+        int count = 0;
+        for (const Json::Value& request : web_.Requests())
+            count += request["path"].asString() == path ? 1 : 0;
+        return count;
+    }
+
+    void Hold(const char* path, const char* gate)
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        web_.Rule(rule);
+    }
+
+    template <class Panel>
+    static void Click(Panel& panel, int id)
+    {
+        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(panel.m_hWnd, id)));
+    }
+
+    Networking::Testing::StandinControl web_;
+    MarketDataTesting::MarketDataStandin market_;
+    Model model_;
+    Networking::RestApi client_;
+    ATL::ScopedMessageBoxHandler boxes_;
+    ATL::ScopedModalRunHandler modalRuns_;
+    FakeTradeWindow window_;
+    HWND host_ = nullptr;
+    std::vector<Box> boxes;
+    int pickerRuns = 0;
+    std::wstring pickedCode;
+};
+
+TEST_F(OrderPanels, TakesTheChartsCodeWithoutThePicker)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    EXPECT_EQ(0, pickerRuns);
+    EXPECT_EQ(L"100001", Text(panel, IDC_ORDER_CODE));
+    EXPECT_EQ(L"齐白石虾图", Text(panel, IDC_BUY_NAME));
+    const Core::CommodityDetail& detail = model_.currentCommodity.detail;
+    EXPECT_EQ(detail.limitUp, panel.limitUp);
+    EXPECT_EQ(detail.limitDown, panel.limitDown);
+    // The best ask is the default price, written with two decimals.
+    EXPECT_EQ(MoneyText(model_.currentCommodity.orderBook.price[0]), Text(panel, IDC_ORDER_PRICE));
+    EXPECT_GT(panel.quantityLimit, 0);
+}
+
+TEST_F(OrderPanels, TypedCodeGoesThroughThePickerAndWaitsForBothPackets)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    window_.shown.clear();
+
+    pickedCode = L"100003";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"1000");
+    EXPECT_EQ(1, pickerRuns);
+    EXPECT_EQ(std::vector<std::wstring>{L"100003"}, window_.shown);
+    EXPECT_EQ(L"张大千泼彩山水", Text(panel, IDC_BUY_NAME));
+    EXPECT_EQ(0, PriceItems(panel)) << "the list waits for the new code's data";
+    EXPECT_FALSE(HoldsData()) << "the model was reset for the new code";
+
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    EXPECT_TRUE(HoldsData());
+    EXPECT_EQ(model_.currentCommodity.detail.limitUp, panel.limitUp);
+
+    // A picker that is cancelled leaves the code as it was.
+    pickedCode.clear();
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"2000");
+    EXPECT_EQ(2, pickerRuns);
+    EXPECT_EQ(L"100003", panel.code);
+}
+
+TEST_F(OrderPanels, OneOrderWhileBusyAndItsResult)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    const double funds = panel.funds;
+    const int limit = panel.quantityLimit;
+    const double price = panel.price;
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+    Hold(kEntrustPath, "order");
+
+    Click(panel, IDC_BUY_SUBMIT);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, IDC_BUY_SUBMIT)));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEntrustPath) == 1; }));
+    Click(panel, IDC_BUY_SUBMIT);  // a second command while the first is outstanding
+    ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_BUY_SUBMIT, BN_DOUBLECLICKED), 0);
+    web_.Release("order");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+
+    const std::vector<Json::Value> entrusts = Entrusts();
+    ASSERT_EQ(1u, entrusts.size());
+    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
+    EXPECT_EQ("10", entrusts[0]["num"].asString());
+    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
+    char expectedPrice[32];
+    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
+    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+    EXPECT_EQ(L"委托成功", boxes[0].text);
+    EXPECT_NEAR(funds - 10 * price, panel.funds, 1e-6);
+    EXPECT_EQ(MoneyText(funds - 10 * price), Text(panel, IDC_BUY_FUNDS));
+    EXPECT_EQ(limit - 10, panel.quantityLimit);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, IDC_BUY_SUBMIT)));
+}
+
+TEST_F(OrderPanels, RefusedOrderShowsTheServersMessage)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+    Json::Value rule;
+    rule["path"] = kEntrustPath;
+    rule["action"] = "json";
+    rule["value"]["resCode"] = 0x1001;
+    rule["value"]["resMsg"] = "委托失败：休市";
+    web_.Rule(rule);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+
+    Click(panel, IDC_SELL_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单失败", boxes[0].caption);
+    EXPECT_EQ(L"委托失败：休市", boxes[0].text);
+    EXPECT_EQ(500, panel.quantityLimit);
+    ASSERT_EQ(1u, Entrusts().size());
+    EXPECT_EQ("2", Entrusts()[0]["orderType"].asString());
+}
+
+TEST_F(OrderPanels, SellableQuantityBelongsToTheCodeShown)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+    EXPECT_EQ(L"500", Text(panel, IDC_SELL_LIMIT));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+
+    // Within 5000 ms of the last request "R" answers from the tab grid's cache.
+    const int stocks = RequestsTo(kStocksPath);
+    Click(panel, IDC_SELL_REFRESH);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    EXPECT_EQ(stocks, RequestsTo(kStocksPath));
+    EXPECT_EQ(500, panel.quantityLimit);
+
+    // Another code, not held: its sellable quantity is 0, not the previous one's.
+    pickedCode = L"100002";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"100002");
+    EXPECT_EQ(0, panel.quantityLimit);
+    EXPECT_EQ(L"0", Text(panel, IDC_SELL_LIMIT));
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(0, panel.quantityLimit);
+    EXPECT_EQ(L"徐悲鸿奔马图", Text(panel, IDC_SELL_NAME));
+}
+
+TEST_F(OrderPanels, RefusalsOfTheChecksSendNothing)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    struct Case {
+        const wchar_t* price;
+        const wchar_t* quantity;
+        const wchar_t* message;  // nullptr: the field does not read, nothing shown
+    };
+    const Case cases[] = {
+        {L"0", L"10", L"委托价格不能低于跌停价"},
+        {L"99999", L"10", L"委托价格不能高于涨停价"},
+        {nullptr, L"0", L"委托交易量无效"},
+        {L"abc", L"10", nullptr},
+        {L"1.5x", L"10", nullptr},
+        {nullptr, L"", nullptr},
+    };
+    const std::wstring good = Text(panel, IDC_ORDER_PRICE);
+    for (const Case& c : cases) {
+        boxes.clear();
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_PRICE, c.price != nullptr ? c.price : good.c_str());
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, c.quantity);
+        Click(panel, IDC_BUY_SUBMIT);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(c.message, boxes[0].text);
+            EXPECT_EQ(L"", boxes[0].caption);
+        }
+    }
+    EXPECT_EQ(0, RequestsTo(kEntrustPath));
+}
+
+TEST_F(OrderPanels, DoubleClickOnLimitUpPicksItsPrice)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    HWND book = panel.orderSummary.m_hWnd;
+    const std::wstring limitUp = MoneyText(model_.currentCommodity.detail.limitUp);
+    wchar_t text[64] = {};
+    ::GetDlgItemTextW(book, IDC_BOOK_LIMIT_UP, text, 64);
+    EXPECT_EQ(L"涨停 " + limitUp, text);
+
+    ::SendMessageW(book, WM_COMMAND, MAKEWPARAM(IDC_BOOK_LIMIT_UP, STN_DBLCLK),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(book, IDC_BOOK_LIMIT_UP)));
+    EXPECT_EQ(limitUp, Text(panel, IDC_ORDER_PRICE));
+    EXPECT_NEAR(model_.currentCommodity.detail.limitUp, panel.price, 1e-9);
+
+    // A single click does nothing; nor does an empty level.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_PRICE, L"1.00");
+    ::SetDlgItemTextW(book, IDC_BOOK_ASK5_PRICE, L"-");
+    ::SendMessageW(book, WM_COMMAND, MAKEWPARAM(IDC_BOOK_LIMIT_UP, STN_CLICKED), 0);
+    ::SendMessageW(book, WM_COMMAND, MAKEWPARAM(IDC_BOOK_ASK5_PRICE, STN_DBLCLK), 0);
+    EXPECT_EQ(L"1.00", Text(panel, IDC_ORDER_PRICE));
+}
+
+TEST_F(OrderPanels, HoverHighlightFollowsTheMouseOverPrices)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    CTradeOrderSummaryDlg& book = panel.orderSummary;
+    HWND first = ::GetDlgItem(book.m_hWnd, IDC_BOOK_ASK1_PRICE);
+    HWND second = ::GetDlgItem(book.m_hWnd, IDC_BOOK_BID1_PRICE);
+    HWND volume = ::GetDlgItem(book.m_hWnd, IDC_BOOK_ASK1_VOLUME);
+
+    EXPECT_TRUE(::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(first), HTCLIENT));
+    EXPECT_EQ(0xEBEBEBu, book.GetBkColor(first));
+    ::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(second), HTCLIENT);
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(first));
+    EXPECT_EQ(0xEBEBEBu, book.GetBkColor(second));
+    // Not clickable: the highlight goes and the default cursor stays.
+    EXPECT_FALSE(::SendMessageW(book.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(volume), HTCLIENT));
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(second));
+    EXPECT_EQ(0xFFFFFFu, book.GetBkColor(volume));
+}
+
+TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
+{
+    OpenInChart(L"100001");
+    Hold(kStocksPath, "stocks");
+    SellPanel panel(&window_);
+    Open(panel);
+    CTradeTabGridDlg& tabs = panel.tabGrid;
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) >= 1; }));
+
+    HWND control = ::GetDlgItem(tabs.m_hWnd, IDC_TAB_GRID_TABS);
+    ::SendMessageW(control, TCM_SETCURSEL, 2, 0);
+    NMHDR header{control, IDC_TAB_GRID_TABS, TCN_SELCHANGE};
+    ::SendMessageW(tabs.m_hWnd, WM_NOTIFY, IDC_TAB_GRID_TABS, reinterpret_cast<LPARAM>(&header));
+    ASSERT_TRUE(PumpUntil([&] { return tabs.grid.grid.GetRowCount() > 0; })) << "today's deals";
+    const int deals = tabs.grid.grid.GetRowCount();
+    web_.Release("stocks");
+    const int stocksBefore = RequestsTo(kStocksPath);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    EXPECT_GE(stocksBefore, 1);
+    EXPECT_EQ(deals, tabs.grid.grid.GetRowCount());
+    EXPECT_EQ(9, tabs.grid.grid.GetColumnCount());
+    EXPECT_TRUE(tabs.holdingsCache.empty());
+    EXPECT_EQ(0, panel.quantityLimit);
+
+    // Back on "持仓" the holdings come again, with their total.
+    ::SendMessageW(control, TCM_SETCURSEL, 0, 0);
+    ::SendMessageW(tabs.m_hWnd, WM_NOTIFY, IDC_TAB_GRID_TABS, reinterpret_cast<LPARAM>(&header));
+    ASSERT_TRUE(PumpUntil([&] { return !tabs.holdingsCache.empty(); }));
+    EXPECT_EQ(4, tabs.grid.grid.GetRowCount());
+    EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
+}
+
+}  // namespace
+}  // namespace Views::Trade
+
+namespace Views::Trade {
+namespace {
+
+// Plays the user inside the picker's modal loop on a 20 ms thread timer.
+class PickerScript {
+public:
+    using Step = std::function<bool(HWND)>;
+
+    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<Step> steps) : picker_(picker), steps_(std::move(steps))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 20, &PickerScript::Tick);
+        started_ = std::chrono::steady_clock::now();
+    }
+    ~PickerScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        PickerScript* script = current_;
+        if (script == nullptr || script->picker_.m_hWnd == nullptr || script->running_)
+            return;
+        script->running_ = true;
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(20))
+            ::EndDialog(script->picker_.m_hWnd, -1);
+        else if (script->next_ < script->steps_.size() && script->steps_[script->next_](script->picker_.m_hWnd))
+            ++script->next_;
+        script->running_ = false;
+    }
+
+    static inline PickerScript* current_ = nullptr;
+    Dialogs::CQueryCommodityDlg& picker_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+std::vector<std::wstring> ListRows(HWND picker)
+{
+    HWND list = ::GetDlgItem(picker, IDC_PICKER_LIST);
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[128] = {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+class CommodityPicker : public ::testing::Test {
+protected:
+    CommodityPicker()
+    {
+        for (const auto& [code, name] : {std::pair{L"600123", L"甲"}, {L"126001", L"乙"}, {L"700001", L"丙"}}) {
+            Core::CommodityInfo info;
+            info.code = code;
+            info.name = name;
+            model.commodities[code] = info;
+        }
+    }
+
+    Core::MarketDataModel model;
+    RECT anchor{40, 30, 140, 50};
+};
+
+TEST_F(CommodityPicker, ListsMatchingCodesAndAPickedRowEndsIt)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"60", model);
+    std::vector<std::wstring> rows;
+    RECT placed{};
+    PickerScript script(picker, {[&](HWND window) {
+                                     rows = ListRows(window);
+                                     ::GetWindowRect(window, &placed);
+                                     HWND list = ::GetDlgItem(window, IDC_PICKER_LIST);
+                                     ::SendMessageW(list, LB_SETCURSEL, 1, 0);
+                                     ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PICKER_LIST, LBN_SELCHANGE),
+                                                    reinterpret_cast<LPARAM>(list));
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"126001 - 乙", L"600123 - 甲"}), rows);
+    EXPECT_EQ(40, placed.left);
+    EXPECT_EQ(30, placed.top);
+    EXPECT_EQ(L"600123", picker.resultText);
+}
+
+TEST_F(CommodityPicker, EnterTakesOnlyAnExactCodeAndAnEmptyTextKeepsTheRows)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"", model);
+    std::vector<std::wstring> afterPartial, afterEmpty, afterMiss;
+    PickerScript script(picker, {[&](HWND window) {
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"7000");
+                                     ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                                     afterPartial = ListRows(window);
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"");
+                                     afterEmpty = ListRows(window);
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"AB");
+                                     afterMiss = ListRows(window);
+                                     return true;
+                                 },
+                                 [&](HWND window) {
+                                     ::SetDlgItemTextW(window, IDC_PICKER_CODE, L"700001");
+                                     ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ(std::vector<std::wstring>{L"700001 - 丙"}, afterPartial) << "still open after Enter";
+    EXPECT_EQ(afterPartial, afterEmpty);
+    EXPECT_TRUE(afterMiss.empty());
+    EXPECT_EQ(L"700001", picker.resultText);
+}
+
+TEST_F(CommodityPicker, EscapeCancels)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"6", model);
+    PickerScript script(picker, {[&](HWND window) {
+        ::SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }});
+    EXPECT_EQ(2, picker.DoModal(nullptr));
+}
+
+}  // namespace
+}  // namespace Views::Trade

@@ -1,0 +1,112 @@
+// Views::Trade::CTradeTradeOutPanel<Owner>: the sell panel (template 285,
+// title "卖出" in green). Its quantity limit is the sellable quantity of the
+// code shown, from the holdings: asked for at most every 5000 ms, otherwise
+// read from the tab grid's holdings cache. The number belongs to its code:
+// another code starts at 0, a holdings reply without the code gives 0, and a
+// miss in the cache never overwrites a number found for the same code.
+#pragma once
+
+#include "trade/panels/CTradeOrderPanel.h"
+
+namespace Views::Trade {
+
+template <class Owner>
+class CTradeTradeOutPanel : public CTradeOrderPanel<CTradeTradeOutPanel<Owner>, Owner> {
+public:
+    using Base = CTradeOrderPanel<CTradeTradeOutPanel<Owner>, Owner>;
+    enum { IDD = IDD_SELL_PANEL };
+
+    static constexpr OrderSide kSide = OrderSide::Sell;
+    static constexpr int kOrderType = 2;
+    static constexpr const wchar_t* kTitle = L"卖出";
+    static constexpr COLORREF kTitleColour = Utils::CColorTable::colors[7];
+    static constexpr COLORREF kLabelColour = Utils::CColorTable::colors[7];
+    static constexpr int kFrameId = IDC_SELL_FRAME;
+    static constexpr int kNameId = IDC_SELL_NAME;
+    static constexpr int kLimitId = IDC_SELL_LIMIT;
+    static constexpr int kSubmitId = IDC_SELL_SUBMIT;
+    static constexpr int kRefreshId = IDC_SELL_REFRESH;
+    static constexpr int kPriceSpinId = IDC_SELL_PRICE_SPIN;
+    static constexpr int kQuantitySpinId = IDC_SELL_QUANTITY_SPIN;
+    static constexpr int kBookPlaceId = IDC_SELL_BOOK_PLACE;
+    static constexpr int kLabelIds[5] = {IDC_SELL_CODE_LABEL, IDC_SELL_NAME_LABEL, IDC_SELL_PRICE_LABEL,
+                                         IDC_SELL_LIMIT_LABEL, IDC_SELL_QUANTITY_LABEL};
+    static constexpr int kValueIds[2] = {IDC_SELL_NAME, IDC_SELL_LIMIT};
+
+    explicit CTradeTradeOutPanel(Owner* owner) : Base(owner) {}
+
+    int64_t lastHoldingsRequest = 0;
+    // The code whose sellable quantity quantityLimit holds.
+    std::wstring limitCode;
+
+    // The sellable quantity of the code in the code box.
+    void RefreshSellable()
+    {
+        this->code = this->ControlText(IDC_ORDER_CODE);
+        if (this->code.empty())
+            return;
+        const int64_t now = pando::Utility::GetMilliseconds();
+        if (now - lastHoldingsRequest < kHoldingsReloadLimitMs) {
+            TakeFromCache();
+            return;
+        }
+        Networking::RestApi* api = Networking::RestApi::Instance();
+        if (api == nullptr)
+            return;
+        lastHoldingsRequest = now;
+        std::weak_ptr<int> alive = this->Alive();
+        const std::wstring asked = this->code;
+        api->GetStocks([this, alive, asked](int result, const std::wstring&,
+                                            const std::vector<Networking::StockCollectionItem>& items) {
+            if (alive.expired() || asked != this->code)
+                return;
+            if (result != RESCODE_SUCCESS) {
+                TakeFromCache();
+                return;
+            }
+            int sellable = 0;
+            for (const Networking::StockCollectionItem& item : items) {
+                if (item.collectionCode == asked) {
+                    sellable = item.availableNumber;
+                    break;
+                }
+            }
+            SetSellable(sellable);
+        });
+    }
+
+    // Hooks of CTradeOrderPanel.
+    void ExchangeSideFields(BOOL, bool& ok) { ok = true; }
+    void RefreshQuantityLimit() { RefreshSellable(); }
+    void UpdateQuantityLimitOnRefresh() { TakeFromCache(); }
+    void OnPriceChanged() {}
+    void DeductOrder()
+    {
+        this->quantityLimit -= this->quantity;
+        this->WriteQuantityLimit();
+    }
+    void OnCodeTaken()
+    {
+        if (limitCode != this->code)
+            SetSellable(0);
+    }
+    void OnShown() { this->tabGrid.ReloadSelectedTab(); }
+
+private:
+    void SetSellable(int sellable)
+    {
+        limitCode = this->code;
+        this->quantityLimit = sellable;
+        this->WriteQuantityLimit();
+    }
+
+    void TakeFromCache()
+    {
+        if (const Networking::StockCollectionItem* holding = this->tabGrid.FindHolding(this->code))
+            SetSellable(holding->availableNumber);
+        else if (limitCode != this->code)
+            SetSellable(0);
+    }
+};
+
+}  // namespace Views::Trade
