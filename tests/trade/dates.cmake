@@ -33,3 +33,21 @@ gtest_discover_tests(trade_query_panel_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# The panels as a program of their own, driven and photographed from outside
+# by the GUI bench (tests/gui); gui_probe comes from tests/gui, added after
+# this folder.
+add_executable(trade_panels_showcase WIN32
+    ${CMAKE_CURRENT_LIST_DIR}/TradePanelsShowcase.cpp
+    ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
+    $<TARGET_OBJECTS:resources>)
+target_link_options(trade_panels_showcase PRIVATE -municode)
+target_link_libraries(trade_panels_showcase PRIVATE trade Ostrane::curl)
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.trade_panels
+        COMMAND ${OSTRANE_PYTHON3} -B ${PROJECT_SOURCE_DIR}/tests/standin/run_with.py --webservice --
+            ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/test_trade_panels_gui.py
+            --probe $<TARGET_FILE:gui_probe> --showcase $<TARGET_FILE:trade_panels_showcase>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.trade_panels PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -59,6 +59,11 @@ BOOL CTradeRechargeDlg<deposit>::OnInitDialog(HWND, LPARAM)
     amount = 100.0;
     payPassword = L"";
     this->DoDataExchange(FALSE);
+    // The pane is the column's background: below its controls and clipped
+    // by them, so that painting it never covers them.
+    HWND pane = ::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PANE);
+    ::SetWindowLongW(pane, GWL_STYLE, ::GetWindowLongW(pane, GWL_STYLE) | WS_CLIPSIBLINGS);
+    ::SetWindowPos(pane, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     this->SetCtlColor(IDC_RECHARGE_PANE, 0x000000, kPaneColour, labelBrush);
     this->SetCtlColor(IDC_RECHARGE_NOTE, 0x5634FF, kPaneColour, labelBrush);
     this->SetCtlColor(IDC_RECHARGE_CASHABLE, 0x999999, kPaneColour, labelBrush);
