@@ -111,7 +111,8 @@ protected:
 
     static void Click(HWND panel, int id)
     {
-        ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
+        ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
     }
 
     void Rule(const std::string& path, int code, const std::string& message, const Json::Value& data, int times = 1)

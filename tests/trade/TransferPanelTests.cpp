@@ -103,8 +103,11 @@ TEST_F(TransferPanel, TheAmountFieldKeepsDigitsAndTwoDecimals)
 {
     CTradeRechargeDlg<1> panel;
     CreateReady(panel);
-    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
-        {L"12.345", L"12.34"}, {L"1a2", L"12"}, {L"1ab2", L"12"}, {L"1.2.3", L"1.2.3"}, {L"12345678901", L"1234567890"}};
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {{L"12.345", L"12.34"},
+                                                                      {L"1a2", L"12"},
+                                                                      {L"1ab2", L"12"},
+                                                                      {L"1.2.3", L"1.2.3"},
+                                                                      {L"12345678901", L"1234567890"}};
     for (const auto& [typed, kept] : cases) {
         HWND edit = ::GetDlgItem(panel.m_hWnd, IDC_RECHARGE_AMOUNT);
         ::SetWindowTextW(edit, L"");

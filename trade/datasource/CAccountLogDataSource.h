@@ -1,4 +1,6 @@
-// Views::Trade::DataSource::CAccountLogDataSource: deposits and withdrawals of a range of dates ("资金流水"); the web service client checks its replies for a lost session.
+// Views::Trade::DataSource::CAccountLogDataSource: deposits and withdrawals
+// of a range of dates ("资金流水"); the web service client checks its
+// replies for a lost session.
 #pragma once
 
 #include <windows.h>
@@ -27,7 +29,9 @@ public:
                      std::function<void()> done)
     {
         return SendQuery(done, [&](Networking::RestApi& api) {
-            return api.GetFundList(startTime, endTime, page, QueryReply<std::vector<Networking::FundFlowItem>>(grid, std::move(done), &FundFlowRow));
+            return api.GetFundList(
+                startTime, endTime, page,
+                QueryReply<std::vector<Networking::FundFlowItem>>(grid, std::move(done), &FundFlowRow));
         });
     }
 };

@@ -1,4 +1,5 @@
-// Views::Trade::DataSource::CAffirmQueryDataSource: the allotments offered in a range of dates and their confirmation state ("配售查询").
+// Views::Trade::DataSource::CAffirmQueryDataSource: the allotments offered
+// in a range of dates and their confirmation state ("配售查询").
 #pragma once
 
 #include <windows.h>
@@ -27,7 +28,9 @@ public:
                      std::function<void()> done)
     {
         return SendQuery(done, [&](Networking::RestApi& api) {
-            return api.QueryAffirmList(startTime, endTime, page, QueryReply<std::list<Networking::AffirmListItem>>(grid, std::move(done), &AffirmQueryRow));
+            return api.QueryAffirmList(
+                startTime, endTime, page,
+                QueryReply<std::list<Networking::AffirmListItem>>(grid, std::move(done), &AffirmQueryRow));
         });
     }
 };

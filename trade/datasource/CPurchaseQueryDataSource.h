@@ -1,4 +1,5 @@
-// Views::Trade::DataSource::CPurchaseQueryDataSource: the pre-purchase applications of a range of dates ("预购查询").
+// Views::Trade::DataSource::CPurchaseQueryDataSource: the pre-purchase
+// applications of a range of dates ("预购查询").
 #pragma once
 
 #include <windows.h>
@@ -27,7 +28,9 @@ public:
                      std::function<void()> done)
     {
         return SendQuery(done, [&](Networking::RestApi& api) {
-            return api.QueryStocksAssign(startTime, endTime, page, QueryReply<std::list<Networking::AppliedPurchaseItem>>(grid, std::move(done), &PurchaseQueryRow));
+            return api.QueryStocksAssign(
+                startTime, endTime, page,
+                QueryReply<std::list<Networking::AppliedPurchaseItem>>(grid, std::move(done), &PurchaseQueryRow));
         });
     }
 };

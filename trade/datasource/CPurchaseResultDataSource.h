@@ -1,4 +1,5 @@
-// Views::Trade::DataSource::CPurchaseResultDataSource: the results of the pre-purchase applications of a range of dates ("预购结果").
+// Views::Trade::DataSource::CPurchaseResultDataSource: the results of the
+// pre-purchase applications of a range of dates ("预购结果").
 #pragma once
 
 #include <windows.h>
@@ -27,7 +28,9 @@ public:
                      std::function<void()> done)
     {
         return SendQuery(done, [&](Networking::RestApi& api) {
-            return api.QueryPurchaseRequestResult(startTime, endTime, page, QueryReply<std::list<Networking::PurchaseResultItem>>(grid, std::move(done), &PurchaseResultRow));
+            return api.QueryPurchaseRequestResult(
+                startTime, endTime, page,
+                QueryReply<std::list<Networking::PurchaseResultItem>>(grid, std::move(done), &PurchaseResultRow));
         });
     }
 };

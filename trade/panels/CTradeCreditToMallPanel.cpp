@@ -112,8 +112,8 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
     }
     Lock(kBusyGroup);
     if (Networking::RestApi* api = SessionWebService()) {
-        requests_.Track(
-            api->ExchangeGold(points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
+        requests_.Track(api->ExchangeGold(
+            points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
     }
 }
 

@@ -118,7 +118,8 @@ private:
             endPicker = ::GetDlgItem(this->m_hWnd, IDC_QUERY_END_DATE);
         }
         const RECT place = ChildRect(::GetDlgItem(this->m_hWnd, IDC_QUERY_GRID_PLACE));
-        grid.Create(this->m_hWnd, place, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+        grid.Create(this->m_hWnd, place, nullptr,
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
         DS::InitColumns(grid);
         for (HWND picker : {startPicker, endPicker}) {
             ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));

@@ -240,8 +240,9 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
                                            }));
         ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     } else {
-        requests_.Track(api->DoCash(amount, payPassword.GetStdString(),
-                                    [this](int code, const std::wstring& message) { OnWithdrawResult(code, message); }));
+        requests_.Track(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
+            OnWithdrawResult(code, message);
+        }));
     }
 }
 
