@@ -99,6 +99,19 @@ TEST_F(QueryPanel, AHiddenPanelSendsNothing)
     EXPECT_TRUE(FormsTo(kHistoryOrders).empty());
 }
 
+TEST_F(QueryPanel, AReplyToAPanelThatIsGoneIsDropped)
+{
+    Rule(kHistoryOrders, 40200, "系统繁忙", Json::Value());
+    {
+        HistoryOrdersPanel panel;
+        ASSERT_NE(panel.Create(parent), nullptr);
+        panel.Show(SW_SHOW);
+    }
+    PumpFor(std::chrono::milliseconds(1500));
+    EXPECT_EQ(FormsTo(kHistoryOrders).size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(QueryPanel, PagesNeverGoBelowOneAndQueryReturnsToPageOne)
 {
     HistoryOrdersPanel panel;

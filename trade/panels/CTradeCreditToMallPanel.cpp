@@ -33,7 +33,13 @@ std::wstring ControlText(HWND dialog, int id)
 
 CTradeCreditToMallPanel::CTradeCreditToMallPanel() : requestLimit_(pando::Utility::GetMilliseconds()) {}
 
-CTradeCreditToMallPanel::~CTradeCreditToMallPanel() { requests_.CancelAll(); }
+CTradeCreditToMallPanel::~CTradeCreditToMallPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr) {
+        ::DestroyWindow(m_hWnd);
+    }
+}
 
 void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 {

@@ -52,7 +52,13 @@ public:
     int page = 1;
 
     CTradeQueryByDatePanel() = default;
-    ~CTradeQueryByDatePanel() override = default;
+    ~CTradeQueryByDatePanel() override
+    {
+        requests_.CancelAll();
+        if (this->m_hWnd != nullptr) {
+            ::DestroyWindow(this->m_hWnd);
+        }
+    }
 
     // A hidden child of the parent; the picker classes are registered first.
     HWND Create(HWND parent, LPARAM initParam = 0)
