@@ -194,7 +194,7 @@ public:
     int GetMyFriends(ItemsCallback<std::list<InviteeInfoItem>> callback);
     // Read whatever the code: a failure gives an empty token with its code.
     int GetMallToken(TextCallback callback);
-    int ExchangeGold(float integral, ResultCallback callback);
+    int ExchangeGold(double integral, ResultCallback callback);
     int PointExchange(float point, const std::wstring& shopAccount, const std::wstring& payPassword,
                       ResultCallback callback);
     // Read whatever the code: a failure gives an empty list with its code.

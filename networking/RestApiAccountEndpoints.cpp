@@ -166,9 +166,9 @@ int RestApi::GetMallToken(TextCallback callback)
         std::move(callback));
 }
 
-int RestApi::ExchangeGold(float integral, ResultCallback callback)
+int RestApi::ExchangeGold(double integral, ResultCallback callback)
 {
-    const ParameterMap params{{L"integral", FormatAmount(static_cast<double>(integral))}};
+    const ParameterMap params{{L"integral", FormatAmount(integral)}};
     return SendCommand(L"/api/shop/v1/gold/exchangeGold.html", &params, kPlainReply, std::move(callback));
 }
 

@@ -23,14 +23,14 @@ inline constexpr std::array<const wchar_t*, 4> OrderDirectionTexts = {L"--", L"ä
 inline constexpr const wchar_t* kUnknownOrderText = L"--";
 
 template <std::size_t N>
-constexpr const wchar_t* OrderTableText(const std::array<const wchar_t*, N>& table, int value)
+constexpr const wchar_t* TextOf(const std::array<const wchar_t*, N>& table, int value)
 {
     if (value < 0 || static_cast<std::size_t>(value) >= N)
         return kUnknownOrderText;
     return table[static_cast<std::size_t>(value)];
 }
 
-constexpr const wchar_t* OrderStatusText(int status) { return OrderTableText(OrderStatusTexts, status); }
-constexpr const wchar_t* OrderDirectionText(int orderType) { return OrderTableText(OrderDirectionTexts, orderType); }
+constexpr const wchar_t* OrderStatusText(int status) { return TextOf(OrderStatusTexts, status); }
+constexpr const wchar_t* OrderDirectionText(int orderType) { return TextOf(OrderDirectionTexts, orderType); }
 
 }  // namespace Views::Trade

@@ -1,6 +1,14 @@
 #include "trade/TradePanelFactories.h"
 
+#include "trade/datasource/CAccountLogDataSource.h"
+#include "trade/datasource/CAffirmQueryDataSource.h"
+#include "trade/datasource/CHistroyOrderDataSource.h"
+#include "trade/datasource/CPurchaseQueryDataSource.h"
+#include "trade/datasource/CPurchaseResultDataSource.h"
+#include "trade/panels/CTradeCreditToMallPanel.h"
+#include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "trade/panels/CTradeRechargeDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
 
@@ -11,6 +19,20 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelFundsHoldings, PanelFactoryOf<CTradeQueryInStockPanel>());
     window.RegisterPanelFactory(kPanelBuy, PanelFactoryOf<CTradeTradeInPanel<CTradeRootDlg>>());
     window.RegisterPanelFactory(kPanelSell, PanelFactoryOf<CTradeTradeOutPanel<CTradeRootDlg>>());
+    using namespace DataSource;
+    window.RegisterPanelFactory(kPanelHistoryDeals, PanelFactoryOf<CTradeQueryByDatePanel<CHistroyOrderDataSource<1>>>());
+    window.RegisterPanelFactory(kPanelHistoryOrders,
+                                PanelFactoryOf<CTradeQueryByDatePanel<CHistroyOrderDataSource<0>>>());
+    window.RegisterPanelFactory(kPanelFundFlow, PanelFactoryOf<CTradeQueryByDatePanel<CAccountLogDataSource>>());
+    window.RegisterPanelFactory(kPanelPurchaseQuery, PanelFactoryOf<CTradeQueryByDatePanel<CPurchaseQueryDataSource>>());
+    window.RegisterPanelFactory(kPanelPurchaseResult,
+                                PanelFactoryOf<CTradeQueryByDatePanel<CPurchaseResultDataSource>>());
+    window.RegisterPanelFactory(kPanelAffirmQuery, PanelFactoryOf<CTradeQueryByDatePanel<CAffirmQueryDataSource>>());
+    // Two deposit panels of one class: each id has its own.
+    window.RegisterPanelFactory(kPanelBankToExchange, PanelFactoryOf<CTradeRechargeDlg<1>>());
+    window.RegisterPanelFactory(kPanelDeposit, PanelFactoryOf<CTradeRechargeDlg<1>>());
+    window.RegisterPanelFactory(kPanelWithdrawal, PanelFactoryOf<CTradeRechargeDlg<0>>());
+    window.RegisterPanelFactory(kPanelPointsToMall, PanelFactoryOf<CTradeCreditToMallPanel>());
 }
 
 }  // namespace Views::Trade

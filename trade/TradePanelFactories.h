@@ -20,8 +20,10 @@ CTradeRootDlg::PanelFactory PanelFactoryOf()
             panel = std::make_unique<Panel>(window);
         else if constexpr (std::is_constructible_v<Panel, CTradeRootDlg*>)
             panel = std::make_unique<Panel>(&window);
-        else
+        else if constexpr (std::is_constructible_v<Panel, TradeWindowOwner*>)
             panel = std::make_unique<Panel>(window.Owner());
+        else
+            panel = std::make_unique<Panel>();
         if (!panel->Create(window.m_hWnd))
             return nullptr;
         return panel;

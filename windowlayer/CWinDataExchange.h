@@ -168,15 +168,15 @@ private:
         if (!(call)) return FALSE;                                           \
     }
 
-#define DDX_TEXT(nID, var) OSTRANE_DDX_ENTRY(nID, DDX_Text(nID, var, bSaveAndValidate))
-#define DDX_TEXT_LEN(nID, var, len) OSTRANE_DDX_ENTRY(nID, DDX_Text(nID, var, bSaveAndValidate, len))
-#define DDX_INT(nID, var) OSTRANE_DDX_ENTRY(nID, DDX_Int(nID, var, bSaveAndValidate, TRUE))
-#define DDX_UINT(nID, var) OSTRANE_DDX_ENTRY(nID, DDX_UInt(nID, var, bSaveAndValidate))
-#define DDX_FLOAT(nID, var) OSTRANE_DDX_ENTRY(nID, DDX_Float(nID, var, bSaveAndValidate, 2))
-#define DDX_FLOAT_P(nID, var, precision) OSTRANE_DDX_ENTRY(nID, DDX_Float(nID, var, bSaveAndValidate, precision))
-#define DDX_CHECK(nID, var) OSTRANE_DDX_ENTRY(nID, DDX_Check(nID, var, bSaveAndValidate))
-#define DDX_CONTROL_HANDLE(nID, obj) OSTRANE_DDX_ENTRY(nID, DDX_ControlHandle(nID, obj, bSaveAndValidate))
-#define DDX_CONTROL(nID, obj) OSTRANE_DDX_ENTRY(nID, DDX_Control(nID, obj, bSaveAndValidate))
+#define DDX_TEXT(nID, var) OSTRANE_DDX_ENTRY(nID, this->DDX_Text(nID, var, bSaveAndValidate))
+#define DDX_TEXT_LEN(nID, var, len) OSTRANE_DDX_ENTRY(nID, this->DDX_Text(nID, var, bSaveAndValidate, len))
+#define DDX_INT(nID, var) OSTRANE_DDX_ENTRY(nID, this->DDX_Int(nID, var, bSaveAndValidate, TRUE))
+#define DDX_UINT(nID, var) OSTRANE_DDX_ENTRY(nID, this->DDX_UInt(nID, var, bSaveAndValidate))
+#define DDX_FLOAT(nID, var) OSTRANE_DDX_ENTRY(nID, this->DDX_Float(nID, var, bSaveAndValidate, 2))
+#define DDX_FLOAT_P(nID, var, precision) OSTRANE_DDX_ENTRY(nID, this->DDX_Float(nID, var, bSaveAndValidate, precision))
+#define DDX_CHECK(nID, var) OSTRANE_DDX_ENTRY(nID, this->DDX_Check(nID, var, bSaveAndValidate))
+#define DDX_CONTROL_HANDLE(nID, obj) OSTRANE_DDX_ENTRY(nID, this->DDX_ControlHandle(nID, obj, bSaveAndValidate))
+#define DDX_CONTROL(nID, obj) OSTRANE_DDX_ENTRY(nID, this->DDX_Control(nID, obj, bSaveAndValidate))
 
 #define END_DDX_MAP() \
     return TRUE;      \

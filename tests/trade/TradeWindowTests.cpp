@@ -316,10 +316,12 @@ TEST_F(TradeWindowTest, PanelsComeFromTheRegistryAndStayCached)
 {
     CTradeRootDlg& window = Open(true);
     EXPECT_EQ(nullptr, window.GetPanel(13));
-    for (TradePanelId idOnlyInTheTable : {kPanelListingBuy, kPanelListingSell, kPanelFundFlow}) {
+    for (TradePanelId idOnlyInTheTable : {kPanelListingBuy, kPanelListingSell, kPanelFundFlow})
         EXPECT_NE(nullptr, FindTradePanel(idOnlyInTheTable));
-        EXPECT_EQ(nullptr, window.GetPanel(idOnlyInTheTable)) << "not built: shows nothing";
-    }
+    for (TradePanelId notBuilt : {kPanelListingBuy, kPanelListingSell})
+        EXPECT_EQ(nullptr, window.GetPanel(notBuilt)) << "not built: shows nothing";
+    // The fund flow exists only in the registry: no tree item reaches it.
+    EXPECT_NE(nullptr, window.GetPanel(kPanelFundFlow));
     EXPECT_FALSE(window.RegisterPanelFactory(13, Recorder()));
 
     Select(L"普通交易");

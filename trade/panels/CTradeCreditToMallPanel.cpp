@@ -1,0 +1,148 @@
+#include "trade/panels/CTradeCreditToMallPanel.h"
+
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "windowlayer/MessageBoxes.h"
+#include "windowlayer/WideFormat.h"
+
+namespace Views::Trade {
+
+namespace {
+
+constexpr COLORREF kTitleColour = 0x999999;
+
+Networking::RestApi* SessionWebService()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr || api->oauthToken.empty() || api->refreshToken.empty()) {
+        return nullptr;
+    }
+    return api;
+}
+
+std::wstring ControlText(HWND dialog, int id)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+}  // namespace
+
+CTradeCreditToMallPanel::CTradeCreditToMallPanel() : requestLimit_(pando::Utility::GetMilliseconds()) {}
+
+CTradeCreditToMallPanel::~CTradeCreditToMallPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr) {
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"积分转商城";
+    colour = kTitleColour;
+}
+
+BOOL CTradeCreditToMallPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void CTradeCreditToMallPanel::Show(int showCommand)
+{
+    ::ShowWindow(m_hWnd, showCommand);
+    if (showCommand == SW_SHOW) {
+        RequestPoints();
+    }
+}
+
+BOOL CTradeCreditToMallPanel::OnInitDialog(HWND, LPARAM)
+{
+    DoDataExchange(FALSE);
+    ::ShowWindow(GetDlgItem(IDC_POINTS_SHOP_ACCOUNT), SW_HIDE);
+    ::ShowWindow(GetDlgItem(IDC_POINTS_SHOP_ACCOUNT_LABEL), SW_HIDE);
+    for (const int id : {IDC_POINTS_AVAILABLE, IDC_POINTS_SHOP_ACCOUNT_LABEL, IDC_POINTS_AVAILABLE_LABEL,
+                         IDC_POINTS_AMOUNT_LABEL, IDC_POINTS_PASSWORD_LABEL}) {
+        SetCtlColor(id, 0x000000, kPointsPanelBackground);
+    }
+    RequestPoints();
+    for (const int id : {IDC_POINTS_AMOUNT, IDC_POINTS_PASSWORD, IDC_POINTS_SHOP_ACCOUNT, IDOK, IDCANCEL}) {
+        AddControl(kBusyGroup, id);
+    }
+    return TRUE;
+}
+
+void CTradeCreditToMallPanel::RequestPoints()
+{
+    if (!requestLimit_.Allow(pando::Utility::GetMilliseconds())) {
+        return;
+    }
+    if (Networking::RestApi* api = SessionWebService()) {
+        requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
+                                            double exchange, double locked, double cashable) {
+            OnPointsResult(code, message, available, total, exchange, locked, cashable);
+        }));
+    }
+}
+
+void CTradeCreditToMallPanel::OnPointsResult(int code, const std::wstring&, double, double, double exchangeAmount,
+                                             double, double)
+{
+    if (code != RESCODE_SUCCESS) {
+        return;
+    }
+    availablePoints = exchangeAmount;
+    DoDataExchange(FALSE, IDC_POINTS_AVAILABLE);
+}
+
+void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
+{
+    shopAccount = ControlText(m_hWnd, IDC_POINTS_SHOP_ACCOUNT).c_str();
+    payPassword = ControlText(m_hWnd, IDC_POINTS_PASSWORD).c_str();
+    const FormRefusal refusal = CheckPointsTransfer(ControlText(m_hWnd, IDC_POINTS_AMOUNT),
+                                                    ControlText(m_hWnd, IDC_POINTS_AVAILABLE),
+                                                    payPassword.GetStdString(), points);
+    if (refusal.notANumber) {
+        OnDataExchangeError(IDC_POINTS_AMOUNT, TRUE);
+    }
+    if (refusal.message != nullptr) {
+        Refuse(refusal.message, refusal.field == FormField::kPassword ? IDC_POINTS_PASSWORD : IDC_POINTS_AMOUNT);
+        return;
+    }
+    if (ATL::RunMessageBox(m_hWnd, PointsQuestion(points).c_str(), L"积分转出确认", MB_YESNO) != IDYES) {
+        return;
+    }
+    Lock(kBusyGroup);
+    if (Networking::RestApi* api = SessionWebService()) {
+        requests_.Track(api->ExchangeGold(
+            points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
+    }
+}
+
+void CTradeCreditToMallPanel::OnExchangeResult(int, const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    Unlock(kBusyGroup);
+}
+
+void CTradeCreditToMallPanel::OnReset(UINT, int, HWND)
+{
+    for (const int id : {IDC_POINTS_AMOUNT, IDC_POINTS_PASSWORD, IDC_POINTS_SHOP_ACCOUNT}) {
+        ::SetDlgItemTextW(m_hWnd, id, L"");
+    }
+    shopAccount = L"";
+    payPassword = L"";
+    points = 0.0;
+}
+
+void CTradeCreditToMallPanel::Refuse(const wchar_t* message, int focusId)
+{
+    ATL::RunMessageBox(m_hWnd, message, L"", MB_OK);
+    ::SetFocus(GetDlgItem(focusId));
+}
+
+}  // namespace Views::Trade

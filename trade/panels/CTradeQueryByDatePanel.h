@@ -1,0 +1,187 @@
+// Views::Trade::CTradeQueryByDatePanel<DS>: the trade panel that lists the
+// records of a range of dates one page at a time. The data source DS gives
+// the title, the columns and the request (GetTitle, InitColumns, Query); the
+// panel owns the two date pickers, the query and page buttons, the page
+// number, the busy state and the grid.
+//
+// Showing the panel queries again; a hidden panel sends nothing. While a
+// query is out, its five controls are disabled.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "resources/resource.h"
+#include "trade/CTradePanelBase.h"
+#include "trade/panels/DatePickers.h"
+#include "trade/panels/PanelRequests.h"
+#include "trade/panels/QueryPanelIds.h"
+#include "ui/CColorTable.h"
+#include "ui/CComponentDialog.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CUILock.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views::Trade {
+
+inline constexpr COLORREF kQueryPanelBackground = 0xFFFFFF;
+
+template <class DS>
+class CTradeQueryByDatePanel : public ATL::CDialogImpl<CTradeQueryByDatePanel<DS>>,
+                               public WTL::CWinDataExchange<CTradeQueryByDatePanel<DS>>,
+                               public Utils::CComponentDialog<CTradeQueryByDatePanel<DS>, kQueryPanelBackground>,
+                               public Utils::CColorTable,
+                               public CTradePanelBase,
+                               public DS,
+                               public Utils::CUILock<CTradeQueryByDatePanel<DS>, 1> {
+    using Component = Utils::CComponentDialog<CTradeQueryByDatePanel<DS>, kQueryPanelBackground>;
+    using Busy = Utils::CUILock<CTradeQueryByDatePanel<DS>, 1>;
+
+public:
+    enum { IDD = IDD_DATE_RANGE_QUERY_PANEL };
+    static constexpr int kBusyGroup = 0;
+    static constexpr int kPageButtonGap = 5;
+    static constexpr int kGridMargin = 15;
+
+    CGridCtrl grid;
+    HWND startPicker = nullptr;
+    HWND endPicker = nullptr;
+    int page = 1;
+
+    CTradeQueryByDatePanel() = default;
+    ~CTradeQueryByDatePanel() override
+    {
+        requests_.CancelAll();
+        if (this->m_hWnd != nullptr) {
+            ::DestroyWindow(this->m_hWnd);
+        }
+    }
+
+    // A hidden child of the parent; the picker classes are registered first.
+    HWND Create(HWND parent, LPARAM initParam = 0)
+    {
+        RegisterQueryControlClasses();
+        return ATL::CDialogImpl<CTradeQueryByDatePanel<DS>>::Create(parent, initParam);
+    }
+
+    // ---- CTradePanelBase
+    void GetTitle(ATL::CStringW& text, COLORREF& colour) override { DS::GetTitle(text, colour); }
+    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
+    BOOL MoveWindow(const RECT& rect) override
+    {
+        return ::MoveWindow(this->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    }
+    BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
+    void Show(int showCommand) override
+    {
+        ::ShowWindow(this->m_hWnd, showCommand);
+        Refresh();
+    }
+    void Refresh() override
+    {
+        if (this->m_hWnd == nullptr || !::IsWindowVisible(this->m_hWnd)) {
+            return;
+        }
+        const std::wstring startTime = PickerDateText(startPicker);
+        const std::wstring endTime = PickerDateText(endPicker);
+        Busy::Lock(kBusyGroup);
+        requests_.Track(DS::Query(&grid, startTime, endTime, page, [this] { Busy::Unlock(kBusyGroup); }));
+    }
+
+    void Layout(int cx, int cy)
+    {
+        if (grid.m_hWnd == nullptr) {
+            return;
+        }
+        RECT gridRect = ChildRect(grid.m_hWnd);
+        gridRect.right = cx - kGridMargin;
+        gridRect.bottom = cy - kGridMargin;
+        MoveTo(grid.m_hWnd, gridRect);
+        const int nextLeft = PlaceButtonLeftOf(IDC_QUERY_NEXT_PAGE, gridRect.right - kPageButtonGap);
+        PlaceButtonLeftOf(IDC_QUERY_PREVIOUS_PAGE, nextLeft - kPageButtonGap);
+    }
+
+    BEGIN_MSG_MAP(CTradeQueryByDatePanel)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        COMMAND_ID_HANDLER_EX(IDC_QUERY_RUN, OnQuery)
+        COMMAND_ID_HANDLER_EX(IDC_QUERY_PREVIOUS_PAGE, PreviousPage)
+        COMMAND_ID_HANDLER_EX(IDC_QUERY_NEXT_PAGE, NextPage)
+        CHAIN_MSG_MAP(Component)
+    END_MSG_MAP()
+
+private:
+    PanelRequests requests_;
+
+    BOOL OnInitDialog(HWND, LPARAM)
+    {
+        if (startPicker == nullptr) {
+            startPicker = ::GetDlgItem(this->m_hWnd, IDC_QUERY_START_DATE);
+        }
+        if (endPicker == nullptr) {
+            endPicker = ::GetDlgItem(this->m_hWnd, IDC_QUERY_END_DATE);
+        }
+        const RECT place = ChildRect(::GetDlgItem(this->m_hWnd, IDC_QUERY_GRID_PLACE));
+        grid.Create(this->m_hWnd, place, nullptr,
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+        DS::InitColumns(grid);
+        for (HWND picker : {startPicker, endPicker}) {
+            ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));
+        }
+        MovePickerSevenDaysBack(startPicker);
+        page = 1;
+        for (const int id : {IDC_QUERY_RUN, IDC_QUERY_START_DATE, IDC_QUERY_END_DATE, IDC_QUERY_PREVIOUS_PAGE,
+                             IDC_QUERY_NEXT_PAGE}) {
+            Busy::AddControl(kBusyGroup, id);
+        }
+        return TRUE;
+    }
+
+    void OnQuery(UINT, int, HWND)
+    {
+        page = 1;
+        Refresh();
+    }
+
+    void PreviousPage(UINT, int, HWND)
+    {
+        page = page - 1 > 1 ? page - 1 : 1;
+        Refresh();
+    }
+
+    void NextPage(UINT, int, HWND)
+    {
+        ++page;
+        Refresh();
+    }
+
+    RECT ChildRect(HWND child) const
+    {
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    static void MoveTo(HWND child, const RECT& rect)
+    {
+        ::MoveWindow(child, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    }
+
+    // Keeps the button's size and top; its right edge goes to `right`.
+    // Returns its new left edge.
+    int PlaceButtonLeftOf(int id, int right)
+    {
+        HWND button = ::GetDlgItem(this->m_hWnd, id);
+        RECT rect = ChildRect(button);
+        const int width = rect.right - rect.left;
+        rect.right = right;
+        rect.left = right - width;
+        MoveTo(button, rect);
+        return rect.left;
+    }
+};
+
+}  // namespace Views::Trade

@@ -1,0 +1,337 @@
+#include "trade/panels/CTradeRechargeDlg.h"
+
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/datasource/QueryGrid.h"
+#include "trade/panels/TransferRules.h"
+#include "ui/SkinnedControls.h"
+#include "windowlayer/MessageBoxes.h"
+#include "windowlayer/WideFormat.h"
+
+namespace Views::Trade {
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kLeftColumnRight = 240;
+constexpr int kGridLeft = 260;
+constexpr int kButtonImageSize = 20;
+
+Networking::RestApi* WebService() { return Networking::RestApi::Instance(); }
+
+bool HasSession(const Networking::RestApi& api) { return !api.oauthToken.empty() && !api.refreshToken.empty(); }
+
+std::wstring WindowText(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+}  // namespace
+
+template <int deposit>
+CTradeRechargeDlg<deposit>::CTradeRechargeDlg() : labelBrush(::CreateSolidBrush(kPaneColour))
+{
+}
+
+template <int deposit>
+CTradeRechargeDlg<deposit>::~CTradeRechargeDlg()
+{
+    requests_.CancelAll();
+    if (this->m_hWnd != nullptr) {
+        ::DestroyWindow(this->m_hWnd);
+    }
+    ::DeleteObject(labelBrush);
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = kDeposit ? L"银行转交易中心" : L"交易中心转银行";
+    colour = kTitleColour;
+}
+
+template <int deposit>
+BOOL CTradeRechargeDlg<deposit>::OnInitDialog(HWND, LPARAM)
+{
+    amount = 100.0;
+    payPassword = L"";
+    this->DoDataExchange(FALSE);
+    // The pane is the column's background: below its controls and clipped
+    // by them, so that painting it never covers them.
+    HWND pane = ::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PANE);
+    ::SetWindowLongW(pane, GWL_STYLE, ::GetWindowLongW(pane, GWL_STYLE) | WS_CLIPSIBLINGS);
+    ::SetWindowPos(pane, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    this->SetCtlColor(IDC_RECHARGE_PANE, 0x000000, kPaneColour, labelBrush);
+    this->SetCtlColor(IDC_RECHARGE_NOTE, 0x5634FF, kPaneColour, labelBrush);
+    this->SetCtlColor(IDC_RECHARGE_CASHABLE, 0x999999, kPaneColour, labelBrush);
+    Utils::SkinBitmapButton(bankListButton, nullptr, IDB_REFRESH_SMALL_2, kButtonImageSize, kButtonImageSize);
+    CreateGrid();
+    ::SendDlgItemMessageW(this->m_hWnd, IDC_RECHARGE_AMOUNT, EM_LIMITTEXT, kAmountLength, 0);
+    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_SUBMIT, kDeposit ? L"入金" : L"出金");
+    if (kDeposit) {
+        ::ShowWindow(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_CASHABLE), SW_HIDE);
+    }
+    ::ShowWindow(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PICTURE), SW_HIDE);
+    note = L"";
+    this->DoDataExchange(FALSE, IDC_RECHARGE_NOTE);
+    for (const int id : {IDC_RECHARGE_SMS_CODE, IDC_RECHARGE_SEND_CODE, IDC_RECHARGE_PHONE_LABEL, IDC_RECHARGE_PHONE}) {
+        ::ShowWindow(::GetDlgItem(this->m_hWnd, id), SW_HIDE);
+    }
+    BeginBusy();
+    if (Networking::RestApi* api = WebService(); api != nullptr && HasSession(*api)) {
+        RequestBankList();
+    }
+    return TRUE;
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::CreateGrid()
+{
+    const RECT place = ChildRect(IDC_RECHARGE_GRID_PLACE);
+    grid.Create(this->m_hWnd, place, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+    DataSource::AddQueryColumns(grid, DataSource::FundFlowColumns());
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::BeginBusy()
+{
+    for (const int id : {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+                         IDC_RECHARGE_BANK_REFRESH}) {
+        ::EnableWindow(::GetDlgItem(this->m_hWnd, id), FALSE);
+    }
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::EndBusy()
+{
+    for (const int id : {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+                         IDC_RECHARGE_BANK_REFRESH}) {
+        ::EnableWindow(::GetDlgItem(this->m_hWnd, id), TRUE);
+    }
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::RequestBankList()
+{
+    if (Networking::RestApi* api = WebService()) {
+        requests_.Track(api->GetRechargeBankList(
+            [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
+                OnBankListResult(code, message, cards);
+            }));
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& message,
+                                                   const std::vector<Networking::BankCardItem>& cards)
+{
+    if (code == RESCODE_SUCCESS) {
+        ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
+        for (const Networking::BankCardItem& card : cards) {
+            const std::wstring entry = ATL::FormatWide(L"[%s]%s", card.bankNo.c_str(), card.bankName.c_str());
+            ::SendMessageW(bankCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        }
+        if (!cards.empty()) {
+            ::SendMessageW(bankCombo, CB_SETCURSEL, 0, 0);
+        }
+    } else {
+        ShowMessage(message);
+    }
+    EndBusy();
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::Refresh()
+{
+    Networking::RestApi* api = WebService();
+    if (api == nullptr) {
+        return;
+    }
+    auto onList = [this](int code, const std::wstring& message, const std::vector<Networking::FundFlowItem>& records) {
+        OnTodayListResult(code, message, records);
+    };
+    if (kDeposit) {
+        requests_.Track(api->GetRechargeTodayList(0, onList));
+    } else {
+        requests_.Track(api->GetCashTodayList(0, onList));
+        RequestFunds();
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnTodayListResult(int code, const std::wstring& message,
+                                                    const std::vector<Networking::FundFlowItem>& records)
+{
+    // A failed list keeps what was shown and says why: an empty list would
+    // read as "nothing transferred today".
+    if (code != RESCODE_SUCCESS) {
+        ShowMessage(message);
+        return;
+    }
+    std::vector<DataSource::QueryRow> rows;
+    for (const Networking::FundFlowItem& record : records) {
+        if (record.type == kOwnType) {
+            rows.push_back(DataSource::FundFlowRow(record));
+        }
+    }
+    DataSource::ShowQueryRows(grid, rows);
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::RequestFunds()
+{
+    if (Networking::RestApi* api = WebService()) {
+        requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
+                                            double exchange, double locked, double cashable) {
+            OnCashResult(code, message, available, total, exchange, locked, cashable);
+        }));
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnCashResult(int code, const std::wstring&, double, double, double, double,
+                                               double cashableAmount)
+{
+    if (code == RESCODE_SUCCESS) {
+        ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_CASHABLE,
+                          ATL::FormatWide(L"  可提现：%.02f", cashableAmount).c_str());
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnAmountChanged(UINT, int, HWND)
+{
+    std::wstring text = WindowText(amountEdit);
+    if (text.empty() || !FilterAmountText(text)) {
+        return;
+    }
+    // Setting the text filters again, which removes what this pass skipped.
+    ::SetWindowTextW(amountEdit, text.c_str());
+    const auto end = static_cast<WPARAM>(::GetWindowTextLengthW(amountEdit));
+    ::SendMessageW(amountEdit, EM_SETSEL, end, static_cast<LPARAM>(end));
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
+{
+    payPassword = WindowText(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PASSWORD)).c_str();
+    const FormRefusal refusal = CheckTransfer(WindowText(amountEdit), payPassword.GetStdString(), amount);
+    if (refusal.notANumber) {
+        this->OnDataExchangeError(IDC_RECHARGE_AMOUNT, TRUE);
+    }
+    if (refusal.message != nullptr) {
+        Refuse(refusal.message, refusal.field == FormField::kPassword ? IDC_RECHARGE_PASSWORD : IDC_RECHARGE_AMOUNT);
+        return;
+    }
+    Networking::RestApi* api = WebService();
+    if (api == nullptr) {
+        return;
+    }
+    BeginBusy();
+    if (kDeposit) {
+        requests_.Track(api->IpsToRecharge(amount, payPassword.GetStdString(),
+                                           [this](int code, const std::wstring& message, const std::wstring& page) {
+                                               OnRechargeUrlResult(code, message, page);
+                                           }));
+        ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
+    } else {
+        requests_.Track(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
+            OnWithdrawResult(code, message);
+        }));
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnRechargeUrlResult(int code, const std::wstring& message,
+                                                      const std::wstring& pageAddress)
+{
+    Networking::RestApi* api = WebService();
+    if (code != RESCODE_SUCCESS) {
+        ShowMessage(message);
+    } else if (!Networking::RestApi::IsWebAddress(pageAddress)) {
+        // Only web pages are opened; anything else is a reply we cannot use.
+        ShowMessage(L"解析数据出错！");
+    } else if (api != nullptr) {
+        api->OpenGatewayRecharge(pageAddress, amount, payPassword.GetStdString());
+    }
+    EndBusy();
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnWithdrawResult(int, const std::wstring& message)
+{
+    ShowMessage(message);
+    EndBusy();
+    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
+    RequestFunds();
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::ShowMessage(const std::wstring& text)
+{
+    ATL::RunMessageBox(this->m_hWnd, text.c_str(), L"", MB_OK);
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::Refuse(const wchar_t* message, int focusId)
+{
+    ATL::RunMessageBox(this->m_hWnd, message, L"", MB_OK);
+    ::SetFocus(::GetDlgItem(this->m_hWnd, focusId));
+}
+
+template <int deposit>
+RECT CTradeRechargeDlg<deposit>::ChildRect(int id) const
+{
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(this->m_hWnd, id), &rect);
+    ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::MoveChild(int id, const RECT& rect)
+{
+    ::MoveWindow(::GetDlgItem(this->m_hWnd, id), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 TRUE);
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::Layout(int cx, int cy)
+{
+    if (grid.m_hWnd == nullptr) {
+        return;
+    }
+    MoveChild(IDC_RECHARGE_PANE, RECT{kMargin, kMargin, kMargin + kLeftColumnRight, cy - kMargin});
+    RECT noteRect = ChildRect(IDC_RECHARGE_NOTE);
+    noteRect.right = kLeftColumnRight;
+    noteRect.bottom = cy - 2 * kMargin;
+    ::MoveWindow(grid.m_hWnd, kGridLeft, kMargin, cx - kGridLeft - kMargin, cy - 2 * kMargin, TRUE);
+    auto placeBelow = [this](int id, int top) {
+        RECT rect = ChildRect(id);
+        const int height = rect.bottom - rect.top;
+        rect.top = top;
+        rect.bottom = top + height;
+        MoveChild(id, rect);
+        return rect.bottom;
+    };
+    if (kDeposit) {
+        noteRect.top = ChildRect(IDC_RECHARGE_SUBMIT).bottom + kMargin;
+    } else {
+        const int cashableBottom = placeBelow(IDC_RECHARGE_CASHABLE, ChildRect(IDC_RECHARGE_AMOUNT).bottom + kMargin);
+        const int submitBottom = placeBelow(IDC_RECHARGE_SUBMIT, cashableBottom + kMargin);
+        RECT picture = ChildRect(IDC_RECHARGE_PICTURE);
+        picture.top = submitBottom + kMargin;
+        MoveChild(IDC_RECHARGE_PICTURE, picture);
+    }
+    MoveChild(IDC_RECHARGE_NOTE, noteRect);
+}
+
+template class CTradeRechargeDlg<0>;
+template class CTradeRechargeDlg<1>;
+
+}  // namespace Views::Trade
