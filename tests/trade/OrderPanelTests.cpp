@@ -23,8 +23,11 @@
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/dialogs/CTakeOrderConfirmDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/CTradeTradeOutPanel2.h"
 #include "trade/panels/OrderPanelOwner.h"
 #include "ui/DialogPump.h"
 
@@ -33,6 +36,8 @@ namespace {
 
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
+constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
 constexpr const char* kStocksPath = "/api/common/v1/account/stocks.html";
 
 class FakeTradeWindow : public OrderPanelOwner {
@@ -53,6 +58,8 @@ private:
 
 using BuyPanel = CTradeTradeInPanel<FakeTradeWindow>;
 using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
+using ListingBuyPanel = CTradeTradeInPanel2<FakeTradeWindow>;
+using ListingSellPanel = CTradeTradeOutPanel2<FakeTradeWindow>;
 
 struct Box {
     std::wstring text;
@@ -68,6 +75,8 @@ protected:
               return IDOK;
           }),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              if (request.templateId == IDD_TAKE_ORDER_CONFIRM)
+                  return std::nullopt;  // runs for real, driven by a script
               ++pickerRuns;
               if (request.templateId != IDD_QUERY_COMMODITY || pickedCode.empty())
                   return IDCANCEL;
@@ -91,6 +100,7 @@ protected:
         client_.oauthToken = Widen(session["oauthToken"].asString());
         client_.refreshToken = Widen(session["refreshToken"].asString());
         Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
+        Dialogs::DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
         model_.ConnectQuoteServer("127.0.0.1", market_.Port());
         ASSERT_TRUE(model_.IsQuoteConnected());
         model_.SendServerTime();
@@ -105,6 +115,7 @@ protected:
     void TearDown() override
     {
         Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
+        Dialogs::DialogPump::SetRequestCanceller(nullptr);
         if (host_ != nullptr)
             ::DestroyWindow(host_);
     }
@@ -113,9 +124,9 @@ protected:
 
     // Runs the window messages, the web-service results and the quote
     // connection until the condition holds (false after 20 s).
-    bool PumpUntil(const std::function<bool()>& done)
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -180,6 +191,25 @@ protected:
                 forms.push_back(request["form"]);
         }
         return forms;
+    }
+
+    std::vector<Json::Value> FormsTo(const char* path)
+    {
+        std::vector<Json::Value> forms;
+        for (const Json::Value& request : web_.Requests()) {
+            if (request["path"].asString() == path)
+                forms.push_back(request["form"]);
+        }
+        return forms;
+    }
+
+    // Types a price into the price box as the user would.
+    template <class Panel>
+    static void TypePrice(Panel& panel, const std::wstring& text)
+    {
+        HWND box = ::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE);
+        ::SetWindowTextW(box, text.c_str());
+        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ORDER_PRICE, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(box));
     }
 
     int RequestsTo(const char* path)
@@ -596,6 +626,200 @@ TEST_F(CommodityPicker, EscapeCancels)
     }});
     EXPECT_EQ(2, picker.DoModal(nullptr));
 }
+
+TEST_F(OrderPanels, ListingBuySendsAListingOrderWithTheAnonymityOfTheCheckBox)
+{
+    OpenInChart(L"100001");
+    ListingBuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    EXPECT_EQ(L"买入价格", Text(panel, IDC_BUY_PRICE_LABEL));
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(panel.m_hWnd, IDC_LISTING_BUY_ANONYMOUS));
+    // The code the panel took cleared the price box: the user types a price.
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE));
+    TypePrice(panel, MoneyText(model_.currentCommodity.orderBook.price[0]));
+    ASSERT_GT(panel.quantityLimit, 10);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+
+    struct Case {
+        UINT check;
+        const char* realNameType;
+    };
+    for (const Case& c : {Case{BST_CHECKED, "2"}, Case{BST_UNCHECKED, "1"}}) {
+        SCOPED_TRACE(c.realNameType);
+        boxes.clear();
+        ::CheckDlgButton(panel.m_hWnd, IDC_LISTING_BUY_ANONYMOUS, c.check);
+        Click(panel, IDC_BUY_SUBMIT);
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+        EXPECT_EQ(L"下单成功", boxes[0].caption);
+        const std::vector<Json::Value> forms = FormsTo(kListEntrustPath);
+        ASSERT_FALSE(forms.empty());
+        EXPECT_EQ("100001", forms.back()["collectionCode"].asString());
+        EXPECT_EQ("10", forms.back()["num"].asString());
+        EXPECT_EQ("1", forms.back()["listOrderType"].asString());
+        EXPECT_EQ(c.realNameType, forms.back()["realNameType"].asString());
+    }
+    EXPECT_EQ(2u, FormsTo(kListEntrustPath).size());
+    EXPECT_TRUE(Entrusts().empty());
+}
+
+TEST_F(OrderPanels, ListingBuyNewCodeClearsTheFormAndProposesNoPrice)
+{
+    OpenInChart(L"100001");
+    ListingBuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+
+    pickedCode = L"100003";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"1000");
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE));
+    EXPECT_EQ(L"--", Text(panel, IDC_BUY_FUNDS));
+    EXPECT_EQ(0, panel.quantityLimit);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE)) << "no default price while the box is not blank";
+
+    // The "--" does not read as a price: the submission ends with the beep.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+    Click(panel, IDC_BUY_SUBMIT);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(FormsTo(kListEntrustPath).empty());
+
+    // A blank price box gets the default price at the next refresh.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_PRICE, L"  ");
+    panel.Refresh();
+    EXPECT_EQ(MoneyText(model_.currentCommodity.orderBook.price[0]), Text(panel, IDC_ORDER_PRICE));
+}
+
+TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
+{
+    OpenInChart(L"100001");
+    ListingSellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+    EXPECT_EQ(L"卖出数量", Text(panel, IDC_SELL_QUANTITY_LABEL));
+    EXPECT_FALSE(Text(panel, IDC_ORDER_PRICE).empty()) << "a blank price box gets the default price";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+    ::CheckDlgButton(panel.m_hWnd, IDC_LISTING_SELL_ANONYMOUS, BST_CHECKED);
+
+    Click(panel, IDC_SELL_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+    const std::vector<Json::Value> forms = FormsTo(kListEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ("2", forms[0]["listOrderType"].asString());
+    EXPECT_EQ("2", forms[0]["realNameType"].asString());
+    EXPECT_EQ(490, panel.quantityLimit);
+}
+
+// Steps run one by one from a thread timer while a modal dialog's own loop
+// runs; the last step must end the dialog.
+class ModalScript {
+public:
+    explicit ModalScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 100, &ModalScript::OnTimer);
+    }
+    ~ModalScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+private:
+    // A step answers false to be tried again at the next tick.
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ModalScript* script = current_;
+        if (script == nullptr || script->next_ >= script->steps_.size() || script->running_)
+            return;
+        script->running_ = true;
+        if (script->steps_[script->next_]())
+            ++script->next_;
+        script->running_ = false;
+    }
+
+    static inline ModalScript* current_ = nullptr;
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+Core::ListedOrder ListedSellOrder(const wchar_t* number, double price, uint32_t quantity)
+{
+    Core::ListedOrder order;
+    order.text1 = number;
+    order.price = price;
+    order.quantity = quantity;
+    order.flag = 2;
+    return order;
+}
+
+TEST_F(OrderPanels, TakeConfirmationUnknownCodeIsNotRun)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    EXPECT_FALSE(confirm.SetOrders(model_, L"999999", {ListedSellOrder(L"GP1", 10, 5)}));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"错误：无效的代码", boxes[0].text);
+}
+
+TEST_F(OrderPanels, TakeConfirmationClampsTheQuantityAndSendsTheOrdersNumber)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    ASSERT_TRUE(confirm.SetOrders(model_, L"100001", {ListedSellOrder(L"GP9", 12.5, 40)}));
+    std::wstring amountShown;
+    ModalScript script({
+        [&] {
+            ::SetDlgItemTextW(confirm.m_hWnd, IDC_TAKE_QUANTITY, L"41");
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(L"40", Text(confirm, IDC_TAKE_QUANTITY)) << "at most the listed quantity";
+            ::SetDlgItemTextW(confirm.m_hWnd, IDC_TAKE_QUANTITY, L"4");
+            amountShown = Text(confirm, IDC_TAKE_AMOUNT);
+            ::CheckDlgButton(confirm.m_hWnd, IDC_TAKE_ANONYMOUS, BST_CHECKED);
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [] { return false; },  // the reply ends the dialog
+    });
+    EXPECT_EQ(Dialogs::CTakeOrderConfirmDlg::kTaken, confirm.DoModal(host_));
+    EXPECT_EQ(L"50.00", amountShown);
+    const std::vector<Json::Value> forms = FormsTo(kDelistEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ("GP9", forms[0]["listOrderNo"].asString());
+    EXPECT_EQ("4", forms[0]["num"].asString());
+    EXPECT_EQ("3", forms[0]["listOrderType"].asString());
+    EXPECT_EQ("2", forms[0]["realNameType"].asString());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"", boxes[0].caption);
+}
+
+TEST_F(OrderPanels, EscOnTheTakeConfirmationDropsTheHeldReply)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    ASSERT_TRUE(confirm.SetOrders(model_, L"100001", {ListedSellOrder(L"GP9", 12.5, 40)}));
+    Hold(kDelistEntrustPath, "take");
+    ModalScript script({
+        [&] {
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { return RequestsTo(kDelistEntrustPath) == 1; },
+        [&] {
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDCANCEL, 0);  // Esc
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, confirm.DoModal(host_));
+    web_.Release("take");
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1, RequestsTo(kDelistEntrustPath));
+}
+
 
 }  // namespace
 }  // namespace Views::Trade
