@@ -14,9 +14,9 @@ int RealNameType(int anonymous)
     return anonymous != 0 ? 2 : 1;
 }
 
-int TakeOrderType(int kind)
+int TakeOrderType(int flag)
 {
-    return kind == 1 ? 4 : 3;
+    return flag == 1 ? 4 : 3;
 }
 
 std::wstring TakeOrderCaption(int kind)

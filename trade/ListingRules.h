@@ -17,10 +17,12 @@ int ListingOrderType(OrderSide side);
 // realNameType of a listing or take order: 2 shown anonymously, else 1.
 int RealNameType(int anonymous);
 
-// The kind of listed orders a take-order list shows: 2 listed buy orders
-// (the user sells into them), 1 listed sell orders (the user buys them).
-// The take order's listOrderType: 4 for kind 1, 3 for kind 2.
-int TakeOrderType(int kind);
+// The take order's listOrderType by the flag of the listed order taken:
+// 4 for a listed buy order (flag 1), 3 for a listed sell order (flag 2).
+int TakeOrderType(int flag);
+
+// The kind of a take-order list: 2 shows listed buy orders, 1 listed sell
+// orders; the listed orders it asks for carry flag 1 and 2.
 
 // The list's caption: "买入摘牌" for kind 2, "卖出摘牌" for kind 1.
 std::wstring TakeOrderCaption(int kind);

@@ -28,7 +28,7 @@ TEST(ListingRules, OrderTypesAndAnonymity)
         SCOPED_TRACE(c.anonymous);
         EXPECT_EQ(c.realNameType, RealNameType(c.anonymous));
     }
-    // Taking a listed sell order (kind 1) buys; a listed buy order sells.
+    // By the flag of the listed order: 1 a listed buy order, 2 a listed sell order.
     EXPECT_EQ(4, TakeOrderType(1));
     EXPECT_EQ(3, TakeOrderType(2));
     EXPECT_EQ(L"卖出摘牌", TakeOrderCaption(1));

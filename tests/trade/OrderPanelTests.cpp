@@ -18,12 +18,14 @@
 
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
+#include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/dialogs/CTakeOrderConfirmDlg.h"
+#include "trade/dialogs/CTakeOrderDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
@@ -75,7 +77,7 @@ protected:
               return IDOK;
           }),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
-              if (request.templateId == IDD_TAKE_ORDER_CONFIRM)
+              if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER)
                   return std::nullopt;  // runs for real, driven by a script
               ++pickerRuns;
               if (request.templateId != IDD_QUERY_COMMODITY || pickedCode.empty())
@@ -818,6 +820,66 @@ TEST_F(OrderPanels, EscOnTheTakeConfirmationDropsTheHeldReply)
     PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(1, RequestsTo(kDelistEntrustPath));
+}
+
+
+TEST_F(OrderPanels, TakeOrderListTakesTheOrderShownWhileTheNextPageIsLate)
+{
+    Dialogs::CTakeOrderDlg list(model_, L"100001", 1);
+    std::wstring caption;
+    Core::ListedOrder chosen;
+    ModalScript script({
+        [&] { return list.shownOrders.size() == 20; },
+        [&] {
+            wchar_t text[64] = {};
+            ::GetWindowTextW(list.m_hWnd, text, 64);
+            caption = text;
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(list.m_hWnd, IDOK)));
+            Json::Value quiet;
+            quiet["answer"] = false;
+            market_.Control("config", quiet);
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDC_TAKE_LIST_NEXT, 0);
+            EXPECT_EQ(20, list.offset);
+            EXPECT_TRUE(model_.listedOrders.orders.empty()) << "the model's page was cleared for the next one";
+            list.grid.grid.SelectRow(3);
+            chosen = list.shownOrders[3];
+            ::PostMessageW(list.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] {
+            HWND confirm = ::FindWindowW(L"#32770", L"摘牌");
+            if (confirm == nullptr)
+                return false;
+            ::SendMessageW(confirm, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [] { return false; },  // the reply ends the confirmation and the list
+    });
+    EXPECT_EQ(IDOK, list.DoModal(host_));
+    EXPECT_EQ(L"卖出摘牌", caption);
+    const std::vector<Json::Value> forms = FormsTo(kDelistEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ(pando::Utility::WideToUtf8(chosen.text1), forms[0]["listOrderNo"].asString());
+    EXPECT_EQ(std::to_string(chosen.quantity), forms[0]["num"].asString());
+    EXPECT_EQ("3", forms[0]["listOrderType"].asString()) << "a listed sell order";
+    EXPECT_EQ(1u, boxes.size()) << "the server's answer";
+}
+
+TEST_F(OrderPanels, TakeOrderListWithoutARowAsksForOne)
+{
+    Dialogs::CTakeOrderDlg list(model_, L"100001", 2);
+    ModalScript script({
+        [&] { return list.shownOrders.size() == 20; },
+        [&] {
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDOK, 0);
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, list.DoModal(host_));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"请选择需要摘牌的订单", boxes[0].text);
+    EXPECT_EQ(1, list.shownOrders.front().flag) << "kind 2 lists the listed buy orders";
 }
 
 
