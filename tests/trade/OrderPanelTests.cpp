@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/dialogs/CTakeOrderConfirmDlg.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
+#include "trade/dialogs/CTransactionTipsDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
@@ -40,6 +42,7 @@ using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
 constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
 constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
+constexpr const char* kExtractPath = "/api/common/v1/extract/apply.html";
 constexpr const char* kStocksPath = "/api/common/v1/account/stocks.html";
 
 class FakeTradeWindow : public OrderPanelOwner {
@@ -74,10 +77,11 @@ protected:
         : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
           boxes_([this](const ATL::MessageBoxRequest& request) {
               boxes.push_back({request.text, request.caption});
-              return IDOK;
+              return (request.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
           }),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
-              if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER)
+              if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER ||
+                  request.templateId == IDD_DELIVERY_REMINDER)
                   return std::nullopt;  // runs for real, driven by a script
               ++pickerRuns;
               if (request.templateId != IDD_QUERY_COMMODITY || pickedCode.empty())
@@ -212,6 +216,20 @@ protected:
         HWND box = ::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE);
         ::SetWindowTextW(box, text.c_str());
         ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ORDER_PRICE, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+
+    // The account's filled buy deals, as the reminder lists them.
+    std::list<Networking::TransactionTipItem> TransactionTips()
+    {
+        std::list<Networking::TransactionTipItem> tips;
+        bool arrived = false;
+        client_.GetTransactionTips(
+            [&](int, const std::wstring&, const std::list<Networking::TransactionTipItem>& items) {
+                tips = items;
+                arrived = true;
+            });
+        EXPECT_TRUE(PumpUntil([&] { return arrived; }));
+        return tips;
     }
 
     int RequestsTo(const char* path)
@@ -880,6 +898,80 @@ TEST_F(OrderPanels, TakeOrderListWithoutARowAsksForOne)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"请选择需要摘牌的订单", boxes[0].text);
     EXPECT_EQ(1, list.shownOrders.front().flag) << "kind 2 lists the listed buy orders";
+}
+
+
+void FillReceiver(HWND dialog, const wchar_t* phone)
+{
+    ::SetDlgItemTextW(dialog, IDC_TIPS_ADDRESS, L"北京市东城区一号");
+    ::SetDlgItemTextW(dialog, IDC_TIPS_RECEIVER, L"张三");
+    ::SetDlgItemTextW(dialog, IDC_TIPS_PHONE, phone);
+}
+
+TEST_F(OrderPanels, ReminderApplicationSpendsTheRow)
+{
+    Dialogs::CTransactionTipsDlg reminder;
+    reminder.SetTips(TransactionTips());
+    ASSERT_FALSE(reminder.items.empty()) << "the stand-in account has filled buy deals";
+    const auto clickDeliver = [&] { reminder.OnClick(&reminder.grid, 0, 0, Dialogs::CTransactionTipsDlg::kDeliverColumn); };
+    ModalScript script({
+        [&] {
+            FillReceiver(reminder.m_hWnd, L"");
+            clickDeliver();
+            EXPECT_EQ(0, RequestsTo(kExtractPath));
+            FillReceiver(reminder.m_hWnd, L"13800138000");
+            clickDeliver();
+            return true;
+        },
+        [&] { return boxes.size() == 3; },
+        [&] {
+            EXPECT_EQ(0, reminder.deliverable[0]);
+            clickDeliver();  // the row is spent
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDOK, 0);  // Enter does nothing
+            return true;
+        },
+        [&] {
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(reminder.m_hWnd, IDC_TIPS_CLOSE)));
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDC_TIPS_CLOSE, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, reminder.DoModal(host_));
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(L"请填写联系电话", boxes[0].text);
+    EXPECT_EQ(L"是否确定交割选中仓单？", boxes[1].text);
+    EXPECT_EQ(L"确认", boxes[1].caption);
+    EXPECT_EQ(L"交割申请提交成功", boxes[2].text);
+    const std::vector<Json::Value> forms = FormsTo(kExtractPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ(pando::Utility::WideToUtf8(reminder.items[0].transactionNo), forms[0]["transactionNo"].asString());
+    EXPECT_EQ(std::to_string(reminder.items[0].number), forms[0]["num"].asString());
+}
+
+TEST_F(OrderPanels, EscOnTheReminderDropsTheHeldApplication)
+{
+    Dialogs::CTransactionTipsDlg reminder;
+    reminder.SetTips(TransactionTips());
+    ASSERT_FALSE(reminder.items.empty());
+    Hold(kExtractPath, "extract");
+    ModalScript script({
+        [&] {
+            FillReceiver(reminder.m_hWnd, L"13800138000");
+            reminder.OnClick(&reminder.grid, 0, 0, Dialogs::CTransactionTipsDlg::kDeliverColumn);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(reminder.m_hWnd, IDC_TIPS_CLOSE)));
+            return true;
+        },
+        [&] { return RequestsTo(kExtractPath) == 1; },
+        [&] {
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDCANCEL, 0);  // Esc
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, reminder.DoModal(host_));
+    web_.Release("extract");
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    ASSERT_EQ(1u, boxes.size()) << "only the question";
+    EXPECT_EQ(1, RequestsTo(kExtractPath));
 }
 
 
