@@ -2,7 +2,9 @@
 // the market-data model connected to the stand-in exchange and the web
 // service client talking to the stand-in web service. A fake trade window
 // opens a taken code as the chart window would; message boxes and the picker
-// go through the window layer's seams.
+// go through the window layer's seams. The listing panels are created the
+// same way; the take-order list, its confirmation and the delivery reminder
+// run modally for real, driven step by step from a thread timer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <functional>
 #include <list>
 #include <memory>
@@ -767,6 +770,30 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+// A dialog of this thread with the caption (other test processes may show
+// the same dialog on the display).
+HWND ThreadDialogCaptioned(const wchar_t* caption)
+{
+    struct Search {
+        const wchar_t* caption;
+        HWND found;
+    } search{caption, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(context);
+            wchar_t text[64] = {};
+            ::GetWindowTextW(window, text, 64);
+            if (::IsWindowVisible(window) && std::wcscmp(text, wanted->caption) == 0) {
+                wanted->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 Core::ListedOrder ListedSellOrder(const wchar_t* number, double price, uint32_t quantity)
 {
     Core::ListedOrder order;
@@ -865,7 +892,7 @@ TEST_F(OrderPanels, TakeOrderListTakesTheOrderShownWhileTheNextPageIsLate)
             return true;
         },
         [&] {
-            HWND confirm = ::FindWindowW(L"#32770", L"摘牌");
+            HWND confirm = ThreadDialogCaptioned(L"摘牌");
             if (confirm == nullptr)
                 return false;
             ::SendMessageW(confirm, WM_COMMAND, IDOK, 0);
