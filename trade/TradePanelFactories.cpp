@@ -10,7 +10,9 @@
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/CTradeTradeOutPanel2.h"
 
 namespace Views::Trade {
 
@@ -19,6 +21,9 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelFundsHoldings, PanelFactoryOf<CTradeQueryInStockPanel>());
     window.RegisterPanelFactory(kPanelBuy, PanelFactoryOf<CTradeTradeInPanel<CTradeRootDlg>>());
     window.RegisterPanelFactory(kPanelSell, PanelFactoryOf<CTradeTradeOutPanel<CTradeRootDlg>>());
+    // The listing panels: no tree item, menu or command reaches them.
+    window.RegisterPanelFactory(kPanelListingBuy, PanelFactoryOf<CTradeTradeInPanel2<CTradeRootDlg>>());
+    window.RegisterPanelFactory(kPanelListingSell, PanelFactoryOf<CTradeTradeOutPanel2<CTradeRootDlg>>());
     using namespace DataSource;
     window.RegisterPanelFactory(kPanelHistoryDeals, PanelFactoryOf<CTradeQueryByDatePanel<CHistroyOrderDataSource<1>>>());
     window.RegisterPanelFactory(kPanelHistoryOrders,

@@ -2,7 +2,9 @@
 // the market-data model connected to the stand-in exchange and the web
 // service client talking to the stand-in web service. A fake trade window
 // opens a taken code as the chart window would; message boxes and the picker
-// go through the window layer's seams.
+// go through the window layer's seams. The listing panels are created the
+// same way; the take-order list, its confirmation and the delivery reminder
+// run modally for real, driven step by step from a thread timer.
 
 #include <gtest/gtest.h>
 
@@ -11,20 +13,28 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
+#include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/dialogs/CTakeOrderConfirmDlg.h"
+#include "trade/dialogs/CTakeOrderDlg.h"
+#include "trade/dialogs/CTransactionTipsDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/CTradeTradeOutPanel2.h"
 #include "trade/panels/OrderPanelOwner.h"
 #include "ui/DialogPump.h"
 
@@ -33,6 +43,9 @@ namespace {
 
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
+constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
+constexpr const char* kExtractPath = "/api/common/v1/extract/apply.html";
 constexpr const char* kStocksPath = "/api/common/v1/account/stocks.html";
 
 class FakeTradeWindow : public OrderPanelOwner {
@@ -53,6 +66,8 @@ private:
 
 using BuyPanel = CTradeTradeInPanel<FakeTradeWindow>;
 using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
+using ListingBuyPanel = CTradeTradeInPanel2<FakeTradeWindow>;
+using ListingSellPanel = CTradeTradeOutPanel2<FakeTradeWindow>;
 
 struct Box {
     std::wstring text;
@@ -65,9 +80,12 @@ protected:
         : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
           boxes_([this](const ATL::MessageBoxRequest& request) {
               boxes.push_back({request.text, request.caption});
-              return IDOK;
+              return (request.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
           }),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER ||
+                  request.templateId == IDD_DELIVERY_REMINDER)
+                  return std::nullopt;  // runs for real, driven by a script
               ++pickerRuns;
               if (request.templateId != IDD_QUERY_COMMODITY || pickedCode.empty())
                   return IDCANCEL;
@@ -91,6 +109,7 @@ protected:
         client_.oauthToken = Widen(session["oauthToken"].asString());
         client_.refreshToken = Widen(session["refreshToken"].asString());
         Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
+        Dialogs::DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
         model_.ConnectQuoteServer("127.0.0.1", market_.Port());
         ASSERT_TRUE(model_.IsQuoteConnected());
         model_.SendServerTime();
@@ -105,6 +124,7 @@ protected:
     void TearDown() override
     {
         Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
+        Dialogs::DialogPump::SetRequestCanceller(nullptr);
         if (host_ != nullptr)
             ::DestroyWindow(host_);
     }
@@ -113,9 +133,9 @@ protected:
 
     // Runs the window messages, the web-service results and the quote
     // connection until the condition holds (false after 20 s).
-    bool PumpUntil(const std::function<bool()>& done)
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -180,6 +200,39 @@ protected:
                 forms.push_back(request["form"]);
         }
         return forms;
+    }
+
+    std::vector<Json::Value> FormsTo(const char* path)
+    {
+        std::vector<Json::Value> forms;
+        for (const Json::Value& request : web_.Requests()) {
+            if (request["path"].asString() == path)
+                forms.push_back(request["form"]);
+        }
+        return forms;
+    }
+
+    // Types a price into the price box as the user would.
+    template <class Panel>
+    static void TypePrice(Panel& panel, const std::wstring& text)
+    {
+        HWND box = ::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE);
+        ::SetWindowTextW(box, text.c_str());
+        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ORDER_PRICE, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+
+    // The account's filled buy deals, as the reminder lists them.
+    std::list<Networking::TransactionTipItem> TransactionTips()
+    {
+        std::list<Networking::TransactionTipItem> tips;
+        bool arrived = false;
+        client_.GetTransactionTips(
+            [&](int, const std::wstring&, const std::list<Networking::TransactionTipItem>& items) {
+                tips = items;
+                arrived = true;
+            });
+        EXPECT_TRUE(PumpUntil([&] { return arrived; }));
+        return tips;
     }
 
     int RequestsTo(const char* path)
@@ -596,6 +649,358 @@ TEST_F(CommodityPicker, EscapeCancels)
     }});
     EXPECT_EQ(2, picker.DoModal(nullptr));
 }
+
+TEST_F(OrderPanels, ListingBuySendsAListingOrderWithTheAnonymityOfTheCheckBox)
+{
+    OpenInChart(L"100001");
+    ListingBuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    EXPECT_EQ(L"买入价格", Text(panel, IDC_BUY_PRICE_LABEL));
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(panel.m_hWnd, IDC_LISTING_BUY_ANONYMOUS));
+    // The code the panel took cleared the price box: the user types a price.
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE));
+    TypePrice(panel, MoneyText(model_.currentCommodity.orderBook.price[0]));
+    ASSERT_GT(panel.quantityLimit, 10);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+
+    struct Case {
+        UINT check;
+        const char* realNameType;
+    };
+    for (const Case& c : {Case{BST_CHECKED, "2"}, Case{BST_UNCHECKED, "1"}}) {
+        SCOPED_TRACE(c.realNameType);
+        boxes.clear();
+        ::CheckDlgButton(panel.m_hWnd, IDC_LISTING_BUY_ANONYMOUS, c.check);
+        Click(panel, IDC_BUY_SUBMIT);
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+        EXPECT_EQ(L"下单成功", boxes[0].caption);
+        const std::vector<Json::Value> forms = FormsTo(kListEntrustPath);
+        ASSERT_FALSE(forms.empty());
+        EXPECT_EQ("100001", forms.back()["collectionCode"].asString());
+        EXPECT_EQ("10", forms.back()["num"].asString());
+        EXPECT_EQ("1", forms.back()["listOrderType"].asString());
+        EXPECT_EQ(c.realNameType, forms.back()["realNameType"].asString());
+    }
+    EXPECT_EQ(2u, FormsTo(kListEntrustPath).size());
+    EXPECT_TRUE(Entrusts().empty());
+}
+
+TEST_F(OrderPanels, ListingBuyNewCodeClearsTheFormAndProposesNoPrice)
+{
+    OpenInChart(L"100001");
+    ListingBuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+
+    pickedCode = L"100003";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"1000");
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE));
+    EXPECT_EQ(L"--", Text(panel, IDC_BUY_FUNDS));
+    EXPECT_EQ(0, panel.quantityLimit);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17; }));
+    EXPECT_EQ(L"--", Text(panel, IDC_ORDER_PRICE)) << "no default price while the box is not blank";
+
+    // The "--" does not read as a price: the submission ends with the beep.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+    Click(panel, IDC_BUY_SUBMIT);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(FormsTo(kListEntrustPath).empty());
+
+    // A blank price box gets the default price at the next refresh.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_PRICE, L"  ");
+    panel.Refresh();
+    EXPECT_EQ(MoneyText(model_.currentCommodity.orderBook.price[0]), Text(panel, IDC_ORDER_PRICE));
+}
+
+TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
+{
+    OpenInChart(L"100001");
+    ListingSellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+    EXPECT_EQ(L"卖出数量", Text(panel, IDC_SELL_QUANTITY_LABEL));
+    EXPECT_FALSE(Text(panel, IDC_ORDER_PRICE).empty()) << "a blank price box gets the default price";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+    ::CheckDlgButton(panel.m_hWnd, IDC_LISTING_SELL_ANONYMOUS, BST_CHECKED);
+
+    Click(panel, IDC_SELL_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+    const std::vector<Json::Value> forms = FormsTo(kListEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ("2", forms[0]["listOrderType"].asString());
+    EXPECT_EQ("2", forms[0]["realNameType"].asString());
+    EXPECT_EQ(490, panel.quantityLimit);
+}
+
+// Steps run one by one from a thread timer while a modal dialog's own loop
+// runs; the last step must end the dialog.
+class ModalScript {
+public:
+    explicit ModalScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 100, &ModalScript::OnTimer);
+    }
+    ~ModalScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+private:
+    // A step answers false to be tried again at the next tick.
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ModalScript* script = current_;
+        if (script == nullptr || script->next_ >= script->steps_.size() || script->running_)
+            return;
+        script->running_ = true;
+        if (script->steps_[script->next_]())
+            ++script->next_;
+        script->running_ = false;
+    }
+
+    static inline ModalScript* current_ = nullptr;
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+// A dialog of this thread with the caption (other test processes may show
+// the same dialog on the display).
+HWND ThreadDialogCaptioned(const wchar_t* caption)
+{
+    struct Search {
+        const wchar_t* caption;
+        HWND found;
+    } search{caption, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(context);
+            wchar_t text[64] = {};
+            ::GetWindowTextW(window, text, 64);
+            if (::IsWindowVisible(window) && std::wcscmp(text, wanted->caption) == 0) {
+                wanted->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Core::ListedOrder ListedSellOrder(const wchar_t* number, double price, uint32_t quantity)
+{
+    Core::ListedOrder order;
+    order.text1 = number;
+    order.price = price;
+    order.quantity = quantity;
+    order.flag = 2;
+    return order;
+}
+
+TEST_F(OrderPanels, TakeConfirmationUnknownCodeIsNotRun)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    EXPECT_FALSE(confirm.SetOrders(model_, L"999999", {ListedSellOrder(L"GP1", 10, 5)}));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"错误：无效的代码", boxes[0].text);
+}
+
+TEST_F(OrderPanels, TakeConfirmationClampsTheQuantityAndSendsTheOrdersNumber)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    ASSERT_TRUE(confirm.SetOrders(model_, L"100001", {ListedSellOrder(L"GP9", 12.5, 40)}));
+    std::wstring amountShown;
+    ModalScript script({
+        [&] {
+            ::SetDlgItemTextW(confirm.m_hWnd, IDC_TAKE_QUANTITY, L"41");
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(L"40", Text(confirm, IDC_TAKE_QUANTITY)) << "at most the listed quantity";
+            ::SetDlgItemTextW(confirm.m_hWnd, IDC_TAKE_QUANTITY, L"4");
+            amountShown = Text(confirm, IDC_TAKE_AMOUNT);
+            ::CheckDlgButton(confirm.m_hWnd, IDC_TAKE_ANONYMOUS, BST_CHECKED);
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [] { return false; },  // the reply ends the dialog
+    });
+    EXPECT_EQ(Dialogs::CTakeOrderConfirmDlg::kTaken, confirm.DoModal(host_));
+    EXPECT_EQ(L"50.00", amountShown);
+    const std::vector<Json::Value> forms = FormsTo(kDelistEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ("GP9", forms[0]["listOrderNo"].asString());
+    EXPECT_EQ("4", forms[0]["num"].asString());
+    EXPECT_EQ("3", forms[0]["listOrderType"].asString());
+    EXPECT_EQ("2", forms[0]["realNameType"].asString());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"", boxes[0].caption);
+}
+
+TEST_F(OrderPanels, EscOnTheTakeConfirmationDropsTheHeldReply)
+{
+    Dialogs::CTakeOrderConfirmDlg confirm;
+    ASSERT_TRUE(confirm.SetOrders(model_, L"100001", {ListedSellOrder(L"GP9", 12.5, 40)}));
+    Hold(kDelistEntrustPath, "take");
+    ModalScript script({
+        [&] {
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { return RequestsTo(kDelistEntrustPath) == 1; },
+        [&] {
+            ::SendMessageW(confirm.m_hWnd, WM_COMMAND, IDCANCEL, 0);  // Esc
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, confirm.DoModal(host_));
+    web_.Release("take");
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1, RequestsTo(kDelistEntrustPath));
+}
+
+
+TEST_F(OrderPanels, TakeOrderListTakesTheOrderShownWhileTheNextPageIsLate)
+{
+    Dialogs::CTakeOrderDlg list(model_, L"100001", 1);
+    std::wstring caption;
+    Core::ListedOrder chosen;
+    ModalScript script({
+        [&] { return list.shownOrders.size() == 20; },
+        [&] {
+            wchar_t text[64] = {};
+            ::GetWindowTextW(list.m_hWnd, text, 64);
+            caption = text;
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(list.m_hWnd, IDOK)));
+            Json::Value quiet;
+            quiet["answer"] = false;
+            market_.Control("config", quiet);
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDC_TAKE_LIST_NEXT, 0);
+            EXPECT_EQ(20, list.offset);
+            EXPECT_TRUE(model_.listedOrders.orders.empty()) << "the model's page was cleared for the next one";
+            list.grid.grid.SelectRow(3);
+            chosen = list.shownOrders[3];
+            ::PostMessageW(list.m_hWnd, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] {
+            HWND confirm = ThreadDialogCaptioned(L"摘牌");
+            if (confirm == nullptr)
+                return false;
+            ::SendMessageW(confirm, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [] { return false; },  // the reply ends the confirmation and the list
+    });
+    EXPECT_EQ(IDOK, list.DoModal(host_));
+    EXPECT_EQ(L"卖出摘牌", caption);
+    const std::vector<Json::Value> forms = FormsTo(kDelistEntrustPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ(pando::Utility::WideToUtf8(chosen.text1), forms[0]["listOrderNo"].asString());
+    EXPECT_EQ(std::to_string(chosen.quantity), forms[0]["num"].asString());
+    EXPECT_EQ("3", forms[0]["listOrderType"].asString()) << "a listed sell order";
+    EXPECT_EQ(1u, boxes.size()) << "the server's answer";
+}
+
+TEST_F(OrderPanels, TakeOrderListWithoutARowAsksForOne)
+{
+    Dialogs::CTakeOrderDlg list(model_, L"100001", 2);
+    ModalScript script({
+        [&] { return list.shownOrders.size() == 20; },
+        [&] {
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDOK, 0);
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, list.DoModal(host_));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"请选择需要摘牌的订单", boxes[0].text);
+    EXPECT_EQ(1, list.shownOrders.front().flag) << "kind 2 lists the listed buy orders";
+}
+
+
+void FillReceiver(HWND dialog, const wchar_t* phone)
+{
+    ::SetDlgItemTextW(dialog, IDC_TIPS_ADDRESS, L"北京市东城区一号");
+    ::SetDlgItemTextW(dialog, IDC_TIPS_RECEIVER, L"张三");
+    ::SetDlgItemTextW(dialog, IDC_TIPS_PHONE, phone);
+}
+
+TEST_F(OrderPanels, ReminderApplicationSpendsTheRow)
+{
+    Dialogs::CTransactionTipsDlg reminder;
+    reminder.SetTips(TransactionTips());
+    ASSERT_FALSE(reminder.items.empty()) << "the stand-in account has filled buy deals";
+    const auto clickDeliver = [&] { reminder.OnClick(&reminder.grid, 0, 0, Dialogs::CTransactionTipsDlg::kDeliverColumn); };
+    ModalScript script({
+        [&] {
+            FillReceiver(reminder.m_hWnd, L"");
+            clickDeliver();
+            EXPECT_EQ(0, RequestsTo(kExtractPath));
+            FillReceiver(reminder.m_hWnd, L"13800138000");
+            clickDeliver();
+            return true;
+        },
+        [&] { return boxes.size() == 3; },
+        [&] {
+            EXPECT_EQ(0, reminder.deliverable[0]);
+            clickDeliver();  // the row is spent
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDOK, 0);  // Enter does nothing
+            return true;
+        },
+        [&] {
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(reminder.m_hWnd, IDC_TIPS_CLOSE)));
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDC_TIPS_CLOSE, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, reminder.DoModal(host_));
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(L"请填写联系电话", boxes[0].text);
+    EXPECT_EQ(L"是否确定交割选中仓单？", boxes[1].text);
+    EXPECT_EQ(L"确认", boxes[1].caption);
+    EXPECT_EQ(L"交割申请提交成功", boxes[2].text);
+    const std::vector<Json::Value> forms = FormsTo(kExtractPath);
+    ASSERT_EQ(1u, forms.size());
+    EXPECT_EQ(pando::Utility::WideToUtf8(reminder.items[0].transactionNo), forms[0]["transactionNo"].asString());
+    EXPECT_EQ(std::to_string(reminder.items[0].number), forms[0]["num"].asString());
+}
+
+TEST_F(OrderPanels, EscOnTheReminderDropsTheHeldApplication)
+{
+    Dialogs::CTransactionTipsDlg reminder;
+    reminder.SetTips(TransactionTips());
+    ASSERT_FALSE(reminder.items.empty());
+    Hold(kExtractPath, "extract");
+    ModalScript script({
+        [&] {
+            FillReceiver(reminder.m_hWnd, L"13800138000");
+            reminder.OnClick(&reminder.grid, 0, 0, Dialogs::CTransactionTipsDlg::kDeliverColumn);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(reminder.m_hWnd, IDC_TIPS_CLOSE)));
+            return true;
+        },
+        [&] { return RequestsTo(kExtractPath) == 1; },
+        [&] {
+            ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDCANCEL, 0);  // Esc
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, reminder.DoModal(host_));
+    web_.Release("extract");
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    ASSERT_EQ(1u, boxes.size()) << "only the question";
+    EXPECT_EQ(1, RequestsTo(kExtractPath));
+}
+
 
 }  // namespace
 }  // namespace Views::Trade

@@ -318,10 +318,9 @@ TEST_F(TradeWindowTest, PanelsComeFromTheRegistryAndStayCached)
     EXPECT_EQ(nullptr, window.GetPanel(13));
     for (TradePanelId idOnlyInTheTable : {kPanelListingBuy, kPanelListingSell, kPanelFundFlow})
         EXPECT_NE(nullptr, FindTradePanel(idOnlyInTheTable));
-    for (TradePanelId notBuilt : {kPanelListingBuy, kPanelListingSell})
-        EXPECT_EQ(nullptr, window.GetPanel(notBuilt)) << "not built: shows nothing";
-    // The fund flow exists only in the registry: no tree item reaches it.
-    EXPECT_NE(nullptr, window.GetPanel(kPanelFundFlow));
+    // These exist only in the registry: no tree item reaches them.
+    for (TradePanelId idOnlyInTheTable : {kPanelListingBuy, kPanelListingSell, kPanelFundFlow})
+        EXPECT_NE(nullptr, window.GetPanel(idOnlyInTheTable));
     EXPECT_FALSE(window.RegisterPanelFactory(13, Recorder()));
 
     Select(L"普通交易");

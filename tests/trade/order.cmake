@@ -3,6 +3,8 @@
 ostrane_add_test(order_rules_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/CommodityPickerRowsTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/DeliveryReminderRulesTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ListingRulesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/OrderBookTextsTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/OrderEntryCheckTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/OrderFormRulesTest.cpp

@@ -17,6 +17,11 @@
 //   void DeductOrder();                   after a successful order
 //   void OnCodeTaken();                   the panel took another code
 //   void OnShown();                       the panel was shown
+// and may hide these defaults of the ordinary panels:
+//   kVariant                              the checks "下单" runs
+//   int SendOrder(form, callback)         sends a passed order (Entrust)
+//   void ClearForNewCode()                price 0, price list emptied
+//   bool WantsDefaultPrice()              while the price is 0
 // Owner offers Core::MarketDataModel* MarketModel() and
 // ShowCommodity(code) (OrderPanelOwner.h).
 //
@@ -31,6 +36,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
@@ -53,6 +59,11 @@
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
+
+// The class a panel template hands to CTradeOrderPanel as T: the panel
+// itself, or the class that derives from it.
+template <class Derived, class Panel>
+using MostDerivedPanel = std::conditional_t<std::is_void_v<Derived>, Panel, Derived>;
 
 // Timer of the wait for a taken code's data.
 inline constexpr UINT_PTR ID_TIMER_COMMODITY_WAIT = 1;
@@ -149,7 +160,7 @@ public:
         limitDown = detail.limitDown;
         orderSummary.Update();
         FillPriceList(model->currentCommodity.orderBook, detail);
-        if (std::fabs(price) < kPriceTolerance) {
+        if (Self().WantsDefaultPrice()) {
             price = DefaultOrderPrice(T::kSide == OrderSide::Buy ? orderSummary.bestAsk : orderSummary.bestBid, detail);
             WritePrice();
         }
@@ -207,6 +218,23 @@ public:
         ::MoveWindow(tabGrid.m_hWnd, left, 0, width - left, height, TRUE);
     }
 
+    // Defaults of the ordinary panels (see above).
+    static constexpr OrderEntryVariant kVariant = OrderEntryVariant::Ordinary;
+
+    int SendOrder(const OrderEntryForm& form, Networking::RestApi::ResultCallback callback)
+    {
+        return Networking::RestApi::Instance()->Entrust(form.code, form.quantity, form.price, T::kOrderType,
+                                                        std::move(callback));
+    }
+
+    void ClearForNewCode()
+    {
+        price = 0;
+        ::SendMessageW(Item(IDC_ORDER_PRICE), CB_RESETCONTENT, 0, 0);
+    }
+
+    bool WantsDefaultPrice() const { return std::fabs(price) < kPriceTolerance; }
+
 protected:
     Core::MarketDataModel* Model() const { return owner != nullptr ? owner->MarketModel() : nullptr; }
     T& Self() { return static_cast<T&>(*this); }
@@ -228,6 +256,15 @@ protected:
     bool ReadPrice() { return this->DDX_Float(IDC_ORDER_PRICE, price, TRUE, 2) != FALSE; }
 
     std::weak_ptr<int> Alive() const { return alive_; }
+
+    // The "匿名显示" check box of the listing panels: written (a state other
+    // than 0, 1 or 2 counts as 0) or read into value.
+    bool ExchangeAnonymous(int id, int& value, BOOL save)
+    {
+        if (!save && (value < 0 || value > 2))
+            value = 0;
+        return this->DDX_Check(id, value, save) != FALSE;
+    }
 
 private:
     BOOL OnInitDialog(HWND, LPARAM)
@@ -333,8 +370,7 @@ private:
             return;
         name = info->name;
         this->DDX_Text(T::kNameId, name, FALSE);
-        price = 0;
-        ::SendMessageW(Item(IDC_ORDER_PRICE), CB_RESETCONTENT, 0, 0);
+        Self().ClearForNewCode();
         owner->ShowCommodity(taken);
         RestartWait();
     }
@@ -454,7 +490,7 @@ private:
         form.limitUp = limitUp;
         form.limitDown = limitDown;
         const OrderEntryVerdict verdict =
-            ValidateOrderEntry(OrderEntryVariant::Ordinary, form, OrderMarketFacts::Of(*model, form.code));
+            ValidateOrderEntry(T::kVariant, form, OrderMarketFacts::Of(*model, form.code));
         if (verdict.outcome == OrderEntryVerdict::Outcome::Unread)
             return;
         if (verdict.outcome == OrderEntryVerdict::Outcome::Refused) {
@@ -464,11 +500,10 @@ private:
         orderOutstanding = true;
         this->Lock(0);
         std::weak_ptr<int> alive = alive_;
-        api->Entrust(form.code, form.quantity, form.price, T::kOrderType,
-                     [this, alive](int result, const std::wstring& message) {
-                         if (!alive.expired())
-                             OnEntrustResult(result, message);
-                     });
+        Self().SendOrder(form, [this, alive](int result, const std::wstring& message) {
+            if (!alive.expired())
+                OnEntrustResult(result, message);
+        });
     }
 
     void OnEntrustResult(int result, const std::wstring& message)

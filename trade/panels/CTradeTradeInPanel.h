@@ -9,10 +9,11 @@
 
 namespace Views::Trade {
 
-template <class Owner>
-class CTradeTradeInPanel : public CTradeOrderPanel<CTradeTradeInPanel<Owner>, Owner> {
+// Derived: the listing panel that builds on this one (void for none).
+template <class Owner, class Derived = void>
+class CTradeTradeInPanel : public CTradeOrderPanel<MostDerivedPanel<Derived, CTradeTradeInPanel<Owner, Derived>>, Owner> {
 public:
-    using Base = CTradeOrderPanel<CTradeTradeInPanel<Owner>, Owner>;
+    using Base = CTradeOrderPanel<MostDerivedPanel<Derived, CTradeTradeInPanel<Owner, Derived>>, Owner>;
     enum { IDD = IDD_BUY_PANEL };
 
     static constexpr OrderSide kSide = OrderSide::Buy;

@@ -10,10 +10,11 @@
 
 namespace Views::Trade {
 
-template <class Owner>
-class CTradeTradeOutPanel : public CTradeOrderPanel<CTradeTradeOutPanel<Owner>, Owner> {
+// Derived: the listing panel that builds on this one (void for none).
+template <class Owner, class Derived = void>
+class CTradeTradeOutPanel : public CTradeOrderPanel<MostDerivedPanel<Derived, CTradeTradeOutPanel<Owner, Derived>>, Owner> {
 public:
-    using Base = CTradeOrderPanel<CTradeTradeOutPanel<Owner>, Owner>;
+    using Base = CTradeOrderPanel<MostDerivedPanel<Derived, CTradeTradeOutPanel<Owner, Derived>>, Owner>;
     enum { IDD = IDD_SELL_PANEL };
 
     static constexpr OrderSide kSide = OrderSide::Sell;

@@ -1,4 +1,4 @@
-// Control ids of the order panels (buy 278, sell 285), their order-book box
+// Control ids of the order panels (buy 278, sell 285, listing 357 and 359), their order-book box
 // (281), their tab grid (283) and the commodity-code picker (317). Shared by
 // the code and resources/trade.rc.
 #pragma once
@@ -24,6 +24,11 @@
 #define IDC_BUY_LIMIT 1172
 #define IDC_BUY_BOOK_PLACE 1198
 #define IDC_BUY_REFRESH 1335
+
+// Listing buy and sell panels (357, 359): the ids of the buy and sell
+// panels and "匿名显示"
+#define IDC_LISTING_BUY_ANONYMOUS 1389
+#define IDC_LISTING_SELL_ANONYMOUS 1390
 
 // Sell panel
 #define IDC_SELL_BOOK_PLACE 1199
