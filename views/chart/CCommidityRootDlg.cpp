@@ -26,6 +26,7 @@ CCommidityRootDlg::CCommidityRootDlg(Core::MarketDataModel& model, CCommidityRoo
 CCommidityRootDlg::~CCommidityRootDlg()
 {
     Unregister();
+    Clear();
 }
 
 void CCommidityRootDlg::Unregister()

@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "ui/CComponentDialog.h"
 #include "ui/WindowStackWnd.h"
+#include "views/bars/CCommidityBottomBarDlg.h"
 #include "views/bars/CCommidityToolbarDlg.h"
 #include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CChartPartDlg.h"
@@ -66,7 +67,11 @@ public:
     void LayoutParts() override;
     void InvalidateWindow() override;
     void FocusChart() override;
-    void ClearIndicatorHighlights() override {}
+    void ClearIndicatorHighlights() override { indicatorBar.ClearHighlights(); }
+    void SetIndicatorHighlight(int buttonId, bool highlighted) override
+    {
+        indicatorBar.SetHighlight(buttonId, highlighted);
+    }
     void SetPeriodButtonText(const std::wstring& text) override { toolBar.SetButtonText(text); }
 
     // Bars::PeriodMenuOwner
@@ -85,7 +90,7 @@ public:
     CChartContainerWnd chartContainer;
     CChartPartDlg<IDD_INFORMATION_PANEL> infoPanel;
     Bars::CCommidityToolbarDlg toolBar;
-    CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
+    Bars::CCommidityBottomBarDlg indicatorBar;
     CChartPartDlg<IDD_DETAIL> detailPane;
 
     BEGIN_MSG_MAP(CCommidityRootDlg)
@@ -99,7 +104,7 @@ public:
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnPageCommand(UINT code, int id, HWND control);
-    LRESULT OnSelectIndicator(UINT, WPARAM, LPARAM) { return 0; }
+    LRESULT OnSelectIndicator(UINT, WPARAM kind, LPARAM) { return CreateIndicator(static_cast<int>(kind)); }
     void OnTimer(UINT_PTR id) { OnChartTimer(static_cast<unsigned>(id)); }
     void Unregister();
 
