@@ -379,6 +379,7 @@ void CommodityPages::Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPt
     SetProvider(view, std::move(provider));
     computed->Calculate();
     view->Rescale();
+    view->UpdateLegend(view->maxCount - 1);
 }
 
 void CommodityPages::AddIndicatorView(int kind, ProviderPtr provider)
