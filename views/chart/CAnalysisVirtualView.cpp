@@ -1,6 +1,7 @@
 #include "views/chart/CAnalysisVirtualView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 
 #include "ui/CColorTable.h"
@@ -207,6 +208,10 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
         return;
     const int first = std::max(frame.firstBar, 0);
     const int end = std::min<long long>(static_cast<long long>(frame.firstBar) + frame.visibleBars, maxCount);
+    if (static_cast<float>(frame.plotWidth) < static_cast<float>(frame.visibleBars)) {
+        DrawColumns(dc, clip, frame, symmetricBase, first, end);
+        return;
+    }
     const int zeroY = frame.y(0.0);
     HGDIOBJ previousPen = ::GetCurrentObject(dc, OBJ_PEN);
     HGDIOBJ previousBrush = ::GetCurrentObject(dc, OBJ_BRUSH);
@@ -271,6 +276,81 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
         }
     }
     ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousPen);
+}
+
+void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
+                                       int first, int end)
+{
+    // Several bars share each pixel column: a line's points of one column
+    // become the column's first, lowest, highest and last point, which
+    // looks the same and costs a few points per column. Bars, sticks and
+    // markers become one line per column from the base to their extremes.
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    HGDIOBJ previousPen = ::GetCurrentObject(dc, OBJ_PEN);
+    const int zeroY = frame.y(0.0);
+    std::vector<POINT> points;
+    for (size_t line = 0; line < lineCounts.size(); ++line) {
+        const int count = lineCounts[line];
+        const int kind = lineKinds[line];
+        const bool polyline = kind == Analysis::kLine || kind == Analysis::kBrokenLine;
+        if (kind < Analysis::kBars || kind > Analysis::kBrokenLine)
+            continue;
+        HPEN pen = provider->GetPen(static_cast<int>(line), end - 1);
+        if (pen)
+            ::SelectObject(dc, pen);
+        points.clear();
+        bool open = false;
+        int columnX = INT_MIN, firstY = 0, lowY = 0, highY = 0, lastY = 0;
+        const auto flushColumn = [&]() {
+            if (!open)
+                return;
+            if (polyline) {
+                points.push_back(POINT{columnX, firstY});
+                points.push_back(POINT{columnX, lowY});
+                points.push_back(POINT{columnX, highY});
+                points.push_back(POINT{columnX, lastY});
+            } else {
+                const int base = symmetricBase ? zeroY : frame.bottom;
+                ::MoveToEx(dc, columnX, std::min(lowY, base), nullptr);
+                ::LineTo(dc, columnX, std::max(highY, base) + 1);
+            }
+            open = false;
+        };
+        const auto flushLine = [&]() {
+            flushColumn();
+            if (points.size() > 1)
+                ::Polyline(dc, points.data(), static_cast<int>(points.size()));
+            points.clear();
+        };
+        for (int bar = std::max(first, maxCount - count); bar < end; ++bar) {
+            const Analysis::SlotBox box = Analysis::SlotAt(bar - frame.firstBar, frame.plotLeft, frame.plotTop,
+                                                           frame.plotWidth, frame.bottom, frame.visibleBars,
+                                                           frame.bodyWidth);
+            if (box.left > clip.right)
+                break;
+            const int index = Analysis::ValueIndex(count, maxCount, bar);
+            if (index < 0 || box.right < clip.left)
+                continue;
+            const double value = provider->GetValue(static_cast<int>(line), index);
+            if (Analysis::IsMissing(kind, value, baseline)) {
+                flushLine();
+                continue;
+            }
+            const int y = frame.y(value);
+            if (open && box.centreX == columnX) {
+                lowY = std::min(lowY, y);
+                highY = std::max(highY, y);
+                lastY = y;
+                continue;
+            }
+            flushColumn();
+            open = true;
+            columnX = box.centreX;
+            firstY = lowY = highY = lastY = y;
+        }
+        flushLine();
+    }
     ::SelectObject(dc, previousPen);
 }
 

@@ -63,6 +63,8 @@ private:
     void DrawLegend(HDC dc, RECT box);
     void DrawScale(HDC dc, const Analysis::ValueMapping& mapping);
     void DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase);
+    // Zoomed out below a pixel a slot: one column of pixels at a time.
+    void DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int first, int end);
 };
 
 }  // namespace Views::VirtualViews
