@@ -338,6 +338,55 @@ TEST_F(IndicatorPagesTest, TheOverlayWidensTheCandlesScaleAndDrawsThroughIt)
     EXPECT_EQ(overlay->probeY, kLine->Geometry().PriceY(bar.high, kLine->range));
 }
 
+// Writes down where the host puts the slot of a bar.
+class SlotSpy : public CAnalysisVirtualView {
+public:
+    SlotSpy(const Views::VirtualViews::AnalysisProviderLookup* lookup, int bar) : CAnalysisVirtualView(lookup), bar_(bar) {}
+    void DrawOverlay(HDC, const RECT&, const Views::VirtualViews::OverlayFrame& frame) override
+    {
+        slotCentre = Views::Analysis::SlotAt(bar_ - frame.firstBar, frame.plotLeft, frame.plotTop, frame.plotWidth,
+                                             frame.bottom, frame.visibleBars, frame.bodyWidth)
+                         .centreX;
+    }
+    int slotCentre = -1;
+
+private:
+    int bar_;
+};
+
+TEST_F(IndicatorPagesTest, OnTheTimeSharePageAMinutesBarLiesUnderThatMinute)
+{
+    pages.SwitchMode(0);
+    Views::VirtualViews::CTimeChartVirtualView* timeShare = pages.TimeShareView();
+    ASSERT_NE(timeShare, nullptr);
+    ASSERT_GT(timeShare->slots, 0);
+    timeShare->refPrice = 10.0;
+    const int minute = 200;  // the 201st minute of the sessions
+    auto spy = std::make_unique<SlotSpy>(&pages, minute);
+    SlotSpy* overlay = spy.get();
+    pages.SetProvider(overlay, std::make_unique<TableProvider>(std::vector<std::vector<double>>{std::vector<double>(300, 10.0)},
+                                                               std::vector<int>{2}));
+    overlay->Rescale();
+    timeShare->overlay = std::move(spy);
+    timeShare->Layout();
+    Paint(timeShare);
+    const float pixelsPerMinute = timeShare->pixelsPerSlot / 30.0f;
+    // The minute's end on the time axis, less half a minute.
+    int64_t start = 0;
+    int left = minute;
+    for (const auto& session : timeShare->sessions) {
+        const int length = static_cast<int>((session.end - session.start) / 60);
+        if (left < length) {
+            start = session.start + left * 60;
+            break;
+        }
+        left -= length;
+    }
+    const int minuteX = timeShare->TimeToX(start + 60);
+    EXPECT_NEAR(overlay->slotCentre, minuteX - pixelsPerMinute / 2, pixelsPerMinute + 1.0f);
+    pages.RemoveView(overlay);
+}
+
 TEST_F(IndicatorPagesTest, BandsWithoutValuesLeaveTheCandlesScaleAlone)
 {
     OpenOnTheDailyPage(15);
