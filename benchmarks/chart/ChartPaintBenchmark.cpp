@@ -9,12 +9,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MarketDataModel.h"
 #include "views/chart/CChartContainerWnd.h"
 #include "views/chart/ChartWindowParts.h"
 #include "views/chart/CommodityPages.h"
+#include "views/providers/IndicatorProviderFactory.h"
 
 namespace {
 
@@ -90,6 +94,27 @@ double CursorMoveMicroseconds(Views::CChartContainerWnd& container)
     return total * 1000.0 / moves;
 }
 
+// The nine providers' recalculation after one tick on the newest bar.
+double RecalculationMilliseconds(Core::MarketDataModel& model)
+{
+    using Views::VirtualViews::DataProviders::CreateIndicatorProvider;
+    std::vector<std::unique_ptr<Views::VirtualViews::DataProviders::CAnalysisDataProvider>> providers;
+    for (int kind = 1; kind <= 9; ++kind) {
+        providers.push_back(CreateIndicatorProvider(static_cast<Views::IndicatorKind>(kind), model));
+        providers.back()->Calculate();
+    }
+    Core::KLineBar& newest = std::prev(model.currentCommodity.bars.end())->second;
+    const int ticks = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < ticks; ++i) {
+        newest.close += 0.01;
+        newest.high = std::max(newest.high, newest.close);
+        for (auto& provider : providers)
+            provider->Recalculate();
+    }
+    return MillisecondsSince(start) / ticks;
+}
+
 }  // namespace
 
 // An argument: another number of bars.
@@ -132,6 +157,26 @@ int main(int argc, char** argv)
     std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,
                 PaintMilliseconds(container, dc));
     std::printf("  cursor move with the crosshair:   %.2f us per move\n", CursorMoveMicroseconds(container));
+
+    // Three indicator panes stacked under the volume view and the bands
+    // over the candles.
+    container.SetBarWidth(11.0f);
+    container.ResetViews();
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd));
+    using Views::VirtualViews::DataProviders::CreateIndicatorProvider;
+    pages.AddIndicatorView(static_cast<int>(Views::IndicatorKind::Kdj),
+                           CreateIndicatorProvider(Views::IndicatorKind::Kdj, model));
+    pages.AddIndicatorView(static_cast<int>(Views::IndicatorKind::Cr),
+                           CreateIndicatorProvider(Views::IndicatorKind::Cr, model));
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    std::printf("With MACD, KDJ and CR panes and the BOLL overlay\n");
+    std::printf("  default zoom (%d bars in view):  %.2f ms per paint\n", container.visibleBars,
+                PaintMilliseconds(container, dc));
+    while (container.barWidth > Views::ChartContainerState::kMinBarWidth)
+        container.OnKeyDown(VK_DOWN);
+    std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,
+                PaintMilliseconds(container, dc));
+    std::printf("The nine indicators recalculated after one tick:  %.2f ms\n", RecalculationMilliseconds(model));
 
     ::SelectObject(dc, previous);
     ::DeleteObject(bitmap);

@@ -33,7 +33,10 @@ FIVE_MINUTE_DAYS = 5      # previous trading days that also have 5-minute bars
 QUIET_MINUTES = ((34200, 34380), (36000, 36300))
 FLAT_EVERY, FLAT_AT = 17, 8    # older daily bars that close at their open
 IDLE_EVERY, IDLE_AT = 23, 11   # older daily bars without a trade (volume 0)
-YOUNG_GOODS = {"400008": 3}    # listed only so many trading days ago (today's bar makes four)
+YOUNG_GOODS = {"400008": 3,    # listed only so many trading days ago (today's bar makes four)
+               "400006": 14}   # and fifteen
+UNCHANGED_FROM, UNCHANGED_DAYS = 120, 10  # older daily bars that close unchanged at the close before
+CONSTANT_GOODS = {"300003"}    # goods whose daily bars close at the issue price, day after day
 UNCOUNTED_GOODS = {"400007"}   # goods whose issued quantity is unknown (0)
 TICK_PAGE = 200           # ticks answered to a request without a count
 TRADE_PROBABILITY = 0.08  # per good and push round, inside the sessions
@@ -260,6 +263,8 @@ def generate_history(good: Good, days: list, rng: random.Random) -> int:
     price = good.issue_price
     older = days[:-FIVE_MINUTE_DAYS] if len(days) > FIVE_MINUTE_DAYS else []
     recent = days[len(older):]
+    if good.code in CONSTANT_GOODS:
+        older, recent = days, []
     for number, day in enumerate(older):
         up, down = limits_of(price)
         opening = min(up, max(down, price + round(price * rng.gauss(0, 0.005))))
@@ -267,6 +272,8 @@ def generate_history(good: Good, days: list, rng: random.Random) -> int:
         closing = min(up, max(down, round(opening * (1 + move))))
         if number % FLAT_EVERY == FLAT_AT:
             closing = opening
+        if UNCHANGED_FROM <= number < UNCHANGED_FROM + UNCHANGED_DAYS or good.code in CONSTANT_GOODS:
+            opening = closing = price
         high = min(up, max(opening, closing) + abs(round(price * rng.gauss(0, 0.006))))
         low = max(down, min(opening, closing) - abs(round(price * rng.gauss(0, 0.006))))
         volume = int(22000 * rng.uniform(0.6, 1.5))

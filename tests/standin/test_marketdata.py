@@ -512,6 +512,18 @@ class CommoditySeriesTest(StandinCase):
         detail = read_detail(self.ask(client, "commodity 400007 4 0 -1", 5))
         self.assertEqual(0.0, detail["totalQuantity"])
 
+    def test_daily_bars_for_the_indicators(self):
+        client = self.connect()
+        _, _, daily = read_bars(self.ask(client, f"commodity {CODE} 13 0 -1", 11))
+        closes = [b["close"] for b in daily]
+        runs = [i for i in range(80, len(closes) - 10) if len(set(closes[i - 1:i + 10])) == 1]
+        self.assertTrue(runs, "no ten unchanged closes")
+        _, _, constant = read_bars(self.ask(client, "commodity 300003 13 0 -1", 11))
+        self.assertEqual(1, len({b["close"] for b in constant[:-1]}))
+        self.assertGreaterEqual(len(constant), 80)
+        _, _, young = read_bars(self.ask(client, "commodity 400006 13 0 -1", 11))
+        self.assertIn(len(young), (14, 15))
+
     def test_daily_and_five_minute_bars(self):
         client = self.connect()
         detail = read_detail(self.ask(client, f"commodity {CODE} 4 0 -1", 5))

@@ -7,12 +7,25 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "views/chart/ChartSurface.h"
 
 namespace Views::VirtualViews {
+
+// Where an overlay draws: its host's plot, slots and value-to-y mapping.
+struct OverlayFrame {
+    int plotLeft = 0;
+    int plotTop = 0;
+    int plotWidth = 0;
+    int bottom = 0;
+    int visibleBars = 0;
+    int firstBar = 0;
+    float bodyWidth = 0.0f;
+    std::function<int(double)> y;
+};
 
 class CChartVirtualView {
 public:
@@ -44,6 +57,12 @@ public:
     virtual void SnapCursorY(POINT&) {}
     // True when the view consumed the key.
     virtual bool OnKey(UINT) { return false; }
+    // As an overlay: widens low and high to its values over the bars;
+    // false (nothing changed) without values.
+    virtual bool WidenRange(int /*firstBar*/, int /*endBar*/, double& /*low*/, double& /*high*/) { return false; }
+    // As an overlay: its lines through the host's frame, then its legend
+    // in `legendBox`.
+    virtual void DrawOverlay(HDC, const RECT& /*clip*/, const OverlayFrame&) {}
 
     RECT rect{};
     RECT legendRect{};

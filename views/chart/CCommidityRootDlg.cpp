@@ -28,6 +28,7 @@ CCommidityRootDlg::~CCommidityRootDlg()
     *alive_ = false;
     EndQuickOrderRun();
     Unregister();
+    Clear();
 }
 
 void CCommidityRootDlg::Unregister()

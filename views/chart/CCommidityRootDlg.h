@@ -23,6 +23,7 @@
 #include "trade/dialogs/CShortCutSellDlg.h"
 #include "ui/CComponentDialog.h"
 #include "ui/WindowStackWnd.h"
+#include "views/bars/CCommidityBottomBarDlg.h"
 #include "views/bars/CCommidityToolbarDlg.h"
 #include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CChartPartDlg.h"
@@ -80,7 +81,11 @@ public:
     void LayoutParts() override;
     void InvalidateWindow() override;
     void FocusChart() override;
-    void ClearIndicatorHighlights() override {}
+    void ClearIndicatorHighlights() override { indicatorBar.ClearHighlights(); }
+    void SetIndicatorHighlight(int buttonId, bool highlighted) override
+    {
+        indicatorBar.SetHighlight(buttonId, highlighted);
+    }
     void SetPeriodButtonText(const std::wstring& text) override { toolBar.SetButtonText(text); }
 
     // Bars::PeriodMenuOwner
@@ -111,7 +116,7 @@ public:
     CChartContainerWnd chartContainer;
     CCommidityInfoDlg infoPanel;
     Bars::CCommidityToolbarDlg toolBar;
-    CChartPartDlg<IDD_INDICATOR_BAR> indicatorBar;
+    Bars::CCommidityBottomBarDlg indicatorBar;
     CCommidityDetailDlg detailPane;
 
     BEGIN_MSG_MAP(CCommidityRootDlg)
@@ -125,7 +130,7 @@ public:
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnPageCommand(UINT code, int id, HWND control);
-    LRESULT OnSelectIndicator(UINT, WPARAM, LPARAM) { return 0; }
+    LRESULT OnSelectIndicator(UINT, WPARAM kind, LPARAM) { return CreateIndicator(static_cast<int>(kind)); }
     void OnTimer(UINT_PTR id) { OnChartTimer(static_cast<unsigned>(id)); }
     void Unregister();
 

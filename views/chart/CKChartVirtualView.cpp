@@ -135,7 +135,11 @@ void CKChartVirtualView::DrawYCursorLabel(HDC dc, POINT point)
 
 void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
 {
-    range = KLineGeometry::RangeOf(bars.Bars(), KLineGeometry::Visible(bars.Size(), firstBar, visibleBars));
+    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    range = KLineGeometry::RangeOf(bars.Bars(), span);
+    // The bands drawn over the candles share their scale.
+    if (overlay && !span.Empty())
+        overlay->WidenRange(static_cast<int>(span.first), static_cast<int>(span.end), range.low, range.high);
     Utils::FillSolidRect(dc, clip, Colour(0));
     ::SetBkMode(dc, TRANSPARENT);
     const KLineGeometry geometry = Geometry();
@@ -143,8 +147,16 @@ void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
     DrawPriceScale(dc, geometry);
     DrawCandles(dc, geometry, clip);
     if (overlay) {
-        overlay->firstBar = firstBar;
-        overlay->Draw(dc, clip);
+        OverlayFrame frame;
+        frame.plotLeft = plotRect.left;
+        frame.plotTop = plotRect.top;
+        frame.plotWidth = plotRect.right - plotRect.left;
+        frame.bottom = plotRect.bottom;
+        frame.visibleBars = visibleBars;
+        frame.firstBar = firstBar;
+        frame.bodyWidth = candleWidth;
+        frame.y = [this, &geometry](double value) { return geometry.PriceY(value, range); };
+        overlay->DrawOverlay(dc, clip, frame);
     } else {
         DrawLines(dc, geometry, firstBar, visibleBars, clip);
     }

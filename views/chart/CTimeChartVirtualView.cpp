@@ -64,6 +64,10 @@ TimeShare::PriceScale CTimeChartVirtualView::Scale() const
     TimeShare::PriceScale scale;
     scale.refPrice = refPrice;
     scale.maxDeviation = maxDeviation;
+    // The bands drawn over the price line share its scale.
+    double low = refPrice, high = refPrice;
+    if (overlay && overlay->WidenRange(0, OverlaySlots(), low, high))
+        scale.maxDeviation = std::max({scale.maxDeviation, high - refPrice, refPrice - low});
     scale.rows = priceRows;
     scale.rowHeight = (priceRect.bottom - priceRect.top - legendHeight) / std::max(priceRows, 1);
     scale.bottom = priceRect.bottom;
@@ -136,7 +140,7 @@ void CTimeChartVirtualView::Layout()
     legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + legendHeight};
     plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
     if (overlay) {
-        overlay->visibleBars = 240;
+        overlay->visibleBars = OverlaySlots();
         overlay->rect = RECT{rect.left, rect.top, rect.right, priceBottom};
         overlay->Layout();
     }
@@ -164,10 +168,27 @@ void CTimeChartVirtualView::Draw(HDC dc, const RECT& clip)
     if (Meets(clip, priceRect)) {
         DrawPriceArea(dc);
         if (overlay)
-            overlay->Draw(dc, clip);
+            DrawOverlay(dc, clip);
     }
     if (Meets(clip, volumeRect))
         DrawVolumeArea(dc);
+}
+
+void CTimeChartVirtualView::DrawOverlay(HDC dc, const RECT& clip)
+{
+    const TimeShare::PriceScale scale = Scale();
+    if (scale.rowHeight <= 0)
+        return;
+    OverlayFrame frame;
+    frame.plotLeft = PlotLeft();
+    frame.plotTop = scale.GridTop();
+    frame.plotWidth = static_cast<int>(static_cast<float>(slots) * pixelsPerSlot);
+    frame.bottom = priceRect.bottom;
+    frame.visibleBars = OverlaySlots();
+    frame.firstBar = 0;
+    frame.bodyWidth = static_cast<float>(frame.plotWidth) / (static_cast<float>(std::max(frame.visibleBars, 1)) * 1.1f);
+    frame.y = [&scale](double value) { return scale.Y(value); };
+    overlay->DrawOverlay(dc, clip, frame);
 }
 
 void CTimeChartVirtualView::DrawSlotLines(HDC dc, int top, int bottom)

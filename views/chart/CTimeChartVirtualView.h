@@ -84,6 +84,9 @@ private:
     void TakeModelData();
     int PlotLeft() const { return priceRect.left + labelColumnWidth; }
     TimeShare::PriceScale Scale() const;
+    // Minutes of the sessions: the overlay's slots, one per minute bar.
+    int OverlaySlots() const { return slots * 30; }
+    void DrawOverlay(HDC dc, const RECT& clip);
     // Where the lines are carried to: the present, unless the day is closed.
     std::optional<int64_t> CarryTo() const;
     void DrawPriceArea(HDC dc);

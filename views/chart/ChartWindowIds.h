@@ -15,3 +15,9 @@
 
 // wParam: the indicator kind.
 #define WM_SELECT_INDICATOR (WM_USER + 10001)
+
+// The indicator bar (template 249): its tab buttons.
+#define IDC_INDICATOR_TAB_B_LEFT 1217
+#define IDC_INDICATOR_TAB_A_LEFT 1303
+#define IDC_INDICATOR_TAB_A_RIGHT 1266
+#define IDC_INDICATOR_TAB_B_RIGHT 1304

@@ -20,6 +20,8 @@ public:
     virtual void FocusChart() = 0;
 
     virtual void ClearIndicatorHighlights() = 0;
+    // The indicator bar's button of that id drawn highlighted or not.
+    virtual void SetIndicatorHighlight(int /*buttonId*/, bool /*highlighted*/) {}
     virtual void SetPeriodButtonText(const std::wstring& text) = 0;
     virtual void ShowTickList() = 0;
     virtual void ShowPriceTable() = 0;

@@ -5,12 +5,14 @@
 
 #include "core/TradingCalendar.h"
 #include "foundation/Clock.h"
+#include "views/chart/CAnalysisVirtualView.h"
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/ChartTexts.h"
 #include "views/kline/PeriodCommands.h"
+#include "views/providers/IndicatorProviderFactory.h"
 
 namespace Views {
 
@@ -70,6 +72,7 @@ void CommodityPages::ShowTimeShare()
         view->leftLabelColumn = true;
         timeShareView = view;
         container_.AddView(view);
+        overlayIndicator = 0;
         model_.currentCommodity.ClearBars();
     }
     container_.barWidth = GetBarWidth();
@@ -97,6 +100,7 @@ void CommodityPages::ShowKLine()
     if (kLineView) {
         SetPeriod(period);
         ResetKLineViews();
+        CalculateAll();
         return;
     }
     BuildKLineViews();
@@ -113,6 +117,7 @@ void CommodityPages::ShowKLine()
 void CommodityPages::BuildKLineViews()
 {
     parts_.ClearIndicatorHighlights();
+    overlayIndicator = 0;
     RemoveViews();
     kLineView = new VirtualViews::CKChartVirtualView(&model_);
     kLineView->SetTitle(model_.currentCommodity.name);
@@ -167,6 +172,9 @@ void CommodityPages::RemoveViews()
     textView = nullptr;
     kLineView = nullptr;
     volumeView = nullptr;
+    Clear();
+    indicatorViews.clear();
+    selectedIndicator = 0;
     container_.RemoveAllViews();
 }
 
@@ -241,6 +249,7 @@ void CommodityPages::OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateK
             timeShareView->RefreshData();
         break;
     case ChartUpdateKind::Bars:
+        RecalculateAll();
         container_.RefreshViews();
         break;
     default:
@@ -268,6 +277,7 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
         }
         if (volumeView)
             volumeView->Reset();
+        CalculateAll();
         container_.ResetViews();
         break;
     case ChartUpdateKind::TextPage:
@@ -330,6 +340,101 @@ void CommodityPages::StartNewDayIfDateChanged()
                                    CommodityDataKind::TextPage})
         Request(kind, 0, -1);
     RequestChartData();
+}
+
+int CommodityPages::CreateIndicator(int kind)
+{
+    if (kind < static_cast<int>(IndicatorKind::Macd) || kind > static_cast<int>(IndicatorKind::Cr))
+        return 0;
+    ProviderPtr provider = VirtualViews::DataProviders::CreateIndicatorProvider(static_cast<IndicatorKind>(kind), model_);
+    if (!provider)
+        return 0;
+    if (kind == static_cast<int>(IndicatorKind::Boll))
+        ToggleOverlay(0, kind, std::move(provider));
+    else
+        ShowIndicator(kind, std::move(provider));
+    return 1;
+}
+
+void CommodityPages::ShowIndicator(int kind, ProviderPtr provider)
+{
+    if (indicatorViews.empty())
+        AddIndicatorView(kind, std::move(provider));
+    else
+        ReplaceIndicator(kind, std::move(provider));
+}
+
+VirtualViews::CAnalysisVirtualView* CommodityPages::NewIndicatorView()
+{
+    auto* view = new VirtualViews::CAnalysisVirtualView(this);
+    view->leftLabelColumn = mode == kPageTimeShare;
+    if (mode == kPageTimeShare && timeShareView)
+        view->fixedSlots = timeShareView->slots * 30;
+    return view;
+}
+
+void CommodityPages::Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPtr provider)
+{
+    VirtualViews::DataProviders::CAnalysisDataProvider* computed = provider.get();
+    SetProvider(view, std::move(provider));
+    computed->Calculate();
+    view->Rescale();
+    view->UpdateLegend(view->maxCount - 1);
+}
+
+void CommodityPages::AddIndicatorView(int kind, ProviderPtr provider)
+{
+    VirtualViews::CAnalysisVirtualView* view = NewIndicatorView();
+    indicatorViews.push_back(view);
+    container_.AddView(view);
+    Attach(view, std::move(provider));
+    container_.Repaint();
+    MoveHighlight(kind);
+}
+
+void CommodityPages::ReplaceIndicator(int kind, ProviderPtr provider)
+{
+    if (indicatorViews.empty())
+        return;
+    Attach(indicatorViews.back(), std::move(provider));
+    container_.Repaint();
+    MoveHighlight(kind);
+}
+
+void CommodityPages::MoveHighlight(int kind)
+{
+    parts_.SetIndicatorHighlight(kIndicatorButtonBase + selectedIndicator, false);
+    parts_.InvalidateWindow();
+    parts_.SetIndicatorHighlight(kIndicatorButtonBase + kind, true);
+    parts_.InvalidateWindow();
+    selectedIndicator = kind;
+}
+
+void CommodityPages::ToggleOverlay(size_t viewIndex, int kind, ProviderPtr provider)
+{
+    const auto& views = container_.Views();
+    if (viewIndex >= views.size())
+        return;
+    VirtualViews::CChartVirtualView* host = views[viewIndex].get();
+    if (host->overlay) {
+        RemoveView(static_cast<VirtualViews::CAnalysisVirtualView*>(host->overlay.get()));
+        host->overlay.reset();
+    }
+    parts_.SetIndicatorHighlight(kIndicatorButtonBase + overlayIndicator, false);
+    parts_.InvalidateWindow();
+    if (kind == overlayIndicator) {
+        overlayIndicator = 0;
+    } else {
+        VirtualViews::CAnalysisVirtualView* view = NewIndicatorView();
+        view->surface = host->surface;
+        host->overlay.reset(view);
+        Attach(view, std::move(provider));
+        parts_.SetIndicatorHighlight(kIndicatorButtonBase + kind, true);
+        parts_.InvalidateWindow();
+        overlayIndicator = kind;
+        host->Layout();
+    }
+    container_.Repaint();
 }
 
 float CommodityPages::GetBarWidth()

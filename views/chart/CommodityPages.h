@@ -15,6 +15,8 @@
 #include "core/ChartUpdateKind.h"
 #include "core/CommodityData.h"
 #include "core/MarketDataModel.h"
+#include "views/IndicatorKind.h"
+#include "views/chart/CAnalysisViewDataRouter.h"
 #include "views/chart/ChartContainerState.h"
 #include "views/chart/ChartDataSource.h"
 #include "views/chart/ChartWindowParts.h"
@@ -26,6 +28,7 @@ class CTimeChartVirtualView;
 class CTextVirtualView;
 class CKChartVirtualView;
 class CKChartQuantityVirtualView;
+class CAnalysisVirtualView;
 }  // namespace VirtualViews
 
 enum CommodityPage : int {
@@ -38,7 +41,8 @@ enum CommodityPage : int {
     kStartWithQuickSell = 101,
 };
 
-class CommodityPages : public ChartDataSource {
+class CommodityPages : public ChartDataSource,
+                       public VirtualViews::CAnalysisViewDataRouter<VirtualViews::CAnalysisVirtualView> {
 public:
     static constexpr unsigned ID_TIMER_CHART_MINUTE = 1000;
     static constexpr unsigned kMinuteTimerMs = 60000;
@@ -71,6 +75,21 @@ public:
     void OnMarketDataReset(Core::CommodityData& data, ChartUpdateKind kind);
     void OnChartTimer(unsigned timerId);
 
+    // ---- indicators (the indicator bar's buttons)
+    static constexpr int kIndicatorButtonBase = 8192;
+    using ProviderPtr = std::unique_ptr<VirtualViews::DataProviders::CAnalysisDataProvider>;
+    // WM_SELECT_INDICATOR: 1 when the kind is an indicator, else 0.
+    int CreateIndicator(int kind);
+    // A new indicator view under the others.
+    void AddIndicatorView(int kind, ProviderPtr provider);
+    // The provider of the last indicator view is replaced.
+    void ReplaceIndicator(int kind, ProviderPtr provider);
+    void ShowIndicator(int kind, ProviderPtr provider);
+    // The overlay of the container's view at the index: attached, or
+    // removed when the same kind is shown already.
+    void ToggleOverlay(size_t viewIndex, int kind, ProviderPtr provider);
+    const std::vector<VirtualViews::CAnalysisVirtualView*>& IndicatorViews() const { return indicatorViews; }
+
     // ---- ChartDataSource
     float GetBarWidth() override;
     int GetTotalBars() override;
@@ -89,6 +108,8 @@ public:
     int period = 86400;
     int mode = 0;
     int64_t lastTimeShareRepaint = 0;
+    int selectedIndicator = 0;
+    int overlayIndicator = 0;
 
 protected:
     Core::MarketDataModel& model_;
@@ -106,12 +127,17 @@ private:
     void Request(CommodityDataKind kind, int start, int count);
     // A new trading day on the server: yesterday's series and ticks go.
     void StartNewDayIfDateChanged();
+    VirtualViews::CAnalysisVirtualView* NewIndicatorView();
+    // Calculates and scales the view's new provider.
+    void Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPtr provider);
+    void MoveHighlight(int kind);
 
     std::vector<int> pageHistory;
     VirtualViews::CTimeChartVirtualView* timeShareView = nullptr;
     VirtualViews::CTextVirtualView* textView = nullptr;
     VirtualViews::CKChartVirtualView* kLineView = nullptr;
     VirtualViews::CKChartQuantityVirtualView* volumeView = nullptr;
+    std::vector<VirtualViews::CAnalysisVirtualView*> indicatorViews;
     int64_t serverDate_ = 0;
 };
 

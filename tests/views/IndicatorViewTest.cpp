@@ -1,0 +1,402 @@
+// The indicator views: the router's ownership of the providers, the legend,
+// the chart window's indicator operations and the BOLL overlay on the
+// K-line and time-share pages.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChartFakes.h"
+#include "core/MarketDataModel.h"
+#include "foundation/Clock.h"
+#include "views/chart/CAnalysisVirtualView.h"
+#include "views/chart/CKChartVirtualView.h"
+#include "views/chart/CTimeChartVirtualView.h"
+#include "views/chart/CommodityPages.h"
+#include "views/providers/IndicatorProviderFactory.h"
+
+namespace {
+
+using Views::VirtualViews::CAnalysisViewDataRouter;
+using Views::VirtualViews::CAnalysisVirtualView;
+using Views::VirtualViews::DataProviders::CAnalysisDataProvider;
+
+// 2026-12-14 00:00 UTC, a Monday.
+constexpr int64_t kMonday = 1'797'206'400;
+constexpr double kNoValue = 1e20;
+
+class NoBars : public Views::Indicators::BarSource {
+public:
+    int BarCount() const override { return 0; }
+    void CopyBars(std::vector<Views::Indicators::PriceBar>& bars) const override { bars.clear(); }
+};
+
+// Fixed lines; counts its destruction and its calculations.
+class TableProvider : public CAnalysisDataProvider {
+public:
+    TableProvider(std::vector<std::vector<double>> table, std::vector<int> kinds, int* destroyed = nullptr)
+        : CAnalysisDataProvider(noBars), lines(std::move(table)), destroyed_(destroyed)
+    {
+        lineKinds = std::move(kinds);
+        baseline = kNoValue;
+        title = L"T(1)";
+    }
+    ~TableProvider() override
+    {
+        if (destroyed_)
+            ++*destroyed_;
+    }
+    void Calculate() override { ++calculations; }
+    void Recalculate() override { ++recalculations; }
+    int GetCount(int line) override { return static_cast<int>(lines.at(static_cast<size_t>(line)).size()); }
+    double GetValue(int line, int index) override { return lines.at(static_cast<size_t>(line)).at(static_cast<size_t>(index)); }
+    void GetLegend(int, std::wstring& format, COLORREF& colour) override
+    {
+        format = L"V:%.02f";
+        colour = 0;
+    }
+    HPEN GetPen(int, int) override { return nullptr; }
+
+    std::vector<std::vector<double>> lines;
+    int calculations = 0;
+    int recalculations = 0;
+
+private:
+    NoBars noBars;
+    int* destroyed_;
+};
+
+// ---- the router
+
+class RouterTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TableProvider> Provider() { return std::make_unique<TableProvider>(std::vector<std::vector<double>>{{1, 2}}, std::vector<int>{2}, &destroyed); }
+
+    int destroyed = 0;
+    CAnalysisViewDataRouter<CAnalysisVirtualView> router;
+    CAnalysisVirtualView first{&router};
+    CAnalysisVirtualView second{&router};
+};
+
+TEST_F(RouterTest, ANewProviderForAKnownViewDeletesTheOldOne)
+{
+    auto provider = Provider();
+    TableProvider* kept = provider.get();
+    EXPECT_TRUE(router.SetProvider(&first, Provider()));
+    EXPECT_TRUE(router.SetProvider(&first, std::move(provider)));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(router.ProviderOf(&first), kept);
+    EXPECT_EQ(router.Size(), 1u);
+}
+
+TEST_F(RouterTest, RemoveViewAndClearDeleteTheProviders)
+{
+    router.SetProvider(&first, Provider());
+    router.SetProvider(&second, Provider());
+    router.RemoveView(&first);
+    router.RemoveView(&first);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(router.ProviderOf(&first), nullptr);
+    router.Clear();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(router.Size(), 0u);
+}
+
+TEST_F(RouterTest, CalculateAllRescalesAndRecalculateAllRefreshes)
+{
+    auto provider = Provider();
+    TableProvider* lines = provider.get();
+    router.SetProvider(&first, std::move(provider));
+    router.CalculateAll();
+    EXPECT_EQ(lines->calculations, 1);
+    EXPECT_EQ(first.maxCount, 2);
+    lines->lines[0].push_back(9);
+    router.RecalculateAll();
+    EXPECT_EQ(lines->recalculations, 1);
+    EXPECT_EQ(first.maxCount, 3);
+    EXPECT_DOUBLE_EQ(first.range.high, 9);
+}
+
+TEST_F(RouterTest, TheLegendKeepsItsTextForAMissingValue)
+{
+    router.SetProvider(&first, std::make_unique<TableProvider>(std::vector<std::vector<double>>{{1, kNoValue, 3}, {5, 6}},
+                                                               std::vector<int>{4, 2}));
+    first.Rescale();
+    EXPECT_FALSE(first.UpdateLegend(-1));
+    EXPECT_FALSE(first.UpdateLegend(3));
+    ASSERT_TRUE(first.UpdateLegend(0));
+    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:1.00", L""}));
+    ASSERT_TRUE(first.UpdateLegend(1));
+    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:1.00", L"V:5.00"}));
+    ASSERT_TRUE(first.UpdateLegend(2));
+    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:3.00", L"V:6.00"}));
+}
+
+// ---- the chart window's operations
+
+class HighlightParts : public Views::ChartWindowParts {
+public:
+    void SelectPageButton(int) override {}
+    void LayoutParts() override {}
+    void InvalidateWindow() override {}
+    void FocusChart() override {}
+    void ClearIndicatorHighlights() override { highlighted.clear(); }
+    void SetIndicatorHighlight(int id, bool on) override
+    {
+        if (on)
+            highlighted.insert(id);
+        else
+            highlighted.erase(id);
+    }
+    void SetPeriodButtonText(const std::wstring&) override {}
+    void ShowTickList() override {}
+    void ShowPriceTable() override {}
+    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
+    void InfoUpdateAll() override {}
+    void InfoUpdateTrades() override {}
+    void InfoUpdateBook() override {}
+    void DetailTicksChanged() override {}
+    void DetailPriceTableChanged() override {}
+    void ForwardQuoteToQuickDialogs() override {}
+
+    std::set<int> highlighted;
+};
+
+class IndicatorPagesTest : public ::testing::Test {
+protected:
+    IndicatorPagesTest()
+    {
+        model.serverClock.Synchronise(kMonday + 36000);
+        model.currentCommodity.code = L"200003";
+        model.currentCommodity.name = L"青花瓷瓶";
+        container.owner = &pages;
+        container.SetClientSize(1000, 620);
+    }
+    // Daily bars rising by one a day, highs two above the close; zigzag:
+    // closes 10 and 30 by turns, the bands far outside the candles.
+    void OpenOnTheDailyPage(int count, bool zigzag = false)
+    {
+        model.currentCommodity.barPeriod = 86400;
+        for (int i = 0; i < count; ++i) {
+            Core::KLineBar bar;
+            bar.time = kMonday - (count - i) * 86400 + 54000;
+            bar.close = zigzag ? (i % 2 ? 30 : 10) : 10 + i;
+            bar.open = bar.low = bar.close - 1;
+            bar.high = bar.close + 2;
+            bar.volume = 100;
+            model.currentCommodity.bars[bar.time] = bar;
+        }
+        pages.SwitchMode(1);
+    }
+    Views::VirtualViews::CAnalysisVirtualView* Overlay(Views::VirtualViews::CChartVirtualView* host)
+    {
+        return static_cast<CAnalysisVirtualView*>(host->overlay.get());
+    }
+    // Paints the view on a memory bitmap.
+    void Paint(Views::VirtualViews::CChartVirtualView* view)
+    {
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1000, 620);
+        HGDIOBJ previous = ::SelectObject(dc, bitmap);
+        view->Draw(dc, view->rect);
+        ::SelectObject(dc, previous);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+    }
+
+    pando::Utility::ScopedClockPin pin{1'000'000, kMonday};
+    Core::MarketDataModel model;
+    ChartTesting::RecordingSurface surface;
+    Views::ChartContainerState container{surface};
+    HighlightParts parts;
+    Views::CommodityPages pages{model, container, parts};
+};
+
+TEST_F(IndicatorPagesTest, ASecondIndicatorReplacesTheFirstInOneView)
+{
+    OpenOnTheDailyPage(80);
+    EXPECT_EQ(pages.CreateIndicator(1), 1);
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    CAnalysisVirtualView* view = pages.IndicatorViews().front();
+    ASSERT_EQ(container.Views().size(), 3u);
+    EXPECT_EQ(container.Views()[2].get(), view);
+    EXPECT_EQ(view->title, L"MACD(12,26,9)");
+    EXPECT_TRUE(view->symmetric);
+    EXPECT_EQ(parts.highlighted, std::set<int>{8193});
+    // 620 pixels less the time axis: 300, 150 and 150.
+    EXPECT_EQ(container.Views()[0]->rect.bottom, 300);
+    EXPECT_EQ(container.Views()[1]->rect.bottom, 450);
+    EXPECT_EQ(view->rect.bottom, 600);
+
+    EXPECT_EQ(pages.CreateIndicator(2), 1);
+    EXPECT_EQ(pages.IndicatorViews().size(), 1u);
+    EXPECT_EQ(pages.IndicatorViews().front(), view);
+    EXPECT_EQ(container.Views().size(), 3u);
+    EXPECT_EQ(view->title.substr(0, 3), L"KDJ");
+    EXPECT_EQ(parts.highlighted, std::set<int>{8194});
+    EXPECT_EQ(pages.selectedIndicator, 2);
+    EXPECT_EQ(pages.Size(), 1u);
+}
+
+TEST_F(IndicatorPagesTest, BollTwiceTogglesTheOverlay)
+{
+    OpenOnTheDailyPage(80);
+    Views::VirtualViews::CChartVirtualView* kLine = pages.KLineView();
+    EXPECT_EQ(pages.CreateIndicator(3), 1);
+    ASSERT_NE(Overlay(kLine), nullptr);
+    EXPECT_EQ(Overlay(kLine)->title, L"BOLL(20,2)");
+    EXPECT_EQ(pages.overlayIndicator, 3);
+    EXPECT_EQ(parts.highlighted, std::set<int>{8195});
+    EXPECT_TRUE(pages.IndicatorViews().empty());
+    EXPECT_EQ(container.Views().size(), 2u);
+
+    EXPECT_EQ(pages.CreateIndicator(3), 1);
+    EXPECT_EQ(Overlay(kLine), nullptr);
+    EXPECT_EQ(pages.overlayIndicator, 0);
+    EXPECT_TRUE(parts.highlighted.empty());
+    EXPECT_EQ(pages.Size(), 0u);
+}
+
+TEST_F(IndicatorPagesTest, TheTimeSharePageDropsTheOverlayAndTheHighlights)
+{
+    OpenOnTheDailyPage(80);
+    pages.CreateIndicator(3);
+    pages.CreateIndicator(1);
+    pages.SwitchMode(0);
+    EXPECT_EQ(pages.overlayIndicator, 0);
+    EXPECT_TRUE(parts.highlighted.empty());
+    EXPECT_TRUE(pages.IndicatorViews().empty());
+    EXPECT_EQ(pages.Size(), 0u);
+    EXPECT_EQ(container.Views().size(), 1u);
+}
+
+TEST_F(IndicatorPagesTest, KindsOutsideTheIndicatorsAreIgnored)
+{
+    OpenOnTheDailyPage(80);
+    EXPECT_EQ(pages.CreateIndicator(0), 0);
+    EXPECT_EQ(pages.CreateIndicator(10), 0);
+    EXPECT_TRUE(pages.IndicatorViews().empty());
+    EXPECT_EQ(pages.Size(), 0u);
+    EXPECT_TRUE(parts.highlighted.empty());
+}
+
+TEST_F(IndicatorPagesTest, AnIndicatorOnTheTimeSharePageKeepsALabelColumnAndMinuteSlots)
+{
+    pages.SwitchMode(0);
+    EXPECT_EQ(pages.CreateIndicator(1), 1);
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    CAnalysisVirtualView* view = pages.IndicatorViews().front();
+    EXPECT_TRUE(view->leftLabelColumn);
+    EXPECT_EQ(view->plotRect.left, view->rect.left + 90);
+    EXPECT_EQ(view->fixedSlots, pages.TimeShareView()->slots * 30);
+}
+
+// An overlay that writes down where its host maps a value.
+class FrameSpy : public CAnalysisVirtualView {
+public:
+    FrameSpy(const Views::VirtualViews::AnalysisProviderLookup* lookup, double probe)
+        : CAnalysisVirtualView(lookup), probe_(probe)
+    {
+    }
+    void DrawOverlay(HDC dc, const RECT& clip, const Views::VirtualViews::OverlayFrame& frame) override
+    {
+        probeY = frame.y ? frame.y(probe_) : -1;
+        CAnalysisVirtualView::DrawOverlay(dc, clip, frame);
+    }
+    int probeY = -1;
+
+private:
+    double probe_;
+};
+
+TEST_F(IndicatorPagesTest, TheOverlayWidensTheCandlesScaleAndDrawsThroughIt)
+{
+    OpenOnTheDailyPage(80);
+    Views::VirtualViews::CKChartVirtualView* kLine = pages.KLineView();
+    Paint(kLine);
+    const Views::PriceRange without = kLine->range;
+    const Core::KLineBar bar = kLine->bars.Bars()[40];
+    std::vector<double> values(80, 20.0);
+    values[40] = 500.0;
+    values[41] = 1.0;
+    values[79] = -300.0;  // not visible: the range takes only the bars shown
+    auto spy = std::make_unique<FrameSpy>(&pages, bar.high);
+    FrameSpy* overlay = spy.get();
+    pages.SetProvider(overlay, std::make_unique<TableProvider>(std::vector<std::vector<double>>{values}, std::vector<int>{2}));
+    overlay->Rescale();
+    kLine->overlay = std::move(spy);
+    container.firstBar = 0;
+    kLine->firstBar = 0;
+    kLine->visibleBars = 79;
+    Paint(kLine);
+    EXPECT_DOUBLE_EQ(kLine->range.low, 1.0);
+    EXPECT_DOUBLE_EQ(kLine->range.high, 500.0);
+    EXPECT_NE(kLine->range.high, without.high);
+    EXPECT_EQ(overlay->probeY, kLine->Geometry().PriceY(bar.high, kLine->range));
+}
+
+// Writes down where the host puts the slot of a bar.
+class SlotSpy : public CAnalysisVirtualView {
+public:
+    SlotSpy(const Views::VirtualViews::AnalysisProviderLookup* lookup, int bar) : CAnalysisVirtualView(lookup), bar_(bar) {}
+    void DrawOverlay(HDC, const RECT&, const Views::VirtualViews::OverlayFrame& frame) override
+    {
+        slotCentre = Views::Analysis::SlotAt(bar_ - frame.firstBar, frame.plotLeft, frame.plotTop, frame.plotWidth,
+                                             frame.bottom, frame.visibleBars, frame.bodyWidth)
+                         .centreX;
+    }
+    int slotCentre = -1;
+
+private:
+    int bar_;
+};
+
+TEST_F(IndicatorPagesTest, OnTheTimeSharePageAMinutesBarLiesUnderThatMinute)
+{
+    pages.SwitchMode(0);
+    Views::VirtualViews::CTimeChartVirtualView* timeShare = pages.TimeShareView();
+    ASSERT_NE(timeShare, nullptr);
+    ASSERT_GT(timeShare->slots, 0);
+    timeShare->refPrice = 10.0;
+    const int minute = 200;  // the 201st minute of the sessions
+    auto spy = std::make_unique<SlotSpy>(&pages, minute);
+    SlotSpy* overlay = spy.get();
+    pages.SetProvider(overlay, std::make_unique<TableProvider>(std::vector<std::vector<double>>{std::vector<double>(300, 10.0)},
+                                                               std::vector<int>{2}));
+    overlay->Rescale();
+    timeShare->overlay = std::move(spy);
+    timeShare->Layout();
+    Paint(timeShare);
+    const float pixelsPerMinute = timeShare->pixelsPerSlot / 30.0f;
+    // The minute's end on the time axis, less half a minute.
+    int64_t start = 0;
+    int left = minute;
+    for (const auto& session : timeShare->sessions) {
+        const int length = static_cast<int>((session.end - session.start) / 60);
+        if (left < length) {
+            start = session.start + left * 60;
+            break;
+        }
+        left -= length;
+    }
+    const int minuteX = timeShare->TimeToX(start + 60);
+    EXPECT_NEAR(overlay->slotCentre, minuteX - pixelsPerMinute / 2, pixelsPerMinute + 1.0f);
+    pages.RemoveView(overlay);
+}
+
+TEST_F(IndicatorPagesTest, BandsWithoutValuesLeaveTheCandlesScaleAlone)
+{
+    OpenOnTheDailyPage(15);
+    Paint(pages.KLineView());
+    const Views::PriceRange without = pages.KLineView()->range;
+    pages.CreateIndicator(3);
+    ASSERT_NE(Overlay(pages.KLineView()), nullptr);
+    Paint(pages.KLineView());
+    EXPECT_DOUBLE_EQ(pages.KLineView()->range.low, without.low);
+    EXPECT_DOUBLE_EQ(pages.KLineView()->range.high, without.high);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+#include "views/chart/CAnalysisVirtualView.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+
+#include "ui/CColorTable.h"
+#include "ui/DrawingHelpers.h"
+#include "views/chart/ChartDrawing.h"
+
+namespace Views::VirtualViews {
+
+namespace {
+
+using namespace Views::ChartDrawing;
+
+constexpr int kValueColumnWidth = 60;
+constexpr int kLegendHeight = 20;
+constexpr int kLeftLabelWidth = 90;
+
+COLORREF Colour(int index)
+{
+    return Utils::CColorTable::Color(static_cast<size_t>(index));
+}
+
+// The provider seen as the lines the range reads.
+class ProviderLines : public Analysis::LineValues {
+public:
+    ProviderLines(DataProviders::CAnalysisDataProvider& provider, const std::vector<int>& counts,
+                  const std::vector<int>& kinds)
+        : provider_(provider), counts_(counts), kinds_(kinds)
+    {
+    }
+    int LineCount() const override { return static_cast<int>(std::min(counts_.size(), kinds_.size())); }
+    int KindOf(int line) const override { return kinds_[static_cast<size_t>(line)]; }
+    int CountOf(int line) const override { return counts_[static_cast<size_t>(line)]; }
+    double ValueOf(int line, int index) const override { return provider_.GetValue(line, index); }
+
+private:
+    DataProviders::CAnalysisDataProvider& provider_;
+    const std::vector<int>& counts_;
+    const std::vector<int>& kinds_;
+};
+
+}  // namespace
+
+CAnalysisVirtualView::CAnalysisVirtualView(const AnalysisProviderLookup* lookup) : owner(lookup) {}
+
+DataProviders::CAnalysisDataProvider* CAnalysisVirtualView::Provider() const
+{
+    return owner ? owner->ProviderOf(this) : nullptr;
+}
+
+void CAnalysisVirtualView::Rescale()
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    if (!provider)
+        return;
+    baseline = provider->baseline;
+    maxCount = 0;
+    lineCounts.clear();
+    lineKinds.clear();
+    legendTexts.clear();
+    for (size_t line = 0; line < provider->lineKinds.size(); ++line) {
+        const int count = provider->GetCount(static_cast<int>(line));
+        maxCount = std::max(maxCount, count);
+        lineCounts.push_back(count);
+        lineKinds.push_back(provider->lineKinds[line]);
+        legendTexts.emplace_back();
+    }
+    title = provider->title;
+    symmetric = provider->symmetric;
+    range = RangeOver(0, maxCount);
+}
+
+void CAnalysisVirtualView::RefreshData()
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    if (!provider)
+        return;
+    for (size_t line = 0; line < lineCounts.size(); ++line) {
+        lineCounts[line] = provider->GetCount(static_cast<int>(line));
+        maxCount = std::max(maxCount, lineCounts[line]);
+    }
+    range = RangeOver(0, maxCount);
+}
+
+Analysis::ValueRange CAnalysisVirtualView::RangeOver(int from, int end) const
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    if (!provider)
+        return {};
+    return Analysis::RangeOver(ProviderLines(*provider, lineCounts, lineKinds), maxCount, from, end, baseline,
+                               symmetric);
+}
+
+Analysis::ValueMapping CAnalysisVirtualView::Mapping() const
+{
+    return Analysis::ValueMapping(range, symmetric, baseY, scaleHeight);
+}
+
+void CAnalysisVirtualView::Layout()
+{
+    const int labelWidth = leftLabelColumn ? kLeftLabelWidth : 0;
+    valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
+    legendRect = RECT{rect.left + labelWidth, rect.top, valueColumn.left, rect.top + kLegendHeight};
+    plotRect = RECT{rect.left + labelWidth, legendRect.bottom, valueColumn.left, rect.bottom};
+    barBodyWidth = Analysis::BodyWidthFor(plotRect.right - plotRect.left, Slots());
+    scaleRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 5), 0);
+    baseY = plotRect.bottom - 5;
+    scaleHeight = plotRect.bottom - plotRect.top - 10;
+}
+
+void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
+{
+    range = RangeOver(FirstBar(), FirstBar() + Slots());
+    Utils::FillSolidRect(dc, clip, Colour(0));
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT legendBox = legendRect;
+    legendBox.left += 15;
+    DrawLegend(dc, legendBox);
+    if (Slots() <= 0 || scaleHeight <= 0)
+        return;
+    const Analysis::ValueMapping mapping = Mapping();
+    DrawScale(dc, mapping);
+    OverlayFrame frame;
+    frame.plotLeft = plotRect.left;
+    frame.plotTop = plotRect.top;
+    frame.plotWidth = plotRect.right - plotRect.left;
+    frame.bottom = baseY;
+    frame.visibleBars = Slots();
+    frame.firstBar = FirstBar();
+    frame.bodyWidth = barBodyWidth;
+    frame.y = [&mapping](double value) { return mapping.Y(value); };
+    DrawLines(dc, clip, frame, symmetric);
+}
+
+bool CAnalysisVirtualView::WidenRange(int from, int end, double& low, double& high)
+{
+    const Analysis::ValueRange own = RangeOver(from, end);
+    if (!own.hasValues)
+        return false;
+    low = std::min(low, own.low);
+    high = std::max(high, own.high);
+    return true;
+}
+
+void CAnalysisVirtualView::DrawOverlay(HDC dc, const RECT& clip, const OverlayFrame& frame)
+{
+    DrawLegend(dc, legendRect);
+    if (frame.visibleBars > 0 && frame.y)
+        DrawLines(dc, clip, frame, false);
+}
+
+void CAnalysisVirtualView::DrawLegend(HDC dc, RECT box)
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    ::SetTextColor(dc, Colour(11));
+    DrawTextAndAdvance(dc, title, box, 10);
+    for (size_t line = 0; provider && line < legendTexts.size(); ++line) {
+        std::wstring format;
+        COLORREF colour = Colour(11);
+        provider->GetLegend(static_cast<int>(line), format, colour);
+        ::SetTextColor(dc, colour);
+        DrawTextAndAdvance(dc, legendTexts[line], box, 10);
+    }
+    ::SetTextColor(dc, Colour(10));
+}
+
+std::wstring CAnalysisVirtualView::FormatValue(double value) const
+{
+    wchar_t text[64] = {};
+    std::swprintf(text, 64, valueFormat.c_str(), value);
+    return text;
+}
+
+void CAnalysisVirtualView::DrawScale(HDC dc, const Analysis::ValueMapping& mapping)
+{
+    const int rowHeight = (plotRect.bottom - plotRect.top) / (scaleRows + 1);
+    OwnedPen dotted(PS_DOT, Colour(2));
+    if (rowHeight > 0) {
+        for (int k = 0; k <= scaleRows; ++k) {
+            const int y = plotRect.top + k * rowHeight;
+            Line(dc, dotted.get(), plotRect.left, y, plotRect.right, y);
+            const int top = y - rowHeight / 2;
+            if (leftLabelColumn)
+                Text(dc, FormatValue(mapping.ValueAt(y)), RECT{rect.left, top, plotRect.left - 10, top + rowHeight},
+                     DT_RIGHT | DT_VCENTER, Colour(10));
+            else
+                Text(dc, FormatValue(mapping.ValueAt(y)), RECT{plotRect.right + 5, top, rect.right, top + rowHeight},
+                     DT_LEFT | DT_VCENTER, Colour(10));
+        }
+    }
+    OwnedPen solid(PS_SOLID, Colour(2));
+    Line(dc, solid.get(), plotRect.left, baseY, plotRect.left, plotRect.top);
+    Line(dc, solid.get(), rect.left, baseY, rect.right, baseY);
+    Line(dc, solid.get(), plotRect.right, plotRect.top, plotRect.right, baseY);
+    if (symmetric) {
+        const int zero = mapping.Y(0.0);
+        Line(dc, solid.get(), plotRect.left, zero, plotRect.right, zero);
+    }
+}
+
+void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase)
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    if (!provider || frame.visibleBars <= 0)
+        return;
+    const int first = std::max(frame.firstBar, 0);
+    const int end = std::min<long long>(static_cast<long long>(frame.firstBar) + frame.visibleBars, maxCount);
+    if (static_cast<float>(frame.plotWidth) < static_cast<float>(frame.visibleBars)) {
+        DrawColumns(dc, clip, frame, symmetricBase, first, end);
+        return;
+    }
+    const int zeroY = frame.y(0.0);
+    HGDIOBJ previousPen = ::GetCurrentObject(dc, OBJ_PEN);
+    HGDIOBJ previousBrush = ::GetCurrentObject(dc, OBJ_BRUSH);
+    for (size_t line = 0; line < lineCounts.size(); ++line) {
+        const int count = lineCounts[line];
+        const int kind = lineKinds[line];
+        Analysis::PolylineTrace trace;
+        for (int bar = std::max(first, maxCount - count); bar < end; ++bar) {
+            const Analysis::SlotBox box = Analysis::SlotAt(bar - frame.firstBar, frame.plotLeft, frame.plotTop,
+                                                           frame.plotWidth, frame.bottom, frame.visibleBars,
+                                                           frame.bodyWidth);
+            if (box.left > clip.right)
+                break;
+            const int index = Analysis::ValueIndex(count, maxCount, bar);
+            if (index < 0)
+                continue;
+            const double value = provider->GetValue(static_cast<int>(line), index);
+            const bool missing = Analysis::IsMissing(kind, value, baseline);
+            const int y = missing ? 0 : frame.y(value);
+            if (kind == Analysis::kLine || kind == Analysis::kBrokenLine) {
+                int fromX = 0, fromY = 0;
+                if (trace.Next(box.centreX, y, missing, fromX, fromY) && box.right >= clip.left) {
+                    ::SelectObject(dc, provider->GetPen(static_cast<int>(line), bar));
+                    ::MoveToEx(dc, fromX, fromY, nullptr);
+                    ::LineTo(dc, box.centreX, y);
+                }
+                continue;
+            }
+            if (box.right < clip.left)
+                continue;
+            if (HPEN pen = provider->GetPen(static_cast<int>(line), bar))
+                ::SelectObject(dc, pen);
+            if (HBRUSH brush = provider->GetBrush(static_cast<int>(line), bar))
+                ::SelectObject(dc, brush);
+            const int base = symmetricBase ? zeroY : box.bottom;
+            switch (kind) {
+            case Analysis::kBars: {
+                const int top = std::min(y, base);
+                const int bottom = std::max(y, base);
+                if (top == bottom) {
+                    ::MoveToEx(dc, box.left, top, nullptr);
+                    ::LineTo(dc, box.right, top);
+                } else {
+                    ::Rectangle(dc, box.left, top, box.right, bottom);
+                }
+                break;
+            }
+            case Analysis::kSticks:
+                ::MoveToEx(dc, box.centreX, base, nullptr);
+                ::LineTo(dc, box.centreX, y);
+                break;
+            case Analysis::kDiamonds: {
+                const int s = Analysis::DiamondHalfSize(box.left, box.right);
+                const POINT points[] = {{box.centreX, y - s}, {box.centreX + s, y}, {box.centreX, y + s},
+                                        {box.centreX - s, y}, {box.centreX, y - s}};
+                ::Polyline(dc, points, 5);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    ::SelectObject(dc, previousBrush);
+    ::SelectObject(dc, previousPen);
+}
+
+void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
+                                       int first, int end)
+{
+    // Several bars share each pixel column: a line's points of one column
+    // become the column's first, lowest, highest and last point, which
+    // looks the same and costs a few points per column. Bars, sticks and
+    // markers become one line per column from the base to their extremes.
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    HGDIOBJ previousPen = ::GetCurrentObject(dc, OBJ_PEN);
+    const int zeroY = frame.y(0.0);
+    std::vector<POINT> points;
+    for (size_t line = 0; line < lineCounts.size(); ++line) {
+        const int count = lineCounts[line];
+        const int kind = lineKinds[line];
+        const bool polyline = kind == Analysis::kLine || kind == Analysis::kBrokenLine;
+        if (kind < Analysis::kBars || kind > Analysis::kBrokenLine)
+            continue;
+        HPEN pen = provider->GetPen(static_cast<int>(line), end - 1);
+        if (pen)
+            ::SelectObject(dc, pen);
+        points.clear();
+        bool open = false;
+        int columnX = INT_MIN, firstY = 0, lowY = 0, highY = 0, lastY = 0;
+        const auto flushColumn = [&]() {
+            if (!open)
+                return;
+            if (polyline) {
+                points.push_back(POINT{columnX, firstY});
+                points.push_back(POINT{columnX, lowY});
+                points.push_back(POINT{columnX, highY});
+                points.push_back(POINT{columnX, lastY});
+            } else {
+                const int base = symmetricBase ? zeroY : frame.bottom;
+                ::MoveToEx(dc, columnX, std::min(lowY, base), nullptr);
+                ::LineTo(dc, columnX, std::max(highY, base) + 1);
+            }
+            open = false;
+        };
+        const auto flushLine = [&]() {
+            flushColumn();
+            if (points.size() > 1)
+                ::Polyline(dc, points.data(), static_cast<int>(points.size()));
+            points.clear();
+        };
+        for (int bar = std::max(first, maxCount - count); bar < end; ++bar) {
+            const Analysis::SlotBox box = Analysis::SlotAt(bar - frame.firstBar, frame.plotLeft, frame.plotTop,
+                                                           frame.plotWidth, frame.bottom, frame.visibleBars,
+                                                           frame.bodyWidth);
+            if (box.left > clip.right)
+                break;
+            const int index = Analysis::ValueIndex(count, maxCount, bar);
+            if (index < 0 || box.right < clip.left)
+                continue;
+            const double value = provider->GetValue(static_cast<int>(line), index);
+            if (Analysis::IsMissing(kind, value, baseline)) {
+                flushLine();
+                continue;
+            }
+            const int y = frame.y(value);
+            if (open && box.centreX == columnX) {
+                lowY = std::min(lowY, y);
+                highY = std::max(highY, y);
+                lastY = y;
+                continue;
+            }
+            flushColumn();
+            open = true;
+            columnX = box.centreX;
+            firstY = lowY = highY = lastY = y;
+        }
+        flushLine();
+    }
+    ::SelectObject(dc, previousPen);
+}
+
+bool CAnalysisVirtualView::UpdateLegend(int bar)
+{
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    if (!provider || bar < 0 || bar >= maxCount)
+        return false;
+    for (size_t line = 0; line < legendTexts.size() && line < lineCounts.size(); ++line) {
+        const int index = Analysis::ValueIndex(lineCounts[line], maxCount, bar);
+        if (index < 0)
+            continue;
+        const double value = provider->GetValue(static_cast<int>(line), index);
+        if (Analysis::IsMissing(lineKinds[line], value, baseline))
+            continue;
+        std::wstring format;
+        COLORREF colour = 0;
+        provider->GetLegend(static_cast<int>(line), format, colour);
+        wchar_t text[128] = {};
+        if (!format.empty())
+            std::swprintf(text, 128, format.c_str(), value);
+        legendTexts[line] = text;
+    }
+    return true;
+}
+
+void CAnalysisVirtualView::GetYLabelRect(RECT& label, POINT point)
+{
+    label = RECT{valueColumn.left, point.y - 10, valueColumn.right, point.y + 10};
+}
+
+void CAnalysisVirtualView::DrawYCursorLabel(HDC dc, POINT point)
+{
+    RECT box{};
+    GetYLabelRect(box, point);
+    Utils::FillSolidRect(dc, box, Colour(9));
+    Text(dc, FormatValue(Mapping().ValueAt(point.y)), box, DT_CENTER | DT_VCENTER, 0xFFFFFF);
+}
+
+}  // namespace Views::VirtualViews

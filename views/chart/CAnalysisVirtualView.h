@@ -1,0 +1,70 @@
+// Views::VirtualViews::CAnalysisVirtualView: the lines of one technical
+// indicator, either as a band of its own under the K-line and volume views
+// or as the overlay of the first view. It holds no values: it asks its
+// provider, found through the owner, for counts, values, legends and pens.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "views/analysis/AnalysisScale.h"
+#include "views/chart/CAnalysisViewDataRouter.h"
+#include "views/chart/CChartVirtualView.h"
+
+namespace Views::VirtualViews {
+
+class CAnalysisVirtualView : public CChartVirtualView {
+public:
+    explicit CAnalysisVirtualView(const AnalysisProviderLookup* owner);
+
+    void OnAttach() override {}
+    void Draw(HDC dc, const RECT& clip) override;
+    void Layout() override;
+    void DrawYCursorLabel(HDC dc, POINT point) override;
+    void GetYLabelRect(RECT& label, POINT point) override;
+    bool UpdateLegend(int bar) override;
+    void RefreshData() override;
+    bool WidenRange(int firstBar, int endBar, double& low, double& high) override;
+    void DrawOverlay(HDC dc, const RECT& clip, const OverlayFrame& frame) override;
+
+    // After the provider's full calculation: lines, title and range afresh.
+    void Rescale();
+    // The range over bars [firstBar, endBar).
+    Analysis::ValueRange RangeOver(int from, int end) const;
+    Analysis::ValueMapping Mapping() const;
+
+    const AnalysisProviderLookup* owner;
+    std::vector<int> lineCounts;
+    std::vector<int> lineKinds;
+    std::vector<std::wstring> legendTexts;
+    Analysis::ValueRange range;
+    bool symmetric = false;
+    int maxCount = 0;
+    std::wstring title;
+    std::wstring valueFormat = L"%.02f";
+    RECT plotRect{};
+    RECT valueColumn{};
+    float barBodyWidth = 0.0f;
+    int scaleRows = 0;
+    int baseY = 0;
+    int scaleHeight = 0;
+    double baseline = 0.0;
+    // Slots of a day of minutes on the time-share page (0: the container's
+    // slots), so that a minute's bar lies under that minute.
+    int fixedSlots = 0;
+
+private:
+    int Slots() const { return fixedSlots > 0 ? fixedSlots : visibleBars; }
+    int FirstBar() const { return fixedSlots > 0 ? 0 : firstBar; }
+    DataProviders::CAnalysisDataProvider* Provider() const;
+    std::wstring FormatValue(double value) const;
+    void DrawLegend(HDC dc, RECT box);
+    void DrawScale(HDC dc, const Analysis::ValueMapping& mapping);
+    void DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase);
+    // Zoomed out below a pixel a slot: one column of pixels at a time.
+    void DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int first, int end);
+};
+
+}  // namespace Views::VirtualViews
