@@ -17,6 +17,7 @@ checked with screenshots and sampled pixels:
 
 Exit 77 (skipped) without a display."""
 
+import glob
 import os
 import subprocess
 import sys
@@ -140,7 +141,16 @@ def open_browsing(bench, app):
     return run
 
 
+def forget_custom_lists():
+    """Removes the watch lists that earlier runs in the prefix left, so that
+    the board starts from an empty one."""
+    prefix = os.environ.get("WINEPREFIX") or os.environ.get("OSTRANE_WINEPREFIX") or os.path.expanduser("~/.wine")
+    for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "*", "custom.lst")):
+        os.remove(path)
+
+
 def scenario_board(bench, app):
+    forget_custom_lists()
     run = open_browsing(bench, app)
     try:
         # A category list out of id order, with a large category: buttons by
