@@ -132,7 +132,10 @@ def scenario_chart_panels(bench, app):
             return [now[i] for i in range(ASK_PRICE_5 + 2, ASK_PRICE_5 + 5)] + [now[1066], now[1080]] != before
         assert wait_until(book_changed, 40, 0.1), before
 
-        # Hover: the price cell turns dark grey.
+        # Hover: the price cell turns dark grey. The market holds still, so
+        # that the price read is the one double-clicked.
+        run.exchange.control("config", {"pushes": False})
+        time.sleep(1.0)
         texts, tree = panel_texts(bench)
         ask_three = panel_control(tree, ASK_THREE)
         bench.mouse_move(ask_three["rect"][0] + 3, (ask_three["rect"][1] + ask_three["rect"][3]) // 2)
@@ -151,6 +154,7 @@ def scenario_chart_panels(bench, app):
         bench.screenshot(find(quick, text=QUICK_BUY_TITLE, depth=0)["rect"], "panels-quick-buy.png")
         bench.press(find(quick, id=1)["hwnd"])
         assert wait_until(lambda: not any(w["visible"] for w in bench.tree(QUICK_BUY_TITLE)), 10)
+        run.exchange.control("config", {"pushes": True})
 
         # 11:45 is no trading time: the notice instead of the dialog.
         set_clock(run, "11:45")
