@@ -23,6 +23,7 @@
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginSession.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/shell/signup/DialogScript.h"
 #include "ui/DialogPump.h"
 
 namespace Dialogs {
@@ -49,52 +50,7 @@ public:
     std::wstring refreshToken;
 };
 
-// Steps run one after the other on a 20 ms thread timer while the dialog's
-// modal loop runs; a step returns false to be tried again on the next tick.
-// The first step waits until the dialog is shown. After 30 s the dialog is
-// ended with -1.
-class UserScript {
-public:
-    using Step = std::function<bool()>;
-
-    UserScript(CLoginDlg& dialog, std::vector<Step> steps) : dialog_(dialog), steps_(std::move(steps))
-    {
-        current_ = this;
-        started_ = std::chrono::steady_clock::now();
-        timer_ = ::SetTimer(nullptr, 0, 20, &UserScript::Tick);
-    }
-    ~UserScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        UserScript* script = current_;
-        if (script == nullptr || script->dialog_.m_hWnd == nullptr || script->running_ ||
-            !::IsWindowVisible(script->dialog_.m_hWnd)) {
-            return;
-        }
-        script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30)) {
-            script->dialog_.EndDialog(-1);
-        } else if (!script->Finished() && script->steps_[script->next_]()) {
-            ++script->next_;
-        }
-        script->running_ = false;
-    }
-
-    static inline UserScript* current_ = nullptr;
-    CLoginDlg& dialog_;
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
-    std::chrono::steady_clock::time_point started_;
-};
+using UserScript = Testing::DialogScript<CLoginDlg>;
 
 class LoginDialog : public ::testing::Test {
 protected:
