@@ -12,6 +12,7 @@
 #include "foundation/Clock.h"
 #include "tests/core/LogCapture.h"
 #include "tests/core/RecordingObserver.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -41,13 +42,7 @@ protected:
     // The lines queued since the last call.
     std::vector<std::string> TakeLines()
     {
-        std::vector<std::string> lines;
-        std::string& output = core.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(core.QuoteSocket().OutputBuffer());
     }
 
     void FillRows()

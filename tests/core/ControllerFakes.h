@@ -21,6 +21,7 @@
 #include "foundation/TextConversion.h"
 #include "networking/RequestTransport.h"
 #include "networking/RestApi.h"
+#include "tests/core/QueuedLines.h"
 
 namespace ControllerTesting {
 
@@ -181,13 +182,7 @@ struct ControllerRig {
     // Splits the lines queued on the quote socket since the last call.
     std::vector<std::string> TakeLines()
     {
-        std::vector<std::string> lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
 
     Journal journal;

@@ -14,6 +14,7 @@
 #include "views/chart/CTextVirtualView.h"
 #include "windowlayer/PopupMenus.h"
 #include "windowlayer/CWindowImpl.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ protected:
     }
     std::vector<std::string> TakeLines()
     {
-        std::vector<std::string> lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
 
     Core::MarketDataModel model;

@@ -14,6 +14,7 @@
 #include "views/chart/ChartTexts.h"
 #include "views/chart/ChartWindowLayout.h"
 #include "views/chart/CommodityPages.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ protected:
 
     Strings TakeLines()
     {
-        Strings lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
     void HoldMinutesAndBars(int barPeriod)
     {

@@ -12,6 +12,7 @@
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CommodityPages.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ protected:
 
     Strings TakeLines()
     {
-        Strings lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
     // Daily bars closing 10, 11, ... on the days before Monday.
     void HoldDailyBars(int count)

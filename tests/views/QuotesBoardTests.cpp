@@ -10,6 +10,7 @@
 
 #include "core/MarketDataModel.h"
 #include "views/CClientRootDlg.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -94,13 +95,7 @@ protected:
 
     Strings TakeLines()
     {
-        Strings lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
 
     void Click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
