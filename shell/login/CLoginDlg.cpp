@@ -144,18 +144,7 @@ void CLoginDlg::FillAccountList()
 
 void CLoginDlg::RefreshCaptcha()
 {
-    HBITMAP bitmap = CaptchaPicture::Make(captchaText);
-    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
-        ::SendMessageW(captchaPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-    // The static may have made a copy of its own: ours is freed only when it
-    // is not the one shown.
-    if (previous != nullptr && previous != bitmap && previous != captchaBitmap_) {
-        ::DeleteObject(previous);
-    }
-    if (captchaBitmap_ != nullptr && captchaBitmap_ != bitmap) {
-        ::DeleteObject(captchaBitmap_);
-    }
-    captchaBitmap_ = bitmap;
+    CaptchaPicture::ShowNew(captchaPicture, captchaText, captchaBitmap_);
 }
 
 // ---- remembered accounts

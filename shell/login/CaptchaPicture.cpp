@@ -82,6 +82,22 @@ HBITMAP CaptchaPicture::Make(std::wstring& text)
     return Draw(plan);
 }
 
+void CaptchaPicture::ShowNew(HWND picture, std::wstring& text, HBITMAP& shown)
+{
+    HBITMAP bitmap = Make(text);
+    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
+        ::SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    // The static may have made a copy of its own: ours is freed only when it
+    // is not the one shown.
+    if (previous != nullptr && previous != bitmap && previous != shown) {
+        ::DeleteObject(previous);
+    }
+    if (shown != nullptr && shown != bitmap) {
+        ::DeleteObject(shown);
+    }
+    shown = bitmap;
+}
+
 HBITMAP CaptchaPicture::Draw(const Plan& plan)
 {
     // Compatible with the screen, not with the memory context, so that the

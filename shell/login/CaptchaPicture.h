@@ -43,6 +43,9 @@ public:
     // A new picture (the caller owns the bitmap) and its digits.
     static HBITMAP Make(std::wstring& text);
     static HBITMAP Draw(const Plan& plan);
+    // Puts a new picture into a static control and frees the one it replaces;
+    // `shown` holds the bitmap the caller keeps for the control.
+    static void ShowNew(HWND picture, std::wstring& text, HBITMAP& shown);
 
     // Fixes the seed of every later picture; std::nullopt gives random ones
     // again. For test builds only.

@@ -99,16 +99,7 @@ void CRegisterStep1Dialog::SetButtonImages()
 
 void CRegisterStep1Dialog::MakeCaptcha()
 {
-    HBITMAP bitmap = CaptchaPicture::Make(captchaText);
-    HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(
-        ::SendMessageW(captchaPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-    if (previous != nullptr && previous != bitmap && previous != captchaBitmap_) {
-        ::DeleteObject(previous);
-    }
-    if (captchaBitmap_ != nullptr && captchaBitmap_ != bitmap) {
-        ::DeleteObject(captchaBitmap_);
-    }
-    captchaBitmap_ = bitmap;
+    CaptchaPicture::ShowNew(captchaPicture, captchaText, captchaBitmap_);
 }
 
 void CRegisterStep1Dialog::ShowPage(int page)

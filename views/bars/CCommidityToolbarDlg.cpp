@@ -24,13 +24,7 @@ CCommidityToolbarDlg::~CCommidityToolbarDlg()
 
 BOOL CCommidityToolbarDlg::OnInitDialog(HWND, LPARAM)
 {
-    imageList = ImageList_Create(kButtonWidth, kButtonHeight, ILC_COLOR24 | ILC_MASK, kImageCount, 0);
-    HBITMAP strip = static_cast<HBITMAP>(::LoadImageW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDB_PERIOD_BUTTON),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (imageList && strip)
-        ImageList_AddMasked(imageList, strip, RGB(0, 0, 0));
-    if (strip)
-        ::DeleteObject(strip);
+    imageList = WTL::LoadImageStrip(IDB_PERIOD_BUTTON, kButtonWidth, kButtonHeight, kImageCount, true, RGB(0, 0, 0));
     periodMenu = ::LoadMenuW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDR_CHART_TYPE));
     return TRUE;
 }

@@ -19,13 +19,7 @@ CQuotationCategoryDlg::~CQuotationCategoryDlg()
 
 BOOL CQuotationCategoryDlg::OnInitDialog(HWND, LPARAM)
 {
-    imageList = ImageList_Create(kCategoryButtonWidth, kCategoryButtonHeight, ILC_COLOR24 | ILC_MASK, kImageCount, 0);
-    HBITMAP strip = static_cast<HBITMAP>(::LoadImageW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDB_CATEGORY_BUTTON),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (imageList && strip)
-        ImageList_AddMasked(imageList, strip, RGB(0, 0, 0));
-    if (strip)
-        ::DeleteObject(strip);
+    imageList = WTL::LoadImageStrip(IDB_CATEGORY_BUTTON, kCategoryButtonWidth, kCategoryButtonHeight, kImageCount, true, RGB(0, 0, 0));
     RebuildButtons();
     return TRUE;
 }
