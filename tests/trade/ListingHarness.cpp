@@ -289,6 +289,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     }
     Dialogs::DialogPump::SetHandlers([] { g_harness->client->DispatchResults(); }, [] { g_harness->model.Poll(); });
     Dialogs::DialogPump::SetRequestCanceller([](int id) { g_harness->client->CancelRequest(id); });
+    // Every box the windows ask for is shown, also one whose owner is gone:
+    // the test sees a reply that reached a window already closed.
+    ATL::ScopedMessageBoxHandler boxes([](const ATL::MessageBoxRequest& request) {
+        HWND owner = ::IsWindow(request.owner) ? request.owner : nullptr;
+        return ::MessageBoxW(owner, request.text.c_str(), request.caption.c_str(), request.type);
+    });
     harness.owner = std::make_unique<HarnessOwner>(harness.model);
     harness.model.SetObserver(&harness.forwarder);
 

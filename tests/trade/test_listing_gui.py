@@ -100,7 +100,9 @@ def take_list_state(bench):
     text = status(bench)
     if not text.startswith("rows="):
         return None
-    fields = dict(part.split("=", 1) for part in text.split(";"))
+    fields = dict(part.split("=", 1) for part in text.split(";") if "=" in part)
+    if not {"rows", "selected", "offset"} <= fields.keys():
+        return None  # read while it changed
     rows = [row for row in fields["rows"].split("|") if row]
     return {"rows": rows, "selected": int(fields["selected"]), "offset": int(fields["offset"])}
 
@@ -124,6 +126,13 @@ def answer_box(bench, expected_text=None, button_id=None, timeout_ms=20000):
 
 def no_box_for(bench, seconds):
     return bench.message_box(timeout_ms=int(seconds * 1000)) is None
+
+
+def still_running(bench, status_start):
+    """The harness answers with its status and Wine shows no crash of it
+    (a crashed program's process stays while Wine's crash dialog is up)."""
+    crashed = [w for w in bench.probe("list")[1] if w["class"] == "#32770" and w["text"] == "程序错误"]
+    return not crashed and status(bench).startswith(status_start)
 
 
 def close(process):
@@ -209,7 +218,7 @@ def scenario_take_the_order_shown(bench, harness):
         tree = bench.probe("list")[1]
         bench.press(find(children(tree, listing), id=IDC_TAKE_LIST_NEXT)["hwnd"])
         assert market("wait", {"prefix": f"commodity_available_sell_orders {CODE} 0 0 20 20"})["found"]
-        assert wait_until(lambda: take_list_state(bench)["offset"] == 20, 10)
+        assert wait_until(lambda: (take_list_state(bench) or {}).get("offset") == 20, 10)
         state = select_row(bench, tree, listing, 3)
         assert state["rows"] == first_page["rows"], "the grid still shows the first page"
         chosen = state["rows"][state["selected"]]
@@ -246,7 +255,7 @@ def scenario_closing_the_held_confirmation(bench, harness):
             "the close box left the confirmation open"
         web("release", {"gate": "take"})
         assert no_box_for(bench, 2.5), "a message after the confirmation was closed"
-        assert process.poll() is None, "the program ended"
+        assert process.poll() is None and still_running(bench, "rows="), "the program ended"
         assert len(forms_to(DELIST_ENTRUST)) == 1
         assert dialog_holding(bench.probe("list")[1], IDC_TAKE_LIST_NEXT, "买入摘牌"), "the list stays open"
     finally:
@@ -313,7 +322,7 @@ def scenario_esc_on_the_held_reminder(bench, harness):
         assert status(bench) == "ended=2", status(bench)
         web("release", {"gate": "extract"})
         assert no_box_for(bench, 2.5), "a message after the reminder was closed"
-        assert process.poll() is None, "the program ended"
+        assert process.poll() is None and still_running(bench, "ended=2"), "the program ended"
         assert len(forms_to(EXTRACT)) == 1
     finally:
         close(process)
