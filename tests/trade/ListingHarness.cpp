@@ -52,6 +52,8 @@ constexpr UINT_PTR kPollTimer = 2;
 constexpr UINT kGiveUpMs = 180000;
 constexpr UINT kPollMs = 100;
 constexpr UINT WM_HARNESS_START = WM_APP + 1;
+// The account's deals arrived: the reminder can run.
+constexpr UINT WM_HARNESS_TIPS_ARRIVED = WM_APP + 2;
 constexpr wchar_t kTitle[] = L"Ostrane 挂牌摘牌演示";
 constexpr wchar_t kChartCode[] = L"100001";
 
@@ -207,7 +209,7 @@ void Start()
         harness.client->GetTransactionTips(
             [](int, const std::wstring&, const std::list<Networking::TransactionTipItem>& items) {
                 g_harness->tips = items;
-                ::PostMessageW(g_harness->frame, WM_HARNESS_START + 1, 0, 0);
+                ::PostMessageW(g_harness->frame, WM_HARNESS_TIPS_ARRIVED, 0, 0);
             });
     }
 }
@@ -226,7 +228,7 @@ LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_HARNESS_START:
         Start();
         return 0;
-    case WM_HARNESS_START + 1:
+    case WM_HARNESS_TIPS_ARRIVED:
         RunReminder();
         return 0;
     case WM_DESTROY:
