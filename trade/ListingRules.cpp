@@ -1,6 +1,8 @@
 #include "trade/ListingRules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Views::Trade {
 
@@ -26,14 +28,18 @@ std::wstring TakeOrderCaption(int kind)
 
 TakeOrderTotals TotalsOf(const std::vector<Core::ListedOrder>& orders)
 {
-    TakeOrderTotals totals;
+    // The quote server's quantities are 32-bit unsigned: summed wide, the
+    // listed quantity stops at the largest int.
+    int64_t quantity = 0;
     double value = 0;
     for (const Core::ListedOrder& order : orders) {
-        totals.quantity += static_cast<int>(order.quantity);
+        quantity += order.quantity;
         value += order.price * order.quantity;
     }
-    if (totals.quantity > 0)
-        totals.meanPrice = value / totals.quantity;
+    TakeOrderTotals totals;
+    if (quantity > 0)
+        totals.meanPrice = value / static_cast<double>(quantity);
+    totals.quantity = static_cast<int>(std::min<int64_t>(quantity, std::numeric_limits<int>::max()));
     return totals;
 }
 

@@ -17,7 +17,10 @@ std::wstring FormatOrderText(const wchar_t* format, ...)
 
 std::wstring MoneyText(double value)
 {
-    return FormatOrderText(L"%.02f", value);
+    // Room for any double: a sign, 309 digits, the point and two decimals.
+    wchar_t buffer[320] = {};
+    const int written = std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%.02f", value);
+    return written < 0 ? std::wstring() : std::wstring(buffer, static_cast<size_t>(written));
 }
 
 }  // namespace Views::Trade

@@ -116,6 +116,24 @@ TEST(FundsHoldingsBook, TotalAssetsAreRightWhicheverReplyComesLast)
     EXPECT_EQ(L"1060.00", stocksFirst.TotalAssetsText());
 }
 
+TEST(FundsHoldingsBook, HugeAmountsAreWrittenOutInFull)
+{
+    // Whatever the web service sends, every digit is shown.
+    FundsHoldingsBook book;
+    FundsFigures funds{};
+    funds.totalAmount = 1e80;
+    funds.availableAmount = -1e300;
+    const FundsCells cells = book.ApplyFunds(funds);
+    ASSERT_EQ(84u, cells[1].size());
+    EXPECT_EQ(L"100000000", cells[1].substr(0, 9));
+    EXPECT_EQ(L".00", cells[1].substr(81));
+    ASSERT_EQ(305u, cells[2].size());
+    EXPECT_EQ(L"-1", cells[2].substr(0, 2));
+    const auto rows = book.ApplyHoldings({Holding(L"100001", 2000000000, 1e300)}, Prices({{L"100001", 1e300}}));
+    EXPECT_EQ(L".00", rows[0].cells[4].substr(rows[0].cells[4].size() - 3));
+    EXPECT_EQ(304u, rows[0].cells[4].size());
+}
+
 TEST(FundsHoldingsBook, ProfitColumnsAreTheTwoLast)
 {
     EXPECT_TRUE(IsProfitColumn(L"浮动盈亏"));

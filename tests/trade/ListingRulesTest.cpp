@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "trade/ListingRules.h"
 
 namespace Views::Trade {
@@ -49,6 +51,11 @@ TEST(ListingRules, ConfirmationTotals)
         {"several, weighted by quantity", {Order(10.00, 30), Order(20.00, 10)}, 12.50, 40},
         {"total quantity 0", {Order(10.00, 0), Order(20.00, 0)}, 0, 0},
         {"no orders", {}, 0, 0},
+        // Quantities come from the quote server as 32-bit unsigned numbers:
+        // past the int range the sum stops at the largest int.
+        {"one order beyond the int range", {Order(3.00, 3000000000u)}, 3.00, std::numeric_limits<int>::max()},
+        {"several adding up beyond it", {Order(2.00, 2147483647u), Order(2.00, 2147483647u)}, 2.00,
+         std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -117,6 +117,17 @@ TEST(QueryRows, HistoryDealShowsDirectionAndPoints)
     EXPECT_STREQ(HistoryDealColumns().back().title, L"积分");
 }
 
+TEST(QueryRows, HugeAmountsAreWrittenOutInFull)
+{
+    Networking::DealedOrderItem deal;
+    deal.amount = 1e80;
+    deal.price = -1e300;
+    const QueryRow row = HistoryDealRow(deal);
+    ASSERT_EQ(84u, row[8].size());
+    EXPECT_EQ(L".00", row[8].substr(81));
+    EXPECT_EQ(305u, row[4].size());
+}
+
 TEST(QueryRows, PurchaseApplicationKeepsTheFractionOfTheFrozenMoney)
 {
     Networking::AppliedPurchaseItem application;

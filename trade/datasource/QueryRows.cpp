@@ -1,24 +1,12 @@
 #include "trade/datasource/QueryRows.h"
 
-#include <cstdio>
-
+#include "trade/OrderTextFormat.h"
 #include "trade/OrderTexts.h"
 #include "trade/datasource/FundFlowTypeTexts.h"
 
 namespace Views::Trade::DataSource {
 
-namespace {
-
-std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
-
-}  // namespace
-
-std::wstring MoneyText(double value)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%.02f", value);
-    return Widen(text);
-}
+std::wstring MoneyText(double value) { return Views::Trade::MoneyText(value); }
 
 std::wstring CountText(int value) { return std::to_wstring(value); }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "trade/OrderTextFormat.h"
+
 namespace Views::Trade {
 namespace {
 
@@ -11,9 +13,7 @@ constexpr const wchar_t* kNone = L"--";
 
 std::wstring Amount(double value)
 {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.02f", value);
-    return text;
+    return MoneyText(value);
 }
 
 std::wstring Count(long long value)
