@@ -42,6 +42,7 @@ TEST(PurchaseMaximum, FundsOverPriceWithFeeCappedByTheGoodsMaximum)
         {1000.00, 0.00001, 0.0, 0, L"--"},
         {1000.00, -3.0, 0.0, 0, L"--"},
         {1e300, 0.01, 0.0, 0, L"2147483647"},  // saturates
+        {3e9, 1.0, 0.0, 0, L"2147483647"},     // just beyond the range
         {1e300, 0.01, 0.0, 70, L"70"},
         {-1e300, 0.01, 0.0, 0, L"-2147483648"},
     };
