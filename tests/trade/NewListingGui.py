@@ -131,6 +131,7 @@ def scenario_delivery_modes(bench, app):
         assert wait_until(lambda: control_shown(bench, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_PLACES), 10), "no places"
         tree, trade, panel = panel_with(bench, IDC_DELIVERY_PICK_UP)
         assert not find(children(tree, panel), id=IDC_DELIVERY_ADDRESS)["visible"]
+        bench.mouse_move(trade["rect"][2] - 5, trade["rect"][3] - 5)
         time.sleep(0.5)
         bench.screenshot(trade["rect"], "delivery-pick-up.png")
         assert len(forms_to(run, ADDRESSES)) == 1
