@@ -5,7 +5,10 @@
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/datasource/CPurchaseQueryDataSource.h"
 #include "trade/datasource/CPurchaseResultDataSource.h"
+#include "trade/panels/CTradeAffirmPanel.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
+#include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradePurchaseApplyPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
@@ -38,6 +41,9 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelDeposit, PanelFactoryOf<CTradeRechargeDlg<1>>());
     window.RegisterPanelFactory(kPanelWithdrawal, PanelFactoryOf<CTradeRechargeDlg<0>>());
     window.RegisterPanelFactory(kPanelPointsToMall, PanelFactoryOf<CTradeCreditToMallPanel>());
+    window.RegisterPanelFactory(kPanelPurchaseApply, PanelFactoryOf<CTradePurchaseApplyPanel>());
+    window.RegisterPanelFactory(kPanelAffirm, PanelFactoryOf<CTradeAffirmPanel>());
+    window.RegisterPanelFactory(kPanelDelivery, PanelFactoryOf<CTradeDeliveryPanel>());
 }
 
 }  // namespace Views::Trade

@@ -1,0 +1,641 @@
+// The pre-purchase, allotment and delivery panels in process, as children of
+// a test window, with the web service client talking to the stand-in web
+// service and the market-data model connected to the stand-in exchange (the
+// code picker lists its master list). Message boxes and the picker go
+// through the window layer's seams.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientCore.h"
+#include "core/MarketDataObserver.h"
+#include "networking/CurlTransport.h"
+#include "networking/ResultCodes.h"
+#include "networking/RestApi.h"
+#include "tests/core/MarketDataStandin.h"
+#include "tests/networking/StandinControl.h"
+#include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/CTradeAffirmPanel.h"
+#include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradePurchaseApplyPanel.h"
+#include "trade/panels/OrderPanelOwner.h"
+#include "ui/DialogPump.h"
+#include "windowlayer/MessageBoxes.h"
+#include "windowlayer/ModalRuns.h"
+
+namespace Views::Trade {
+namespace {
+
+using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+constexpr const char* kOffers = "/api/common/v1/purchase/canPurchaseApplyList.html";
+constexpr const char* kApply = "/api/common/v1/purchase/apply.html";
+constexpr const char* kFunds = "/api/common/v1/account/cash.html";
+constexpr const char* kAffirmList = "/api/common/v1/twoLevelRation/getAffirmList.html";
+constexpr const char* kAffirm = "/api/common/v1/twoLevelRation/doAffirm.html";
+constexpr const char* kGiveUp = "/api/common/v1/twoLevelRation/doAffirmCancel.html";
+constexpr const char* kStocks = "/api/common/v1/account/stocks.html";
+constexpr const char* kExtract = "/api/common/v1/extract/apply.html";
+constexpr const char* kExtractList = "/api/common/v1/extract/applyList.html";
+constexpr const char* kAddresses = "/api/common/v1/extract/addressList.html";
+
+class FakeTradeWindow : public OrderPanelOwner {
+public:
+    explicit FakeTradeWindow(Model& model) : model_(model) {}
+    Core::MarketDataModel* MarketModel() override { return &model_; }
+    void ShowCommodity(const std::wstring&) override {}
+
+private:
+    Model& model_;
+};
+
+struct Box {
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+};
+
+class NewListingPanels : public ::testing::Test {
+protected:
+    NewListingPanels()
+        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          boxes_([this](const ATL::MessageBoxRequest& request) {
+              boxes.push_back({request.text, request.caption, request.type});
+              return (request.type & MB_YESNO) == MB_YESNO ? answer : IDOK;
+          }),
+          modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              if (request.templateId != IDD_QUERY_COMMODITY)
+                  return IDCANCEL;
+              ++pickerRuns;
+              if (pickedCode.empty())
+                  return IDCANCEL;
+              static_cast<Dialogs::CQueryCommodityDlg*>(request.dialog)->resultText = pickedCode;
+              return IDOK;
+          }),
+          window_(model_)
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!web_.Running() || !market_.Running())
+            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
+        web_.Reset();
+        client_.SetResultThread(::GetCurrentThreadId());
+        const Json::Value session = web_.Session("13800138000");
+        client_.oauthToken = Widen(session["oauthToken"].asString());
+        client_.refreshToken = Widen(session["refreshToken"].asString());
+        Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
+        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
+        ASSERT_TRUE(model_.IsQuoteConnected());
+        model_.RequestIndex();
+        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty(); }));
+        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 420,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, host_);
+    }
+
+    void TearDown() override
+    {
+        Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
+        if (host_ != nullptr)
+            ::DestroyWindow(host_);
+    }
+
+    static std::wstring Widen(const std::string& utf8)
+    {
+        if (utf8.empty())
+            return {};
+        const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(length), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+        return text;
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
+                    client_.DispatchResults();
+                    continue;
+                }
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            model_.Poll();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    bool PumpUntilAnswered(const char* path, std::size_t count)
+    {
+        return PumpUntil([&] { return client_.pendingRequests.empty() && FormsTo(path).size() >= count; });
+    }
+
+    bool PumpUntilIdle()
+    {
+        return PumpUntil([&] { return client_.pendingRequests.empty(); });
+    }
+
+    void PumpFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+    }
+
+    std::vector<Json::Value> FormsTo(const char* path)
+    {
+        std::vector<Json::Value> forms;
+        for (const Json::Value& request : web_.Requests()) {
+            if (request["path"].asString() == path)
+                forms.push_back(request["form"]);
+        }
+        return forms;
+    }
+
+    void Reply(const char* path, int code, const std::string& message, const Json::Value& data, int times = -1)
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "reply";
+        rule["code"] = code;
+        rule["message"] = message;
+        rule["data"] = data;
+        rule["times"] = times;
+        web_.Rule(rule);
+    }
+
+    void Hold(const char* path, const char* gate)
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        web_.Rule(rule);
+    }
+
+    template <class Panel>
+    void Open(Panel& panel)
+    {
+        ASSERT_NE(nullptr, panel.Create(host_));
+        ::SetWindowPos(panel.m_hWnd, nullptr, 0, 0, 1150, 400, SWP_NOZORDER);
+        panel.Refresh();
+        panel.Show(SW_SHOW);
+    }
+
+    static std::wstring Text(HWND panel, int id)
+    {
+        wchar_t buffer[256] = {};
+        ::GetDlgItemTextW(panel, id, buffer, 256);
+        return buffer;
+    }
+
+    static bool Enabled(HWND panel, int id) { return ::IsWindowEnabled(::GetDlgItem(panel, id)) != FALSE; }
+
+    // A press of the button as the user makes it: a disabled button takes
+    // no mouse input.
+    static void Press(HWND panel, int id)
+    {
+        if (Enabled(panel, id))
+            ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
+    }
+
+    static void Choose(HWND panel, int comboId, const std::wstring& text)
+    {
+        HWND combo = ::GetDlgItem(panel, comboId);
+        ::SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+
+    static std::vector<std::wstring> ComboItems(HWND panel, int comboId)
+    {
+        std::vector<std::wstring> items;
+        const int count = static_cast<int>(::SendDlgItemMessageW(panel, comboId, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            ::SendDlgItemMessageW(panel, comboId, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+
+    static std::string TimeText(std::time_t when)
+    {
+        const std::tm* local = std::localtime(&when);
+        char text[32] = {};
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+        return text;
+    }
+
+    static Json::Value Offer(const std::string& code, double price, int numMin, int numMax, int daysToStart,
+                             int releaseId)
+    {
+        const std::time_t now = std::time(nullptr);
+        Json::Value offer;
+        offer["collectionCode"] = code;
+        offer["collectionQuoteName"] = "藏品" + code;
+        offer["purchaseStartTime"] = TimeText(now + daysToStart * 86400);
+        offer["purchaseEndTime"] = TimeText(now + (daysToStart + 3) * 86400);
+        offer["purchaseNumMin"] = numMin;
+        offer["purchaseNumMax"] = numMax;
+        offer["purchasePrice"] = price;
+        offer["purchaseType"] = 1;
+        offer["releaseSetId"] = releaseId;
+        offer["purchaseFeeRatio"] = 0.5;
+        return offer;
+    }
+
+    static Json::Value ListOf(const std::vector<Json::Value>& records)
+    {
+        Json::Value data;
+        data["list"] = Json::Value(Json::arrayValue);
+        for (const Json::Value& record : records)
+            data["list"].append(record);
+        return data;
+    }
+
+    void Funds(double available)
+    {
+        Json::Value funds;
+        funds["availableAmount"] = available;
+        funds["totalAmount"] = available;
+        funds["exchangeAmount"] = 0;
+        funds["lockAmount"] = 0;
+        funds["cashableAmount"] = available;
+        Reply(kFunds, 0x9999, "", funds);
+    }
+
+    Networking::Testing::StandinControl web_;
+    MarketDataTesting::MarketDataStandin market_;
+    Model model_;
+    Networking::RestApi client_;
+    ATL::ScopedMessageBoxHandler boxes_;
+    ATL::ScopedModalRunHandler modalRuns_;
+    FakeTradeWindow window_;
+    HWND host_ = nullptr;
+    std::vector<Box> boxes;
+    int answer = IDYES;
+    int pickerRuns = 0;
+    std::wstring pickedCode;
+};
+
+// ---- pre-purchase
+
+TEST_F(NewListingPanels, PurchaseListOffersOpenGoodsAndShowsTheirMaximum)
+{
+    Reply(kOffers, 0x9999, "",
+          ListOf({Offer("100203", 0.0, 0, 0, -1, 4003), Offer("100201", 10.0, 0, 0, -1, 4001),
+                  Offer("100204", 10.0, 1, 100, 2, 4004), Offer("100202", 10.0, 1, 50, -1, 4002)}));
+    Funds(1000.0);
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 4 && panel.funds > 0; }));
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_FUNDS), L"1000.00");
+    EXPECT_EQ(ComboItems(panel.m_hWnd, IDC_PURCHASE_CODE),
+              (std::vector<std::wstring>{L"100201", L"100202", L"100203"}));  // not the one yet to open
+    EXPECT_EQ(panel.grid.GetCellValue(1, 5), ATL::CComVariant(L"不限"));
+    EXPECT_EQ(panel.grid.GetCellValue(2, 7), ATL::CComVariant(L"未开始"));
+
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* maximum;
+        const wchar_t* price;
+    };
+    for (const Case& c : {Case{L"100201", L"99", L"10.00"}, Case{L"100202", L"50", L"10.00"},
+                          Case{L"100203", L"--", L"0.00"}}) {
+        Choose(panel.m_hWnd, IDC_PURCHASE_CODE, c.code);
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), c.maximum) << c.code;
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_PRICE), c.price) << c.code;
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), std::wstring(L"藏品") + c.code);
+    }
+
+    // A double click on a good yet to open shows it; the drop-down keeps its choice.
+    panel.OnDblClick(&panel.grid, panel.grid.GetControlId(), 2);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"藏品100204");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
+}
+
+TEST_F(NewListingPanels, PurchaseChecksRefuseOrSendTheQuantity)
+{
+    Reply(kOffers, 0x9999, "",
+          ListOf({Offer("100201", 10.0, 0, 0, -1, 4001), Offer("100202", 10.0, 1, 50, -1, 4002)}));
+    Funds(1000.0);
+    Reply(kApply, 0x9999, "申购成功", Json::Value());
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 2 && panel.funds > 0; }));
+
+    struct Case {
+        const wchar_t* code;  // null: nothing chosen
+        const wchar_t* quantity;
+        const wchar_t* refusal;  // null: sent
+    };
+    const std::vector<Case> cases = {
+        {nullptr, L"5", L"请选择要申购的藏品"},
+        {L"100202", L"60", L"请填写有效的申购数量"},  // over the cap of 50
+        {L"100202", L"0", L"请填写有效的申购数量"},
+        {L"100201", L"100", L"账户余额不足"},  // 1005.00 of 1000.00
+        {L"100201", L"0", nullptr},            // bounds 0: a quantity of 0 goes out
+        {L"100202", L"50", nullptr},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        boxes.clear();
+        if (c.code != nullptr)
+            Choose(panel.m_hWnd, IDC_PURCHASE_CODE, c.code);
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, c.quantity);
+        Press(panel.m_hWnd, IDOK);
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(boxes.size(), 1u) << c.quantity;
+            EXPECT_EQ(boxes[0].text, c.refusal);
+            EXPECT_EQ(boxes[0].caption, L"");
+            continue;
+        }
+        ++sent;
+        ASSERT_TRUE(PumpUntilAnswered(kApply, sent));
+        const Json::Value form = FormsTo(kApply).back();
+        EXPECT_EQ(Widen(form["collectionCode"].asString()), c.code);
+        EXPECT_EQ(Widen(form["num"].asString()), c.quantity);
+        EXPECT_EQ(form["purchaseType"].asString(), "1");
+        EXPECT_EQ(form["releaseId"].asString(), c.code == std::wstring(L"100201") ? "4001" : "4002");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"申购成功");
+    }
+    EXPECT_EQ(FormsTo(kApply).size(), 2u);
+}
+
+TEST_F(NewListingPanels, DoubleClickOnApplySendsOneApplication)
+{
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 3 && panel.funds > 0; }));
+    Choose(panel.m_hWnd, IDC_PURCHASE_CODE, L"100101");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, L"10");
+    Hold(kApply, "apply");
+    // A double click on a push button is two clicks.
+    Press(panel.m_hWnd, IDOK);
+    Press(panel.m_hWnd, IDOK);
+    EXPECT_FALSE(Enabled(panel.m_hWnd, IDOK));
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kApply).size() == 1; }));
+    PumpFor(std::chrono::milliseconds(300));
+    web_.Release("apply");
+    ASSERT_TRUE(PumpUntilIdle());
+    const std::vector<Json::Value> forms = FormsTo(kApply);
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]["collectionCode"].asString(), "100101");
+    EXPECT_EQ(forms[0]["num"].asString(), "10");
+    EXPECT_EQ(forms[0]["releaseId"].asString(), "3001");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"申购成功");
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
+}
+
+// ---- allotments
+
+Json::Value Allotment(int id, const std::string& code)
+{
+    Json::Value record;
+    record["id"] = id;
+    record["collectionCode"] = code;
+    record["collectionName"] = "藏品" + code;
+    record["rationNo"] = "PS0000000" + std::to_string(id);
+    record["rationNum"] = 10 * id;
+    record["rationPrice"] = 12.5;
+    record["rationAmount"] = 125.0 * id;
+    record["rationFee"] = 0.25;
+    record["rationOperateTime"] = "2026-12-10 10:00:00";
+    record["affirmStr"] = "待确认";
+    record["isaffirm"] = 0;
+    record["status"] = 0;
+    return record;
+}
+
+TEST_F(NewListingPanels, ConfirmAllOverThreeRowsSendsThreeAndReloadsOnce)
+{
+    Reply(kAffirmList, 0x9999, "",
+          ListOf({Allotment(7, "100006"), Allotment(8, "100007"), Allotment(9, "100008")}));
+    CTradeAffirmPanel panel;
+    ASSERT_NE(nullptr, panel.Create(host_));
+    ::SetWindowPos(panel.m_hWnd, nullptr, 0, 0, 1150, 400, SWP_NOZORDER);
+    panel.Refresh();  // hidden: asks nothing
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kAffirmList).empty());
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(PumpUntilAnswered(kAffirmList, 1));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 3);
+    const Json::Value listForm = FormsTo(kAffirmList)[0];
+    EXPECT_EQ(listForm["page"].asString(), "1");
+    EXPECT_EQ(listForm["startTime"].asString(), "");
+
+    answer = IDNO;
+    Press(panel.m_hWnd, IDC_AFFIRM_ALL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"是否确认全部配售商品？");
+    EXPECT_EQ(boxes[0].caption, L"");
+    EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kAffirm).empty());
+
+    boxes.clear();
+    answer = IDYES;
+    Hold(kAffirm, "affirm");
+    Press(panel.m_hWnd, IDC_AFFIRM_ALL);
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kAffirm).size() == 3; }));
+    for (const int id : {IDC_AFFIRM_ALL, IDC_AFFIRM_GIVE_UP_ALL, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE,
+                         IDC_AFFIRM_PREVIOUS, IDC_AFFIRM_NEXT})
+        EXPECT_FALSE(Enabled(panel.m_hWnd, id)) << id;
+    std::vector<std::string> ids;
+    for (const Json::Value& form : FormsTo(kAffirm))
+        ids.push_back(form["id"].asString());
+    std::sort(ids.begin(), ids.end());  // each on its own worker: any order
+    EXPECT_EQ(ids, (std::vector<std::string>{"7", "8", "9"}));
+    web_.Release("affirm");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && FormsTo(kAffirmList).size() >= 2; }));
+    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(FormsTo(kAffirmList).size(), 2u);  // one reload after the last reply
+    EXPECT_TRUE(boxes.size() == 1u) << "the batch's replies show nothing";
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_AFFIRM_ALL));
+    EXPECT_TRUE(FormsTo(kGiveUp).empty());
+}
+
+TEST_F(NewListingPanels, SingleDecisionNeedsASelectedRowAndAsksNothing)
+{
+    CTradeAffirmPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAffirmList, 1));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);  // the demo account's pending allotment
+    Press(panel.m_hWnd, IDC_AFFIRM_GIVE_UP_ONE);  // nothing selected
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kGiveUp).empty());
+    EXPECT_TRUE(boxes.empty());
+
+    panel.grid.grid.SelectRow(0);
+    Press(panel.m_hWnd, IDC_AFFIRM_GIVE_UP_ONE);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && FormsTo(kAffirmList).size() >= 2; }));
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_EQ(FormsTo(kGiveUp).size(), 1u);
+    EXPECT_EQ(FormsTo(kGiveUp)[0]["id"].asString(), "1");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"已放弃配售");
+    EXPECT_EQ(panel.grid.grid.GetRowCount(), 0);
+}
+
+// ---- delivery
+
+TEST_F(NewListingPanels, PickedCodeAsksTheHoldingsWithoutASecondPicker)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    EXPECT_EQ(ComboItems(panel.m_hWnd, IDC_DELIVERY_PLACES).size(), 3u);
+    EXPECT_TRUE(FormsTo(kStocks).empty());
+
+    pickedCode = L"100005";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"1");  // the first character typed
+    EXPECT_EQ(pickerRuns, 1);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), L"100005");
+    ASSERT_TRUE(PumpUntilAnswered(kStocks, 1));
+    EXPECT_EQ(pickerRuns, 1);
+
+    int held = -1;
+    client_.GetStocks([&](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
+        held = 0;
+        for (const auto& item : items)
+            if (item.collectionCode == L"100005")
+                held = item.availableNumber;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return held >= 0; }));
+    ASSERT_GT(held, 0);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_HOLDING), std::to_wstring(held));
+
+    // The query box takes a picked code too, but asks no holding.
+    pickedCode = L"100003";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE, L"3");
+    EXPECT_EQ(pickerRuns, 2);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE), L"100003");
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(FormsTo(kStocks).size(), 2u);  // the test's own request only
+
+    // A cancelled picker leaves the typed text and asks nothing.
+    pickedCode.clear();
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"9");
+    EXPECT_EQ(pickerRuns, 3);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), L"9");
+}
+
+TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    pickedCode = L"100005";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"1");
+    ASSERT_TRUE(PumpUntilAnswered(kStocks, 1));
+
+    SYSTEMTIME date{};
+    date.wYear = 2026;
+    date.wMonth = 12;
+    date.wDay = 20;
+    ::SendDlgItemMessageW(panel.m_hWnd, IDC_DELIVERY_DATE, DTM_SETSYSTEMTIME, GDT_VALID,
+                          reinterpret_cast<LPARAM>(&date));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUANTITY, L"5");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_ADDRESS, L"北京市朝阳区建国路88号");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_PHONE, L"13800138000");
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请填写收货人");
+
+    boxes.clear();
+    ::CheckRadioButton(panel.m_hWnd, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP);
+    Press(panel.m_hWnd, IDC_DELIVERY_PICK_UP);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_DELIVERY_ADDRESS)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_DELIVERY_PLACES)));
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请选择提货地点");
+
+    boxes.clear();
+    const std::wstring place = ComboItems(panel.m_hWnd, IDC_DELIVERY_PLACES).front();
+    Choose(panel.m_hWnd, IDC_DELIVERY_PLACES, place);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_PLACE), place);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE, L"");
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    EXPECT_FALSE(Enabled(panel.m_hWnd, IDC_DELIVERY_SUBMIT));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && !FormsTo(kExtractList).empty(); }));
+    const std::vector<Json::Value> forms = FormsTo(kExtract);
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]["collectionCode"].asString(), "100005");
+    EXPECT_EQ(forms[0]["num"].asString(), "5");
+    EXPECT_EQ(forms[0]["takeDeliveryType"].asString(), "2");
+    EXPECT_EQ(Widen(forms[0]["receiptPlace"].asString()), place);
+    EXPECT_EQ(forms[0]["takeDeliveryDate"].asString(), "2026/12/20");
+    EXPECT_EQ(Widen(forms[0]["takeDeliveryAddress"].asString()), L"北京市朝阳区建国路88号");
+    EXPECT_EQ(forms[0]["contractPhone"].asString(), "13800138000");
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"提货申请已提交");
+    // Cleared but for the quantity, the holding and the mode; the list queried.
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), L"");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_ADDRESS), L"");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUANTITY), L"5");
+    EXPECT_EQ(pickerRuns, 1) << "the panel's own writes open no picker";
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_DELIVERY_PLACES)));
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_DELIVERY_SUBMIT));
+    EXPECT_GE(panel.grid.grid.GetRowCount(), 3);
+}
+
+TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    Press(panel.m_hWnd, IDC_DELIVERY_QUERY);
+    ASSERT_TRUE(PumpUntilAnswered(kExtractList, 1));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 2);
+    EXPECT_TRUE(boxes.empty());
+
+    Reply(kExtractList, 9001, "查询提货申请失败", Json::Value(), 1);
+    Press(panel.m_hWnd, IDC_DELIVERY_QUERY);
+    ASSERT_TRUE(PumpUntilAnswered(kExtractList, 2));
+    EXPECT_EQ(panel.grid.grid.GetRowCount(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"查询提货申请失败");
+    EXPECT_EQ(boxes[0].caption, L"");
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_DELIVERY_QUERY));
+
+    // Cancelling: a row first, then the question; No sends nothing.
+    boxes.clear();
+    Press(panel.m_hWnd, IDC_DELIVERY_CANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请选择要撤销的订单");
+    Press(panel.m_hWnd, IDC_DELIVERY_QUERY);
+    ASSERT_TRUE(PumpUntilAnswered(kExtractList, 3));
+    panel.grid.grid.SelectRow(0);
+    boxes.clear();
+    answer = IDNO;
+    Press(panel.m_hWnd, IDC_DELIVERY_CANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"确定要撤销提货订单吗？");
+    EXPECT_EQ(boxes[0].caption, L"撤销确认");
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo("/api/common/v1/extract/applyCancel.html").empty());
+}
+
+}  // namespace
+}  // namespace Views::Trade

@@ -1,0 +1,357 @@
+#include "trade/panels/CTradeDeliveryPanel.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "core/MarketDataModel.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/DatePickers.h"
+#include "trade/panels/PanelZOrder.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace Views::Trade {
+namespace {
+
+constexpr COLORREF kTitleColour = 0x999999;
+constexpr COLORREF kLabelColour = 0x999999;
+constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
+constexpr int kCentred = 1;
+constexpr int kGridMargin = 15;
+
+struct Column {
+    const wchar_t* title;
+    int width;
+};
+
+constexpr std::array<Column, 13> kColumns = {{{L"申请单号", 100},
+                                              {L"申请日期", 120},
+                                              {L"藏品代码", 100},
+                                              {L"藏品名称", 100},
+                                              {L"提货数量", 100},
+                                              {L"出库数量", 100},
+                                              {L"提货地点", 100},
+                                              {L"提货日期", 120},
+                                              {L"提货方式", 100},
+                                              {L"收货人", 100},
+                                              {L"状态", 100},
+                                              {L"物流单号", 100},
+                                              {L"物流公司", 100}}};
+
+constexpr std::array<int, 6> kMailControls = {IDC_DELIVERY_ADDRESS_LABEL, IDC_DELIVERY_ADDRESS,
+                                              IDC_DELIVERY_PHONE_LABEL,   IDC_DELIVERY_PHONE,
+                                              IDC_DELIVERY_CONSIGNEE_LABEL, IDC_DELIVERY_CONSIGNEE};
+constexpr std::array<int, 3> kPickUpControls = {IDC_DELIVERY_PLACE_LABEL, IDC_DELIVERY_PLACE, IDC_DELIVERY_PLACES};
+
+bool SessionHeld(const Networking::RestApi* api)
+{
+    return api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty();
+}
+
+std::wstring WindowText(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+RECT ChildRect(HWND parent, HWND child)
+{
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+CTradeDeliveryPanel::CTradeDeliveryPanel(OrderPanelOwner& owner) : owner_(owner)
+{
+    RegisterQueryControlClasses();
+}
+
+CTradeDeliveryPanel::~CTradeDeliveryPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr)
+        ::DestroyWindow(m_hWnd);
+}
+
+void CTradeDeliveryPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"提货申请";
+    colour = kTitleColour;
+}
+
+BOOL CTradeDeliveryPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
+{
+    RaiseAboveSiblings(m_hWnd);
+    WriteFields();
+    for (const int id : {IDC_DELIVERY_ADDRESS_LABEL, IDC_DELIVERY_CODE_LABEL, IDC_DELIVERY_DATE_LABEL,
+                         IDC_DELIVERY_QUANTITY_LABEL, IDC_DELIVERY_PLACE_LABEL, IDC_DELIVERY_PLACE,
+                         IDC_DELIVERY_GRID_PLACE, IDC_DELIVERY_MODE_FRAME, IDC_DELIVERY_HOLDING_LABEL,
+                         IDC_DELIVERY_HOLDING, IDC_DELIVERY_QUERY_CODE_LABEL, IDC_DELIVERY_QUERY_TITLE,
+                         IDC_DELIVERY_CONSIGNEE_LABEL, IDC_DELIVERY_PHONE_LABEL, IDC_DELIVERY_BY_MAIL,
+                         IDC_DELIVERY_PICK_UP})
+        SetCtlColor(id, kLabelColour, kNewListingPanelBackground);
+    ::CheckRadioButton(m_hWnd, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_BY_MAIL);
+    ::SendMessageW(datePicker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));
+    grid.Create(m_hWnd, ChildRect(m_hWnd, GetDlgItem(IDC_DELIVERY_GRID_PLACE)), nullptr, kGridStyle);
+    for (const Column& column : kColumns)
+        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
+    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+        requests_.Track(api->GetExtractAddressList(
+            [this](int result, const std::wstring&, const std::vector<std::wstring>& places) {
+                OnAddressListResult(result, places);
+            }));
+    }
+    for (const int id : {IDC_DELIVERY_CODE, IDC_DELIVERY_QUANTITY, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP,
+                         IDC_DELIVERY_DATE, IDC_DELIVERY_ADDRESS, IDC_DELIVERY_PHONE, IDC_DELIVERY_CONSIGNEE,
+                         IDC_DELIVERY_PLACES, IDC_DELIVERY_SUBMIT, IDC_DELIVERY_RESET})
+        AddControl(kFormGroup, id);
+    for (const int id : {IDC_DELIVERY_QUERY, IDC_DELIVERY_QUERY_CODE, IDC_DELIVERY_CANCEL})
+        AddControl(kQueryGroup, id);
+    return TRUE;
+}
+
+void CTradeDeliveryPanel::WriteFields()
+{
+    writingFields_ = true;
+    DoDataExchange(FALSE);
+    writingFields_ = false;
+}
+
+void CTradeDeliveryPanel::OnMailMode(UINT, int, HWND)
+{
+    ShowMode(kDeliveryByMail);
+}
+
+void CTradeDeliveryPanel::OnPickupMode(UINT, int, HWND)
+{
+    ShowMode(kDeliveryPickUp);
+}
+
+void CTradeDeliveryPanel::ShowMode(int type)
+{
+    const bool mail = type == kDeliveryByMail;
+    for (const int id : kMailControls)
+        ::ShowWindow(GetDlgItem(id), mail ? SW_SHOW : SW_HIDE);
+    for (const int id : kPickUpControls)
+        ::ShowWindow(GetDlgItem(id), mail ? SW_HIDE : SW_SHOW);
+    deliveryType = type;
+}
+
+void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
+{
+    if (writingFields_)
+        return;
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    const std::wstring typed = WindowText(box);
+    if (typed.empty() || typed == code.GetStdString())
+        return;
+    Core::MarketDataModel* model = owner_.MarketModel();
+    if (model == nullptr)
+        return;
+    RECT anchor{};
+    ::GetWindowRect(box, &anchor);
+    Dialogs::CQueryCommodityDlg picker(anchor, typed.c_str(), *model);
+    if (picker.DoModal(::GetActiveWindow()) != IDOK)
+        return;
+    code = picker.resultText.c_str();
+    ::SetWindowTextW(box, picker.resultText.c_str());
+    if (id == IDC_DELIVERY_CODE && model->FindCommodity(picker.resultText) != nullptr)
+        RequestHoldings();
+}
+
+void CTradeDeliveryPanel::RequestHoldings()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!SessionHeld(api))
+        return;
+    const std::wstring kept = WindowText(GetDlgItem(IDC_DELIVERY_CODE));
+    requests_.Track(api->GetStocks(
+        [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {
+            OnHoldingsResult(result, holdings, kept);
+        }));
+}
+
+void CTradeDeliveryPanel::OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
+                                           const std::wstring& keptCode)
+{
+    if (result == RESCODE_SUCCESS) {
+        holdingsText = L"0";
+        for (const Networking::StockCollectionItem& holding : holdings) {
+            if (holding.collectionCode == keptCode) {
+                holdingsText = std::to_wstring(holding.availableNumber).c_str();
+                break;
+            }
+        }
+    }
+    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, holdingsText);
+}
+
+void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std::wstring>& places)
+{
+    if (result != RESCODE_SUCCESS)
+        return;
+    ::SendMessageW(placeCombo, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& text : places)
+        ::SendMessageW(placeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)
+{
+    const LRESULT selected = ::SendMessageW(placeCombo, CB_GETCURSEL, 0, 0);
+    std::wstring text;
+    if (selected != CB_ERR) {
+        const LRESULT length = ::SendMessageW(placeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+        if (length != CB_ERR) {
+            text.assign(static_cast<std::size_t>(length) + 1, L'\0');
+            ::SendMessageW(placeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected),
+                           reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(length));
+        }
+    }
+    place = text.c_str();
+    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_PLACE, place);
+}
+
+void CTradeDeliveryPanel::OnSubmit(UINT, int, HWND)
+{
+    // A field that does not read has beeped and taken the focus; the checks
+    // run on what the members hold.
+    DoDataExchange(TRUE);
+    DeliveryForm form;
+    form.code = code.GetStdString();
+    form.phone = phone.GetStdString();
+    form.place = place.GetStdString();
+    form.address = address.GetStdString();
+    form.date = PickerDateText(datePicker);
+    form.consignee = consignee.GetStdString();
+    form.holdingText = holdingsText.GetStdString();
+    form.quantity = quantity;
+    form.deliveryType = deliveryType;
+    const wchar_t* refusal = CheckDeliveryApplication(form);
+    code = form.code.c_str();
+    phone = form.phone.c_str();
+    place = form.place.c_str();
+    address = form.address.c_str();
+    consignee = form.consignee.c_str();
+    deliveryType = form.deliveryType;
+    if (refusal != nullptr) {
+        ATL::RunMessageBox(m_hWnd, refusal, L"", MB_OK);
+        return;
+    }
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr)
+        return;
+    Lock(kFormGroup);
+    requests_.Track(api->ApplyExtract(form.code, form.phone, form.quantity, form.place, form.address, form.date,
+                                      form.consignee, form.deliveryType,
+                                      [this](int result, const std::wstring& message) {
+                                          OnApplyResult(result, message);
+                                      }));
+}
+
+void CTradeDeliveryPanel::OnApplyResult(int result, const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    if (result == RESCODE_SUCCESS) {
+        OnReset(0, IDC_DELIVERY_RESET, nullptr);
+        OnQuery(0, IDC_DELIVERY_QUERY, nullptr);
+    }
+    Unlock(kFormGroup);
+}
+
+void CTradeDeliveryPanel::OnReset(UINT, int, HWND)
+{
+    code = L"";
+    phone = L"";
+    place = L"";
+    address = L"";
+    consignee = L"";
+    ::SendMessageW(placeCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    WriteFields();
+    ::SetFocus(GetDlgItem(IDC_DELIVERY_CODE));
+}
+
+void CTradeDeliveryPanel::OnQuery(UINT, int, HWND)
+{
+    DoDataExchange(TRUE);
+    Lock(kQueryGroup);
+    queryCode = TrimWhiteSpace(queryCode.GetStdString()).c_str();
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        Unlock(kQueryGroup);
+        return;
+    }
+    requests_.Track(api->GetExtractApplyList(
+        queryCode.GetStdString(),
+        [this](int result, const std::wstring& message, const std::vector<Networking::DeliveryListItem>& list) {
+            OnApplyListResult(result, message, list);
+        }));
+}
+
+void CTradeDeliveryPanel::OnApplyListResult(int result, const std::wstring& message,
+                                            const std::vector<Networking::DeliveryListItem>& list)
+{
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
+    grid.grid.DeleteAllRows();
+    if (result == RESCODE_SUCCESS) {
+        for (const Networking::DeliveryListItem& record : list) {
+            const int row = grid.AddRow();
+            const auto cells = DeliveryRowCells(record);
+            for (std::size_t column = 0; column < cells.size(); ++column)
+                grid.SetCellValue(row, static_cast<int>(column), ATL::CComVariant(cells[column].c_str()));
+            grid.SetRowItemValue(row, ATL::CComVariant(record.id, VT_INT));
+        }
+    }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
+    grid.Invalidate();
+    Unlock(kQueryGroup);
+    if (result != RESCODE_SUCCESS)
+        ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+}
+
+void CTradeDeliveryPanel::OnCancelApply(UINT, int, HWND)
+{
+    const int row = grid.grid.selectedRow;
+    if (!grid.grid.IsRow(row)) {
+        ATL::RunMessageBox(m_hWnd, L"请选择要撤销的订单", L"", MB_OK);
+        return;
+    }
+    if (ATL::RunMessageBox(m_hWnd, L"确定要撤销提货订单吗？", L"撤销确认", MB_YESNO) != IDYES)
+        return;
+    ATL::CComVariant value = grid.GetRowItemValue(row);
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (FAILED(value.ChangeType(VT_I4)) || api == nullptr)
+        return;
+    Lock(kQueryGroup);
+    requests_.Track(api->CancelExtractApply(
+        value.lVal, [this](int, const std::wstring& message) { OnCancelResult(message); }));
+}
+
+void CTradeDeliveryPanel::OnCancelResult(const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    Unlock(kQueryGroup);
+    OnQuery(0, IDC_DELIVERY_QUERY, nullptr);
+}
+
+void CTradeDeliveryPanel::Layout(int cx, int cy)
+{
+    if (grid.m_hWnd == nullptr)
+        return;
+    const RECT rect = ChildRect(m_hWnd, grid.m_hWnd);
+    ::MoveWindow(grid.m_hWnd, rect.left, rect.top, cx - kGridMargin - rect.left, cy - kGridMargin - rect.top, TRUE);
+}
+
+}  // namespace Views::Trade

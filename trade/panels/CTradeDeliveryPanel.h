@@ -1,0 +1,127 @@
+// Views::Trade::CTradeDeliveryPanel: the trade panel of delivery
+// applications ("提货申请"). On the left the application form: a code
+// completed with the code picker (a known code asks for the holding), the
+// quantity, delivery by mail (address, telephone, consignee) or pick-up (a
+// place of the exchange's list) and the date; on the right the query of the
+// investor's applications by code, with the cancellation of one.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "networking/DeliveryListItem.h"
+#include "networking/StockCollectionItem.h"
+#include "resources/resource.h"
+#include "trade/CTradePanelBase.h"
+#include "trade/NewListingRules.h"
+#include "trade/panels/CTradePurchaseApplyPanel.h"
+#include "trade/panels/NewListingPanelIds.h"
+#include "trade/panels/OrderPanelOwner.h"
+#include "trade/panels/PanelRequests.h"
+#include "ui/CColorTable.h"
+#include "ui/CComponentDialog.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CUILock.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views::Trade {
+
+class CTradeDeliveryPanel : public ATL::CDialogImpl<CTradeDeliveryPanel>,
+                            public WTL::CWinDataExchange<CTradeDeliveryPanel>,
+                            public Utils::CComponentDialog<CTradeDeliveryPanel, kNewListingPanelBackground>,
+                            public Utils::CColorTable,
+                            public CTradePanelBase,
+                            public Utils::CUILock<CTradeDeliveryPanel, 2> {
+public:
+    enum { IDD = IDD_DELIVERY_PANEL };
+    static constexpr int kFormGroup = 0;
+    static constexpr int kQueryGroup = 1;
+
+    // The form's code, and the last code taken from the picker for either box.
+    ATL::CStringW code;
+    ATL::CStringW holdingsText;
+    int quantity = 0;
+    ATL::CStringW address;
+    ATL::CStringW phone;
+    ATL::CStringW consignee;
+    ATL::CStringW queryCode;
+    ATL::CStringW place;
+    HWND datePicker = nullptr;
+    HWND placeCombo = nullptr;
+    int deliveryType = kDeliveryByMail;
+    CGridCtrl grid;
+
+    // The owner gives the market-data model whose master list tells the
+    // known codes.
+    explicit CTradeDeliveryPanel(OrderPanelOwner& owner);
+    ~CTradeDeliveryPanel() override;
+
+    // ---- CTradePanelBase
+    void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
+    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
+    BOOL MoveWindow(const RECT& rect) override;
+    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
+    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
+    // Showing and the refresh button leave the form and the query as they are.
+
+    void RequestHoldings();
+    void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
+                          const std::wstring& keptCode);
+    void OnAddressListResult(int result, const std::vector<std::wstring>& places);
+    void OnApplyResult(int result, const std::wstring& message);
+    void OnApplyListResult(int result, const std::wstring& message,
+                           const std::vector<Networking::DeliveryListItem>& list);
+    void OnCancelResult(const std::wstring& message);
+    void Layout(int cx, int cy);
+
+    BEGIN_DDX_MAP(CTradeDeliveryPanel)
+        DDX_TEXT(IDC_DELIVERY_CODE, code)
+        DDX_TEXT(IDC_DELIVERY_HOLDING, holdingsText)
+        DDX_INT(IDC_DELIVERY_QUANTITY, quantity)
+        DDX_CONTROL_HANDLE(IDC_DELIVERY_DATE, datePicker)
+        DDX_TEXT(IDC_DELIVERY_ADDRESS, address)
+        DDX_TEXT(IDC_DELIVERY_PHONE, phone)
+        DDX_TEXT(IDC_DELIVERY_CONSIGNEE, consignee)
+        DDX_TEXT(IDC_DELIVERY_QUERY_CODE, queryCode)
+        DDX_CONTROL_HANDLE(IDC_DELIVERY_PLACES, placeCombo)
+        DDX_TEXT(IDC_DELIVERY_PLACE, place)
+    END_DDX_MAP()
+
+    BEGIN_MSG_MAP(CTradeDeliveryPanel)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_SUBMIT, OnSubmit)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_RESET, OnReset)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_QUERY, OnQuery)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_CANCEL, OnCancelApply)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_PICK_UP, OnPickupMode)
+        COMMAND_ID_HANDLER_EX(IDC_DELIVERY_BY_MAIL, OnMailMode)
+        COMMAND_HANDLER_EX(IDC_DELIVERY_CODE, EN_CHANGE, OnCodeChange)
+        COMMAND_HANDLER_EX(IDC_DELIVERY_QUERY_CODE, EN_CHANGE, OnCodeChange)
+        COMMAND_HANDLER_EX(IDC_DELIVERY_PLACES, CBN_SELCHANGE, OnPlaceSelChange)
+        CHAIN_MSG_MAP(Utils::CComponentDialog<CTradeDeliveryPanel, kNewListingPanelBackground>)
+    END_MSG_MAP()
+
+    void OnSubmit(UINT, int, HWND);
+    void OnReset(UINT, int, HWND);
+    void OnQuery(UINT, int, HWND);
+    void OnCancelApply(UINT, int, HWND);
+
+private:
+    OrderPanelOwner& owner_;
+    PanelRequests requests_;
+    // Set while the panel writes its own fields: those writes are no typing
+    // and open no picker.
+    bool writingFields_ = false;
+
+    BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    void OnPickupMode(UINT, int, HWND);
+    void OnMailMode(UINT, int, HWND);
+    void ShowMode(int type);
+    void OnCodeChange(UINT, int id, HWND box);
+    void OnPlaceSelChange(UINT, int, HWND);
+    void WriteFields();
+};
+
+}  // namespace Views::Trade

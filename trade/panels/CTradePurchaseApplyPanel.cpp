@@ -1,0 +1,240 @@
+#include "trade/panels/CTradePurchaseApplyPanel.h"
+
+#include <array>
+
+#include "foundation/Clock.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/NewListingRules.h"
+#include "ui/SkinnedControls.h"
+#include "trade/panels/PanelZOrder.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace Views::Trade {
+namespace {
+
+constexpr COLORREF kTitleColour = 0x999999;
+constexpr COLORREF kLabelColour = 0x999999;
+constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
+constexpr int kCentred = 1;
+constexpr int kGridMargin = 15;
+
+struct Column {
+    const wchar_t* title;
+    int width;
+};
+
+constexpr std::array<Column, 8> kColumns = {{{L"商品代码", 100},
+                                             {L"商品名称", 100},
+                                             {L"预购价格", 100},
+                                             {L"预购开始时间", 150},
+                                             {L"预购结束时间", 150},
+                                             {L"预购起始量", 100},
+                                             {L"最大预购数量", 100},
+                                             {L"状态", 100}}};
+
+bool SessionHeld(const Networking::RestApi* api)
+{
+    return api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty();
+}
+
+}  // namespace
+
+CTradePurchaseApplyPanel::CTradePurchaseApplyPanel()
+    : lastFundsRequest(pando::Utility::GetMilliseconds() - kFundsInterval)
+{
+}
+
+CTradePurchaseApplyPanel::~CTradePurchaseApplyPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr)
+        ::DestroyWindow(m_hWnd);
+}
+
+void CTradePurchaseApplyPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"预购申请";
+    colour = kTitleColour;
+}
+
+BOOL CTradePurchaseApplyPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
+{
+    RaiseAboveSiblings(m_hWnd);
+    DoDataExchange(FALSE);
+    Utils::SkinBitmapButton(refreshButton, GetDlgItem(IDC_PURCHASE_REFRESH), IDB_REFRESH_SMALL_2, 20, 20);
+    for (const int id : {IDC_PURCHASE_CODE_LABEL, IDC_PURCHASE_NAME_LABEL, IDC_PURCHASE_NAME, IDC_PURCHASE_PRICE_LABEL,
+                         IDC_PURCHASE_PRICE, IDC_PURCHASE_FUNDS_LABEL, IDC_PURCHASE_FUNDS, IDC_PURCHASE_MAXIMUM_LABEL,
+                         IDC_PURCHASE_MAXIMUM, IDC_PURCHASE_QUANTITY_LABEL})
+        SetCtlColor(id, kLabelColour, kNewListingPanelBackground);
+    RECT place{};
+    ::GetWindowRect(GetDlgItem(IDC_PURCHASE_GRID_PLACE), &place);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    grid.Create(m_hWnd, place, nullptr, kGridStyle);
+    grid.grid.listener = this;
+    for (const Column& column : kColumns)
+        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
+    // An application outstanding keeps "预购" from sending a second one.
+    AddControl(kBusyGroup, IDOK);
+    if (SessionHeld(Networking::RestApi::Instance()))
+        Refresh();
+    return TRUE;
+}
+
+void CTradePurchaseApplyPanel::Refresh()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr)
+        return;
+    requests_.Track(api->GetCanPurchaseApplyList(
+        [this](int code, const std::wstring& message, const std::list<Networking::AvailablePurchaseItem>& list) {
+            OnListResult(code, message, list);
+        }));
+    RequestFunds();
+}
+
+void CTradePurchaseApplyPanel::RequestFunds()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    const int64_t now = pando::Utility::GetMilliseconds();
+    if (api == nullptr || now - lastFundsRequest < kFundsInterval)
+        return;
+    lastFundsRequest = now;
+    requests_.Track(
+        api->GetCash([this](int code, const std::wstring&, double available, double, double, double, double) {
+            OnFundsResult(code, available);
+        }));
+}
+
+void CTradePurchaseApplyPanel::OnListResult(int code, const std::wstring& message,
+                                            const std::list<Networking::AvailablePurchaseItem>& list)
+{
+    if (code != RESCODE_SUCCESS) {
+        ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+        return;
+    }
+    items.clear();
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
+    grid.grid.DeleteAllRows();
+    ::SendMessageW(codeCombo, CB_RESETCONTENT, 0, 0);
+    SelectItem(L"");
+    for (const Networking::AvailablePurchaseItem& item : list) {
+        items[item.collectionCode] = item;
+        const int row = grid.AddRow();
+        const auto cells = PurchaseRowCells(item);
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            grid.SetCellValue(row, static_cast<int>(column), ATL::CComVariant(cells[column].c_str()));
+        grid.SetRowItemValue(row, ATL::CComVariant(item.collectionCode.c_str()));
+        if (item.statusText == kPurchaseOpenStatus)
+            ::SendMessageW(codeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.collectionCode.c_str()));
+    }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
+    grid.Invalidate();
+}
+
+void CTradePurchaseApplyPanel::SelectItem(const std::wstring& code)
+{
+    const auto found = items.find(code);
+    const Networking::AvailablePurchaseItem* item = found != items.end() ? &found->second : nullptr;
+    name = item != nullptr ? item->collectionQuoteName.c_str() : L"";
+    price = item != nullptr ? item->purchasePrice : 0.0;
+    maxQuantityText = PurchaseMaximumText(item, funds).c_str();
+    DoDataExchange(FALSE);
+}
+
+void CTradePurchaseApplyPanel::OnFundsResult(int code, double available)
+{
+    if (code != RESCODE_SUCCESS)
+        return;
+    funds = available;
+    DoDataExchange(FALSE, IDC_PURCHASE_FUNDS);
+}
+
+void CTradePurchaseApplyPanel::OnRefreshFunds(UINT, int, HWND)
+{
+    RequestFunds();
+}
+
+std::wstring CTradePurchaseApplyPanel::SelectedCode() const
+{
+    const LRESULT selected = ::SendMessageW(codeCombo, CB_GETCURSEL, 0, 0);
+    if (selected == CB_ERR)
+        return {};
+    const LRESULT length = ::SendMessageW(codeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+    if (length == CB_ERR)
+        return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::SendMessageW(codeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void CTradePurchaseApplyPanel::OnCodeSelChange(UINT, int, HWND)
+{
+    SelectItem(SelectedCode());
+}
+
+void CTradePurchaseApplyPanel::OnDblClick(CGridCtrl* source, int, int row)
+{
+    if (source != &grid || !grid.grid.IsRow(row))
+        return;
+    ATL::CComVariant value = grid.GetRowItemValue(row);
+    const std::wstring code = value.vt == VT_BSTR && value.bstrVal != nullptr ? value.bstrVal : L"";
+    const LRESULT found = ::SendMessageW(codeCombo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(code.c_str()));
+    if (found != CB_ERR)
+        ::SendMessageW(codeCombo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    SelectItem(code);
+}
+
+void CTradePurchaseApplyPanel::OnApply(UINT, int, HWND)
+{
+    // A field that does not read has beeped and taken the focus; the checks
+    // run on what was read.
+    DoDataExchange(TRUE);
+    const std::wstring code = SelectedCode();
+    const auto found = code.empty() ? items.end() : items.find(code);
+    const Networking::AvailablePurchaseItem* item = found != items.end() ? &found->second : nullptr;
+    if (const wchar_t* refusal = CheckPurchaseApplication(item, quantity, price, funds)) {
+        ATL::RunMessageBox(m_hWnd, refusal, L"", MB_OK);
+        return;
+    }
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr)
+        return;
+    Lock(kBusyGroup);
+    requests_.Track(api->ApplyPurchase(item->collectionCode, quantity, item->purchaseType, item->releaseSetId,
+                                       [this](int result, const std::wstring& message) {
+                                           OnApplyResult(result, message);
+                                       }));
+}
+
+void CTradePurchaseApplyPanel::OnApplyResult(int, const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    Unlock(kBusyGroup);
+}
+
+void CTradePurchaseApplyPanel::OnReset(UINT, int, HWND)
+{
+    ::SendMessageW(codeCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SelectItem(L"");
+    quantity = 0;
+    DoDataExchange(FALSE, IDC_PURCHASE_QUANTITY);
+}
+
+void CTradePurchaseApplyPanel::Layout(int cx, int cy)
+{
+    if (grid.m_hWnd == nullptr)
+        return;
+    RECT rect{};
+    ::GetWindowRect(grid.m_hWnd, &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    ::MoveWindow(grid.m_hWnd, rect.left, rect.top, cx - kGridMargin - rect.left, cy - kGridMargin - rect.top, TRUE);
+}
+
+}  // namespace Views::Trade
