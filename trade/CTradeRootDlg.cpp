@@ -87,9 +87,7 @@ BOOL CTradeRootDlg::OnInitDialog(HWND, LPARAM)
     SetButtonImages();
     SetCtlColor(IDC_TRADE_TREE_LABEL, kBlack, kTradeWindowBackground);
     SetCtlColor(IDC_TRADE_WHITE_AREA, kWhite, Color(11), static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    // The white area lies behind the caption row and the panels.
-    ::SetWindowPos(GetDlgItem(IDC_TRADE_WHITE_AREA), HWND_BOTTOM, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepWhiteAreaBehindPanels();
     TreeView_SetBkColor(tree, kTradeWindowBackground);
     LoadAccountList();
     BuildTree();
@@ -239,7 +237,17 @@ CTradePanelBase* CTradeRootDlg::GetPanel(TradePanelId id)
     }
     CTradePanelBase* made = panel.get();
     panelCache[id] = std::move(panel);
+    KeepWhiteAreaBehindPanels();
     return made;
+}
+
+// The white area lies behind the caption row and the panels. A new child
+// window comes last in the z-order, below the white area, which would then
+// paint over it: the area goes back to the bottom after each new panel.
+void CTradeRootDlg::KeepWhiteAreaBehindPanels()
+{
+    ::SetWindowPos(GetDlgItem(IDC_TRADE_WHITE_AREA), HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool CTradeRootDlg::AccountDataComplete()

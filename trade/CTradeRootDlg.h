@@ -150,6 +150,7 @@ private:
     void SetButtonImages();
     void BuildTree();
     bool AccountDataComplete();
+    void KeepWhiteAreaBehindPanels();
     void ShowTitleOf(CTradePanelBase& panel);
     void ShowChrome(int showCommand);
     RECT ClientRectOf(int id) const;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "networking/ResultCodes.h"
-#include "trade/panels/PanelZOrder.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -73,7 +72,6 @@ BOOL CTradeAffirmPanel::MoveWindow(const RECT& rect)
 
 BOOL CTradeAffirmPanel::OnInitDialog(HWND, LPARAM)
 {
-    RaiseAboveSiblings(m_hWnd);
     grid.Create(m_hWnd, ChildRect(m_hWnd, GetDlgItem(IDC_AFFIRM_GRID_PLACE)), nullptr, kGridStyle);
     for (const Column& column : kColumns)
         grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);

@@ -9,7 +9,6 @@
 #include "networking/ResultCodes.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/panels/DatePickers.h"
-#include "trade/panels/PanelZOrder.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -93,7 +92,6 @@ BOOL CTradeDeliveryPanel::MoveWindow(const RECT& rect)
 
 BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
 {
-    RaiseAboveSiblings(m_hWnd);
     WriteFields();
     for (const int id : {IDC_DELIVERY_ADDRESS_LABEL, IDC_DELIVERY_CODE_LABEL, IDC_DELIVERY_DATE_LABEL,
                          IDC_DELIVERY_QUANTITY_LABEL, IDC_DELIVERY_PLACE_LABEL, IDC_DELIVERY_PLACE,

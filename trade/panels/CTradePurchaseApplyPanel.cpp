@@ -7,7 +7,6 @@
 #include "networking/ResultCodes.h"
 #include "trade/NewListingRules.h"
 #include "ui/SkinnedControls.h"
-#include "trade/panels/PanelZOrder.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -65,7 +64,6 @@ BOOL CTradePurchaseApplyPanel::MoveWindow(const RECT& rect)
 
 BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
 {
-    RaiseAboveSiblings(m_hWnd);
     DoDataExchange(FALSE);
     Utils::SkinBitmapButton(refreshButton, GetDlgItem(IDC_PURCHASE_REFRESH), IDB_REFRESH_SMALL_2, 20, 20);
     for (const int id : {IDC_PURCHASE_CODE_LABEL, IDC_PURCHASE_NAME_LABEL, IDC_PURCHASE_NAME, IDC_PURCHASE_PRICE_LABEL,
