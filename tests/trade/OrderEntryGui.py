@@ -48,7 +48,11 @@ def requests_to(run, path):
 
 
 def trade_window(bench):
-    tree, main, title, tool, trade, status = main_window_parts(bench)
+    """The window tree and the trade window: the main window's child that
+    holds the tree (the chart window adds dialogs of its own)."""
+    tree, main = main_window_parts(bench)[:2]
+    trade = next(w for w in tree if w["depth"] == 1 and w["class"] == "#32770" and any(
+        c["id"] == IDC_TREE and c["parent"] == w["hwnd"] for c in tree))
     return tree, trade
 
 
