@@ -8,7 +8,8 @@ window's tree:
   the grid lists the older deals (screenshot of the query panel);
 - "充值": 100.00 with the payment password opens the payment page with the
   signed amount in the browser (the address recorder's urls.log), shows no
-  box and empties the password field at once (screenshot);
+  box and empties the password field at once (screenshots of the dropped
+  card list and of the panel);
 - "提现": 50.00 with the payment password is sent, its box says the
   server's message, and "可提现" is asked for again (screenshot).
 
@@ -24,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench import SKIPPED, run_scenarios, start_bench, find, wait_until  # noqa: E402
+from bench import SKIPPED, Bench, run_scenarios, start_bench, find, wait_until  # noqa: E402
 from MainWindowGui import Run, replace_text  # noqa: E402
 from OrderEntryGui import children, control_text, focus_tree, key, panel_control, requests_to, shown_panel, \
     start_trading, wait_panel  # noqa: E402
@@ -36,7 +37,7 @@ FUNDS = "/api/common/v1/account/cash.html"
 GATEWAY_PAGE = "/gateway/ips/pay.html"
 PAY_PASSWORD = "112233"
 IDC_QUERY_START_DATE, IDC_QUERY_RUN = 1222, 1217
-IDC_RECHARGE_PASSWORD, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT = 1126, 1154, 1155
+IDC_RECHARGE_BANK, IDC_RECHARGE_PASSWORD, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT = 1125, 1126, 1154, 1155
 IDC_RECHARGE_CASHABLE = 1443
 
 
@@ -83,6 +84,14 @@ def scenario_history_deposit_withdrawal(bench, app):
         # On to "充值": "历史订单", "银行转账", then its first child.
         focus_tree(bench)
         key("Down", "Down", "Down")
+        panel, tree = transfer_panel(bench, "入金")
+        assert wait_until(lambda: panel_control(bench, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_SUBMIT)["enabled"], 20)
+        # The card list drops wide enough to read the whole card.
+        bench.mouse_click(*Bench.centre(find(children(tree, panel), id=IDC_RECHARGE_BANK)))
+        time.sleep(1.0)
+        left, top, right, bottom = panel["rect"]
+        bench.screenshot([left, top, left + 500, bottom], "transfer-bank-cards.png")
+        key("Escape")
         before = len(bench.opened_urls())
         panel = submit_transfer(bench, "入金", "100.00")
         assert wait_until(lambda: len(bench.opened_urls()) > before, 20), "no page opened"
