@@ -577,6 +577,32 @@ TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
     EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
 }
 
+TEST_F(OrderPanels, ACodeListedTwiceAmongTheHoldingsCountsByItsFirstEntry)
+{
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "json";
+    rule["value"]["resCode"] = 0x9999;
+    rule["value"]["resMsg"] = "";
+    for (int available : {300, 7}) {
+        Json::Value holding;
+        holding["collectionCode"] = "100001";
+        holding["collectionName"] = "齐白石虾图";
+        holding["availableNumber"] = available;
+        holding["number"] = available;
+        holding["costPrice"] = 10.0;
+        rule["value"]["resData"]["list"].append(holding);
+    }
+    web_.Rule(rule);
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    // The sell form's own reply and the grid's cache read the same entry.
+    ASSERT_TRUE(PumpUntil([&] { return panel.quantityLimit != 0 && panel.tabGrid.FindHolding(L"100001") != nullptr; }));
+    EXPECT_EQ(300, panel.quantityLimit);
+    EXPECT_EQ(300, panel.tabGrid.FindHolding(L"100001")->availableNumber);
+}
+
 }  // namespace
 }  // namespace Views::Trade
 
