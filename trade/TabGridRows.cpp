@@ -1,5 +1,6 @@
 #include "trade/TabGridRows.h"
 
+#include <cstdint>
 #include <cwchar>
 
 #include "trade/OrderEntryCheck.h"
@@ -46,8 +47,10 @@ std::vector<HoldingRow> HoldingRows(const std::vector<Networking::StockCollectio
                                     const std::map<std::wstring, Core::CommodityInfo>& masterList)
 {
     std::vector<HoldingRow> rows;
-    int number = 0;
-    int available = 0;
+    rows.reserve(holdings.size() + 1);
+    // Wide enough for any number of 32-bit quantities a reply may hold.
+    int64_t number = 0;
+    int64_t available = 0;
     double value = 0;
     double cost = 0;
     for (const Networking::StockCollectionItem& item : holdings) {
@@ -76,6 +79,9 @@ std::vector<HoldingRow> HoldingRows(const std::vector<Networking::StockCollectio
     total.cells[kCode] = L"合计";
     total.cells[kNumber] = std::to_wstring(number);
     total.cells[kAvailable] = std::to_wstring(available);
+    // The cost the ratio is taken of stands in the cost column, so that the
+    // row reads value - cost = profit and profit / cost = ratio.
+    total.cells[kCost] = cost > kPriceTolerance ? MoneyText(cost) : L"--";
     total.cells[kValue] = value > kPriceTolerance ? MoneyText(value) : L"--";
     total.cells[kProfit] = MoneyText(value - cost);
     total.cells[kProfitRatio] = RatioText(value - cost, cost);

@@ -259,6 +259,22 @@ protected:
                        reinterpret_cast<LPARAM>(::GetDlgItem(panel.m_hWnd, id)));
     }
 
+    // Enter in a box of the panel, passed on as the main window's dialog
+    // navigation passes keys: a key the box does not ask for becomes IDOK of
+    // the top window.
+    void PressEnter(HWND box)
+    {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        HWND target = ::GetComboBoxInfo(box, &info) && info.hwndItem != nullptr ? info.hwndItem : box;
+        ::SetFocus(target);
+        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_CHAR)}) {
+            MSG key{target, message, VK_RETURN, 0x001C0001, 0, {}};
+            if (!::IsDialogMessageW(host_, &key))
+                ::DispatchMessageW(&key);
+        }
+    }
+
     Networking::Testing::StandinControl web_;
     MarketDataTesting::MarketDataStandin market_;
     Model model_;
@@ -352,6 +368,49 @@ TEST_F(OrderPanels, OneOrderWhileBusyAndItsResult)
     EXPECT_EQ(MoneyText(funds - 10 * price), Text(panel, IDC_BUY_FUNDS));
     EXPECT_EQ(limit - 10, panel.quantityLimit);
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, IDC_BUY_SUBMIT)));
+}
+
+TEST_F(OrderPanels, EnterInTheFormPlacesOneOrderAtATime)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+    Hold(kEntrustPath, "order");
+
+    PressEnter(::GetDlgItem(panel.m_hWnd, IDC_ORDER_QUANTITY));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEntrustPath) == 1; }));
+    for (int box : {IDC_ORDER_CODE, IDC_ORDER_PRICE, IDC_ORDER_QUANTITY})
+        PressEnter(::GetDlgItem(panel.m_hWnd, box));  // while the first is outstanding
+    web_.Release("order");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_EQ(1u, Entrusts().size());
+    EXPECT_EQ("10", Entrusts()[0]["num"].asString());
+    EXPECT_EQ("1", Entrusts()[0]["orderType"].asString());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+
+    // Once the reply came, Enter in the price box places the next order.
+    PressEnter(::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.size() == 2; }));
+    EXPECT_EQ(2u, Entrusts().size());
+}
+
+TEST_F(OrderPanels, EnterInTheSellFormSells)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit > 0; }));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+
+    PressEnter(::GetDlgItem(panel.m_hWnd, IDC_ORDER_CODE));
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(1u, Entrusts().size());
+    EXPECT_EQ("2", Entrusts()[0]["orderType"].asString());
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
 }
 
 TEST_F(OrderPanels, RefusedOrderShowsTheServersMessage)
@@ -516,6 +575,32 @@ TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
     ASSERT_TRUE(PumpUntil([&] { return !tabs.holdingsCache.empty(); }));
     EXPECT_EQ(4, tabs.grid.grid.GetRowCount());
     EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
+}
+
+TEST_F(OrderPanels, ACodeListedTwiceAmongTheHoldingsCountsByItsFirstEntry)
+{
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "json";
+    rule["value"]["resCode"] = 0x9999;
+    rule["value"]["resMsg"] = "";
+    for (int available : {300, 7}) {
+        Json::Value holding;
+        holding["collectionCode"] = "100001";
+        holding["collectionName"] = "齐白石虾图";
+        holding["availableNumber"] = available;
+        holding["number"] = available;
+        holding["costPrice"] = 10.0;
+        rule["value"]["resData"]["list"].append(holding);
+    }
+    web_.Rule(rule);
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    // The sell form's own reply and the grid's cache read the same entry.
+    ASSERT_TRUE(PumpUntil([&] { return panel.quantityLimit != 0 && panel.tabGrid.FindHolding(L"100001") != nullptr; }));
+    EXPECT_EQ(300, panel.quantityLimit);
+    EXPECT_EQ(300, panel.tabGrid.FindHolding(L"100001")->availableNumber);
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST_F(TransferPanel, ANewPanelShowsItsDefaultsAndTheBankCards)
     EXPECT_EQ(::SendMessageW(panel.bankCombo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(ComboText(panel.bankCombo, 0), L"[6217000033334444]工商银行");
     EXPECT_EQ(ComboText(panel.bankCombo, 1), L"[6222000011112222]招商银行");
+    // The cards are wider than the box: the list drops wide enough to read them.
+    HDC dc = ::GetDC(panel.bankCombo);
+    HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(panel.bankCombo, WM_GETFONT, 0, 0)));
+    SIZE card{};
+    const std::wstring longest = ComboText(panel.bankCombo, 0);
+    ::GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &card);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(panel.bankCombo, dc);
+    RECT box{};
+    ::GetWindowRect(panel.bankCombo, &box);
+    EXPECT_GT(card.cx, box.right - box.left);
+    EXPECT_GE(::SendMessageW(panel.bankCombo, CB_GETDROPPEDWIDTH, 0, 0),
+              card.cx + ::GetSystemMetrics(SM_CXVSCROLL));
 
     CTradeRechargeDlg<1> deposit;
     ASSERT_NE(deposit.Create(parent), nullptr);

@@ -34,6 +34,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -48,6 +49,7 @@
 #include "trade/OrderFormRules.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/CEnterKeyCommand.h"
 #include "trade/panels/CTradeOrderSummaryDlg.h"
 #include "trade/panels/CTradeTabGridDlg.h"
 #include "trade/panels/OrderPanelIds.h"
@@ -286,6 +288,10 @@ private:
         for (int id : {int(IDC_ORDER_CODE), int(IDC_ORDER_PRICE), T::kPriceSpinId, int(IDC_ORDER_QUANTITY),
                        T::kQuantitySpinId, T::kSubmitId})
             this->AddControl(0, id);
+        // Enter in the code, price or quantity box places the order.
+        const int enterBoxes[] = {IDC_ORDER_CODE, IDC_ORDER_PRICE, IDC_ORDER_QUANTITY};
+        for (size_t box = 0; box < std::size(enterBoxes); ++box)
+            enterKeys_[box].Attach(Item(enterBoxes[box]), Wnd(), T::kSubmitId);
         // A reversed range: the up arrow steps toward the upper end with a
         // negative delta, as the arrows' handlers expect.
         for (int id : {T::kPriceSpinId, T::kQuantitySpinId})
@@ -530,6 +536,7 @@ private:
     }
 
     HBRUSH backgroundBrush_;
+    CEnterKeyCommand enterKeys_[3];
     bool writingCode_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,7 @@
 #include "trade/panels/CTradeRechargeDlg.h"
 
+#include <algorithm>
+
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/datasource/QueryGrid.h"
@@ -27,6 +29,38 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
     return text;
+}
+
+// A card reads "[number]bank", longer than the box: the list drops as wide
+// as its longest entry, so that every card can be read in full.
+void FitDroppedWidth(HWND combo)
+{
+    HDC dc = ::GetDC(combo);
+    if (dc == nullptr) {
+        return;
+    }
+    HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(combo, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+        const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
+        if (length <= 0) {
+            continue;
+        }
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+        SIZE size{};
+        if (::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &size)) {
+            widest = std::max(widest, size.cx);
+        }
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(combo, dc);
+    RECT box{};
+    ::GetWindowRect(combo, &box);
+    const LONG margins = 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) + 8;
+    const LONG width = std::max<LONG>(box.right - box.left, widest + margins);
+    ::SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
 }
 
 }  // namespace
@@ -139,6 +173,7 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
         if (!cards.empty()) {
             ::SendMessageW(bankCombo, CB_SETCURSEL, 0, 0);
         }
+        FitDroppedWidth(bankCombo);
     } else {
         ShowMessage(message);
     }

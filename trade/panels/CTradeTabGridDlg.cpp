@@ -150,8 +150,10 @@ void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::
         if (!row.code.empty())
             grid.SetRowItemValue(grid.grid.GetRowCount() - 1, ATL::CComVariant(row.code.c_str()));
     }
+    // A code listed twice counts by its first entry, as the sell form reads
+    // a holdings reply of its own.
     for (const Networking::StockCollectionItem& item : items)
-        holdingsCache[item.collectionCode] = item;
+        holdingsCache.try_emplace(item.collectionCode, item);
     grid.UpdateLayout();
 }
 
