@@ -79,9 +79,6 @@ std::vector<HoldingRow> HoldingRows(const std::vector<Networking::StockCollectio
     total.cells[kCode] = L"合计";
     total.cells[kNumber] = std::to_wstring(number);
     total.cells[kAvailable] = std::to_wstring(available);
-    // The cost the ratio is taken of stands in the cost column, so that the
-    // row reads value - cost = profit and profit / cost = ratio.
-    total.cells[kCost] = cost > kPriceTolerance ? MoneyText(cost) : L"--";
     total.cells[kValue] = value > kPriceTolerance ? MoneyText(value) : L"--";
     total.cells[kProfit] = MoneyText(value - cost);
     total.cells[kProfitRatio] = RatioText(value - cost, cost);

@@ -28,8 +28,8 @@ const std::vector<std::wstring>& DealColumns();
 
 // One row per holding, priced from the master list (empty price cells for a
 // code it lacks), then the "合计" row: the quantities, and over the priced
-// holdings the cost (number × cost price), the value, the profit and its
-// ratio to the cost.
+// holdings the value, the profit and its ratio to the cost (number × cost
+// price), which the row does not show.
 std::vector<HoldingRow> HoldingRows(const std::vector<Networking::StockCollectionItem>& holdings,
                                     const std::map<std::wstring, Core::CommodityInfo>& masterList);
 GridRowTexts OrderRow(const Networking::OrderItem& order);

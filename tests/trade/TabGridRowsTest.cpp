@@ -33,9 +33,8 @@ TEST(TabGridRows, HoldingsWithTheirTotal)
     EXPECT_EQ((GridRowTexts{L"999999", L"藏品", L"5", L"5", L"3.00", L"", L"", L"", L""}), rows[1].cells);
     // A cost price of 0 has no ratio.
     EXPECT_EQ(L"--", rows[2].cells[8]);
-    // The cost of the priced holdings stands beside the ratio taken of it.
-    EXPECT_EQ((GridRowTexts{L"合计", L"", L"19", L"17", L"100.00", L"", L"175.00", L"75.00", L"75.00"}),
-              rows[3].cells);
+    // The ratio is taken of the priced holdings' cost (100.00), which the row leaves out.
+    EXPECT_EQ((GridRowTexts{L"合计", L"", L"19", L"17", L"", L"", L"175.00", L"75.00", L"75.00"}), rows[3].cells);
     EXPECT_EQ(L"", rows[3].code);
 }
 
@@ -43,7 +42,7 @@ TEST(TabGridRows, NoHoldingsShowTheTotalOnly)
 {
     const std::vector<HoldingRow> rows = HoldingRows({}, MasterList());
     ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ((GridRowTexts{L"合计", L"", L"0", L"0", L"--", L"", L"--", L"0.00", L"--"}), rows[0].cells);
+    EXPECT_EQ((GridRowTexts{L"合计", L"", L"0", L"0", L"", L"", L"--", L"0.00", L"--"}), rows[0].cells);
 }
 
 TEST(TabGridRows, TotalsOfHugeQuantitiesDoNotWrap)
