@@ -8,11 +8,13 @@
 #include "trade/panels/CTradeCreditToMallPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "trade/panels/CTradeQueryTodaysOrderPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
+#include "trade/panels/CTradeTradeCancelPanel.h"
 
 namespace Views::Trade {
 
@@ -38,6 +40,9 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelDeposit, PanelFactoryOf<CTradeRechargeDlg<1>>());
     window.RegisterPanelFactory(kPanelWithdrawal, PanelFactoryOf<CTradeRechargeDlg<0>>());
     window.RegisterPanelFactory(kPanelPointsToMall, PanelFactoryOf<CTradeCreditToMallPanel>());
+    window.RegisterPanelFactory(kPanelCancel, PanelFactoryOf<CTradeTradeCancelPanel>());
+    window.RegisterPanelFactory(kPanelTodaysOrders, PanelFactoryOf<CTradeQueryTodaysOrderPanel<0>>());
+    window.RegisterPanelFactory(kPanelTodaysDeals, PanelFactoryOf<CTradeQueryTodaysOrderPanel<1>>());
 }
 
 }  // namespace Views::Trade
