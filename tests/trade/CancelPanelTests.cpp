@@ -13,6 +13,7 @@
 #include "PanelTestHost.h"
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
+#include "networking/RequestTransport.h"
 #include "tests/core/MarketDataStandin.h"
 #include "trade/TradeWindowOwner.h"
 #include "trade/panels/CTradeQueryTodaysOrderPanel.h"
@@ -62,9 +63,25 @@ Json::Value OrderRecord(const std::string& number, int orderType, const std::str
     return order;
 }
 
+// Passes every request on to HTTP and keeps its form in the order the
+// client sent it (the stand-in sees parallel requests in any order).
+class RecordingTransport : public Networking::RequestTransport {
+public:
+    explicit RecordingTransport(std::vector<std::string>* sent) : sent_(sent) {}
+    void Start(std::unique_ptr<Networking::RestApi::RequestJob> job) override
+    {
+        sent_->push_back(job->url + "?" + job->body);
+        http_.Start(std::move(job));
+    }
+
+private:
+    std::vector<std::string>* sent_;
+    Networking::CurlTransport http_;
+};
+
 class CancelPanels : public PanelTestHost {
 protected:
-    CancelPanels() : owner_(model_) {}
+    CancelPanels() : PanelTestHost(std::make_unique<RecordingTransport>(&sent_)), owner_(model_) {}
 
     void SetUp() override
     {
@@ -131,6 +148,25 @@ protected:
         ::SendMessageW(grid.grid.m_hWnd, WM_LBUTTONUP, 0, point);
     }
 
+    // The order numbers of the cancels, in the order the client sent them.
+    std::vector<std::string> SentCancels() const
+    {
+        std::vector<std::string> numbers;
+        const std::string key = "cancelOrderNo=";
+        for (const std::string& request : sent_) {
+            if (request.find(kCancel) == std::string::npos)
+                continue;
+            const std::size_t start = request.find(key);
+            if (start == std::string::npos)
+                continue;
+            const std::size_t end = request.find('&', start);
+            numbers.push_back(request.substr(start + key.size(), end == std::string::npos
+                                                                     ? std::string::npos
+                                                                     : end - start - key.size()));
+        }
+        return numbers;
+    }
+
     std::vector<std::string> CancelledNumbers()
     {
         std::vector<std::string> numbers;
@@ -143,12 +179,13 @@ protected:
     void PlaceOrder()
     {
         bool answered = false;
-        const std::size_t before = FormsTo(kEntrust).size();
+        int result = 0;
         client.Entrust(L"100001", 1, 10.0, 1, [&](int code, const std::wstring&) {
-            answered = code == 0x9999;
+            answered = true;
+            result = code;
         });
-        EXPECT_TRUE(PumpUntilAnswered(kEntrust, before + 1));
-        EXPECT_TRUE(answered);
+        ASSERT_TRUE(pump.PumpUntil([&] { return answered; }));
+        EXPECT_EQ(result, 0x9999);
     }
 
     static int RowOf(const CTradeTradeCancelPanel& panel, const std::wstring& number)
@@ -160,6 +197,7 @@ protected:
         return -1;
     }
 
+    std::vector<std::string> sent_;
     MarketDataTesting::MarketDataStandin market_;
     Model model_;
     FakeOwner owner_;
@@ -207,7 +245,8 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
     EXPECT_EQ(boxes[0].caption, L"确认撤销");
     EXPECT_EQ(boxes[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
     ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
-    EXPECT_EQ(CancelledNumbers(), (std::vector<std::string>{"31", "33", "34"}));
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"31", "33", "34"})) << "in row order";
+    EXPECT_EQ(CancelledNumbers().size(), 3u);
     ASSERT_EQ(boxes.size(), 2u) << "one box for the whole batch, whatever the replies";
     EXPECT_EQ(boxes[1].text, L"操作完成");
     EXPECT_EQ(boxes[1].caption, L"消息");
@@ -227,14 +266,15 @@ TEST_F(CancelPanels, BuysAndSellsTakeTheirDirectionOnly)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"将要撤销2个订单，是否确定？");
     ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 2 && client.pendingRequests.empty(); }));
-    EXPECT_EQ(CancelledNumbers(), (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"2", "5"}));
     Click(panel.m_hWnd, IDC_CANCEL_SELLS);
     ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 4 && client.pendingRequests.empty(); }));
     EXPECT_EQ(boxes[2].text, L"将要撤销2个订单，是否确定？");
-    EXPECT_EQ(CancelledNumbers(), (std::vector<std::string>{"2", "5", "1", "4"}));
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"2", "5", "1", "4"}));
     Click(panel.m_hWnd, IDC_CANCEL_ALL);
     ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 6 && client.pendingRequests.empty(); }));
     EXPECT_EQ(boxes[4].text, L"将要撤销6个订单，是否确定？");
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"2", "5", "1", "4", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(CancelledNumbers().size(), 10u);
 }
 
