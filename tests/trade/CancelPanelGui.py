@@ -22,13 +22,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 from bench import SKIPPED, Bench, run_scenarios, start_bench, find, wait_until  # noqa: E402
-from MainWindowGui import Run, log_in, main_window_parts, wait_login  # noqa: E402
+from MainWindowGui import MAIN_TITLE, Run, log_in, main_window_parts, wait_login  # noqa: E402
 
 ENTRUST = "/api/common/v1/trade/entrust.html"
 CANCEL = "/api/common/v1/trade/cancel.html"
 CANCELLABLE = "/api/common/v1/trade/canCancelOrder.html"
 IDC_TREE = 1151
-IDC_ORDER_CODE, IDC_ORDER_QUANTITY, IDC_BUY_SUBMIT = 1126, 1127, 1163
+IDC_ORDER_PRICE, IDC_ORDER_CODE, IDC_ORDER_QUANTITY, IDC_BUY_SUBMIT = 1125, 1126, 1127, 1163
 IDC_CANCEL_CHECKED = 1213
 ROW_NUMBERS_WIDTH = 32  # the grid's row-number column
 CHECK_COLUMN_WIDTH = 50
@@ -44,10 +44,27 @@ def children(tree, parent):
     return [w for w in tree if w["parent"] == parent["hwnd"]]
 
 
+def trade_window(bench):
+    """(window tree, the trade window): the shown main window's dialog
+    holding the function tree (the chart window, once open, is a dialog
+    beside it); (tree, None) when a listing missed it."""
+    tree = bench.tree(MAIN_TITLE)
+    main = next((w for w in tree if w["text"] == MAIN_TITLE and w["depth"] == 0 and w["visible"]), None)
+    if main is None:
+        return tree, None
+    tree = [w for w in tree if w["pid"] == main["pid"]]
+    control = next((w for w in tree if w["id"] == IDC_TREE and w["class"] == "SysTreeView32"), None)
+    if control is None:
+        return tree, None
+    return tree, next(w for w in tree if w["hwnd"] == control["parent"])
+
+
 def panel_holding(bench, control_id):
     """The trade window's shown panel that holds the control, with the
     window tree; (None, tree) while there is none."""
-    tree, _, _, _, trade, _ = main_window_parts(bench)
+    tree, trade = trade_window(bench)
+    if trade is None:
+        return None, tree
     for dialog in children(tree, trade):
         if dialog["class"] == "#32770" and dialog["visible"] and \
                 any(w["id"] == control_id for w in children(tree, dialog)):
@@ -58,7 +75,7 @@ def panel_holding(bench, control_id):
 def select_in_tree(bench, downs):
     """Selects the first top item ("普通交易", which opens its branch) and
     goes down `downs` items with the keyboard."""
-    tree, _, _, _, trade, _ = main_window_parts(bench)
+    tree, trade = trade_window(bench)
     control = find(children(tree, trade), id=IDC_TREE)
     bench.mouse_click(control["rect"][0] + 40, control["rect"][1] + 8)
     time.sleep(0.5)
@@ -86,6 +103,18 @@ def set_clock(run, text_time):
     run.exchange.control("time", {"text": f"{day[:4]}-{day[4:6]}-{day[6:]} {text_time}", "push": True})
 
 
+def price_text(bench):
+    panel, tree = panel_holding(bench, IDC_BUY_SUBMIT)
+    return find(children(tree, panel), id=IDC_ORDER_PRICE)["text"] if panel else ""
+
+
+def positive(text):
+    try:
+        return float(text) > 0
+    except ValueError:
+        return False
+
+
 def place_order_of_five(bench, run):
     select_in_tree(bench, 1)  # 买入
     panel = wait_until(lambda: panel_holding(bench, IDC_BUY_SUBMIT)[0], 20)
@@ -93,16 +122,26 @@ def place_order_of_five(bench, run):
     tree = panel_holding(bench, IDC_BUY_SUBMIT)[1]
     code = find(children(tree, panel), id=IDC_ORDER_CODE)
     bench.mouse_click(*Bench.centre(code))
-    subprocess.run(["xdotool", "type", "--delay", "200", CODE], check=True, timeout=30)
+    # The first digit opens the code picker over the box; the code is typed
+    # again whole into the picker's own box, which Enter then takes.
+    subprocess.run(["xdotool", "type", CODE[0]], check=True, timeout=30)
+    time.sleep(2.0)
+    subprocess.run(["xdotool", "key", "End", "shift+Home"], check=True, timeout=30)
+    subprocess.run(["xdotool", "type", "--delay", "150", CODE], check=True, timeout=30)
     time.sleep(1.0)
     subprocess.run(["xdotool", "key", "Return"], check=True, timeout=30)
-    time.sleep(3.0)  # the chart opens the code; the panel fills its price
+    # The chart opens the code; the panel fills its default price.
+    if not wait_until(lambda: positive(price_text(bench)), 30):
+        panel, tree = panel_holding(bench, IDC_BUY_SUBMIT)
+        bench.screenshot(main_window_parts(bench)[1]["rect"], "cancel-buy-failed.png")
+        raise AssertionError(f"no price: {price_text(bench)!r}")
     panel, tree = panel_holding(bench, IDC_BUY_SUBMIT)
     quantity = find(children(tree, panel), id=IDC_ORDER_QUANTITY)
     bench.mouse_click(quantity["rect"][0] + 10, (quantity["rect"][1] + quantity["rect"][3]) // 2)
     subprocess.run(["xdotool", "key", "End", "shift+Home", "BackSpace"], check=True, timeout=30)
     subprocess.run(["xdotool", "type", "--delay", "100", "5"], check=True, timeout=30)
     time.sleep(0.5)
+    bench.screenshot(panel["rect"], "cancel-buy.png")
     bench.press(find(children(tree, panel), id=IDC_BUY_SUBMIT)["hwnd"])
     box = answer_box(bench, "下单成功")
     entrusts = requests(run, ENTRUST)
