@@ -11,11 +11,13 @@
 #include "trade/panels/CTradePurchaseApplyPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "trade/panels/CTradeQueryTodaysOrderPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
+#include "trade/panels/CTradeTradeCancelPanel.h"
 
 namespace Views::Trade {
 
@@ -44,6 +46,9 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelPurchaseApply, PanelFactoryOf<CTradePurchaseApplyPanel>());
     window.RegisterPanelFactory(kPanelAffirm, PanelFactoryOf<CTradeAffirmPanel>());
     window.RegisterPanelFactory(kPanelDelivery, PanelFactoryOf<CTradeDeliveryPanel>());
+    window.RegisterPanelFactory(kPanelCancel, PanelFactoryOf<CTradeTradeCancelPanel>());
+    window.RegisterPanelFactory(kPanelTodaysOrders, PanelFactoryOf<CTradeQueryTodaysOrderPanel<0>>());
+    window.RegisterPanelFactory(kPanelTodaysDeals, PanelFactoryOf<CTradeQueryTodaysOrderPanel<1>>());
 }
 
 }  // namespace Views::Trade

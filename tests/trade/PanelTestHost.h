@@ -26,8 +26,12 @@ namespace Views::Trade::Testing {
 
 class PanelTestHost : public ::testing::Test {
 protected:
-    PanelTestHost()
-        : client(standin.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+    PanelTestHost() : PanelTestHost(std::make_unique<Networking::CurlTransport>()) {}
+
+    // With a transport of the test's own (one that records what is sent and
+    // passes it on, say).
+    explicit PanelTestHost(std::unique_ptr<Networking::RequestTransport> transport)
+        : client(standin.BaseUrl(), std::move(transport)),
           pump(client),
           messageBoxes_([this](const ATL::MessageBoxRequest& request) {
               boxes.push_back(request);

@@ -1,0 +1,31 @@
+# The cancel panel and today's orders and deals, created in process as
+# children of a test window, against both stand-ins (tests/standin/
+# run_with.py starts them per test process).
+find_program(OSTRANE_PYTHON3 python3)
+if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3)
+    add_executable(cancel_panel_tests
+        ${CMAKE_CURRENT_LIST_DIR}/CancelPanelTests.cpp
+        ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
+        ${PROJECT_SOURCE_DIR}/tests/networking/UiThreadPumpWin.cpp
+        ${PROJECT_SOURCE_DIR}/tests/core/MarketDataStandin.cpp
+        $<TARGET_OBJECTS:resources>)
+    target_link_libraries(cancel_panel_tests PRIVATE trade core Ostrane::curl GTest::gmock GTest::gtest_main)
+    target_compile_definitions(cancel_panel_tests PRIVATE OSTRANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_target_properties(cancel_panel_tests PROPERTIES CROSSCOMPILING_EMULATOR
+        "${OSTRANE_PYTHON3};-B;${PROJECT_SOURCE_DIR}/tests/standin/run_with.py;--webservice;--marketdata;--;${CMAKE_CROSSCOMPILING_EMULATOR}")
+    gtest_discover_tests(cancel_panel_tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 300
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+
+# gui.cancel: the program (mainwindow_app) beside the stand-in exchange: an
+# order placed from "买入" and cancelled from "撤单".
+if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3 AND EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.cancel
+        COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/CancelPanelGui.py
+            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.cancel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()

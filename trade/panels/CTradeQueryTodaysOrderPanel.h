@@ -1,0 +1,204 @@
+// Views::Trade::CTradeQueryTodaysOrderPanel<0>: today's orders (panel 32,
+// "当日订单"), with "撤单" for the selected order; <1>: today's deals
+// (panel 33, "当日成交"). A page at a time; a failed list changes nothing.
+// Withdrawing an order here asks about it but makes no trading-time test.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "networking/DealedOrderItem.h"
+#include "networking/OrderItem.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "resources/resource.h"
+#include "trade/CTradePanelBase.h"
+#include "trade/datasource/QueryGrid.h"
+#include "trade/datasource/QueryRows.h"
+#include "trade/panels/CancelPanelIds.h"
+#include "trade/panels/PanelRequests.h"
+#include "ui/CColorTable.h"
+#include "ui/CComponentDialog.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CPagedPanel.h"
+#include "windowlayer/MessageBoxes.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views::Trade {
+
+inline constexpr COLORREF kTodaysPanelBackground = 0xFFFFFF;
+
+template <int deals>
+class CTradeQueryTodaysOrderPanel
+    : public ATL::CDialogImpl<CTradeQueryTodaysOrderPanel<deals>>,
+      public Utils::CComponentDialog<CTradeQueryTodaysOrderPanel<deals>, kTodaysPanelBackground>,
+      public Utils::CColorTable,
+      public CTradePanelBase,
+      public CGridCtrl::CListener,
+      public Utils::CPagedPanel<CTradeQueryTodaysOrderPanel<deals>> {
+    static_assert(deals == 0 || deals == 1);
+    using Component = Utils::CComponentDialog<CTradeQueryTodaysOrderPanel<deals>, kTodaysPanelBackground>;
+    using Paged = Utils::CPagedPanel<CTradeQueryTodaysOrderPanel<deals>>;
+    static constexpr bool kOrders = deals == 0;
+
+public:
+    enum { IDD = IDD_TODAYS_ORDERS_PANEL };
+    static constexpr int kGridMargin = 15;
+    static constexpr int kButtonMargin = 5;
+
+    CGridCtrl grid;
+    // Today's orders: element i is the order of grid row i (deals keep none).
+    std::vector<Networking::OrderItem> orders;
+
+    CTradeQueryTodaysOrderPanel() = default;
+    ~CTradeQueryTodaysOrderPanel() override
+    {
+        requests_.CancelAll();
+        if (this->m_hWnd != nullptr)
+            ::DestroyWindow(this->m_hWnd);
+    }
+
+    // CTradePanelBase
+    void GetTitle(ATL::CStringW& text, COLORREF& colour) override
+    {
+        text = kOrders ? L"当日订单" : L"当日成交";
+        colour = this->Color(8);
+    }
+    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
+    BOOL MoveWindow(const RECT& rect) override
+    {
+        return ::MoveWindow(this->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    }
+    BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
+    void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
+
+    void Refresh() override
+    {
+        Networking::RestApi* api = Networking::RestApi::Instance();
+        if (api == nullptr)
+            return;
+        if constexpr (kOrders) {
+            requests_.Track(api->GetTodayOrder(
+                this->page, [this](int code, const std::wstring&, const std::vector<Networking::OrderItem>& list) {
+                    OnOrdersReply(code, list);
+                }));
+        } else {
+            requests_.Track(api->GetTodayTransaction(
+                this->page,
+                [this](int code, const std::wstring&, const std::vector<Networking::DealedOrderItem>& list) {
+                    OnDealsReply(code, list);
+                }));
+        }
+    }
+
+    // CGridCtrl::CListener
+    void OnDblClick(CGridCtrl*, int, int) override {}
+
+    void OnOrdersReply(int code, const std::vector<Networking::OrderItem>& list)
+    {
+        if (code != RESCODE_SUCCESS || grid.m_hWnd == nullptr)
+            return;
+        std::vector<DataSource::QueryRow> rows;
+        rows.reserve(list.size());
+        for (const Networking::OrderItem& order : list)
+            rows.push_back(DataSource::HistoryOrderRow(order));
+        DataSource::ShowQueryRows(grid, rows);
+        orders = list;
+    }
+
+    void OnDealsReply(int code, const std::vector<Networking::DealedOrderItem>& list)
+    {
+        if (code != RESCODE_SUCCESS || grid.m_hWnd == nullptr)
+            return;
+        std::vector<DataSource::QueryRow> rows;
+        rows.reserve(list.size());
+        for (const Networking::DealedOrderItem& deal : list)
+            rows.push_back(DataSource::HistoryDealRow(deal));
+        DataSource::ShowQueryRows(grid, rows);
+    }
+
+    // Today's orders: withdraws the order of the row after a question.
+    void CancelOrderAt(int row)
+    {
+        if (row < 0 || row >= static_cast<int>(orders.size()))
+            return;
+        const Networking::OrderItem order = orders[static_cast<std::size_t>(row)];
+        const std::wstring question = L"是否确定撤销订单" + order.entrustOrderNo + L"？";
+        if (ATL::RunMessageBox(this->m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
+            return;
+        Networking::RestApi* api = Networking::RestApi::Instance();
+        if (api == nullptr)
+            return;
+        requests_.Track(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
+                                         [this](int code, const std::wstring& message) {
+                                             OnCancelReply(code, message);
+                                         }));
+    }
+
+    void OnCancelReply(int code, const std::wstring& message)
+    {
+        ATL::RunMessageBox(this->m_hWnd, message.c_str(), code == RESCODE_SUCCESS ? L"撤销成功" : L"错误", MB_OK);
+        Refresh();
+    }
+
+    void Layout(int cx, int cy)
+    {
+        if (grid.m_hWnd == nullptr)
+            return;
+        const RECT place = ChildRect(grid.m_hWnd);
+        ::MoveWindow(grid.m_hWnd, place.left, place.top, cx - kGridMargin - place.left,
+                     cy - kGridMargin - place.top, TRUE);
+        if constexpr (kOrders) {
+            HWND button = ::GetDlgItem(this->m_hWnd, IDC_TODAYS_CANCEL);
+            const RECT rect = ChildRect(button);
+            const int width = rect.right - rect.left;
+            ::MoveWindow(button, cx - kButtonMargin - width, rect.top, width, rect.bottom - rect.top, TRUE);
+        }
+    }
+
+    BEGIN_MSG_MAP(CTradeQueryTodaysOrderPanel)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        COMMAND_ID_HANDLER_EX(IDC_TODAYS_CANCEL, OnCancelButton)
+        CHAIN_MSG_MAP(Component)
+        CHAIN_MSG_MAP(Paged)
+    END_MSG_MAP()
+
+private:
+    PanelRequests requests_;
+
+    BOOL OnInitDialog(HWND, LPARAM)
+    {
+        grid.Create(this->m_hWnd, ChildRect(::GetDlgItem(this->m_hWnd, IDC_TODAYS_GRID_PLACE)), nullptr,
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+        grid.grid.listener = this;
+        DataSource::AddQueryColumns(grid, kOrders ? DataSource::HistoryOrderColumns()
+                                                  : DataSource::HistoryDealColumns());
+        if constexpr (!kOrders)
+            ::ShowWindow(::GetDlgItem(this->m_hWnd, IDC_TODAYS_CANCEL), SW_HIDE);
+        this->page = 1;
+        Refresh();
+        const Networking::RestApi* api = Networking::RestApi::Instance();
+        if (api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty())
+            Refresh();
+        return TRUE;
+    }
+
+    void OnCancelButton(UINT, int, HWND)
+    {
+        if constexpr (kOrders)
+            CancelOrderAt(grid.grid.selectedRow);
+    }
+
+    RECT ChildRect(HWND child) const
+    {
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+};
+
+}  // namespace Views::Trade

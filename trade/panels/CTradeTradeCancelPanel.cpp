@@ -1,0 +1,265 @@
+#include "trade/panels/CTradeTradeCancelPanel.h"
+
+#include "core/MarketDataModel.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/OrderTextFormat.h"
+#include "trade/datasource/QueryRows.h"
+#include "ui/GridValueText.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace Views::Trade {
+namespace {
+
+constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
+constexpr int kCentred = 1;
+constexpr int kGridMargin = 15;
+constexpr int kButtonMargin = 5;
+
+struct Column {
+    const wchar_t* title;
+    int width;
+    int type;
+};
+
+constexpr Column kColumns[] = {
+    {L"选择", 50, CGridCtrl::kCellCheck}, {L"订单号", 100, CGridCtrl::kCellNone},
+    {L"订单时间", 120, CGridCtrl::kCellNone}, {L"订单状态", 100, CGridCtrl::kCellNone},
+    {L"商品代码", 100, CGridCtrl::kCellNone}, {L"商品名称", 100, CGridCtrl::kCellNone},
+    {L"买卖方向", 100, CGridCtrl::kCellNone}, {L"下单价格", 100, CGridCtrl::kCellNone},
+    {L"下单数量", 100, CGridCtrl::kCellNone}, {L"冻结金额", 100, CGridCtrl::kCellNone},
+    {L"成交价格", 100, CGridCtrl::kCellNone}, {L"成交数量", 100, CGridCtrl::kCellNone},
+    {L"服务费", 100, CGridCtrl::kCellNone},   {L"操作", 80, CGridCtrl::kCellButton},
+};
+
+// Right to left, packed against the panel's right edge.
+constexpr int kCommandButtons[] = {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_SELLS, IDC_CANCEL_BUYS,
+                                   IDC_CANCEL_ALL};
+
+}  // namespace
+
+CancelReplyCounter CTradeTradeCancelPanel::pendingCancelReplies;
+
+CTradeTradeCancelPanel::CTradeTradeCancelPanel(TradeWindowOwner* owner) : owner_(owner) {}
+
+CTradeTradeCancelPanel::~CTradeTradeCancelPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr)
+        ::DestroyWindow(m_hWnd);
+}
+
+BOOL CTradeTradeCancelPanel::OnInitDialog(HWND, LPARAM)
+{
+    grid.Create(m_hWnd, ChildRect(::GetDlgItem(m_hWnd, IDC_CANCEL_GRID_PLACE)), nullptr, kGridStyle);
+    grid.grid.flags |= CGridCtrl::kReadOnly;
+    grid.grid.listener = this;
+    for (const Column& column : kColumns)
+        grid.AddColumn(column.title, column.width, column.type, kCentred, VT_BSTR, column.title);
+    page = 1;
+    Refresh();
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api && !api->oauthToken.empty() && !api->refreshToken.empty())
+        Refresh();
+    return TRUE;
+}
+
+void CTradeTradeCancelPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"撤单";
+    colour = Color(8);
+}
+
+BOOL CTradeTradeCancelPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void CTradeTradeCancelPanel::Refresh()
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!api)
+        return;
+    requests_.Track(api->GetCanCancelOrder(
+        page, [this](int code, const std::wstring&, const std::vector<Networking::OrderItem>& list) {
+            OnListReply(code, list);
+        }));
+}
+
+void CTradeTradeCancelPanel::OnListReply(int code, const std::vector<Networking::OrderItem>& list)
+{
+    if (code != RESCODE_SUCCESS || grid.m_hWnd == nullptr)
+        return;
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
+    grid.grid.DeleteAllRows();
+    orders.clear();
+    for (const Networking::OrderItem& order : list) {
+        FillRow(grid.AddRow(), order);
+        orders.push_back(order);
+    }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
+    grid.UpdateLayout();
+    grid.Invalidate();
+}
+
+void CTradeTradeCancelPanel::FillRow(int row, const Networking::OrderItem& order)
+{
+    grid.SetCellValue(row, kCheckColumn, ATL::CComVariant(ticks.IsTicked(order.entrustOrderNo)));
+    const DataSource::QueryRow texts = DataSource::HistoryOrderRow(order);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        grid.SetCellValue(row, static_cast<int>(i) + 1, ATL::CComVariant(texts[i].c_str()));
+    grid.SetCellValue(row, kButtonColumn, ATL::CComVariant(L"撤单"));
+}
+
+bool CTradeTradeCancelPanel::IsRowTicked(int row) const
+{
+    return GridValueText::IsTicked(grid.GetCellValue(row, kCheckColumn));
+}
+
+void CTradeTradeCancelPanel::OnClick(CGridCtrl*, int, int row, int column)
+{
+    if (row < 0 || row >= grid.grid.GetRowCount())
+        return;
+    if (column == kCheckColumn) {
+        const bool ticked = !IsRowTicked(row);
+        grid.SetCellValue(row, kCheckColumn, ATL::CComVariant(ticked));
+        grid.grid.RedrawCell(row, kCheckColumn);
+        if (row < static_cast<int>(orders.size()))
+            ticks.SetTicked(orders[static_cast<std::size_t>(row)].entrustOrderNo, ticked);
+    } else if (column == kButtonColumn) {
+        CancelOrderAt(row);
+    }
+}
+
+void CTradeTradeCancelPanel::OnCommand(UINT, int id, HWND)
+{
+    switch (id) {
+    case IDC_CANCEL_CHECKED:
+        CancelSelected(CancelSelection::Ticked);
+        break;
+    case IDC_CANCEL_ALL:
+        CancelSelected(CancelSelection::All);
+        break;
+    case IDC_CANCEL_BUYS:
+        CancelSelected(CancelSelection::Buys);
+        break;
+    case IDC_CANCEL_SELLS:
+        CancelSelected(CancelSelection::Sells);
+        break;
+    case IDC_CANCEL_FIRST:
+        CancelFirst();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTradeTradeCancelPanel::CancelSelected(CancelSelection selection)
+{
+    const std::vector<int> rows = RowsToCancel(selection, orders, ticks);
+    if (!rows.empty())
+        CancelOrders(rows);
+}
+
+void CTradeTradeCancelPanel::CancelFirst()
+{
+    if (!orders.empty())
+        CancelOrderAt(0);
+}
+
+bool CTradeTradeCancelPanel::CheckTradingTime()
+{
+    const Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr;
+    if (model && model->IsTradingTime())
+        return true;
+    ATL::RunMessageBox(m_hWnd, L"非交易时间不能撤单", L"", MB_OK);
+    return false;
+}
+
+void CTradeTradeCancelPanel::CancelOrderAt(int row)
+{
+    if (!CheckTradingTime())
+        return;
+    if (row < 0 || row >= static_cast<int>(orders.size()))
+        return;
+    const Networking::OrderItem order = orders[static_cast<std::size_t>(row)];
+    const std::wstring question = L"是否确定撤销订单" + order.entrustOrderNo + L"？";
+    if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
+        return;
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!api)
+        return;
+    // The reply unticks the order it cancelled, wherever the list has moved
+    // it since.
+    const std::wstring orderNo = order.entrustOrderNo;
+    requests_.Track(api->CancelOrder(orderNo, order.collectionCode,
+                                     [this, orderNo](int code, const std::wstring& message) {
+                                         OnCancelReply(code, message, orderNo);
+                                     }));
+}
+
+void CTradeTradeCancelPanel::OnCancelReply(int code, const std::wstring& message, const std::wstring& orderNo)
+{
+    const bool cancelled = code == RESCODE_SUCCESS;
+    ATL::RunMessageBox(m_hWnd, message.c_str(), cancelled ? L"撤销成功" : L"消息", MB_OK);
+    if (cancelled)
+        ticks.SetTicked(orderNo, false);
+    Refresh();
+}
+
+void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
+{
+    if (!CheckTradingTime())
+        return;
+    const std::wstring question = FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(rows.size()));
+    if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
+        return;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    pendingCancelReplies.Start(static_cast<int>(rows.size()));
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    for (const int row : rows) {
+        if (row < 0 || row >= static_cast<int>(orders.size()))
+            continue;
+        const Networking::OrderItem& order = orders[static_cast<std::size_t>(row)];
+        if (api)
+            requests_.Track(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
+                                             [this](int, const std::wstring&) { OnBatchCancelReply(); }));
+        ticks.SetTicked(order.entrustOrderNo, false);
+    }
+}
+
+void CTradeTradeCancelPanel::OnBatchCancelReply()
+{
+    if (!pendingCancelReplies.OnReply())
+        return;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    ATL::RunMessageBox(m_hWnd, L"操作完成", L"消息", MB_OK);
+    Refresh();
+}
+
+RECT CTradeTradeCancelPanel::ChildRect(HWND child) const
+{
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void CTradeTradeCancelPanel::Layout(int cx, int cy)
+{
+    if (grid.m_hWnd == nullptr)
+        return;
+    const RECT place = ChildRect(grid.m_hWnd);
+    ::MoveWindow(grid.m_hWnd, place.left, place.top, cx - kGridMargin - place.left, cy - kGridMargin - place.top,
+                 TRUE);
+    int right = cx - kButtonMargin;
+    for (const int id : kCommandButtons) {
+        HWND button = ::GetDlgItem(m_hWnd, id);
+        const RECT rect = ChildRect(button);
+        const int width = rect.right - rect.left;
+        ::MoveWindow(button, right - width, rect.top, width, rect.bottom - rect.top, TRUE);
+        right = right - width - kButtonMargin;
+    }
+}
+
+}  // namespace Views::Trade
