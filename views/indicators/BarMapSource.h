@@ -23,6 +23,7 @@ public:
     void CopyBars(std::vector<PriceBar>& out) const override
     {
         out.clear();
+        out.reserve(static_cast<std::size_t>(BarCount()));
         AppendFrom(bars.begin(), out);
     }
 
@@ -52,7 +53,6 @@ private:
     void AppendFrom(typename BarMap::const_iterator entry, std::vector<PriceBar>& out) const
     {
         const auto count = static_cast<std::size_t>(BarCount());
-        out.reserve(count);
         for (; entry != bars.end() && out.size() < count; ++entry) {
             out.push_back(PricesOf(entry->second));
         }

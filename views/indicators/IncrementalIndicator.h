@@ -46,9 +46,10 @@ public:
         checkpoints.erase(checkpoints.begin() + static_cast<std::ptrdiff_t>(kept + 1), checkpoints.end());
         working = checkpoints[kept];
         const std::size_t from = kept * kCheckpointSpacing;
+        // Appending lets the lines grow geometrically: a new bar at every
+        // tick must not reallocate them each time.
         for (std::vector<double>* line : lines.All()) {
             line->resize(from);
-            line->reserve(bars.size());
         }
         for (std::size_t i = from;; ++i) {
             if (i % kCheckpointSpacing == 0 && i / kCheckpointSpacing == checkpoints.size()) {
