@@ -2,7 +2,8 @@
 // and volume views, painted into a 1600x900 memory bitmap as the window
 // paints them: milliseconds per paint at the default zoom (11 pixels a bar)
 // and fully zoomed out (every bar in view), and per cursor move over the
-// bars with the crosshair on. Prints figures, asserts nothing.
+// bars with the crosshair on; and the nine indicators' whole calculation
+// against their recalculation after one tick. Prints figures, asserts nothing.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,25 +95,56 @@ double CursorMoveMicroseconds(Views::CChartContainerWnd& container)
     return total * 1000.0 / moves;
 }
 
-// The nine providers' recalculation after one tick on the newest bar.
-double RecalculationMilliseconds(Core::MarketDataModel& model)
+using ProviderList = std::vector<std::unique_ptr<Views::VirtualViews::DataProviders::CAnalysisDataProvider>>;
+
+ProviderList AllNineProviders(const Core::MarketDataModel& model)
 {
     using Views::VirtualViews::DataProviders::CreateIndicatorProvider;
-    std::vector<std::unique_ptr<Views::VirtualViews::DataProviders::CAnalysisDataProvider>> providers;
+    ProviderList providers;
     for (int kind = 1; kind <= 9; ++kind) {
         providers.push_back(CreateIndicatorProvider(static_cast<Views::IndicatorKind>(kind), model));
         providers.back()->Calculate();
     }
-    Core::KLineBar& newest = std::prev(model.currentCommodity.bars.end())->second;
-    const int ticks = 5;
+    return providers;
+}
+
+// The nine providers' whole calculation over every bar, as after a reset.
+double WholeCalculationMilliseconds(const Core::MarketDataModel& model)
+{
+    ProviderList providers = AllNineProviders(model);
+    const int rounds = 5;
     const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        for (auto& provider : providers)
+            provider->Calculate();
+    }
+    return MillisecondsSince(start) / rounds;
+}
+
+// The nine providers' recalculation after one tick: on the newest bar, or
+// opening a new bar when `newBar`.
+double RecalculationMilliseconds(Core::MarketDataModel& model, bool newBar)
+{
+    ProviderList providers = AllNineProviders(model);
+    auto& bars = model.currentCommodity.bars;
+    const int ticks = 200;
+    double total = 0;
     for (int i = 0; i < ticks; ++i) {
-        newest.close += 0.01;
+        Core::KLineBar newest = std::prev(bars.end())->second;
+        if (newBar) {
+            newest.time += 86400;
+            newest.open = newest.close;
+        }
+        newest.close += i % 2 == 0 ? 0.01 : -0.01;
         newest.high = std::max(newest.high, newest.close);
+        newest.low = std::min(newest.low, newest.close);
+        bars[newest.time] = newest;
+        const auto start = std::chrono::steady_clock::now();
         for (auto& provider : providers)
             provider->Recalculate();
+        total += MillisecondsSince(start);
     }
-    return MillisecondsSince(start) / ticks;
+    return total / ticks;
 }
 
 }  // namespace
@@ -176,7 +208,10 @@ int main(int argc, char** argv)
         container.OnKeyDown(VK_DOWN);
     std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,
                 PaintMilliseconds(container, dc));
-    std::printf("The nine indicators recalculated after one tick:  %.2f ms\n", RecalculationMilliseconds(model));
+    std::printf("The nine indicators over %d bars\n", kBars);
+    std::printf("  whole calculation:                      %.3f ms\n", WholeCalculationMilliseconds(model));
+    std::printf("  recalculated after a tick on the newest bar:  %.3f ms\n", RecalculationMilliseconds(model, false));
+    std::printf("  recalculated after a tick opening a new bar:  %.3f ms\n", RecalculationMilliseconds(model, true));
 
     ::SelectObject(dc, previous);
     ::DeleteObject(bitmap);

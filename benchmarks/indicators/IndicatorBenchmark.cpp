@@ -1,8 +1,9 @@
 // The nine indicators on a K-line series of 50,000 bars: after each simulated
 // K-line update (a tick moves the newest bar) every indicator recomputes all
-// its lines and the values are read back, as the chart window's router and
-// indicator views do. Prints the time per full recomputation of all nine and
-// the share of each indicator.
+// its lines from the first bar and every value is read back, as after a
+// reset of the bars. Prints the time per full recomputation of all nine and
+// the share of each indicator; the chart paint benchmark measures the
+// recalculation after a tick, which starts at the changed bar.
 //
 // Usage: indicator_benchmark [bars] [rounds]
 

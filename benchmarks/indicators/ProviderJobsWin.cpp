@@ -21,7 +21,7 @@ RecomputeJob JobFor(const std::string& name, const Views::Indicators::BarSource&
     std::shared_ptr<CAnalysisDataProvider> provider = std::make_shared<Provider>(bars);
     provider->Calculate();
     return {name, [provider]() {
-                provider->Recalculate();
+                provider->Calculate();
                 double checksum = 0;
                 std::vector<double> values;
                 for (int line = 0; line < static_cast<int>(provider->lineKinds.size()); ++line) {

@@ -1,7 +1,6 @@
 #pragma once
 // One job per indicator: recomputes every line from the bar source and reads
-// every value back, as the router's recalculation and the indicator view's
-// refresh do after a K-line update.
+// every value back, as a whole calculation after a reset of the bars does.
 
 #include <functional>
 #include <string>

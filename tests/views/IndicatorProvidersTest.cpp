@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "LineChecks.h"
 #include "TestBars.h"
 #include "core/KLineBar.h"
 #include "views/indicators/CommodityBarSource.h"
@@ -297,6 +300,51 @@ TEST_P(IndicatorProviderTest, DestructorDeletesThePens)
     ASSERT_NE(GetObjectType(pen), 0u);
     provider.reset();
     EXPECT_EQ(GetObjectType(pen), 0u);
+}
+
+// After each change of the bar map a provider that only recalculates holds
+// the values a new provider calculates over the whole series, bit for bit.
+TEST_P(IndicatorProviderTest, RecalculationAfterEveryKindOfChangeEqualsAWholeCalculation)
+{
+    auto nth = [this](std::size_t index) { return std::next(bars.begin(), static_cast<std::ptrdiff_t>(index)); };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"five bars appended", [this] { AddBars(bars, IndicatorTests::VariedBars(5)); }},
+        {"a tick on the newest bar",
+         [this] {
+             Core::KLineBar& newest = bars.rbegin()->second;
+             newest.close += 0.07;
+             newest.high = std::max(newest.high, newest.close);
+         }},
+        {"a new bar", [this] { AddBars(bars, IndicatorTests::FromCloses({9.5})); }},
+        {"a change further back", [&] { nth(350)->second.close -= 0.4; }},
+        {"a bar inserted further back",
+         [&] {
+             const int64_t time = nth(500)->first + 30;
+             Core::KLineBar padded = nth(500)->second;
+             padded.time = time;
+             padded.open = padded.high = padded.low = padded.close;
+             bars[time] = padded;
+         }},
+        {"the newest thirty removed", [&] { bars.erase(nth(bars.size() - 30), bars.end()); }},
+        {"another series", [this] {
+             bars.clear();
+             AddBars(bars, IndicatorTests::ConstantCloses(4.2, 200));
+         }},
+    };
+
+    AddBars(bars, IndicatorTests::VariedBars(700));
+    provider->Calculate();
+    for (const Change& change : changes) {
+        change.apply();
+        provider->Recalculate();
+        const Provider whole = GetParam().make(source);
+        whole->Calculate();
+        EXPECT_TRUE(IndicatorTests::SameLines(AllValues(*provider), AllValues(*whole))) << "after " << change.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllNine, IndicatorProviderTest, ::testing::ValuesIn(AllProviders()),

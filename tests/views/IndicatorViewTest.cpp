@@ -112,10 +112,15 @@ TEST_F(RouterTest, CalculateAllRescalesAndRecalculateAllRefreshes)
     EXPECT_EQ(lines->calculations, 1);
     EXPECT_EQ(first.maxCount, 2);
     lines->lines[0].push_back(9);
+    lines->lines[0].push_back(7);
+    // The range after an update covers the bars in view: 9 and 7.
+    first.firstBar = 2;
+    first.visibleBars = 5;
     router.RecalculateAll();
     EXPECT_EQ(lines->recalculations, 1);
-    EXPECT_EQ(first.maxCount, 3);
+    EXPECT_EQ(first.maxCount, 4);
     EXPECT_DOUBLE_EQ(first.range.high, 9);
+    EXPECT_DOUBLE_EQ(first.range.low, 7);
 }
 
 TEST_F(RouterTest, TheLegendKeepsItsTextForAMissingValue)

@@ -2,6 +2,7 @@
 // geometry, the data panel's texts and the period commands.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "views/kline/DataPanelTexts.h"
 #include "views/kline/KLineBarCopy.h"
 #include "views/kline/KLineGeometry.h"
+#include "views/kline/MovingAverageLegends.h"
 #include "views/kline/MovingAverages.h"
 #include "views/kline/PeriodCommands.h"
 
@@ -84,6 +86,28 @@ TEST(MovingAverages, OfTheVolume)
     MovingAverages averages({2}, MovingAverages::Source::Volume);
     averages.Calculate({Bar(1, 1, 10), Bar(2, 1, 31)}, 0);
     EXPECT_EQ(averages.At(0, 1), 20.5f);
+}
+
+TEST(MovingAverageLegends, TheAveragesOfTheBarWithTheirWindowsAndNothingOutsideTheBars)
+{
+    MovingAverages averages({2, 3}, MovingAverages::Source::Close);
+    averages.Calculate(Closes({1, 2, 4.5}), 0);
+    std::array<std::wstring, 2> legends = {L"old", L"old"};
+
+    EXPECT_TRUE(Views::FillMovingAverageLegends(averages, 2, 3, legends));
+    EXPECT_EQ(legends, (std::array<std::wstring, 2>{L"MA2: 3.250", L"MA3: 2.500"}));
+    EXPECT_TRUE(Views::FillMovingAverageLegends(averages, 0, 3, legends));
+    EXPECT_EQ(legends, (std::array<std::wstring, 2>{L"MA2: 0.000", L"MA3: 0.000"}));
+
+    for (int bar : {-1, 3, INT_MAX}) {
+        legends = {L"kept", L"kept"};
+        EXPECT_FALSE(Views::FillMovingAverageLegends(averages, bar, 3, legends)) << bar;
+        EXPECT_EQ(legends[0], L"kept") << bar;
+    }
+    // Fewer legends than averages: only those are written.
+    std::array<std::wstring, 1> one;
+    EXPECT_TRUE(Views::FillMovingAverageLegends(averages, 1, 3, one));
+    EXPECT_EQ(one[0], L"MA2: 1.500");
 }
 
 // ---- loading

@@ -82,7 +82,9 @@ void CAnalysisVirtualView::RefreshData()
         lineCounts[line] = provider->GetCount(static_cast<int>(line));
         maxCount = std::max(maxCount, lineCounts[line]);
     }
-    range = RangeOver(0, maxCount);
+    // After a tick: the bars in view only, as a paint reads them, so that
+    // an update costs nothing in proportion to the history.
+    range = RangeOver(FirstBar(), FirstBar() + Slots());
 }
 
 Analysis::ValueRange CAnalysisVirtualView::RangeOver(int from, int end) const

@@ -1,12 +1,12 @@
 #include "views/chart/CKChartQuantityVirtualView.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/MarketDataModel.h"
 #include "ui/CColorTable.h"
 #include "ui/DrawingHelpers.h"
 #include "views/chart/ChartDrawing.h"
+#include "views/kline/MovingAverageLegends.h"
 
 namespace Views::VirtualViews {
 
@@ -71,14 +71,7 @@ void CKChartQuantityVirtualView::Layout()
 
 bool CKChartQuantityVirtualView::UpdateLegend(int bar)
 {
-    if (bar < 0 || bar >= bars.barCountSeen)
-        return false;
-    for (size_t i = 0; i < maLegends.size(); ++i) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"MA%d: %.03f", kWindows[i], static_cast<double>(averages.At(i, bar)));
-        maLegends[i] = text;
-    }
-    return true;
+    return FillMovingAverageLegends(averages, bar, bars.barCountSeen, maLegends);
 }
 
 void CKChartQuantityVirtualView::GetYLabelRect(RECT& label, POINT point)

@@ -1,13 +1,13 @@
 #include "views/chart/CKChartVirtualView.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/MarketDataModel.h"
 #include "resources/resource.h"
 #include "ui/CColorTable.h"
 #include "ui/DrawingHelpers.h"
 #include "views/chart/ChartDrawing.h"
+#include "views/kline/MovingAverageLegends.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::VirtualViews {
@@ -108,13 +108,8 @@ void CKChartVirtualView::AdjustHeight(SIZE& size)
 
 bool CKChartVirtualView::UpdateLegend(int bar)
 {
-    if (bar < 0 || bar >= bars.barCountSeen)
+    if (!FillMovingAverageLegends(averages, bar, bars.barCountSeen, maLegends))
         return false;
-    for (size_t i = 0; i < maLegends.size(); ++i) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"MA%d: %.03f", kWindows[i], static_cast<double>(averages.At(i, bar)));
-        maLegends[i] = text;
-    }
     if (overlay)
         overlay->UpdateLegend(bar);
     return true;

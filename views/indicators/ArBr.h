@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -14,6 +17,31 @@ struct ArBrParameters {
 struct ArBrLines {
     std::vector<double> ar;
     std::vector<double> br;
+
+    std::array<std::vector<double>*, 2> All() { return {&ar, &br}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class ArBrCalculation {
+public:
+    using Parameters = ArBrParameters;
+    using Lines = ArBrLines;
+    struct State {
+        RollingWindow highOverOpen;
+        RollingWindow openOverLow;
+        RollingWindow highOverPreviousClose;
+        RollingWindow previousCloseOverLow;
+    };
+
+    explicit ArBrCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Popularity (AR) and willingness (BR) over a window of N bars; the first N

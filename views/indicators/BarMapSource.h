@@ -22,16 +22,42 @@ public:
 
     void CopyBars(std::vector<PriceBar>& out) const override
     {
-        const auto count = static_cast<std::size_t>(BarCount());
         out.clear();
-        out.reserve(count);
-        for (auto entry = bars.begin(); entry != bars.end() && out.size() < count; ++entry) {
-            const auto& bar = entry->second;
-            out.push_back(PriceBar{bar.open, bar.high, bar.low, bar.close});
+        out.reserve(static_cast<std::size_t>(BarCount()));
+        AppendFrom(bars.begin(), out);
+    }
+
+    // One walk of the map: the unchanged bars are compared, the rest copied.
+    std::size_t RefreshBars(std::vector<PriceBar>& out) const override
+    {
+        const auto count = static_cast<std::size_t>(BarCount());
+        auto entry = bars.begin();
+        std::size_t first = 0;
+        while (entry != bars.end() && first < count && first < out.size() &&
+               SamePrices(out[first], PricesOf(entry->second))) {
+            ++entry;
+            ++first;
         }
+        out.resize(first);
+        AppendFrom(entry, out);
+        return first;
     }
 
 private:
+    template <class Bar>
+    static PriceBar PricesOf(const Bar& bar)
+    {
+        return PriceBar{bar.open, bar.high, bar.low, bar.close};
+    }
+
+    void AppendFrom(typename BarMap::const_iterator entry, std::vector<PriceBar>& out) const
+    {
+        const auto count = static_cast<std::size_t>(BarCount());
+        for (; entry != bars.end() && out.size() < count; ++entry) {
+            out.push_back(PricesOf(entry->second));
+        }
+    }
+
     const BarMap& bars;
 };
 

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "views/indicators/IncrementalIndicator.h"
 #include "views/indicators/IndicatorConstants.h"
-#include "views/indicators/LineSeries.h"
-#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -24,21 +23,26 @@ double BiasOf(double close, const RollingWindow& closes, double period)
 
 }  // namespace
 
+auto BiasCalculation::Start() const -> State
+{
+    return State{RollingWindow(parameters.period1), RollingWindow(parameters.period2),
+                 RollingWindow(parameters.period3)};
+}
+
+void BiasCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const
+{
+    const PriceBar& bar = bars[i];
+    PushRollingWindow(state.closes1, bar.close);
+    PushRollingWindow(state.closes2, bar.close);
+    PushRollingWindow(state.closes3, bar.close);
+    lines.bias1.push_back(BiasOf(bar.close, state.closes1, parameters.period1));
+    lines.bias2.push_back(BiasOf(bar.close, state.closes2, parameters.period2));
+    lines.bias3.push_back(BiasOf(bar.close, state.closes3, parameters.period3));
+}
+
 void CalculateBias(std::span<const PriceBar> bars, const BiasParameters& parameters, BiasLines& lines)
 {
-    ResetLines(bars.size(), {&lines.bias1, &lines.bias2, &lines.bias3});
-
-    RollingWindow closes1(parameters.period1);
-    RollingWindow closes2(parameters.period2);
-    RollingWindow closes3(parameters.period3);
-    for (const PriceBar& bar : bars) {
-        PushRollingWindow(closes1, bar.close);
-        PushRollingWindow(closes2, bar.close);
-        PushRollingWindow(closes3, bar.close);
-        lines.bias1.push_back(BiasOf(bar.close, closes1, parameters.period1));
-        lines.bias2.push_back(BiasOf(bar.close, closes2, parameters.period2));
-        lines.bias3.push_back(BiasOf(bar.close, closes3, parameters.period3));
-    }
+    CalculateWhole<BiasCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

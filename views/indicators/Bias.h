@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -17,6 +20,30 @@ struct BiasLines {
     std::vector<double> bias1;
     std::vector<double> bias2;
     std::vector<double> bias3;
+
+    std::array<std::vector<double>*, 3> All() { return {&bias1, &bias2, &bias3}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class BiasCalculation {
+public:
+    using Parameters = BiasParameters;
+    using Lines = BiasLines;
+    struct State {
+        RollingWindow closes1;
+        RollingWindow closes2;
+        RollingWindow closes3;
+    };
+
+    explicit BiasCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Distance of the close from its moving average, in percent. BIASk is

@@ -2,43 +2,47 @@
 
 #include <cmath>
 
+#include "views/indicators/IncrementalIndicator.h"
 #include "views/indicators/IndicatorConstants.h"
-#include "views/indicators/LineSeries.h"
-#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
-void CalculateBoll(std::span<const PriceBar> bars, const BollParameters& parameters, BollLines& lines)
+auto BollCalculation::Start() const -> State
+{
+    const double n = parameters.window;
+    return State{RollingWindow(n), RollingWindow(n), RollingWindow(n)};
+}
+
+void BollCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const
 {
     const double n = parameters.window;
 
-    ResetLines(bars.size(), {&lines.boll, &lines.upper, &lines.lower});
+    const double close = bars[i].close;
+    PushRollingWindow(state.closes, close);
+    PushRollingWindow(state.averages, state.closes.Mean());
+    PushRollingWindow(state.averagesOfAverages, state.averages.Mean());
 
-    RollingWindow closes(n);
-    RollingWindow averages(n);
-    RollingWindow averagesOfAverages(n);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const double close = bars[i].close;
-        PushRollingWindow(closes, close);
-        PushRollingWindow(averages, closes.Mean());
-        PushRollingWindow(averagesOfAverages, averages.Mean());
-
-        double middle = kMissingValue;
-        double upper = kMissingValue;
-        double lower = kMissingValue;
-        if (static_cast<double>(i) > n) {
-            middle = closes.MeanWithoutOldest();
-            if (std::fabs(middle) < kZeroTolerance) {
-                middle = close;
-            }
-            const double deviation = std::sqrt(SumOfSquaredDifferences(averagesOfAverages, averages) / (n - 1));
-            upper = middle + 2 * deviation;
-            lower = middle - 2 * deviation;
+    double middle = kMissingValue;
+    double upper = kMissingValue;
+    double lower = kMissingValue;
+    if (static_cast<double>(i) > n) {
+        middle = state.closes.MeanWithoutOldest();
+        if (std::fabs(middle) < kZeroTolerance) {
+            middle = close;
         }
-        lines.boll.push_back(middle);
-        lines.upper.push_back(upper);
-        lines.lower.push_back(lower);
+        const double deviation =
+            std::sqrt(SumOfSquaredDifferences(state.averagesOfAverages, state.averages) / (n - 1));
+        upper = middle + 2 * deviation;
+        lower = middle - 2 * deviation;
     }
+    lines.boll.push_back(middle);
+    lines.upper.push_back(upper);
+    lines.lower.push_back(lower);
+}
+
+void CalculateBoll(std::span<const PriceBar> bars, const BollParameters& parameters, BollLines& lines)
+{
+    CalculateWhole<BollCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

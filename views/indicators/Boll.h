@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -17,6 +20,30 @@ struct BollLines {
     std::vector<double> boll;
     std::vector<double> upper;
     std::vector<double> lower;
+
+    std::array<std::vector<double>*, 3> All() { return {&boll, &upper, &lower}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class BollCalculation {
+public:
+    using Parameters = BollParameters;
+    using Lines = BollLines;
+    struct State {
+        RollingWindow closes;
+        RollingWindow averages;
+        RollingWindow averagesOfAverages;
+    };
+
+    explicit BollCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Bollinger bands. The middle band is the mean of the N - 1 newest closes;

@@ -2,33 +2,37 @@
 
 #include <cmath>
 
+#include "views/indicators/IncrementalIndicator.h"
 #include "views/indicators/IndicatorConstants.h"
-#include "views/indicators/LineSeries.h"
-#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
+auto CciCalculation::Start() const -> State
+{
+    return State{RollingWindow(parameters.window), RollingWindow(parameters.window)};
+}
+
+void CciCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const
+{
+    const PriceBar& bar = bars[i];
+    const double typical = (bar.low + bar.high + bar.close) / 3;
+    PushRollingWindow(state.closes, bar.close);
+    const double average = state.closes.Mean();
+    PushRollingWindow(state.differences, average - bar.close);
+
+    double cci = kMissingValue;
+    if (state.differences.Holds(parameters.window)) {
+        const double meanDifference = state.differences.Mean();
+        if (std::fabs(meanDifference) >= kZeroTolerance) {
+            cci = (typical - average) / meanDifference / parameters.factor;
+        }
+    }
+    lines.cci.push_back(cci);
+}
+
 void CalculateCci(std::span<const PriceBar> bars, const CciParameters& parameters, CciLines& lines)
 {
-    ResetLines(bars.size(), {&lines.cci});
-
-    RollingWindow closes(parameters.window);
-    RollingWindow differences(parameters.window);
-    for (const PriceBar& bar : bars) {
-        const double typical = (bar.low + bar.high + bar.close) / 3;
-        PushRollingWindow(closes, bar.close);
-        const double average = closes.Mean();
-        PushRollingWindow(differences, average - bar.close);
-
-        double cci = kMissingValue;
-        if (differences.Holds(parameters.window)) {
-            const double meanDifference = differences.Mean();
-            if (std::fabs(meanDifference) >= kZeroTolerance) {
-                cci = (typical - average) / meanDifference / parameters.factor;
-            }
-        }
-        lines.cci.push_back(cci);
-    }
+    CalculateWhole<CciCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

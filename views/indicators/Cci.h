@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -14,6 +17,29 @@ struct CciParameters {
 
 struct CciLines {
     std::vector<double> cci;
+
+    std::array<std::vector<double>*, 1> All() { return {&cci}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class CciCalculation {
+public:
+    using Parameters = CciParameters;
+    using Lines = CciLines;
+    struct State {
+        RollingWindow closes;
+        RollingWindow differences;
+    };
+
+    explicit CciCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Commodity channel index over the close: (typical price - MA) divided by the

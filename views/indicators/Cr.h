@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -21,6 +24,33 @@ struct CrLines {
     std::vector<double> ma2;
     std::vector<double> ma3;
     std::vector<double> ma4;
+
+    std::array<std::vector<double>*, 5> All() { return {&cr, &ma1, &ma2, &ma3, &ma4}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class CrCalculation {
+public:
+    using Parameters = CrParameters;
+    using Lines = CrLines;
+    struct State {
+        RollingWindow above;
+        RollingWindow below;
+        RollingWindow average1;
+        RollingWindow average2;
+        RollingWindow average3;
+        RollingWindow average4;
+    };
+
+    explicit CrCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Energy against the previous bar's weighted middle price. CR has a value from

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/indicators/IncrementalIndicator.h"
 #include "views/indicators/IndicatorConstants.h"
-#include "views/indicators/LineSeries.h"
-#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -39,53 +38,55 @@ double Last(const std::vector<double>& series) { return series.empty() ? 0.0 : s
 
 }  // namespace
 
-void CalculateDmi(std::span<const PriceBar> bars, const DmiParameters& parameters, DmiLines& lines)
+auto DmiCalculation::Start() const -> State
+{
+    const double n = parameters.window;
+    return State{RollingWindow(n), RollingWindow(n), RollingWindow(n), RollingWindow(n), RollingWindow(n)};
+}
+
+void DmiCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const
 {
     const double m = parameters.smoothing;
     const double n = parameters.window;
 
-    ResetLines(bars.size(), {&lines.pdi, &lines.mdi, &lines.adx, &lines.adxr});
+    const PriceBar& bar = bars[i];
+    const PriceBar& previous = bars[i == 0 ? 0 : i - 1];
 
-    RollingWindow plusMoves(n);
-    RollingWindow minusMoves(n);
-    RollingWindow trueRanges(n);
-    RollingWindow dxs(n);
-    RollingWindow rawAdxs(n);
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const PriceBar& bar = bars[i];
-        const PriceBar& previous = bars[i == 0 ? 0 : i - 1];
+    const DirectionalMove move = i == 0 ? DirectionalMove{} : MoveBetween(previous, bar);
+    PushRollingWindow(state.plusMoves, move.plus);
+    PushRollingWindow(state.minusMoves, move.minus);
+    PushRollingWindow(state.trueRanges, TrueRange(previous, bar));
+    const double averagePlus = state.plusMoves.Mean();
+    const double averageMinus = state.minusMoves.Mean();
+    const double averageRange = state.trueRanges.Mean();
 
-        const DirectionalMove move = i == 0 ? DirectionalMove{} : MoveBetween(previous, bar);
-        PushRollingWindow(plusMoves, move.plus);
-        PushRollingWindow(minusMoves, move.minus);
-        PushRollingWindow(trueRanges, TrueRange(previous, bar));
-        const double averagePlus = plusMoves.Mean();
-        const double averageMinus = minusMoves.Mean();
-        const double averageRange = trueRanges.Mean();
+    const double rawPdi = averageRange > kZeroTolerance ? averagePlus * 100 / averageRange : 0;
+    const double rawMdi = averageRange > kZeroTolerance ? averageMinus * 100 / averageRange : 0;
 
-        const double rawPdi = averageRange > kZeroTolerance ? averagePlus * 100 / averageRange : 0;
-        const double rawMdi = averageRange > kZeroTolerance ? averageMinus * 100 / averageRange : 0;
-
-        double pdi = rawPdi;
-        double mdi = rawMdi;
-        if (HoldsValues(lines.pdi, n)) {
-            pdi = 2 * rawPdi / (m + 1) + (m - 1) / (m + 1) * Last(lines.pdi);
-            mdi = 2 * rawMdi / (m + 1) + (m - 1) / (m + 1) * Last(lines.mdi);
-            lines.pdi.push_back(pdi);
-            lines.mdi.push_back(mdi);
-        } else {
-            lines.pdi.push_back(0);
-            lines.mdi.push_back(0);
-        }
-
-        const double dx = pdi + mdi > kZeroTolerance ? std::fabs(pdi - mdi) * 100 / (pdi + mdi) : 0;
-        PushRollingWindow(dxs, dx);
-        const double adx = dxs.Mean();
-        PushRollingWindow(rawAdxs, adx);
-
-        lines.adx.push_back(HoldsValues(lines.adx, n) ? adx : 0);
-        lines.adxr.push_back(HoldsValues(lines.adxr, n) ? (rawAdxs.Oldest() + adx) * 0.5 : 0);
+    double pdi = rawPdi;
+    double mdi = rawMdi;
+    if (HoldsValues(lines.pdi, n)) {
+        pdi = 2 * rawPdi / (m + 1) + (m - 1) / (m + 1) * Last(lines.pdi);
+        mdi = 2 * rawMdi / (m + 1) + (m - 1) / (m + 1) * Last(lines.mdi);
+        lines.pdi.push_back(pdi);
+        lines.mdi.push_back(mdi);
+    } else {
+        lines.pdi.push_back(0);
+        lines.mdi.push_back(0);
     }
+
+    const double dx = pdi + mdi > kZeroTolerance ? std::fabs(pdi - mdi) * 100 / (pdi + mdi) : 0;
+    PushRollingWindow(state.dxs, dx);
+    const double adx = state.dxs.Mean();
+    PushRollingWindow(state.rawAdxs, adx);
+
+    lines.adx.push_back(HoldsValues(lines.adx, n) ? adx : 0);
+    lines.adxr.push_back(HoldsValues(lines.adxr, n) ? (state.rawAdxs.Oldest() + adx) * 0.5 : 0);
+}
+
+void CalculateDmi(std::span<const PriceBar> bars, const DmiParameters& parameters, DmiLines& lines)
+{
+    CalculateWhole<DmiCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

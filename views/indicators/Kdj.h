@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "views/indicators/PriceBar.h"
+#include "views/indicators/RollingWindow.h"
 
 namespace Views::Indicators {
 
@@ -17,6 +20,30 @@ struct KdjLines {
     std::vector<double> k;
     std::vector<double> d;
     std::vector<double> j;
+
+    std::array<std::vector<double>*, 3> All() { return {&k, &d, &j}; }
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class KdjCalculation {
+public:
+    using Parameters = KdjParameters;
+    using Lines = KdjLines;
+    struct State {
+        RollingWindow closes;
+        double previousK = 0.0;
+        double previousD = 0.0;
+    };
+
+    explicit KdjCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Stochastics over a window of closes (highs and lows are not read). The

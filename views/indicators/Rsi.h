@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -17,6 +19,46 @@ struct RsiLines {
     std::vector<double> rsi1;
     std::vector<double> rsi2;
     std::vector<double> rsi3;
+
+    std::array<std::vector<double>*, 3> All() { return {&rsi1, &rsi2, &rsi3}; }
+};
+
+// The smoothed gain and absolute change of one period.
+class RsiSmoother {
+public:
+    explicit RsiSmoother(double period) : n(period) {}
+
+    // Folds in one change of the close and answers the line's value.
+    double Next(double gain, double change);
+
+private:
+    double n;
+    double smoothedGain = 0.0;
+    double smoothedChange = 0.0;
+    double value = 0.0;
+};
+
+// The arithmetic of one bar at a time, from a state that can be kept and
+// resumed (see IncrementalIndicator.h).
+class RsiCalculation {
+public:
+    using Parameters = RsiParameters;
+    using Lines = RsiLines;
+    struct State {
+        RsiSmoother smoother1;
+        RsiSmoother smoother2;
+        RsiSmoother smoother3;
+        double previousClose = 0.0;
+    };
+
+    explicit RsiCalculation(const Parameters& parameters) : parameters(parameters) {}
+
+    State Start() const;
+    // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
+    void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+
+private:
+    Parameters parameters;
 };
 
 // Relative strength of the close against the previous close, which is 0

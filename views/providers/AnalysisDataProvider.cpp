@@ -30,6 +30,12 @@ std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadBars()
     return barBuffer;
 }
 
+std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadChangedBars(std::size_t& firstChanged)
+{
+    firstChanged = bars.RefreshBars(barBuffer);
+    return barBuffer;
+}
+
 auto CAnalysisDataProvider::LineOf(int line, std::initializer_list<const Series*> lines) -> const Series*
 {
     if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) {

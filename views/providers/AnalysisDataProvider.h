@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <initializer_list>
 #include <span>
@@ -30,7 +31,8 @@ public:
 
     // Rebuilds every line from the whole bar series.
     virtual void Calculate() = 0;
-    // After an update of the bars; nothing is kept between calculations.
+    // After an update of the bars. This base rebuilds everything; a
+    // provider may start at the first bar that changed.
     virtual void Recalculate();
     // The number of bars in the series now, whatever the line.
     virtual int GetCount(int line);
@@ -58,6 +60,9 @@ protected:
 
     // The bars as they stand now, oldest first; valid until the next call.
     std::span<const Indicators::PriceBar> ReadBars();
+    // The same, and in `firstChanged` the first bar that differs from the
+    // previous read (the number of bars when none does).
+    std::span<const Indicators::PriceBar> ReadChangedBars(std::size_t& firstChanged);
 
     using Series = std::vector<double>;
     // The series of the line, or null for a line the provider does not have.
@@ -76,7 +81,8 @@ protected:
 
 private:
     const Indicators::BarSource& bars;
-    // Kept between calculations so that a recalculation allocates nothing.
+    // The bars of the last read, kept so that a recalculation allocates
+    // nothing and finds the bars that changed.
     std::vector<Indicators::PriceBar> barBuffer;
 };
 

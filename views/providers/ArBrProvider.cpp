@@ -13,17 +13,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CArBrProvider::CArBrProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16})
+CArBrProvider::CArBrProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16})
 {
     title = FormatTitle(L"ARBR(%.0f)", parameters.window);
     lineKinds = {4, 4};
     baseline = Indicators::kMissingValue;
 }
 
-void CArBrProvider::Calculate() { Indicators::CalculateArBr(ReadBars(), parameters, lines); }
-
 double CArBrProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.ar, &lines.br}), index, 0.0);
 }
 

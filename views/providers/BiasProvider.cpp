@@ -14,17 +14,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CBiasProvider::CBiasProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17})
+CBiasProvider::CBiasProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17})
 {
     title = FormatTitle(L"BIAS(%.0f,%.0f,%.0f)", parameters.period1, parameters.period2, parameters.period3);
     lineKinds = {4, 4, 4};
     baseline = Indicators::kMissingValue;
 }
 
-void CBiasProvider::Calculate() { Indicators::CalculateBias(ReadBars(), parameters, lines); }
-
 double CBiasProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.bias1, &lines.bias2, &lines.bias3}), index, Indicators::kMissingValue);
 }
 

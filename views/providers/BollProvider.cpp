@@ -14,17 +14,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CBollProvider::CBollProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17})
+CBollProvider::CBollProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17})
 {
     title = FormatTitle(L"BOLL(%.0f,%.0f)", parameters.window, parameters.width);
     lineKinds = {4, 4, 4};
     baseline = Indicators::kMissingValue;
 }
 
-void CBollProvider::Calculate() { Indicators::CalculateBoll(ReadBars(), parameters, lines); }
-
 double CBollProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.boll, &lines.upper, &lines.lower}), index, Indicators::kMissingValue);
 }
 

@@ -10,16 +10,14 @@ constexpr LegendItem kLegend[] = {{L"CCI:%.03f", 11}};
 
 }  // namespace
 
-CCciProvider::CCciProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11})
+CCciProvider::CCciProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11})
 {
     title = FormatTitle(L"CCI(%.0f)", parameters.window);
     lineKinds = {4};
     baseline = Indicators::kMissingValue;
 }
 
-void CCciProvider::Calculate() { Indicators::CalculateCci(ReadBars(), parameters, lines); }
-
-double CCciProvider::GetValue(int, int index) { return ValueAt(&lines.cci, index, 0.0); }
+double CCciProvider::GetValue(int, int index) { return ValueAt(&Values().cci, index, 0.0); }
 
 void CCciProvider::GetLegend(int, std::wstring& format, COLORREF& colour)
 {

@@ -2,25 +2,22 @@
 
 #include "ui/CColorTable.h"
 #include "views/indicators/Cci.h"
-#include "views/providers/AnalysisDataProvider.h"
+#include "views/providers/IncrementalProvider.h"
 #include "views/providers/IndicatorPens.h"
 
 namespace Views::VirtualViews::DataProviders {
 
 // CCI(14): one line, missing for the first 13 bars. Every line number reads
 // that one line, its pen and its legend.
-class CCciProvider : public CAnalysisDataProvider, public Utils::CColorTable {
+class CCciProvider : public CIncrementalProvider<Indicators::CciCalculation>, public Utils::CColorTable {
 public:
     explicit CCciProvider(const Indicators::BarSource& bars);
 
-    void Calculate() override;
     double GetValue(int line, int index) override;
     void GetLegend(int line, std::wstring& format, COLORREF& colour) override;
     HPEN GetPen(int line, int index) override;
 
 private:
-    Indicators::CciLines lines;
-    const Indicators::CciParameters parameters{};
     IndicatorPens pens;
 };
 

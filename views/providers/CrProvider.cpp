@@ -16,17 +16,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CCrProvider::CCrProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17, 18, 19})
+CCrProvider::CCrProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17, 18, 19})
 {
     title = FormatTitle(L"CR(%.0f)", parameters.window);
     lineKinds = {4, 4, 4, 4, 4};
     baseline = Indicators::kMissingValue;
 }
 
-void CCrProvider::Calculate() { Indicators::CalculateCr(ReadBars(), parameters, lines); }
-
 double CCrProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.cr, &lines.ma1, &lines.ma2, &lines.ma3, &lines.ma4}), index, 0.0);
 }
 

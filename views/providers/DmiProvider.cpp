@@ -13,17 +13,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CDmiProvider::CDmiProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17, 15})
+CDmiProvider::CDmiProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17, 15})
 {
     title = FormatTitle(L"DMI(%.0f,%.0f)", parameters.window, parameters.smoothing);
     lineKinds = {4, 4, 4, 4};
     baseline = 0.0;
 }
 
-void CDmiProvider::Calculate() { Indicators::CalculateDmi(ReadBars(), parameters, lines); }
-
 double CDmiProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.pdi, &lines.mdi, &lines.adx, &lines.adxr}), index, 0.0);
 }
 

@@ -14,17 +14,16 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CKDJProvider::CKDJProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17})
+CKDJProvider::CKDJProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17})
 {
     title = FormatTitle(L"KDJ(%.0f,%.0f,%.0f)", parameters.window, parameters.kSmoothing, parameters.dSmoothing);
     lineKinds = {4, 4, 4};
     baseline = Indicators::kMissingValue;
 }
 
-void CKDJProvider::Calculate() { Indicators::CalculateKdj(ReadBars(), parameters, lines); }
-
 double CKDJProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.k, &lines.d, &lines.j}), index, 0.0);
 }
 

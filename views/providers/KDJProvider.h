@@ -2,25 +2,22 @@
 
 #include "ui/CColorTable.h"
 #include "views/indicators/Kdj.h"
-#include "views/providers/AnalysisDataProvider.h"
+#include "views/providers/IncrementalProvider.h"
 #include "views/providers/IndicatorPens.h"
 
 namespace Views::VirtualViews::DataProviders {
 
 // KDJ(9,3,3): lines K, D and J, with gaps where the window of closes is flat.
-class CKDJProvider : public CAnalysisDataProvider, public Utils::CColorTable {
+class CKDJProvider : public CIncrementalProvider<Indicators::KdjCalculation>, public Utils::CColorTable {
 public:
     explicit CKDJProvider(const Indicators::BarSource& bars);
 
-    void Calculate() override;
     double GetValue(int line, int index) override;
     void GetLegend(int line, std::wstring& format, COLORREF& colour) override;
     HPEN GetPen(int line, int index) override;
 
 private:
     IndicatorPens pens;  // one per line
-    Indicators::KdjLines lines;
-    const Indicators::KdjParameters parameters{};
 };
 
 }  // namespace Views::VirtualViews::DataProviders

@@ -16,7 +16,7 @@ constexpr LegendItem kLegends[] = {
 }  // namespace
 
 CMacdProvider::CMacdProvider(const Indicators::BarSource& bars)
-    : CAnalysisDataProvider(bars), pens({5, 15, 11, 16})
+    : CIncrementalProvider(bars), pens({5, 15, 11, 16})
 {
     title = FormatTitle(L"MACD(%.0f,%.0f,%.0f)", parameters.shortPeriod, parameters.longPeriod,
                         parameters.signalPeriod);
@@ -24,10 +24,9 @@ CMacdProvider::CMacdProvider(const Indicators::BarSource& bars)
     symmetric = true;
 }
 
-void CMacdProvider::Calculate() { Indicators::CalculateMacd(ReadBars(), parameters, lines); }
-
 double CMacdProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.dif, &lines.dea, &lines.macd}), index, 0.0);
 }
 

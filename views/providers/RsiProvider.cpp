@@ -12,16 +12,15 @@ constexpr LegendItem kLegends[] = {
 
 }  // namespace
 
-CRsiProvider::CRsiProvider(const Indicators::BarSource& bars) : CAnalysisDataProvider(bars), pens({11, 16, 17})
+CRsiProvider::CRsiProvider(const Indicators::BarSource& bars) : CIncrementalProvider(bars), pens({11, 16, 17})
 {
     title = FormatTitle(L"RSI(%.0f,%.0f,%.0f)", parameters.period1, parameters.period2, parameters.period3);
     lineKinds = {2, 2, 2};
 }
 
-void CRsiProvider::Calculate() { Indicators::CalculateRsi(ReadBars(), parameters, lines); }
-
 double CRsiProvider::GetValue(int line, int index)
 {
+    const Lines& lines = Values();
     return ValueAt(LineOf(line, {&lines.rsi1, &lines.rsi2, &lines.rsi3}), index, 0.0);
 }
 
