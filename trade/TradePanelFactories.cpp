@@ -5,10 +5,15 @@
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/datasource/CPurchaseQueryDataSource.h"
 #include "trade/datasource/CPurchaseResultDataSource.h"
+#include "trade/panels/CTradeAccountInfoPanel.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
+#include "trade/panels/CTradeFriendListPanel.h"
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+#include "trade/panels/CTradeModifyPwdPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
+#include "trade/panels/CTradeResetPwdPanel.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
@@ -38,6 +43,11 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelDeposit, PanelFactoryOf<CTradeRechargeDlg<1>>());
     window.RegisterPanelFactory(kPanelWithdrawal, PanelFactoryOf<CTradeRechargeDlg<0>>());
     window.RegisterPanelFactory(kPanelPointsToMall, PanelFactoryOf<CTradeCreditToMallPanel>());
+    window.RegisterPanelFactory(kPanelPasswordChange, PanelFactoryOf<CTradeModifyPwdPanel>());
+    window.RegisterPanelFactory(kPanelPasswordReset, PanelFactoryOf<CTradeResetPwdPanel>());
+    window.RegisterPanelFactory(kPanelAccountInfo, PanelFactoryOf<CTradeAccountInfoPanel>());
+    window.RegisterPanelFactory(kPanelFriends, PanelFactoryOf<CTradeFriendListPanel>());
+    window.RegisterPanelFactory(kPanelBankCard, PanelFactoryOf<CTradeModifyBankCardPanel>());
 }
 
 }  // namespace Views::Trade
