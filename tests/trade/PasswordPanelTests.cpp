@@ -66,21 +66,33 @@ std::string Base64Line(const std::string& text)
 
 class PasswordPanels : public PanelTestHost {};
 
-TEST_F(PasswordPanels, TheTypeListKeepsItsMeaningWhenTheListSorts)
+TEST_F(PasswordPanels, TheTypeListKeepsItsMeaningWhereverItsEntriesStand)
 {
-    // A list that sorts (Wine sorts by code point: 支 before 登).
+    // A list that sorts (whether 支 comes before 登 depends on the
+    // collation), one that does not, and one whose entries moved down.
     HWND sorted = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 100, 100,
                                     parent, nullptr, nullptr, nullptr);
     HWND plain = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, parent, nullptr,
                                    nullptr, nullptr);
-    for (HWND list : {sorted, plain}) {
-        FillPasswordTypes(list);
-        EXPECT_EQ(SelectedPasswordKind(list), PasswordKind::kLogin);
+    HWND moved = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, parent, nullptr,
+                                   nullptr, nullptr);
+    FillPasswordTypes(moved);
+    ::SendMessageW(moved, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(L"其他"));
+    FillPasswordTypes(sorted);
+    FillPasswordTypes(plain);
+    for (HWND list : {sorted, plain, moved}) {
+        if (list != moved) {
+            EXPECT_EQ(SelectedPasswordKind(list), PasswordKind::kLogin);
+        }
         for (const PasswordChoice& choice : kPasswordChoices) {
             const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                  reinterpret_cast<LPARAM>(choice.text));
             ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
             EXPECT_EQ(SelectedPasswordKind(list), choice.kind);
+        }
+        ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+        if (list == moved) {
+            EXPECT_EQ(SelectedPasswordKind(list), std::nullopt);  // an entry that means no password
         }
         ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         EXPECT_EQ(SelectedPasswordKind(list), std::nullopt);
