@@ -109,6 +109,7 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
         }
     }
     Unlock(kBusyGroup);
+    RepaintWithControls();
 }
 
 void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::AccountInfo& account)
@@ -120,6 +121,14 @@ void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::Acc
     cardNumber = account.bankNo.c_str();
     SelectBankOfCode(account.bankCode);
     DoDataExchange(FALSE);
+    RepaintWithControls();
+}
+
+void CTradeModifyBankCardPanel::RepaintWithControls()
+{
+    // Controls enabled again while the panel was being placed lost their
+    // paint under Wine (buttons and edit frames stayed blank).
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CTradeModifyBankCardPanel::SelectBankOfCode(const std::wstring& code)

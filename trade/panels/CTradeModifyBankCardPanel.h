@@ -78,6 +78,7 @@ private:
     void OnReset(UINT code, int id, HWND control);
     void OnChoosePhoto(UINT code, int id, HWND control);
     void SelectBankOfCode(const std::wstring& code);
+    void RepaintWithControls();
 };
 
 }  // namespace Views::Trade
