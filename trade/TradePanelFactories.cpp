@@ -5,19 +5,24 @@
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/datasource/CPurchaseQueryDataSource.h"
 #include "trade/datasource/CPurchaseResultDataSource.h"
+#include "trade/panels/CTradeAccountInfoPanel.h"
 #include "trade/panels/CTradeAffirmPanel.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
 #include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradeFriendListPanel.h"
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+#include "trade/panels/CTradeModifyPwdPanel.h"
 #include "trade/panels/CTradePurchaseApplyPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "trade/panels/CTradeQueryTodaysOrderPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
+#include "trade/panels/CTradeResetPwdPanel.h"
+#include "trade/panels/CTradeTradeCancelPanel.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
-#include "trade/panels/CTradeTradeCancelPanel.h"
 
 namespace Views::Trade {
 
@@ -49,6 +54,11 @@ void RegisterTradePanels(CTradeRootDlg& window)
     window.RegisterPanelFactory(kPanelCancel, PanelFactoryOf<CTradeTradeCancelPanel>());
     window.RegisterPanelFactory(kPanelTodaysOrders, PanelFactoryOf<CTradeQueryTodaysOrderPanel<0>>());
     window.RegisterPanelFactory(kPanelTodaysDeals, PanelFactoryOf<CTradeQueryTodaysOrderPanel<1>>());
+    window.RegisterPanelFactory(kPanelPasswordChange, PanelFactoryOf<CTradeModifyPwdPanel>());
+    window.RegisterPanelFactory(kPanelPasswordReset, PanelFactoryOf<CTradeResetPwdPanel>());
+    window.RegisterPanelFactory(kPanelAccountInfo, PanelFactoryOf<CTradeAccountInfoPanel>());
+    window.RegisterPanelFactory(kPanelFriends, PanelFactoryOf<CTradeFriendListPanel>());
+    window.RegisterPanelFactory(kPanelBankCard, PanelFactoryOf<CTradeModifyBankCardPanel>());
 }
 
 }  // namespace Views::Trade

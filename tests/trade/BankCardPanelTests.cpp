@@ -1,0 +1,192 @@
+// The bank-card panel created as a child of a test window, against the
+// stand-in web service: the bank list and the account's card on showing,
+// the photo choice with a JPEG, files that do not decode and a cancelled
+// choice, the checks and the submission.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PanelTestHost.h"
+#include "tests/shell/signup/JpegFixtures.h"
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+
+namespace Views::Trade::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBanks = "/api/open/v1/basic/bank.html";
+constexpr const char* kUserInfo = "/api/common/v1/account/userInfo.html";
+constexpr const char* kUpdate = "/api/common/v1/account/doUpdateBankCard.html";
+
+class BankCardPanel : public PanelTestHost {
+protected:
+    BankCardPanel()
+        : folder_(fs::temp_directory_path() / ("ostrane-card-" + std::to_string(::GetCurrentProcessId()))),
+          runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              auto* chooser = static_cast<WTL::CFileDialog*>(request.dialog);
+              if (chosenFile.empty()) {
+                  return IDCANCEL;
+              }
+              wcsncpy(chooser->m_szFileName, chosenFile.c_str(), MAX_PATH - 1);
+              return IDOK;
+          })
+    {
+        fs::create_directories(folder_);
+    }
+
+    ~BankCardPanel() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path Write(const std::wstring& name, const Fixtures::Bytes& bytes)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    void CreateShown(CTradeModifyBankCardPanel& panel)
+    {
+        ASSERT_NE(panel.Create(parent), nullptr);
+        panel.Show(SW_SHOW);
+        ASSERT_TRUE(PumpUntilAnswered(kUserInfo, FormsTo(kUserInfo).size() + 1));
+    }
+
+    std::wstring Choose(CTradeModifyBankCardPanel& panel, const fs::path& path)
+    {
+        chosenFile = path.wstring();
+        Click(panel.m_hWnd, IDC_BANK_CARD_PHOTO);
+        return panel.photoPath;
+    }
+
+    static std::wstring SelectedBank(HWND panel)
+    {
+        return Text(panel, IDC_BANK_CARD_BANK);
+    }
+
+    std::wstring chosenFile;
+
+private:
+    fs::path folder_;
+    ATL::ScopedModalRunHandler runs_;
+};
+
+TEST_F(BankCardPanel, ShowingLoadsTheBanksAndTheAccountsCard)
+{
+    CTradeModifyBankCardPanel panel;
+    CreateShown(panel);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK), CB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(SelectedBank(panel.m_hWnd), L"中国工商银行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"北京朝阳支行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"6222020200112233445");
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_PHOTO)));
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
+
+    // Shown again while visible: nothing; hidden and shown: typed changes go.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_BRANCH, L"typed");
+    panel.Show(SW_SHOW);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(FormsTo(kBanks).size(), 1u);
+    panel.Show(SW_HIDE);
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(PumpUntilAnswered(kUserInfo, 2));
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"北京朝阳支行");
+
+    // "重置" clears branch, number and the bank.
+    Click(panel.m_hWnd, IDCANCEL);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"");
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK), CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+TEST_F(BankCardPanel, PhotosThatDoNotDecodeKeepThePathAndTheEarlierImages)
+{
+    CTradeModifyBankCardPanel panel;
+    CreateShown(panel);
+    const HIMAGELIST placeholder = panel.photoButton.GetImageList();
+    ASSERT_NE(placeholder, nullptr);
+
+    const Fixtures::Bytes jpeg = Fixtures::RedOverBlueJpeg(320, 200);
+    const fs::path card = Write(L"card.jpg", jpeg);
+    EXPECT_EQ(Choose(panel, card), card.wstring());
+    const HIMAGELIST thumbnail = panel.photoButton.GetImageList();
+    ASSERT_NE(thumbnail, placeholder);
+    int cx = 0;
+    int cy = 0;
+    ::ImageList_GetIconSize(thumbnail, &cx, &cy);
+    EXPECT_EQ(cx, 90);
+    EXPECT_EQ(cy, 56);
+
+    const std::string words = "this is a text file, not a picture";
+    const fs::path text = Write(L"notes.jpg", Fixtures::Bytes(words.begin(), words.end()));
+    const fs::path truncated = Write(L"cut.jpg", Fixtures::Cut(jpeg, jpeg.size() / 2));
+    for (const fs::path& broken : {text, truncated}) {
+        SCOPED_TRACE(broken.filename().string());
+        EXPECT_EQ(Choose(panel, broken), broken.wstring());
+        EXPECT_EQ(panel.photoButton.GetImageList(), thumbnail);
+        EXPECT_TRUE(::IsWindow(panel.m_hWnd));
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    // A cancelled choice empties the path; the thumbnail stays.
+    EXPECT_EQ(Choose(panel, fs::path()), L"");
+    EXPECT_EQ(panel.photoButton.GetImageList(), thumbnail);
+    Click(panel.m_hWnd, IDOK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请上传银行卡正面照片！");
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(FormsTo(kUpdate).empty());
+}
+
+TEST_F(BankCardPanel, ChecksInTheirOrderThenTheSubmission)
+{
+    CTradeModifyBankCardPanel panel;
+    CreateShown(panel);
+    Click(panel.m_hWnd, IDCANCEL);
+    Click(panel.m_hWnd, IDOK);
+    ::SendMessageW(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(L"招商银行"));
+    Click(panel.m_hWnd, IDOK);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_BRANCH, L"上海浦东支行");
+    Click(panel.m_hWnd, IDOK);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_NUMBER, L"6225880011223344");
+    Click(panel.m_hWnd, IDOK);
+    std::vector<std::wstring> texts;
+    for (const ATL::MessageBoxRequest& box : boxes) {
+        texts.push_back(box.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"请选择开户银行！", L"请填写支行信息！", L"请填写银行卡号！",
+                                                L"请上传银行卡正面照片！"}));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(FormsTo(kUpdate).empty());
+
+    boxes.clear();
+    const fs::path card = Write(L"front.jpg", Fixtures::RedOverBlueJpeg(120, 80));
+    Choose(panel, card);
+    Click(panel.m_hWnd, IDOK);
+    EXPECT_FALSE(Enabled(panel.m_hWnd, IDOK));
+    ASSERT_TRUE(PumpUntilAnswered(kUpdate, 1));
+    const Json::Value form = FormsTo(kUpdate).front();
+    EXPECT_EQ(form["bankCode"].asString(), "CMB");
+    EXPECT_EQ(form["branch"].asString(), "上海浦东支行");
+    EXPECT_EQ(form["bankNo"].asString(), "6225880011223344");
+    EXPECT_FALSE(form["bankCardPic"].asString().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"提交成功");
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"上海浦东支行");  // the form stays filled
+    EXPECT_EQ(panel.photoPath, card.wstring());
+}
+
+}  // namespace
+}  // namespace Views::Trade::Testing

@@ -1,0 +1,193 @@
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+
+#include "core/Logger.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "shell/signup/PhotoChoice.h"
+#include "trade/panels/AccountPanelControls.h"
+#include "ui/SkinnedControls.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace Views::Trade {
+
+namespace {
+
+constexpr COLORREF kGrey = 0x999999;
+
+int FocusIdOf(BankCardField field)
+{
+    switch (field) {
+    case BankCardField::kBank:
+        return IDC_BANK_CARD_BANK;
+    case BankCardField::kBranch:
+        return IDC_BANK_CARD_BRANCH;
+    case BankCardField::kCardNumber:
+        return IDC_BANK_CARD_NUMBER;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+CTradeModifyBankCardPanel::~CTradeModifyBankCardPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr) {
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+void CTradeModifyBankCardPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"变更银行卡";
+    colour = kGrey;
+}
+
+BOOL CTradeModifyBankCardPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+BOOL CTradeModifyBankCardPanel::OnInitDialog(HWND, LPARAM)
+{
+    bankList = GetDlgItem(IDC_BANK_CARD_BANK);
+    DoDataExchange(FALSE);
+    Utils::SkinBitmapButton(photoButton, GetDlgItem(IDC_BANK_CARD_PHOTO), IDB_PHOTO_PLACEHOLDER,
+                            PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight);
+    for (const int id : {IDC_BANK_CARD_BANK_LABEL, IDC_BANK_CARD_BRANCH_LABEL, IDC_BANK_CARD_NUMBER_LABEL,
+                         IDC_BANK_CARD_PHOTO_LABEL}) {
+        SetCtlColor(id, kGrey, kBankCardPanelBackground);
+    }
+    ::ShowWindow(GetDlgItem(IDC_BANK_CARD_PHOTO_LABEL), SW_SHOW);
+    ::ShowWindow(GetDlgItem(IDC_BANK_CARD_PHOTO), SW_SHOW);
+    for (const int id :
+         {IDC_BANK_CARD_BANK, IDC_BANK_CARD_BRANCH, IDC_BANK_CARD_NUMBER, IDC_BANK_CARD_PHOTO, IDOK, IDCANCEL}) {
+        AddControl(kBusyGroup, id);
+    }
+    return TRUE;
+}
+
+void CTradeModifyBankCardPanel::Show(int showCommand)
+{
+    if (showCommand == SW_SHOW && ::IsWindowVisible(m_hWnd)) {
+        return;
+    }
+    ::ShowWindow(m_hWnd, showCommand);
+    if (showCommand != SW_SHOW) {
+        return;
+    }
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        return;
+    }
+    Lock(kBusyGroup);
+    requests_.Track(
+        api->GetBankList([this](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
+            OnBankListResult(code, message, banks);
+        }));
+}
+
+void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& message,
+                                                 const std::vector<Networking::BankItem>& banks)
+{
+    if (code != RESCODE_SUCCESS) {
+        ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    } else {
+        ::SendMessageW(bankList, CB_RESETCONTENT, 0, 0);
+        std::vector<std::pair<std::wstring, std::wstring>> namesAndCodes;
+        for (const Networking::BankItem& bank : banks) {
+            ::SendMessageW(bankList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bank.bankName.c_str()));
+            namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
+        }
+        bankCodesByName = BankCodesFrom(namesAndCodes);
+        if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+            requests_.Track(
+                api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
+                    OnUserInfoResult(code, account);
+                }));
+        }
+    }
+    Unlock(kBusyGroup);
+    RepaintWithControls();
+}
+
+void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::AccountInfo& account)
+{
+    if (code != RESCODE_SUCCESS) {
+        return;
+    }
+    branch = account.branch.c_str();
+    cardNumber = account.bankNo.c_str();
+    SelectBankOfCode(account.bankCode);
+    DoDataExchange(FALSE);
+    RepaintWithControls();
+}
+
+void CTradeModifyBankCardPanel::RepaintWithControls()
+{
+    // Controls enabled again while the panel was being placed lost their
+    // paint under Wine (buttons and edit frames stayed blank).
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void CTradeModifyBankCardPanel::SelectBankOfCode(const std::wstring& code)
+{
+    const std::wstring name = BankNameOf(bankCodesByName, code);
+    if (!name.empty()) {
+        ::SendMessageW(bankList, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    }
+}
+
+void CTradeModifyBankCardPanel::OnChoosePhoto(UINT, int, HWND)
+{
+    photoPath = PhotoChoice::Pick(m_hWnd, photoButton);
+}
+
+void CTradeModifyBankCardPanel::OnReset(UINT, int, HWND)
+{
+    branch = L"";
+    cardNumber = L"";
+    ::SendMessageW(bankList, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    DoDataExchange(FALSE);
+}
+
+void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
+{
+    branch = DialogItemText(m_hWnd, IDC_BANK_CARD_BRANCH).c_str();
+    cardNumber = DialogItemText(m_hWnd, IDC_BANK_CARD_NUMBER).c_str();
+    const bool bankChosen = ::SendMessageW(bankList, CB_GETCURSEL, 0, 0) != CB_ERR;
+    const BankCardRefusal refusal =
+        CheckBankCard(bankChosen, branch.GetStdString(), cardNumber.GetStdString(), photoPath);
+    if (refusal.message != nullptr) {
+        ATL::RunMessageBox(m_hWnd, refusal.message, L"", MB_OK);
+        if (const int focus = FocusIdOf(refusal.field)) {
+            ::SetFocus(GetDlgItem(focus));
+        }
+        return;
+    }
+    std::wstring bankCode;
+    const auto found = bankCodesByName.find(DialogItemText(m_hWnd, IDC_BANK_CARD_BANK));
+    if (found != bankCodesByName.end()) {
+        bankCode = found->second;
+    } else {
+        g_logger.Write("CTradeModifyBankCardPanel::OnOK: cannot find bank code!");
+    }
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        return;
+    }
+    Lock(kBusyGroup);
+    requests_.Track(api->DoUpdateBankCard(bankCode, branch.GetStdString(), cardNumber.GetStdString(), photoPath,
+                                          [this](int code, const std::wstring& message) {
+                                              OnSubmitResult(code, message);
+                                          }));
+}
+
+void CTradeModifyBankCardPanel::OnSubmitResult(int code, const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, code == RESCODE_SUCCESS ? L"提交成功" : message.c_str(), L"", MB_OK);
+    Unlock(kBusyGroup);
+}
+
+}  // namespace Views::Trade

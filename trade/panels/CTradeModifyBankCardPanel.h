@@ -1,0 +1,84 @@
+// Views::Trade::CTradeModifyBankCardPanel: submits a new bank card for the
+// account ("变更银行卡"): bank, branch, card number and a photo of the card's
+// front side. Each time it becomes visible it reloads the bank list and
+// fills in the account's current card; the server decides on the change.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "networking/AccountInfo.h"
+#include "networking/BankItem.h"
+#include "resources/resource.h"
+#include "trade/CTradePanelBase.h"
+#include "trade/panels/AccountPanelIds.h"
+#include "trade/panels/AccountPanelRules.h"
+#include "trade/panels/PanelRequests.h"
+#include "ui/CColorTable.h"
+#include "ui/CComponentDialog.h"
+#include "ui/CUILock.h"
+#include "windowlayer/WindowLayer.h"
+
+namespace Views::Trade {
+
+inline constexpr COLORREF kBankCardPanelBackground = 0xFFFFFF;
+
+class CTradeModifyBankCardPanel : public ATL::CDialogImpl<CTradeModifyBankCardPanel>,
+                                  public WTL::CWinDataExchange<CTradeModifyBankCardPanel>,
+                                  public Utils::CComponentDialog<CTradeModifyBankCardPanel, kBankCardPanelBackground>,
+                                  public Utils::CColorTable,
+                                  public CTradePanelBase,
+                                  public Utils::CUILock<CTradeModifyBankCardPanel, 1> {
+public:
+    enum { IDD = IDD_BANK_CARD_PANEL };
+    static constexpr int kBusyGroup = 0;
+
+    HWND bankList = nullptr;
+    ATL::CStringW branch;
+    ATL::CStringW cardNumber;
+    WTL::CBitmapButton photoButton;
+    std::wstring photoPath;
+    BankCodesByName bankCodesByName;
+
+    CTradeModifyBankCardPanel() = default;
+    ~CTradeModifyBankCardPanel() override;
+
+    // ---- CTradePanelBase
+    void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
+    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
+    BOOL MoveWindow(const RECT& rect) override;
+    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
+    // Becoming visible reloads the banks and the account's card.
+    void Show(int showCommand) override;
+
+    void OnBankListResult(int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks);
+    void OnUserInfoResult(int code, const Networking::AccountInfo& account);
+    void OnSubmitResult(int code, const std::wstring& message);
+
+    BEGIN_DDX_MAP(CTradeModifyBankCardPanel)
+        DDX_TEXT(IDC_BANK_CARD_BRANCH, branch)
+        DDX_TEXT(IDC_BANK_CARD_NUMBER, cardNumber)
+    END_DDX_MAP()
+
+    BEGIN_MSG_MAP(CTradeModifyBankCardPanel)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        COMMAND_ID_HANDLER_EX(IDOK, OnOK)
+        COMMAND_ID_HANDLER_EX(IDCANCEL, OnReset)
+        COMMAND_ID_HANDLER_EX(IDC_BANK_CARD_PHOTO, OnChoosePhoto)
+        CHAIN_MSG_MAP(Utils::CComponentDialog<CTradeModifyBankCardPanel, kBankCardPanelBackground>)
+    END_MSG_MAP()
+
+private:
+    PanelRequests requests_;
+
+    BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    void OnOK(UINT code, int id, HWND control);
+    void OnReset(UINT code, int id, HWND control);
+    void OnChoosePhoto(UINT code, int id, HWND control);
+    void SelectBankOfCode(const std::wstring& code);
+    void RepaintWithControls();
+};
+
+}  // namespace Views::Trade

@@ -1,0 +1,166 @@
+#include "trade/panels/CTradeResetPwdPanel.h"
+
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+#include "trade/panels/AccountPanelControls.h"
+#include "ui/SkinnedControls.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace Views::Trade {
+
+namespace {
+
+constexpr COLORREF kGrey = 0x999999;
+constexpr int kInputs[] = {IDC_PASSWORD_TYPE, IDC_PASSWORD_SMS_CODE, IDC_PASSWORD_NEW, IDC_PASSWORD_CONFIRM, IDOK};
+
+int FocusIdOf(PasswordField field)
+{
+    switch (field) {
+    case PasswordField::kSmsCode:
+        return IDC_PASSWORD_SMS_CODE;
+    case PasswordField::kNewPassword:
+        return IDC_PASSWORD_NEW;
+    default:
+        return IDC_PASSWORD_CONFIRM;
+    }
+}
+
+}  // namespace
+
+CTradeResetPwdPanel::~CTradeResetPwdPanel()
+{
+    requests_.CancelAll();
+    if (m_hWnd != nullptr) {
+        ::DestroyWindow(m_hWnd);
+    }
+}
+
+void CTradeResetPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
+{
+    text = L"重置密码";
+    colour = kGrey;
+}
+
+BOOL CTradeResetPwdPanel::MoveWindow(const RECT& rect)
+{
+    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+BOOL CTradeResetPwdPanel::OnInitDialog(HWND, LPARAM)
+{
+    passwordType = GetDlgItem(IDC_PASSWORD_TYPE);
+    Utils::SkinBitmapButton(okButton, GetDlgItem(IDOK), IDB_OK_WIDE, 150, 30);
+    DoDataExchange(FALSE);
+    for (const int id : {IDC_PASSWORD_NEW_LABEL, IDC_PASSWORD_CONFIRM_LABEL, IDC_PASSWORD_SMS_CODE_LABEL,
+                         IDC_PASSWORD_TYPE_LABEL}) {
+        SetCtlColor(id, kGrey, kResetPanelBackground);
+    }
+    FillPasswordTypes(passwordType);
+    return TRUE;
+}
+
+void CTradeResetPwdPanel::ReadFields()
+{
+    smsCode = DialogItemText(m_hWnd, IDC_PASSWORD_SMS_CODE).c_str();
+    newPassword = DialogItemText(m_hWnd, IDC_PASSWORD_NEW).c_str();
+    confirmPassword = DialogItemText(m_hWnd, IDC_PASSWORD_CONFIRM).c_str();
+}
+
+void CTradeResetPwdPanel::DisableInputs()
+{
+    for (const int id : kInputs) {
+        ::EnableWindow(GetDlgItem(id), FALSE);
+    }
+    ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), FALSE);
+}
+
+void CTradeResetPwdPanel::EnableInputs()
+{
+    for (const int id : kInputs) {
+        ::EnableWindow(GetDlgItem(id), TRUE);
+    }
+    if (countdown.ButtonEnabled()) {
+        ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
+    }
+}
+
+void CTradeResetPwdPanel::OnSendCode(UINT, int, HWND)
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr || !countdown.Request()) {
+        return;
+    }
+    ReadFields();
+    DisableInputs();
+    const std::optional<PasswordKind> kind = SelectedPasswordKind(passwordType);
+    const int sendFlag = SendFlagOf(kind.value_or(PasswordKind::kPayment));
+    requests_.Track(api->SendLoginModifyPwdSmsCode(
+        sendFlag, [this](int code, const std::wstring& message) { OnSendCodeResult(code, message); }));
+}
+
+void CTradeResetPwdPanel::OnSendCodeResult(int code, const std::wstring& message)
+{
+    const bool succeeded = code == RESCODE_SUCCESS;
+    if (!succeeded) {
+        ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    }
+    if (countdown.Answered(succeeded)) {
+        SetTimer(kCountdownTimer, kCountdownPeriodMs);
+    }
+    EnableInputs();
+}
+
+LRESULT CTradeResetPwdPanel::OnTimer(UINT, WPARAM timerId, LPARAM, BOOL&)
+{
+    if (timerId == kCountdownTimer) {
+        OnCountdownTick();
+    }
+    return 0;
+}
+
+void CTradeResetPwdPanel::OnCountdownTick()
+{
+    const bool ended = countdown.Tick();
+    ::SetDlgItemTextW(m_hWnd, IDC_PASSWORD_SEND_CODE, countdown.ButtonText().c_str());
+    if (ended) {
+        ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
+        KillTimer(kCountdownTimer);
+    }
+}
+
+void CTradeResetPwdPanel::OnOK(UINT, int, HWND)
+{
+    ReadFields();
+    const PasswordRefusal refusal =
+        CheckPasswordReset(smsCode.GetStdString(), newPassword.GetStdString(), confirmPassword.GetStdString());
+    if (refusal.message != nullptr) {
+        ATL::RunMessageBox(m_hWnd, refusal.message, L"", MB_OK);
+        ::SetFocus(GetDlgItem(FocusIdOf(refusal.field)));
+        return;
+    }
+    DisableInputs();
+    const std::optional<PasswordKind> kind = SelectedPasswordKind(passwordType);
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!kind || api == nullptr) {
+        EnableInputs();
+        return;
+    }
+    auto reply = [this](int code, const std::wstring& message) { OnResetResult(code, message); };
+    if (*kind == PasswordKind::kLogin) {
+        requests_.Track(api->SmsLoginModifyPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+    } else {
+        requests_.Track(api->SmsLoginModifyPayPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+    }
+}
+
+void CTradeResetPwdPanel::OnResetResult(int, const std::wstring& message)
+{
+    ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
+    EnableInputs();
+    smsCode = L"";
+    newPassword = L"";
+    confirmPassword = L"";
+    DoDataExchange(FALSE);
+}
+
+}  // namespace Views::Trade
