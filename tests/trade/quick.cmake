@@ -1,0 +1,20 @@
+# The quick buy and sell dialogs, run modally in process against both
+# stand-ins (tests/standin/run_with.py starts them per test process).
+find_program(OSTRANE_PYTHON3 python3)
+if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3)
+    add_executable(quick_order_dialog_tests
+        ${CMAKE_CURRENT_LIST_DIR}/QuickOrderDialogTests.cpp
+        ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
+        ${PROJECT_SOURCE_DIR}/tests/core/MarketDataStandin.cpp
+        $<TARGET_OBJECTS:resources>)
+    target_link_libraries(quick_order_dialog_tests PRIVATE quick_order_dialogs core Ostrane::curl GTest::gmock
+        GTest::gtest_main)
+    target_compile_definitions(quick_order_dialog_tests PRIVATE OSTRANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_target_properties(quick_order_dialog_tests PROPERTIES CROSSCOMPILING_EMULATOR
+        "${OSTRANE_PYTHON3};-B;${PROJECT_SOURCE_DIR}/tests/standin/run_with.py;--webservice;--marketdata;--;${CMAKE_CROSSCOMPILING_EMULATOR}")
+    gtest_discover_tests(quick_order_dialog_tests
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 300
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
