@@ -18,3 +18,13 @@ if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3)
         PROPERTIES TIMEOUT 300
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
+
+# gui.quickorder: the program (mainwindow_app) beside the stand-in exchange:
+# a quick buy from the chart window's tool bar.
+if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3 AND EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
+    add_test(NAME gui.quickorder
+        COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/QuickOrderGui.py
+            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
+            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
+    set_tests_properties(gui.quickorder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
