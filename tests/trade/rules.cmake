@@ -6,4 +6,5 @@ ostrane_add_test(trade_rules_tests
         ${CMAKE_CURRENT_LIST_DIR}/OrderTextsTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/TradeTreeTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FundsHoldingsBookTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/QuickOrderRulesTest.cpp
     LIBS trade_rules)

@@ -152,7 +152,8 @@ def scenario_chart_panels(bench, app):
         assert find(quick, id=QUICK_PRICE)["text"] == price, (price, quick)
         assert find(quick, id=1126)["text"] == CODE, quick
         bench.screenshot(find(quick, text=QUICK_BUY_TITLE, depth=0)["rect"], "panels-quick-buy.png")
-        bench.press(find(quick, id=1)["hwnd"])
+        # Closed without an order (the close box: IDCANCEL).
+        bench.probe("close", "--title", QUICK_BUY_TITLE)
         assert wait_until(lambda: not any(w["visible"] for w in bench.tree(QUICK_BUY_TITLE)), 10)
         run.exchange.control("config", {"pushes": True})
 

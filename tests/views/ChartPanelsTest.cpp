@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/MarketDataModel.h"
-#include "trade/dialogs/QuickDialogCalls.h"
+#include "foundation/TextConversion.h"
 #include "views/chart/CCommidityRootDlg.h"
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
@@ -51,7 +51,6 @@ class ChartPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dialogs::QuickDialogCalls::Take();
         Core::CommodityData& data = model.currentCommodity;
         data.code = L"200003";
         data.name = L"青花瓷瓶";
@@ -274,30 +273,46 @@ TEST_F(ChartPanelsTest, PriceTableAsksForItsDataAndKeepsItsPlace)
     EXPECT_EQ(pane.ScrollPosition(), max);
 }
 
+// The dialogs hear of quotes and books of the current commodity while they
+// run (here answered by the modal-run seam, without windows): the held
+// pointers are the running dialogs, both get the book, buy first.
 TEST_F(ChartPanelsTest, QuickDialogsRunWithThePointerHeld)
 {
-    std::vector<double> prices;
+    Strings seen;
+    auto limits = [](const char* side, const auto* dialog) {
+        return std::string(side) + " " + RecordingQuickOrders::Text(dialog->limitDown) + "-" +
+               RecordingQuickOrders::Text(dialog->limitUp) + " at " + RecordingQuickOrders::Text(dialog->price);
+    };
     ATL::ScopedModalRunHandler handler([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
         if (request.templateId == IDD_QUICK_BUY) {
-            EXPECT_EQ(chart->quickBuyDialog, request.dialog);
-            prices.push_back(chart->quickBuyDialog->price);
+            Dialogs::CShortCutBuyDlg* buy = chart->quickBuyDialog;
+            EXPECT_EQ(buy, request.dialog);
+            seen.push_back(limits("buy", buy));
+            model.currentCommodity.detail.limitUp = 78.2;
             Notify(ChartUpdateKind::Detail);
-            // The sell dialog opened over it: both hear of the book, buy first.
+            seen.push_back(limits("buy", buy));
+            // The sell dialog opened over it.
             chart->OpenQuickSell(L"200003", 0);
+            seen.push_back(limits("buy", buy));
         } else if (request.templateId == IDD_QUICK_SELL) {
+            Dialogs::CShortCutSellDlg* sell = chart->quickSellDialog;
+            EXPECT_EQ(sell, request.dialog);
             EXPECT_NE(chart->quickBuyDialog, nullptr);
+            model.currentCommodity.detail.limitDown = 64.1;
             Notify(ChartUpdateKind::OrderBook);
+            model.currentCommodity.detail.limitDown = 64.2;
             Notify(ChartUpdateKind::Ticks);  // not forwarded
+            seen.push_back(limits("sell", sell));
         }
         return IDCANCEL;
     });
     chart->OpenQuickBuy(L"200003", 71.70);
-    EXPECT_EQ(prices, (std::vector<double>{71.70}));
     EXPECT_EQ(chart->quickBuyDialog, nullptr);
     EXPECT_EQ(chart->quickSellDialog, nullptr);
-    EXPECT_EQ(Dialogs::QuickDialogCalls::Take(),
-              (Strings{"buy created 200003", "buy UpdateQuote", "sell created 200003", "buy UpdateQuote",
-                       "sell UpdateQuote", "sell destroyed", "buy destroyed"}));
+    // The dialogs start with no limits; the sell dialog proposes the first
+    // bid with its first data.
+    EXPECT_EQ(seen, (Strings{"buy 0.00-0.00 at 71.70", "buy 63.90-78.20 at 71.70", "sell 64.10-78.20 at 71.40",
+                             "buy 64.10-78.20 at 71.70"}));
 }
 
 // Start modes 100 and 101 of the board: the time-share page, then the
@@ -331,12 +346,19 @@ TEST_F(ChartPanelsTest, StartModesOpenTheTimeSharePageThenTheDialog)
 TEST_F(ChartPanelsTest, ChartWindowLeavesDuringAModalRun)
 {
     static Views::CCommidityRootDlg** chartSlot = nullptr;
+    static Strings* seenSlot = nullptr;
+    Strings seen;
     chartSlot = &chart;
+    seenSlot = &seen;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
         Views::CCommidityRootDlg*& window = *chartSlot;
         if (!window || !window->quickSellDialog || !window->quickSellDialog->m_hWnd)
             return;
-        Dialogs::QuickDialogCalls::Note("page stack cleared");
+        wchar_t code[32] = {}, price[32] = {};
+        ::GetDlgItemTextW(window->quickSellDialog->m_hWnd, IDC_QUICK_CODE, code, 32);
+        ::GetDlgItemTextW(window->quickSellDialog->m_hWnd, IDC_QUICK_PRICE, price, 32);
+        seenSlot->push_back("sell shown " + pando::Utility::WideToUtf8(code) + " " + pando::Utility::WideToUtf8(price));
+        seenSlot->push_back("page stack cleared");
         window->DestroyPage();
         delete window;
         window = nullptr;
@@ -345,8 +367,7 @@ TEST_F(ChartPanelsTest, ChartWindowLeavesDuringAModalRun)
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(chart, nullptr);
     EXPECT_EQ(registered, nullptr);
-    EXPECT_EQ(Dialogs::QuickDialogCalls::Take(), (Strings{"sell created 200003", "sell shown 70.90",
-                                                          "page stack cleared", "sell destroyed"}));
+    EXPECT_EQ(seen, (Strings{"sell shown 200003 70.90", "page stack cleared"}));
 }
 
 }  // namespace

@@ -1,46 +1,72 @@
 #include "trade/dialogs/CShortCutBuyDlg.h"
 
-#include <cstdio>
-
-#include "foundation/TextConversion.h"
-#include "trade/dialogs/QuickDialogCalls.h"
+#include "trade/OrderTextFormat.h"
 
 namespace Dialogs {
 
-CShortCutBuyDlg::CShortCutBuyDlg(const std::wstring& commodityCode) : code(commodityCode)
+CShortCutBuyDlg::CShortCutBuyDlg(const std::wstring& commodityCode) : CQuickOrderDlg(commodityCode) {}
+
+void CShortCutBuyDlg::UpdateMaxQuantity()
 {
-    QuickDialogCalls::Note("buy created " + pando::Utility::WideToUtf8(code));
+    const Core::CommodityInfo* info = model != nullptr ? model->FindCommodity(code) : nullptr;
+    quantityLimit = Views::Trade::PurchasableQuantity(funds, price, info != nullptr ? info->feeRate : 0);
 }
 
-CShortCutBuyDlg::~CShortCutBuyDlg()
+void CShortCutBuyDlg::AttachSideButtons()
 {
-    QuickDialogCalls::Note("buy destroyed");
+    Utils::SkinBitmapButton(refreshButton, Item(IDC_QUICK_BUY_REFRESH), IDB_REFRESH_SMALL, 20, 20);
 }
 
-void CShortCutBuyDlg::UpdateQuote()
+void CShortCutBuyDlg::WriteSideFields(bool& ok)
 {
-    ++quoteUpdates;
-    QuickDialogCalls::Note("buy UpdateQuote");
+    ok = DDX_Text(IDC_QUICK_BUY_FUNDS, fundsText, FALSE) != FALSE;
 }
 
-BOOL CShortCutBuyDlg::OnInitDialog(HWND, LPARAM)
+bool CShortCutBuyDlg::ReadSideFields()
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.02f", price);
-    QuickDialogCalls::Note(std::string("buy shown ") + text);
-    SetDlgItemText(kCodeId, code.c_str());
-    SetDlgItemText(kPriceId, pando::Utility::Utf8ToWide(text).c_str());
-    for (int id : {kCodeId, kPriceId})
-        SetCtlColor(id, 0x000000, 0xFFFFFF);
-    CenterWindow(GetParent());
-    SetTimer(ID_TIMER_DIALOG_PUMP, DIALOG_PUMP_INTERVAL_MS);
-    return TRUE;
+    return DDX_Text(IDC_QUICK_BUY_FUNDS, fundsText, TRUE) != FALSE;
 }
 
-void CShortCutBuyDlg::OnClose(UINT, int id, HWND)
+void CShortCutBuyDlg::RequestQuantityLimit()
 {
-    QuickDialogCalls::Note("buy closed");
-    CloseDialog(id == IDOK ? IDOK : IDCANCEL);
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        Remember(api->GetCash(WhileAlive(&CShortCutBuyDlg::OnFundsResult)));
+}
+
+void CShortCutBuyDlg::OnQuoteUpdated()
+{
+    if (quantityLimit <= 0)
+        UpdateAndShowMaxQuantity();
+}
+
+void CShortCutBuyDlg::OnPriceChanged()
+{
+    if (price > Views::Trade::kPriceTolerance)
+        UpdateAndShowMaxQuantity();
+}
+
+void CShortCutBuyDlg::OnRefreshFunds(UINT, int, HWND)
+{
+    RequestQuantityLimit();
+}
+
+void CShortCutBuyDlg::OnFundsResult(int result, const std::wstring&, double available, double, double, double,
+                                    double)
+{
+    if (result != RESCODE_SUCCESS)
+        return;
+    funds = available;
+    fundsText = Views::Trade::MoneyText(funds);
+    if (HasWindow())
+        DDX_Text(IDC_QUICK_BUY_FUNDS, fundsText, FALSE);
+    if (quantityLimit <= 0)
+        UpdateAndShowMaxQuantity();
+}
+
+void CShortCutBuyDlg::UpdateAndShowMaxQuantity()
+{
+    UpdateMaxQuantity();
+    WriteQuantityLimit();
 }
 
 }  // namespace Dialogs

@@ -1,49 +1,57 @@
-// Dialogs::CShortCutBuyDlg: the quick buy dialog "闪电买入" (template IDD_QUICK_BUY) as
-// the chart window opens it: built with the commodity code, given the
-// suggested price in `price`, run modally and told of every quote and order
-// book change of the current commodity while it runs (UpdateQuote). This
-// version places no order: it shows the code and the price and writes each
-// call into QuickDialogCalls. It is a Dialogs::CDialogBase, so its 500 ms
-// pump polls the quote connection while it runs.
+// Dialogs::CShortCutBuyDlg: the quick buy dialog "闪电买入" (template
+// IDD_QUICK_BUY). Beside the shared order form (CQuickOrderDlg) it shows the
+// available funds, asked for at the start and again with "R", and the
+// quantity they buy at the price with the commodity's fee rate on top.
 #pragma once
-
-#include <windows.h>
 
 #include <string>
 
-#include "resources/resource.h"
-#include "ui/CDialogBase.h"
-#include "windowlayer/WindowLayer.h"
+#include "trade/dialogs/CQuickOrderDlg.h"
 
 namespace Dialogs {
 
-class CShortCutBuyDlg : public ATL::CDialogImpl<CShortCutBuyDlg>,
-                         public CDialogBase<CShortCutBuyDlg, 0xFFFFFF, 0> {
+class CShortCutBuyDlg : public CQuickOrderDlg<CShortCutBuyDlg> {
 public:
     enum { IDD = IDD_QUICK_BUY };
-    static constexpr int kCodeId = 1126;
-    static constexpr int kPriceId = 1125;
+    static constexpr Views::Trade::OrderSide kSide = Views::Trade::OrderSide::Buy;
+    static constexpr int kOrderType = 1;
+    static constexpr COLORREF kLabelColour = Utils::CColorTable::colors[5];
+    static constexpr int kNameId = IDC_QUICK_BUY_NAME;
+    static constexpr int kLimitId = IDC_QUICK_BUY_LIMIT;
+    static constexpr int kPriceSpinId = IDC_QUICK_BUY_PRICE_SPIN;
+    static constexpr int kQuantitySpinId = IDC_QUICK_BUY_QUANTITY_SPIN;
+    static constexpr int kLabelIds[6] = {IDC_QUICK_BUY_CODE_LABEL,  IDC_QUICK_BUY_NAME_LABEL,
+                                         IDC_QUICK_BUY_PRICE_LABEL, IDC_QUICK_BUY_FUNDS_LABEL,
+                                         IDC_QUICK_BUY_LIMIT_LABEL, IDC_QUICK_BUY_QUANTITY_LABEL};
+    static constexpr int kValueIds[3] = {IDC_QUICK_BUY_NAME, IDC_QUICK_BUY_FUNDS, IDC_QUICK_BUY_LIMIT};
 
     explicit CShortCutBuyDlg(const std::wstring& commodityCode);
-    ~CShortCutBuyDlg();
 
-    // Reads nothing yet; counts and notes the call.
-    void UpdateQuote();
+    double funds = 0;
+    std::wstring fundsText;
+    WTL::CBitmapButton refreshButton;
 
-    std::wstring code;
-    double price = 0;
-    int quoteUpdates = 0;
+    // The quantity the funds buy at the price, into quantityLimit.
+    void UpdateMaxQuantity();
 
     BEGIN_MSG_MAP(CShortCutBuyDlg)
-        MSG_WM_INITDIALOG(OnInitDialog)
-        COMMAND_ID_HANDLER_EX(IDOK, OnClose)
-        COMMAND_ID_HANDLER_EX(IDCANCEL, OnClose)
-        CHAIN_MSG_MAP(CDialogBase<CShortCutBuyDlg, 0xFFFFFF, 0>)
+        COMMAND_ID_HANDLER_EX(IDC_QUICK_BUY_REFRESH, OnRefreshFunds)
+        CHAIN_MSG_MAP(CQuickOrderDlg<CShortCutBuyDlg>)
     END_MSG_MAP()
 
+    // Hooks of CQuickOrderDlg.
+    void AttachSideButtons();
+    void WriteSideFields(bool& ok);
+    bool ReadSideFields();
+    void RequestQuantityLimit();
+    void OnQuoteUpdated();
+    void OnPriceChanged();
+
 private:
-    BOOL OnInitDialog(HWND focus, LPARAM initParam);
-    void OnClose(UINT code, int id, HWND control);
+    void OnRefreshFunds(UINT code, int id, HWND control);
+    void OnFundsResult(int result, const std::wstring& message, double available, double total, double exchange,
+                       double locked, double cashable);
+    void UpdateAndShowMaxQuantity();
 };
 
 }  // namespace Dialogs

@@ -1,46 +1,26 @@
 #include "trade/dialogs/CShortCutSellDlg.h"
 
-#include <cstdio>
-
-#include "foundation/TextConversion.h"
-#include "trade/dialogs/QuickDialogCalls.h"
+#include <optional>
 
 namespace Dialogs {
 
-CShortCutSellDlg::CShortCutSellDlg(const std::wstring& commodityCode) : code(commodityCode)
+CShortCutSellDlg::CShortCutSellDlg(const std::wstring& commodityCode) : CQuickOrderDlg(commodityCode) {}
+
+void CShortCutSellDlg::RefreshHoldings()
 {
-    QuickDialogCalls::Note("sell created " + pando::Utility::WideToUtf8(code));
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        Remember(api->GetStocks(WhileAlive(&CShortCutSellDlg::OnHoldingsResult)));
 }
 
-CShortCutSellDlg::~CShortCutSellDlg()
+void CShortCutSellDlg::OnHoldingsResult(int result, const std::wstring&,
+                                        const std::vector<Networking::StockCollectionItem>& holdings)
 {
-    QuickDialogCalls::Note("sell destroyed");
-}
-
-void CShortCutSellDlg::UpdateQuote()
-{
-    ++quoteUpdates;
-    QuickDialogCalls::Note("sell UpdateQuote");
-}
-
-BOOL CShortCutSellDlg::OnInitDialog(HWND, LPARAM)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.02f", price);
-    QuickDialogCalls::Note(std::string("sell shown ") + text);
-    SetDlgItemText(kCodeId, code.c_str());
-    SetDlgItemText(kPriceId, pando::Utility::Utf8ToWide(text).c_str());
-    for (int id : {kCodeId, kPriceId})
-        SetCtlColor(id, 0x000000, 0xFFFFFF);
-    CenterWindow(GetParent());
-    SetTimer(ID_TIMER_DIALOG_PUMP, DIALOG_PUMP_INTERVAL_MS);
-    return TRUE;
-}
-
-void CShortCutSellDlg::OnClose(UINT, int id, HWND)
-{
-    QuickDialogCalls::Note("sell closed");
-    CloseDialog(id == IDOK ? IDOK : IDCANCEL);
+    if (result != RESCODE_SUCCESS)
+        return;
+    if (const std::optional<int> sellable = Views::Trade::SellableQuantityOf(holdings, code)) {
+        quantityLimit = *sellable;
+        WriteQuantityLimit();
+    }
 }
 
 }  // namespace Dialogs

@@ -1,49 +1,48 @@
-// Dialogs::CShortCutSellDlg: the quick sell dialog "闪电卖出" (template IDD_QUICK_SELL) as
-// the chart window opens it: built with the commodity code, given the
-// suggested price in `price`, run modally and told of every quote and order
-// book change of the current commodity while it runs (UpdateQuote). This
-// version places no order: it shows the code and the price and writes each
-// call into QuickDialogCalls. It is a Dialogs::CDialogBase, so its 500 ms
-// pump polls the quote connection while it runs.
+// Dialogs::CShortCutSellDlg: the quick sell dialog "闪电卖出" (template
+// IDD_QUICK_SELL). Beside the shared order form (CQuickOrderDlg) it shows
+// the sellable quantity of the user's holding with the dialog's code, asked
+// for at the start.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+#include <vector>
 
-#include "resources/resource.h"
-#include "ui/CDialogBase.h"
-#include "windowlayer/WindowLayer.h"
+#include "networking/StockCollectionItem.h"
+#include "trade/dialogs/CQuickOrderDlg.h"
 
 namespace Dialogs {
 
-class CShortCutSellDlg : public ATL::CDialogImpl<CShortCutSellDlg>,
-                         public CDialogBase<CShortCutSellDlg, 0xFFFFFF, 0> {
+class CShortCutSellDlg : public CQuickOrderDlg<CShortCutSellDlg> {
 public:
     enum { IDD = IDD_QUICK_SELL };
-    static constexpr int kCodeId = 1126;
-    static constexpr int kPriceId = 1125;
+    static constexpr Views::Trade::OrderSide kSide = Views::Trade::OrderSide::Sell;
+    static constexpr int kOrderType = 2;
+    static constexpr COLORREF kLabelColour = Utils::CColorTable::colors[7];
+    static constexpr int kNameId = IDC_QUICK_SELL_NAME;
+    static constexpr int kLimitId = IDC_QUICK_SELL_LIMIT;
+    static constexpr int kPriceSpinId = IDC_QUICK_SELL_PRICE_SPIN;
+    static constexpr int kQuantitySpinId = IDC_QUICK_SELL_QUANTITY_SPIN;
+    static constexpr int kLabelIds[5] = {IDC_QUICK_SELL_CODE_LABEL, IDC_QUICK_SELL_NAME_LABEL,
+                                         IDC_QUICK_SELL_PRICE_LABEL, IDC_QUICK_SELL_LIMIT_LABEL,
+                                         IDC_QUICK_SELL_QUANTITY_LABEL};
+    static constexpr int kValueIds[2] = {IDC_QUICK_SELL_NAME, IDC_QUICK_SELL_LIMIT};
 
     explicit CShortCutSellDlg(const std::wstring& commodityCode);
-    ~CShortCutSellDlg();
 
-    // Reads nothing yet; counts and notes the call.
-    void UpdateQuote();
+    // Asks for the holdings again; the sellable quantity follows them.
+    void RefreshHoldings();
 
-    std::wstring code;
-    double price = 0;
-    int quoteUpdates = 0;
-
-    BEGIN_MSG_MAP(CShortCutSellDlg)
-        MSG_WM_INITDIALOG(OnInitDialog)
-        COMMAND_ID_HANDLER_EX(IDOK, OnClose)
-        COMMAND_ID_HANDLER_EX(IDCANCEL, OnClose)
-        CHAIN_MSG_MAP(CDialogBase<CShortCutSellDlg, 0xFFFFFF, 0>)
-    END_MSG_MAP()
+    // Hooks of CQuickOrderDlg.
+    void AttachSideButtons() {}
+    void WriteSideFields(bool&) {}
+    bool ReadSideFields() { return true; }
+    void RequestQuantityLimit() { RefreshHoldings(); }
+    void OnQuoteUpdated() {}
+    void OnPriceChanged() {}
 
 private:
-    BOOL OnInitDialog(HWND focus, LPARAM initParam);
-    void OnClose(UINT code, int id, HWND control);
+    void OnHoldingsResult(int result, const std::wstring& message,
+                          const std::vector<Networking::StockCollectionItem>& holdings);
 };
 
 }  // namespace Dialogs

@@ -245,6 +245,7 @@ void CCommidityRootDlg::OpenQuickBuy(const std::wstring& code, double price)
 {
     const std::shared_ptr<bool> alive = alive_;
     Dialogs::CShortCutBuyDlg dialog(code);
+    dialog.model = &model_;
     dialog.price = price;
     quickBuyDialog = &dialog;
     dialog.DoModal(::GetActiveWindow());
@@ -256,6 +257,7 @@ void CCommidityRootDlg::OpenQuickSell(const std::wstring& code, double price)
 {
     const std::shared_ptr<bool> alive = alive_;
     Dialogs::CShortCutSellDlg dialog(code);
+    dialog.model = &model_;
     dialog.price = price;
     quickSellDialog = &dialog;
     dialog.DoModal(::GetActiveWindow());

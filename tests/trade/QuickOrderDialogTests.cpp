@@ -1,0 +1,449 @@
+// The quick buy and sell dialogs run modally for real, with the market-data
+// model connected to the stand-in exchange and the web service client
+// talking to the stand-in web service. A script on a thread timer plays the
+// user (and the chart window, which passes every notification on to
+// UpdateQuote); message boxes go through the window layer's seam.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientCore.h"
+#include "core/MarketDataObserver.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "tests/core/MarketDataStandin.h"
+#include "tests/networking/StandinControl.h"
+#include "trade/OrderTextFormat.h"
+#include "trade/dialogs/CShortCutBuyDlg.h"
+#include "trade/dialogs/CShortCutSellDlg.h"
+#include "ui/DialogPump.h"
+
+namespace Dialogs {
+namespace {
+
+using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+
+struct Box {
+    std::wstring text;
+    std::wstring caption;
+};
+
+// Steps run one by one from a thread timer while the dialog's own modal
+// loop runs; a step answers false to be tried again at the next tick. The
+// dialog is ended with -1 when the script has not ended it within 30 s.
+class DialogScript {
+public:
+    DialogScript(HWND* dialog, std::vector<std::function<bool()>> steps) : dialog_(dialog), steps_(std::move(steps))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 50, &DialogScript::OnTimer);
+    }
+    ~DialogScript()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool Finished() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        DialogScript* script = current_;
+        if (script == nullptr || script->running_ || *script->dialog_ == nullptr)
+            return;
+        script->running_ = true;
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30))
+            ::EndDialog(*script->dialog_, -1);
+        else if (script->next_ < script->steps_.size() && script->steps_[script->next_]())
+            ++script->next_;
+        script->running_ = false;
+    }
+
+    static inline DialogScript* current_ = nullptr;
+    HWND* dialog_;
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+class QuickOrderDialogs : public ::testing::Test {
+protected:
+    QuickOrderDialogs()
+        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
+          boxes_([this](const ATL::MessageBoxRequest& request) {
+              boxes.push_back({request.text, request.caption});
+              return IDOK;
+          })
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!web_.Running() || !market_.Running())
+            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
+        web_.Reset();
+        Json::Value trading;
+        trading["text"] = "trading";
+        market_.Control("time", trading);
+        client_.SetResultThread(::GetCurrentThreadId());
+        const Json::Value session = web_.Session("13800138000");
+        client_.oauthToken = Widen(session["oauthToken"].asString());
+        client_.refreshToken = Widen(session["refreshToken"].asString());
+        DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
+        DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
+        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
+        ASSERT_TRUE(model_.IsQuoteConnected());
+        model_.SendServerTime();
+        model_.RequestIndex();
+        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && model_.IsTradingTime(); }));
+        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_NE(nullptr, host_);
+    }
+
+    void TearDown() override
+    {
+        DialogPump::SetHandlers(nullptr, nullptr);
+        DialogPump::SetRequestCanceller(nullptr);
+        if (host_ != nullptr)
+            ::DestroyWindow(host_);
+    }
+
+    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
+                    client_.DispatchResults();
+                    continue;
+                }
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            model_.Poll();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    // The chart window shows the code: the model's current commodity, its
+    // data asked for.
+    void ShowInChart(const std::wstring& code)
+    {
+        model_.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
+        model_.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
+    }
+
+    bool HoldsData() const
+    {
+        return model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
+               model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
+    }
+
+    template <class Dialog>
+    static std::wstring Text(Dialog& dialog, int id)
+    {
+        wchar_t buffer[256] = {};
+        ::GetDlgItemTextW(dialog.m_hWnd, id, buffer, 256);
+        return buffer;
+    }
+
+    template <class Dialog>
+    static std::vector<std::wstring> PriceRows(Dialog& dialog)
+    {
+        std::vector<std::wstring> rows;
+        HWND combo = ::GetDlgItem(dialog.m_hWnd, IDC_QUICK_PRICE);
+        const int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            wchar_t text[64] = {};
+            ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    template <class Dialog>
+    static void Command(Dialog& dialog, int id)
+    {
+        ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, id)));
+    }
+
+    std::vector<Json::Value> Entrusts()
+    {
+        std::vector<Json::Value> forms;
+        for (const Json::Value& request : web_.Requests()) {
+            if (request["path"].asString() == kEntrustPath)
+                forms.push_back(request["form"]);
+        }
+        return forms;
+    }
+
+    void Hold(const char* path, const char* gate)
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        web_.Rule(rule);
+    }
+
+    // Runs the dialog modally over the host window with the script.
+    template <class Dialog>
+    INT_PTR Run(Dialog& dialog, std::vector<std::function<bool()>> steps)
+    {
+        dialog.model = &model_;
+        DialogScript script(&dialog.m_hWnd, std::move(steps));
+        const INT_PTR result = dialog.DoModal(host_);
+        EXPECT_TRUE(script.Finished()) << "the dialog ended before its script";
+        return result;
+    }
+
+    Networking::Testing::StandinControl web_;
+    MarketDataTesting::MarketDataStandin market_;
+    Model model_;
+    Networking::RestApi client_;
+    ATL::ScopedMessageBoxHandler boxes_;
+    HWND host_ = nullptr;
+    std::vector<Box> boxes;
+};
+
+std::wstring Money(double value)
+{
+    return Views::Trade::MoneyText(value);
+}
+
+// Opened by the board before the data: the first data fill the list and
+// propose the first ask; later changes reach the limits and the name only.
+TEST_F(QuickOrderDialogs, OpenedBeforeTheDataFillsOnceAtTheFirstData)
+{
+    ShowInChart(L"100001");
+    ASSERT_FALSE(HoldsData());
+    CShortCutBuyDlg dialog(L"100001");
+    std::vector<std::wstring> rowsAtFirstData;
+    std::wstring priceAtFirstData;
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            EXPECT_EQ(L"100001", Text(dialog, IDC_QUICK_CODE));
+            EXPECT_EQ(L"0.00", Text(dialog, IDC_QUICK_PRICE));
+            EXPECT_EQ(L"0", Text(dialog, IDC_QUICK_BUY_LIMIT));
+            EXPECT_TRUE(PriceRows(dialog).empty());
+            EXPECT_EQ(0, dialog.limitUp);
+            // The focus is in the quantity box (its edit field).
+            HWND quantityBox = ::GetDlgItem(dialog.m_hWnd, IDC_QUICK_QUANTITY);
+            EXPECT_TRUE(::GetFocus() == quantityBox || ::GetParent(::GetFocus()) == quantityBox);
+            return true;
+        },
+        [&] {
+            dialog.UpdateQuote();  // as the chart window passes each notification on
+            if (!HoldsData() || dialog.funds <= 0)
+                return false;
+            rowsAtFirstData = PriceRows(dialog);
+            priceAtFirstData = Text(dialog, IDC_QUICK_PRICE);
+            return true;
+        },
+        [&] {
+            Core::CommodityData& data = model_.currentCommodity;
+            data.name = L"改名的藏品";
+            data.detail.limitUp += 1;
+            data.detail.last += 0.5;
+            data.orderBook.price[0] += 0.3;
+            dialog.UpdateQuote();
+            ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    const Core::CommodityData& data = model_.currentCommodity;
+    ASSERT_EQ(17u, rowsAtFirstData.size());
+    EXPECT_EQ(L"最新价: " + Money(data.detail.last - 0.5), rowsAtFirstData[0]);
+    EXPECT_EQ(L"卖一价: " + Money(data.orderBook.price[0] - 0.3), rowsAtFirstData[5]);
+    EXPECT_EQ(Money(data.orderBook.price[0] - 0.3), priceAtFirstData) << "the first ask";
+    EXPECT_EQ(data.detail.limitUp, dialog.limitUp);
+    EXPECT_EQ(L"改名的藏品", dialog.name);
+    EXPECT_GT(dialog.quantityLimit, 0);
+    EXPECT_EQ(Money(data.orderBook.price[0] - 0.3), Money(dialog.price));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Entrusts().empty());
+}
+
+// Snapshots of the controls taken while the dialog runs.
+struct Shown {
+    std::vector<std::wstring> rows;
+    std::wstring name, price, limit;
+};
+
+TEST_F(QuickOrderDialogs, LaterUpdatesKeepTheRowsAndThePrice)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    CShortCutSellDlg dialog(L"100001");
+    Shown before, after;
+    Run(dialog, {
+        [&] {
+            if (dialog.quantityLimit == 0)
+                return false;
+            before = {PriceRows(dialog), Text(dialog, IDC_QUICK_SELL_NAME), Text(dialog, IDC_QUICK_PRICE),
+                      Text(dialog, IDC_QUICK_SELL_LIMIT)};
+            Core::CommodityData& data = model_.currentCommodity;
+            data.name = L"改名的藏品";
+            data.detail.limitDown -= 1;
+            data.detail.last += 0.5;
+            data.orderBook.price[5] += 0.2;
+            dialog.UpdateQuote();
+            after = {PriceRows(dialog), Text(dialog, IDC_QUICK_SELL_NAME), Text(dialog, IDC_QUICK_PRICE),
+                     Text(dialog, IDC_QUICK_SELL_LIMIT)};
+            ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    ASSERT_EQ(17u, before.rows.size());
+    EXPECT_EQ(before.rows, after.rows);
+    EXPECT_EQ(Money(model_.currentCommodity.orderBook.price[5] - 0.2), before.price) << "the first bid";
+    EXPECT_EQ(before.price, after.price);
+    EXPECT_EQ(L"齐白石虾图", before.name);
+    EXPECT_EQ(L"改名的藏品", after.name);
+    EXPECT_EQ(model_.currentCommodity.detail.limitDown, dialog.limitDown);
+    EXPECT_EQ(L"500", before.limit) << "the holding's available number";
+}
+
+TEST_F(QuickOrderDialogs, SuggestedPriceOutsideTheLimitsIsKept)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    const double suggested = model_.currentCommodity.detail.limitUp + 5;
+    CShortCutBuyDlg dialog(L"100001");
+    dialog.price = suggested;
+    std::wstring shown;
+    size_t rows = 0;
+    Run(dialog, {
+        [&] {
+            if (dialog.funds <= 0)
+                return false;
+            rows = PriceRows(dialog).size();
+            shown = Text(dialog, IDC_QUICK_PRICE);
+            // "下单" refuses it, and sends nothing.
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"1");
+            Command(dialog, IDOK);
+            ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(17u, rows);
+    EXPECT_EQ(Money(suggested), shown);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"委托价格不能高于涨停价", boxes[0].text);
+    EXPECT_EQ(L"", boxes[0].caption);
+    EXPECT_TRUE(Entrusts().empty());
+}
+
+TEST_F(QuickOrderDialogs, OneOrderItsResultAndTheEnd)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    CShortCutBuyDlg dialog(L"100001");
+    double price = 0;
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            if (dialog.funds <= 0)
+                return false;
+            price = dialog.price;
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"5");
+            Command(dialog, IDOK);
+            // Enter again while the order is outstanding sends nothing more.
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)));
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_QUICK_PRICE)));
+            Command(dialog, IDOK);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+    const std::vector<Json::Value> entrusts = Entrusts();
+    ASSERT_EQ(1u, entrusts.size());
+    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
+    EXPECT_EQ("5", entrusts[0]["num"].asString());
+    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
+    char expectedPrice[32];
+    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
+    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+}
+
+TEST_F(QuickOrderDialogs, RefusedOrderEndsTheDialogToo)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    Json::Value rule;
+    rule["path"] = kEntrustPath;
+    rule["action"] = "json";
+    rule["value"]["resCode"] = 0x1001;
+    rule["value"]["resMsg"] = "委托失败：休市";
+    web_.Rule(rule);
+    CShortCutSellDlg dialog(L"100001");
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            if (dialog.quantityLimit == 0)
+                return false;
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"10");
+            Command(dialog, IDOK);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"下单失败", boxes[0].caption);
+    EXPECT_EQ(L"委托失败：休市", boxes[0].text);
+    ASSERT_EQ(1u, Entrusts().size());
+    EXPECT_EQ("2", Entrusts()[0]["orderType"].asString());
+}
+
+// Esc while the order is held: the dialog ends with IDCANCEL at once, the
+// reply released later is dropped, and the one order stays the only one.
+TEST_F(QuickOrderDialogs, EscWhileTheOrderIsHeldDropsItsReply)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    Hold(kEntrustPath, "order");
+    CShortCutBuyDlg dialog(L"100001");
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            if (dialog.funds <= 0)
+                return false;
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"5");
+            Command(dialog, IDOK);
+            return true;
+        },
+        [&] { return Entrusts().size() == 1; },
+        [&] {
+            ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    web_.Release("order");
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(1u, Entrusts().size());
+}
+
+}  // namespace
+}  // namespace Dialogs
