@@ -16,6 +16,7 @@
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
 #include "windowlayer/ModalRuns.h"
+#include "tests/core/QueuedLines.h"
 
 namespace {
 
@@ -101,13 +102,7 @@ protected:
     }
     Strings TakeLines()
     {
-        Strings lines;
-        std::string& output = model.QuoteSocket().OutputBuffer();
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        output.clear();
-        return lines;
+        return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
     void DoubleClick(int id)
     {
