@@ -23,22 +23,24 @@ public:
     {
     }
 
-    void Run()
+    // Answers the lowest key whose bar it added or moved, INT64_MAX when none.
+    int64_t Run()
     {
         if (period_ == 0 || bars_.empty())
-            return;
+            return lowestTouched_;
         oldest_ = ClampSeriesTime(bars_.begin()->first);
         const int64_t newest = ClampSeriesTime(bars_.rbegin()->first);
         upper_ = std::min(todayClose_, std::max(ClampSeriesTime(calendar_.Now()), newest));
         horizon_ = upper_ - kMaxPaddingDays * kSecondsPerDay;
         if (upper_ <= oldest_)
-            return;
+            return lowestTouched_;
         if (IsCalendarPeriod(period_))
             WalkCalendarSlots();
         else if (period_ < kDayPeriod)
             WalkIntradaySlots();
         else
             WalkLongSlots();
+        return lowestTouched_;
     }
 
 private:
@@ -70,6 +72,7 @@ private:
 
     void MoveBar(std::map<int64_t, KLineBar>::iterator bar, int64_t key)
     {
+        lowestTouched_ = std::min({lowestTouched_, bar->first, key});
         auto node = bars_.extract(bar);
         node.key() = key;
         node.mapped().time = key;
@@ -81,6 +84,7 @@ private:
         auto next = bars_.lower_bound(key);
         if (next == bars_.begin())
             return;
+        lowestTouched_ = std::min(lowestTouched_, key);
         const KLineBar& before = std::prev(next)->second;
         KLineBar flat;
         flat.time = key;
@@ -183,13 +187,14 @@ private:
     int64_t upper_ = 0;
     int64_t horizon_ = 0;
     int visited_ = 0;
+    int64_t lowestTouched_ = std::numeric_limits<int64_t>::max();
 };
 
 } // namespace
 
-void PadBarSeries(std::map<int64_t, KLineBar>& bars, uint32_t period, const SeriesCalendar& calendar)
+int64_t PadBarSeries(std::map<int64_t, KLineBar>& bars, uint32_t period, const SeriesCalendar& calendar)
 {
-    BarSeriesPadder(bars, period, calendar).Run();
+    return BarSeriesPadder(bars, period, calendar).Run();
 }
 
 } // namespace Core

@@ -22,6 +22,7 @@ namespace Core {
 constexpr int kMaxPaddedSlots = 5000;
 constexpr int64_t kMaxPaddingDays = 3660;
 
-void PadBarSeries(std::map<int64_t, KLineBar>& bars, uint32_t period, const SeriesCalendar& calendar);
+// Answers the lowest key whose bar was added or moved, INT64_MAX when none.
+int64_t PadBarSeries(std::map<int64_t, KLineBar>& bars, uint32_t period, const SeriesCalendar& calendar);
 
 } // namespace Core

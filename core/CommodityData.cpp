@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "BarPadding.h"
 #include "BarPeriod.h"
@@ -28,7 +29,7 @@ void CommodityData::Reset()
     name.clear();
     text.clear();
     minutes.clear();
-    bars.clear();
+    ClearBars();
     ticks.clear();
     priceTable.clear();
     updateTimes.clear();
@@ -43,13 +44,20 @@ void CommodityData::Reset()
 void CommodityData::ClearBars()
 {
     bars.clear();
+    NoteBarsRewritten();
 }
 
 void CommodityData::SetBarPeriod(int seconds)
 {
     if (seconds > 0)
         barPeriod = static_cast<uint32_t>(seconds);
-    bars.clear();
+    ClearBars();
+}
+
+void CommodityData::NoteBarChange(int64_t key)
+{
+    if (bars.size() >= 2 && key <= std::prev(bars.end(), 2)->first)
+        NoteBarsRewritten();
 }
 
 int64_t CommodityData::GetLastUpdate(const std::string& key) const
@@ -74,6 +82,7 @@ void CommodityData::PutBar(const KLineBar& bar)
         return;
     KLineBar stored = bar;
     stored.time = BarKey(bar.time);
+    NoteBarChange(stored.time);
     bars[stored.time] = stored;
 }
 
@@ -82,6 +91,7 @@ void CommodityData::MergeBar(const KLineBar& bar)
     if (barPeriod == 0)
         return;
     const int64_t key = BarKey(bar.time);
+    NoteBarChange(key);
     auto held = bars.find(key);
     if (held != bars.end()) {
         MergeInto(held, bar);
@@ -335,7 +345,7 @@ bool CommodityData::ReplaceBars(const std::vector<KLineBar>& received, uint32_t 
 {
     bool incremental = !bars.empty();
     const int64_t reference = incremental ? bars.begin()->first : 0;
-    bars.clear();
+    ClearBars();
     for (const KLineBar& bar : received) {
         MergeBar(bar);
         if (BarKey(bar.time) < reference)
@@ -350,7 +360,9 @@ bool CommodityData::ReplaceBars(const std::vector<KLineBar>& received, uint32_t 
 
 void CommodityData::FillMissingBars()
 {
-    PadBarSeries(bars, barPeriod, *calendar_);
+    const int64_t secondNewest = bars.size() >= 2 ? std::prev(bars.end(), 2)->first : std::numeric_limits<int64_t>::min();
+    if (PadBarSeries(bars, barPeriod, *calendar_) <= secondNewest)
+        NoteBarsRewritten();
 }
 
 void CommodityData::RebuildBars(int seconds)

@@ -85,6 +85,7 @@ public:
 
     // Pads the bars up to the present (see BarPadding.h).
     void FillMissingBars();
+    void NoteBarsRewritten() { ++barsRewrites; }
     // Rebuild a series from every held tick; nobody needs them in normal use.
     void RebuildBars(int seconds);
     void RebuildMinutes();
@@ -106,9 +107,20 @@ public:
     uint32_t barsSequence = 0;
     uint32_t priceTableSequence = 0;
     uint32_t barPeriod = 0;                     // seconds, 0 = none chosen
+    // Counts the changes that reached further back than the newest bar: a
+    // bar before it changed, added or removed, or the bars emptied. While
+    // the count stays, the bars before the newest one stay as they were
+    // (the newest may change and bars may follow it), so a reader of the
+    // bars looks again only from the newest bar it holds. Code that writes
+    // `bars` further back than the newest bar itself must count it
+    // (NoteBarsRewritten).
+    uint64_t barsRewrites = 0;
     std::map<std::string, int64_t> updateTimes; // "exchangeInfo", "orderSummary"
 
 private:
+    // Before the bar under `key` is stored or changed: counts the change
+    // when it reaches the bars before the newest one.
+    void NoteBarChange(int64_t key);
     void FoldIntoDetail(const TickRecord& tick);
     // `totalVolume` is the volume of the day up to this tick, the tick's own
     // included: the weight of the average.

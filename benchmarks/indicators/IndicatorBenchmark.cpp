@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
     BarMap bars = MakeBars(barCount);
-    const Views::Indicators::CommodityBarSource source(bars);
+    const Views::Indicators::KLineBarMapSource source(bars);
     const std::vector<RecomputeJob> jobs = MakeRecomputeJobs(source);
 
     std::vector<std::vector<double>> perJob(jobs.size());

@@ -137,7 +137,7 @@ std::vector<std::vector<double>> AllValues(CAnalysisDataProvider& provider)
 class IndicatorProviderTest : public ::testing::TestWithParam<ProviderCase> {
 protected:
     BarMap bars;
-    Views::Indicators::CommodityBarSource source{bars};
+    Views::Indicators::KLineBarMapSource source{bars};
     Provider provider = GetParam().make(source);
 };
 
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(AllNine, IndicatorProviderTest, ::testing::ValuesIn(All
 class IndicatorProviderValuesTest : public ::testing::Test {
 protected:
     BarMap bars;
-    Views::Indicators::CommodityBarSource source{bars};
+    Views::Indicators::KLineBarMapSource source{bars};
 };
 
 TEST_F(IndicatorProviderValuesTest, KdjOnTenTwelveEleven)

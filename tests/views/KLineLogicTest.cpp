@@ -153,6 +153,27 @@ TEST(KLineBarCopy, AppendsOverwritesAndReloadsAShrunkenModel)
     EXPECT_EQ(copy.At(0), nullptr);
 }
 
+TEST(KLineBarCopy, ACommoditysBarsChangedFurtherBackAreCopiedAfresh)
+{
+    Core::CommodityData commodity;
+    commodity.SetBarPeriod(86400);
+    for (int64_t day = 1; day <= 4; ++day)
+        commodity.PutBar(Bar(day * 86400, 10 + day));
+    Views::KLineBarCopy copy;
+    copy.Reset(commodity);
+
+    commodity.bars.rbegin()->second.close = 20;
+    EXPECT_EQ(copy.Refresh(commodity), 3u) << "the newest bar";
+    EXPECT_EQ(copy.Bars()[3].close, 20);
+
+    KLineBar older = commodity.bars.begin()->second;
+    older.close = 5;
+    commodity.PutBar(older);
+    EXPECT_EQ(copy.Refresh(commodity), 0u);
+    EXPECT_EQ(copy.Bars()[0].close, 5);
+    EXPECT_EQ(copy.Size(), 4u);
+}
+
 TEST(KLineBarCopy, TheVolumeMaximumIsAtLeastTen)
 {
     EXPECT_EQ(Views::KLineGeometry::MaxVolume({}), 10);

@@ -36,7 +36,7 @@ void CKChartQuantityVirtualView::Reset()
 {
     if (!model)
         return;
-    bars.Reset(model->currentCommodity.bars);
+    bars.Reset(model->currentCommodity);
     maxVolume = KLineGeometry::MaxVolume(bars.Bars());
     averages.Clear();
     CalcAverages(bars.Bars(), 0);
@@ -46,7 +46,7 @@ void CKChartQuantityVirtualView::RefreshData()
 {
     if (!model)
         return;
-    const size_t firstChanged = bars.Refresh(model->currentCommodity.bars);
+    const size_t firstChanged = bars.Refresh(model->currentCommodity);
     if (firstChanged == KLineBarCopy::kNothingChanged)
         return;
     maxVolume = KLineGeometry::MaxVolume(bars.Bars());

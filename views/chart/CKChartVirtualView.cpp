@@ -57,7 +57,7 @@ void CKChartVirtualView::OnAttach()
 void CKChartVirtualView::Reset()
 {
     if (model) {
-        bars.Reset(model->currentCommodity.bars);
+        bars.Reset(model->currentCommodity);
         averages.Clear();
         CalcAverages(bars.Bars(), 0);
         Invalidate(nullptr);
@@ -69,7 +69,7 @@ void CKChartVirtualView::Reset()
 void CKChartVirtualView::RefreshData()
 {
     if (model)
-        Load(bars.Refresh(model->currentCommodity.bars));
+        Load(bars.Refresh(model->currentCommodity));
     if (overlay)
         overlay->RefreshData();
 }

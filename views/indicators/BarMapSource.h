@@ -7,6 +7,13 @@
 
 namespace Views::Indicators {
 
+// The four prices of a bar record with the fields open, high, low and close.
+template <class Bar>
+PriceBar PricesOf(const Bar& bar)
+{
+    return PriceBar{bar.open, bar.high, bar.low, bar.close};
+}
+
 // Reads the bars of an ordered map from bar time to a bar record with the
 // fields open, high, low and close (the model's K-line bar map). The map is
 // read anew at every call and must outlive this object.
@@ -44,12 +51,6 @@ public:
     }
 
 private:
-    template <class Bar>
-    static PriceBar PricesOf(const Bar& bar)
-    {
-        return PriceBar{bar.open, bar.high, bar.low, bar.close};
-    }
-
     void AppendFrom(typename BarMap::const_iterator entry, std::vector<PriceBar>& out) const
     {
         const auto count = static_cast<std::size_t>(BarCount());

@@ -32,6 +32,19 @@ size_t KLineBarCopy::Refresh(const BarMap& model)
     return firstChanged;
 }
 
+size_t KLineBarCopy::Reset(const Core::CommodityData& commodity)
+{
+    rewritesSeen_ = commodity.barsRewrites;
+    return Reset(commodity.bars);
+}
+
+size_t KLineBarCopy::Refresh(const Core::CommodityData& commodity)
+{
+    if (commodity.barsRewrites != rewritesSeen_)
+        return Reset(commodity);
+    return Refresh(commodity.bars);
+}
+
 const Core::KLineBar* KLineBarCopy::At(int index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= bars_.size())

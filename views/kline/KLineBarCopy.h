@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "core/CommodityData.h"
 #include "core/KLineBar.h"
 
 namespace Views {
@@ -25,6 +26,10 @@ public:
     // bar changed, kNothingChanged when none did. A map that shrank (its
     // bars were replaced by another period's) is copied afresh.
     size_t Refresh(const BarMap& model);
+    // The same over a commodity's bars; after a change further back than
+    // the newest bar (CommodityData::barsRewrites) the copy is taken afresh.
+    size_t Reset(const Core::CommodityData& commodity);
+    size_t Refresh(const Core::CommodityData& commodity);
 
     const std::vector<Core::KLineBar>& Bars() const { return bars_; }
     size_t Size() const { return bars_.size(); }
@@ -35,6 +40,7 @@ public:
 
 private:
     std::vector<Core::KLineBar> bars_;
+    uint64_t rewritesSeen_ = 0;
 };
 
 }  // namespace Views

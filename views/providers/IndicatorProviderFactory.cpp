@@ -20,7 +20,7 @@ namespace {
 // keeps a reference to it and destroyed after it.
 class CurrentCommodityBars {
 protected:
-    explicit CurrentCommodityBars(const Core::MarketDataModel& model) : commodityBars(model.currentCommodity.bars) {}
+    explicit CurrentCommodityBars(const Core::MarketDataModel& model) : commodityBars(model.currentCommodity) {}
 
     const Indicators::CommodityBarSource commodityBars;
 };
