@@ -8,7 +8,12 @@ from outside with real input:
   price list and a price come with the data, the funds with their reply
   (screenshot);
 - a quantity of 5 and "下单": "下单成功", the dialog ends, and the web
-  service received exactly one order, for 5 of the chart's code.
+  service received exactly one order, for 5 of the chart's code;
+- then "撤单" in the trade window's tree: that order, the newest, ticked in
+  the check-box column, "批量撤单" and Yes: "将要撤销1个订单，是否确定？",
+  exactly one cancel, with the order's number and code, "操作完成"'s box,
+  and the list asked again, without the order, which the stand-in no longer
+  holds open (screenshots of the ticked list and after).
 
 Exit 77 (skipped) without a display."""
 
@@ -23,16 +28,18 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
 from ChartWindowGui import CODE, open_first_row, set_clock  # noqa: E402
 from MainWindowGui import MAIN_TITLE, Run, log_in, replace_text, wait_login  # noqa: E402
+from OrderEntryGui import children, focus_tree, key, requests_to, shown_panel, wait_panel  # noqa: E402
 
 ENTRUST = "/api/common/v1/trade/entrust.html"
+CANCEL = "/api/common/v1/trade/cancel.html"
+CANCELLABLE = "/api/common/v1/trade/canCancelOrder.html"
 QUICK_BUY_TITLE = "闪电买入"
 IDC_TOOLBAR_BUY = 1016
 IDC_QUICK_PRICE, IDC_QUICK_CODE, IDC_QUICK_QUANTITY = 1125, 1126, 1127
 IDC_QUICK_BUY_FUNDS, IDC_QUICK_BUY_LIMIT = 1171, 1172
-
-
-def entrusts(run):
-    return [r for r in run.exchange.control("requests", {}, server="webservice") if r["path"] == ENTRUST]
+IDC_CANCEL_CHECKED = 1213
+ROW_NUMBERS_WIDTH, CHECK_COLUMN_WIDTH = 32, 50  # the cancel grid's first columns
+IDYES = 6
 
 
 def quick_dialog(bench):
@@ -46,42 +53,94 @@ def text_of(tree, control_id):
     return find(tree, id=control_id)["text"]
 
 
-def scenario_quick_buy(bench, app):
+def answer_box(bench, caption, button_id=None):
+    """Waits for the box, checks its caption and presses the button (the
+    only one when no id is given)."""
+    box = bench.message_box(timeout_ms=20000)
+    assert box is not None, f"no box {caption!r}"
+    assert box["caption"] == caption, box
+    button = box["buttons"][0] if button_id is None else find(box["buttons"], id=button_id)
+    bench.press(button["hwnd"])
+    time.sleep(0.5)
+    return box
+
+
+def quick_buy_of_five(bench, run):
+    bench.press(find(bench.tree(MAIN_TITLE), id=IDC_TOOLBAR_BUY)["hwnd"])
+    assert wait_until(lambda: quick_dialog(bench) is not None, 20), "no quick buy dialog"
+
+    def filled():
+        tree, _ = quick_dialog(bench)
+        return text_of(tree, IDC_QUICK_PRICE) != "0.00" and text_of(tree, IDC_QUICK_BUY_FUNDS) not in ("", "--.--")
+    assert wait_until(filled, 20), quick_dialog(bench)[0]
+    tree, dialog = quick_dialog(bench)
+    assert text_of(tree, IDC_QUICK_CODE) == CODE, tree
+    assert int(text_of(tree, IDC_QUICK_BUY_LIMIT)) >= 5, tree
+
+    quantity = find(tree, id=IDC_QUICK_QUANTITY)
+    replace_text(bench, quantity, "5")
+    time.sleep(0.5)
+    bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+    time.sleep(0.5)
+    bench.screenshot(dialog["rect"], "quick-buy.png")
+
+    bench.mouse_click(*Bench.centre(find(tree, id=1)))
+    box = bench.message_box(timeout_ms=20000)
+    assert box is not None, "no order result"
+    assert box["caption"] == "下单成功", box
+    bench.press(box["buttons"][0]["hwnd"])
+    assert wait_until(lambda: quick_dialog(bench) is None, 10), "the dialog stayed"
+
+    orders = requests_to(run, ENTRUST)
+    assert len(orders) == 1, orders
+    form = orders[0]["form"]
+    assert (form["collectionCode"], form["num"], form["orderType"]) == (CODE, "5", "1"), form
+
+
+def cancel_the_newest_order(bench, run):
+    focus_tree(bench)
+    key("Home", "Down", "Down", "Down")  # "普通交易", "买入", "卖出", "撤单"
+    wait_panel(bench, IDC_CANCEL_CHECKED)
+    assert wait_until(lambda: len(requests_to(run, CANCELLABLE)) >= 1, 20), "the list was not asked for"
+    time.sleep(2.0)  # the list and its paint
+    panel, tree = shown_panel(bench, IDC_CANCEL_CHECKED)
+    grids = [w["hwnd"] for w in children(tree, panel)]
+    rows = next(w for w in tree if w["class"] == "ZVKWTLGRIDROWS" and w["parent"] in grids)
+    # The newest order is the first row: tick it.
+    bench.mouse_click(rows["rect"][0] + ROW_NUMBERS_WIDTH + CHECK_COLUMN_WIDTH // 2, rows["rect"][1] + 8)
+    time.sleep(1.0)
+    bench.mouse_move(panel["rect"][0] + 5, panel["rect"][3] - 5)
+    bench.screenshot(panel["rect"], "quick-cancel-ticked.png")
+
+    lists_before = len(requests_to(run, CANCELLABLE))
+    bench.press(find(children(tree, panel), id=IDC_CANCEL_CHECKED)["hwnd"])
+    question = answer_box(bench, "确认撤销", IDYES)
+    assert question["text"] == "将要撤销1个订单，是否确定？", question
+    assert answer_box(bench, "消息")["text"] == "操作完成"
+    cancels = requests_to(run, CANCEL)
+    assert len(cancels) == 1, cancels
+    number = cancels[0]["form"]["cancelOrderNo"]
+    assert number.startswith("WT") and cancels[0]["form"]["collectionCode"] == CODE, cancels[0]
+    assert wait_until(lambda: len(requests_to(run, CANCELLABLE)) > lists_before, 20), "no reload"
+    # The order is no longer open: the stand-in refuses to deal it.
+    try:
+        run.exchange.control("fill", {"orderNo": number}, server="webservice")
+        raise AssertionError(f"{number} is still open")
+    except Exception as error:  # urllib raises on the 404
+        assert "404" in str(error), error
+    time.sleep(2.0)
+    panel, tree = shown_panel(bench, IDC_CANCEL_CHECKED)
+    bench.screenshot(panel["rect"], "quick-cancel-after.png")
+
+
+def scenario_quick_buy_then_cancel(bench, app):
     run = Run(bench, app)
     try:
         log_in(bench, wait_login(bench))
         set_clock(run)
         open_first_row(bench, run, count=1)
-
-        bench.press(find(bench.tree(MAIN_TITLE), id=IDC_TOOLBAR_BUY)["hwnd"])
-        assert wait_until(lambda: quick_dialog(bench) is not None, 20), "no quick buy dialog"
-
-        def filled():
-            tree, _ = quick_dialog(bench)
-            return text_of(tree, IDC_QUICK_PRICE) != "0.00" and text_of(tree, IDC_QUICK_BUY_FUNDS) not in ("", "--.--")
-        assert wait_until(filled, 20), quick_dialog(bench)[0]
-        tree, dialog = quick_dialog(bench)
-        assert text_of(tree, IDC_QUICK_CODE) == CODE, tree
-        assert int(text_of(tree, IDC_QUICK_BUY_LIMIT)) >= 5, tree
-
-        quantity = find(tree, id=IDC_QUICK_QUANTITY)
-        replace_text(bench, quantity, "5")
-        time.sleep(0.5)
-        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
-        time.sleep(0.5)
-        bench.screenshot(dialog["rect"], "quick-buy.png")
-
-        bench.mouse_click(*Bench.centre(find(tree, id=1)))
-        box = bench.message_box(timeout_ms=20000)
-        assert box is not None, "no order result"
-        assert box["caption"] == "下单成功", box
-        bench.press(box["buttons"][0]["hwnd"])
-        assert wait_until(lambda: quick_dialog(bench) is None, 10), "the dialog stayed"
-
-        orders = entrusts(run)
-        assert len(orders) == 1, orders
-        form = orders[0]["form"]
-        assert (form["collectionCode"], form["num"], form["orderType"]) == (CODE, "5", "1"), form
+        quick_buy_of_five(bench, run)
+        cancel_the_newest_order(bench, run)
     finally:
         run.close()
 
@@ -91,7 +150,7 @@ def main():
     if started is None:
         return SKIPPED
     bench, app = started
-    return run_scenarios(bench, app, [scenario_quick_buy])
+    return run_scenarios(bench, app, [scenario_quick_buy_then_cancel])
 
 
 if __name__ == "__main__":

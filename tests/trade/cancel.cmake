@@ -19,13 +19,3 @@ if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3)
         PROPERTIES TIMEOUT 300
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endif()
-
-# gui.cancel: the program (mainwindow_app) beside the stand-in exchange: an
-# order placed from "买入" and cancelled from "撤单".
-if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3 AND EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
-    add_test(NAME gui.cancel
-        COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/CancelPanelGui.py
-            --probe $<TARGET_FILE:gui_probe> --app $<TARGET_FILE:mainwindow_app>
-            --artifacts ${CMAKE_BINARY_DIR}/artifacts/gui)
-    set_tests_properties(gui.cancel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
-endif()
