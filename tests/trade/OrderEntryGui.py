@@ -49,10 +49,15 @@ def requests_to(run, path):
 
 def trade_window(bench):
     """The window tree and the trade window: the main window's child that
-    holds the tree (the chart window adds dialogs of its own)."""
-    tree, main = main_window_parts(bench)[:2]
-    trade = next(w for w in tree if w["depth"] == 1 and w["class"] == "#32770" and any(
-        c["id"] == IDC_TREE and c["parent"] == w["hwnd"] for c in tree))
+    holds the tree (the chart window adds dialogs of its own). A listing
+    taken while a window changes may miss them: then the trade window is
+    None, and the waits below ask again."""
+    try:
+        tree = main_window_parts(bench)[0]
+    except AssertionError:
+        return [], None
+    trade = next((w for w in tree if w["depth"] == 1 and w["class"] == "#32770" and any(
+        c["id"] == IDC_TREE and c["parent"] == w["hwnd"] for c in tree)), None)
     return tree, trade
 
 
@@ -63,7 +68,12 @@ def children(tree, parent):
 def focus_tree(bench):
     """Gives the trade window's tree the keyboard without choosing an item:
     a click below its items."""
-    tree, trade = trade_window(bench)
+    def listed():
+        tree, trade = trade_window(bench)
+        return (tree, trade) if trade else None
+    found = wait_until(listed, 20)
+    assert found, "no trade window"
+    tree, trade = found
     control = find(children(tree, trade), id=IDC_TREE)
     left, top, right, bottom = control["rect"]
     bench.mouse_click((left + right) // 2, bottom - 4)
@@ -74,6 +84,8 @@ def shown_panel(bench, control_id):
     """The trade window's shown panel holding a control of the id, with the
     window tree: (panel, tree) or (None, tree)."""
     tree, trade = trade_window(bench)
+    if trade is None:
+        return None, tree
     for panel in children(tree, trade):
         if panel["class"] == "#32770" and panel["visible"] and any(
                 w["id"] == control_id for w in children(tree, panel)):

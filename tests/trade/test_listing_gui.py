@@ -162,7 +162,17 @@ def scenario_listing_buy_anonymity(bench, harness):
         tree, listing = shown
         controls = children(tree, listing)
         assert find(controls, id=IDC_ORDER_PRICE)["text"] == "--", "a new code clears the price box"
-        replace_text(bench, find(controls, id=IDC_ORDER_PRICE), f"{last:.2f}")
+        # The panel's first data refill its price list, which empties the box:
+        # the price is typed again until it stays.
+        price = f"{last:.2f}"
+
+        def price_stays():
+            replace_text(bench, find(controls, id=IDC_ORDER_PRICE), price)
+            time.sleep(1.5)
+            tree = bench.tree(TITLE)
+            return find(children(tree, dialog_holding(tree, IDC_LISTING_BUY_ANONYMOUS)), id=IDC_ORDER_PRICE)["text"] \
+                == price
+        assert wait_until(price_stays, 20), "the typed price does not stay"
         replace_text(bench, find(controls, id=IDC_ORDER_QUANTITY), "10")
         anonymous = find(controls, id=IDC_LISTING_BUY_ANONYMOUS)
         assert anonymous["text"] == "匿名显示", anonymous
