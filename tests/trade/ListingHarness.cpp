@@ -21,7 +21,6 @@
 
 #include <commctrl.h>
 
-#include <chrono>
 #include <list>
 #include <memory>
 #include <string>
@@ -34,11 +33,12 @@
 #include "networking/ResultCodes.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsPump.h"
+#include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
 #include "trade/TradePanelTable.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
 #include "trade/dialogs/CTransactionTipsDlg.h"
-#include "ui/DialogPump.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace {
@@ -99,6 +99,7 @@ struct Harness {
     Model model;
     QuoteForwarder forwarder;
     std::unique_ptr<Networking::RestApi> client;
+    std::unique_ptr<Views::Trade::Testing::StandinsPump> pump;
     std::unique_ptr<HarnessOwner> owner;
     std::unique_ptr<Views::Trade::CTradeRootDlg> tradeWindow;
     Dialogs::CTakeOrderDlg* takeList = nullptr;
@@ -108,11 +109,6 @@ struct Harness {
 };
 
 Harness* g_harness = nullptr;
-
-std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 void SetStatus(const std::wstring& text)
 {
@@ -141,31 +137,11 @@ void Poll()
     g_harness->model.Poll();
 }
 
-// Runs messages, results and the quote connection until the condition
-// holds or 20 s passed.
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        Poll();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
 void OpenTradeWindow(Views::Trade::TradePanelId panel)
 {
     Harness& harness = *g_harness;
     harness.owner->ShowCommodity(harness.code);
-    PumpUntil([&] {
+    harness.pump->PumpUntil([&] {
         return harness.model.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
                harness.model.currentCommodity.GetLastUpdate("orderSummary") > 0;
     });
@@ -282,15 +258,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     Networking::Testing::StandinControl web;
     MarketDataTesting::MarketDataStandin market;
     harness.client = std::make_unique<Networking::RestApi>(web.BaseUrl(), std::make_unique<Networking::CurlTransport>());
-    harness.client->SetResultThread(::GetCurrentThreadId());
+    harness.pump = std::make_unique<Views::Trade::Testing::StandinsPump>(*harness.client,
+                                                                         [] { g_harness->model.Poll(); });
     if (web.Running()) {
-        const Json::Value session = web.Session("13800138000");
-        harness.client->oauthToken = Widen(session["oauthToken"].asString());
-        harness.client->refreshToken = Widen(session["refreshToken"].asString());
+        Views::Trade::Testing::SignIn(web, *harness.client);
         harness.client->kanpeki = true;
     }
-    Dialogs::DialogPump::SetHandlers([] { g_harness->client->DispatchResults(); }, [] { g_harness->model.Poll(); });
-    Dialogs::DialogPump::SetRequestCanceller([](int id) { g_harness->client->CancelRequest(id); });
     // Every box the windows ask for is shown, also one whose owner is gone:
     // the test sees a reply that reached a window already closed.
     ATL::ScopedMessageBoxHandler boxes([](const ATL::MessageBoxRequest& request) {
@@ -311,7 +284,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         harness.model.ConnectQuoteServer("127.0.0.1", market.Port());
         harness.model.SendServerTime();
         harness.model.RequestIndex();
-        PumpUntil([&] { return !harness.model.commodities.empty() && harness.model.IsTradingTime(); });
+        harness.pump->PumpUntil(
+            [&] { return !harness.model.commodities.empty() && harness.model.IsTradingTime(); });
     }
     ::SetTimer(harness.frame, kPollTimer, kPollMs, nullptr);
     SetStatus(L"ready");
@@ -331,7 +305,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     }
     harness.forwarder.tradeWindow = nullptr;
     harness.tradeWindow.reset();
-    Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
-    Dialogs::DialogPump::SetRequestCanceller(nullptr);
+    harness.pump.reset();
     return 0;
 }

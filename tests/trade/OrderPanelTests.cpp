@@ -23,10 +23,8 @@
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
 #include "foundation/TextConversion.h"
-#include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
-#include "tests/core/MarketDataStandin.h"
-#include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsTestHost.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/dialogs/CTakeOrderConfirmDlg.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
@@ -36,12 +34,13 @@
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
 #include "trade/panels/OrderPanelOwner.h"
-#include "ui/DialogPump.h"
 
 namespace Views::Trade {
 namespace {
 
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+using Testing::Click;
+using Testing::Text;
 constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
 constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
 constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
@@ -69,19 +68,10 @@ using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
 using ListingBuyPanel = CTradeTradeInPanel2<FakeTradeWindow>;
 using ListingSellPanel = CTradeTradeOutPanel2<FakeTradeWindow>;
 
-struct Box {
-    std::wstring text;
-    std::wstring caption;
-};
-
-class OrderPanels : public ::testing::Test {
+class OrderPanels : public Testing::StandinsTestHost {
 protected:
     OrderPanels()
-        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
-          boxes_([this](const ATL::MessageBoxRequest& request) {
-              boxes.push_back({request.text, request.caption});
-              return (request.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
-          }),
+        : StandinsTestHost(1000, 400, Hours::Trading),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
               if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER ||
                   request.templateId == IDD_DELIVERY_REMINDER)
@@ -96,76 +86,12 @@ protected:
     {
     }
 
-    void SetUp() override
-    {
-        if (!web_.Running() || !market_.Running())
-            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
-        web_.Reset();
-        Json::Value trading;
-        trading["text"] = "trading";
-        market_.Control("time", trading);
-        client_.SetResultThread(::GetCurrentThreadId());
-        const Json::Value session = web_.Session("13800138000");
-        client_.oauthToken = Widen(session["oauthToken"].asString());
-        client_.refreshToken = Widen(session["refreshToken"].asString());
-        Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
-        Dialogs::DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
-        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
-        ASSERT_TRUE(model_.IsQuoteConnected());
-        model_.SendServerTime();
-        model_.RequestIndex();
-        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && model_.IsTradingTime(); }))
-            << "server time " << model_.GetServerTimeText() << ", " << model_.tradingSessions.size() << " sessions";
-        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 400, nullptr, nullptr, nullptr,
-                                  nullptr);
-        ASSERT_NE(nullptr, host_);
-    }
-
-    void TearDown() override
-    {
-        Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
-        Dialogs::DialogPump::SetRequestCanceller(nullptr);
-        if (host_ != nullptr)
-            ::DestroyWindow(host_);
-    }
-
-    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-    // Runs the window messages, the web-service results and the quote
-    // connection until the condition holds (false after 20 s).
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-                    client_.DispatchResults();
-                    continue;
-                }
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            model_.Poll();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     // The chart window opens the code: the model's current commodity.
     void OpenInChart(const std::wstring& code)
     {
         window_.ShowCommodity(code);
         window_.shown.clear();
         ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
-    }
-
-    bool HoldsData() const
-    {
-        return model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
-               model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
     }
 
     template <class Panel>
@@ -178,39 +104,15 @@ protected:
     }
 
     template <class Panel>
-    static std::wstring Text(Panel& panel, int id)
-    {
-        wchar_t buffer[256] = {};
-        ::GetDlgItemTextW(panel.m_hWnd, id, buffer, 256);
-        return buffer;
-    }
-
-    template <class Panel>
     static int PriceItems(Panel& panel)
     {
         return static_cast<int>(::SendDlgItemMessageW(panel.m_hWnd, IDC_ORDER_PRICE, CB_GETCOUNT, 0, 0));
     }
 
     // The forms of the entrust requests the web service received.
-    std::vector<Json::Value> Entrusts()
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == kEntrustPath)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
+    std::vector<Json::Value> Entrusts() { return FormsTo(kEntrustPath); }
 
-    std::vector<Json::Value> FormsTo(const char* path)
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == path)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
+    int RequestsTo(const char* path) { return static_cast<int>(FormsTo(path).size()); }
 
     // Types a price into the price box as the user would.
     template <class Panel>
@@ -235,30 +137,6 @@ protected:
         return tips;
     }
 
-    int RequestsTo(const char* path)
-    {
-        int count = 0;
-        for (const Json::Value& request : web_.Requests())
-            count += request["path"].asString() == path ? 1 : 0;
-        return count;
-    }
-
-    void Hold(const char* path, const char* gate)
-    {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "hold";
-        rule["gate"] = gate;
-        web_.Rule(rule);
-    }
-
-    template <class Panel>
-    static void Click(Panel& panel, int id)
-    {
-        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(panel.m_hWnd, id)));
-    }
-
     // Enter in a box of the panel, passed on as the main window's dialog
     // navigation passes keys: a key the box does not ask for becomes IDOK of
     // the top window.
@@ -275,15 +153,8 @@ protected:
         }
     }
 
-    Networking::Testing::StandinControl web_;
-    MarketDataTesting::MarketDataStandin market_;
-    Model model_;
-    Networking::RestApi client_;
-    ATL::ScopedMessageBoxHandler boxes_;
     ATL::ScopedModalRunHandler modalRuns_;
     FakeTradeWindow window_;
-    HWND host_ = nullptr;
-    std::vector<Box> boxes;
     int pickerRuns = 0;
     std::wstring pickedCode;
 };
