@@ -53,6 +53,7 @@
 #include "trade/panels/CTradeOrderSummaryDlg.h"
 #include "trade/panels/CTradeTabGridDlg.h"
 #include "trade/panels/OrderPanelIds.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CUILock.h"
@@ -118,7 +119,7 @@ public:
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(Wnd(), rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
-        return ::MoveWindow(Wnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        return MoveWindowTo(Wnd(), rect);
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(Wnd()); }
 
@@ -529,10 +530,7 @@ private:
 
     RECT ChildRect(int id) const
     {
-        RECT rect{};
-        ::GetWindowRect(Item(id), &rect);
-        ::MapWindowPoints(nullptr, Wnd(), reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
+        return RectInParent(Wnd(), Item(id));
     }
 
     HBRUSH backgroundBrush_;
