@@ -9,6 +9,7 @@
 #include "networking/ResultCodes.h"
 #include "trade/datasource/QueryGrid.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/ComboSelection.h"
 #include "trade/panels/DatePickers.h"
 #include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
@@ -193,18 +194,7 @@ void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std:
 
 void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)
 {
-    const LRESULT selected = ::SendMessageW(placeCombo, CB_GETCURSEL, 0, 0);
-    std::wstring text;
-    if (selected != CB_ERR) {
-        const LRESULT length = ::SendMessageW(placeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        if (length != CB_ERR) {
-            text.assign(static_cast<std::size_t>(length) + 1, L'\0');
-            ::SendMessageW(placeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                           reinterpret_cast<LPARAM>(text.data()));
-            text.resize(static_cast<std::size_t>(length));
-        }
-    }
-    place = text.c_str();
+    place = SelectedRowText(placeCombo).value_or(L"").c_str();
     ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_PLACE, place);
 }
 

@@ -7,6 +7,7 @@
 #include "networking/ResultCodes.h"
 #include "trade/NewListingRules.h"
 #include "trade/datasource/QueryGrid.h"
+#include "trade/panels/ComboSelection.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
@@ -154,16 +155,7 @@ void CTradePurchaseApplyPanel::OnRefreshFunds(UINT, int, HWND)
 
 std::wstring CTradePurchaseApplyPanel::SelectedCode() const
 {
-    const LRESULT selected = ::SendMessageW(codeCombo, CB_GETCURSEL, 0, 0);
-    if (selected == CB_ERR)
-        return {};
-    const LRESULT length = ::SendMessageW(codeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-    if (length == CB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::SendMessageW(codeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    return SelectedRowText(codeCombo).value_or(L"");
 }
 
 void CTradePurchaseApplyPanel::OnCodeSelChange(UINT, int, HWND)
