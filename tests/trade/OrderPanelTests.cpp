@@ -41,7 +41,6 @@ namespace {
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 using Testing::Click;
 using Testing::Text;
-constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
 constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
 constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
 constexpr const char* kExtractPath = "/api/common/v1/extract/apply.html";
@@ -108,9 +107,6 @@ protected:
     {
         return static_cast<int>(::SendDlgItemMessageW(panel.m_hWnd, IDC_ORDER_PRICE, CB_GETCOUNT, 0, 0));
     }
-
-    // The forms of the entrust requests the web service received.
-    std::vector<Json::Value> Entrusts() { return FormsTo(kEntrustPath); }
 
     int RequestsTo(const char* path) { return static_cast<int>(FormsTo(path).size()); }
 
@@ -224,14 +220,7 @@ TEST_F(OrderPanels, OneOrderWhileBusyAndItsResult)
     web_.Release("order");
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
 
-    const std::vector<Json::Value> entrusts = Entrusts();
-    ASSERT_EQ(1u, entrusts.size());
-    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
-    EXPECT_EQ("10", entrusts[0]["num"].asString());
-    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
-    char expectedPrice[32];
-    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
-    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("100001", "10", "1", price));
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"下单成功", boxes[0].caption);
     EXPECT_EQ(L"委托成功", boxes[0].text);

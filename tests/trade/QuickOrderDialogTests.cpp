@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +24,6 @@ namespace {
 
 using Views::Trade::Testing::Click;
 using Views::Trade::Testing::Text;
-constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
 
 // Steps run one by one from a thread timer while the dialog's own modal
 // loop runs; a step answers false to be tried again at the next tick. The
@@ -76,8 +74,6 @@ protected:
     {
         return Views::Trade::Testing::ComboItems(dialog.m_hWnd, IDC_QUICK_PRICE);
     }
-
-    std::vector<Json::Value> Entrusts() { return FormsTo(kEntrustPath); }
 
     // Runs the dialog modally over the host window with the script.
     template <class Dialog>
@@ -243,14 +239,7 @@ TEST_F(QuickOrderDialogs, OneOrderItsResultAndTheEnd)
     EXPECT_EQ(IDOK, result);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"下单成功", boxes[0].caption);
-    const std::vector<Json::Value> entrusts = Entrusts();
-    ASSERT_EQ(1u, entrusts.size());
-    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
-    EXPECT_EQ("5", entrusts[0]["num"].asString());
-    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
-    char expectedPrice[32];
-    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
-    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("100001", "5", "1", price));
 }
 
 TEST_F(QuickOrderDialogs, RefusedOrderEndsTheDialogToo)

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ namespace Views::Trade::Testing {
 class StandinsTestHost : public ::testing::Test {
 protected:
     using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+
+    static constexpr char kEntrustPath[] = "/api/common/v1/trade/entrust.html";
 
     // Whether the tests need the exchange open: order entry refuses a
     // closed market.
@@ -100,6 +103,23 @@ protected:
     }
 
     std::vector<Json::Value> FormsTo(const std::string& path) { return FormsSentTo(web_, path); }
+
+    // The order forms the web service received, oldest first.
+    std::vector<Json::Value> Entrusts() { return FormsTo(kEntrustPath); }
+
+    // Exactly one order form arrived: the code, the number, the side ("1"
+    // buys, "2" sells) and the price with two decimals.
+    void ExpectOneEntrust(const std::string& code, const std::string& number, const std::string& side, double price)
+    {
+        const std::vector<Json::Value> entrusts = Entrusts();
+        ASSERT_EQ(1u, entrusts.size());
+        EXPECT_EQ(code, entrusts[0]["collectionCode"].asString());
+        EXPECT_EQ(number, entrusts[0]["num"].asString());
+        EXPECT_EQ(side, entrusts[0]["orderType"].asString());
+        char expectedPrice[32];
+        std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
+        EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    }
 
     void Hold(const std::string& path, const std::string& gate) { HoldReplies(web_, path, gate); }
 
