@@ -30,9 +30,9 @@
 #include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
-#include "networking/ResultCodes.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/HarnessWindow.h"
 #include "tests/trade/StandinsPump.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
@@ -230,21 +230,6 @@ void ReadCommandLine(Harness& harness)
     ::LocalFree(arguments);
 }
 
-HWND CreateFrame(HINSTANCE instance)
-{
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProcedure;
-    frameClass.hInstance = instance;
-    frameClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = L"Ostrane.ListingHarness";
-    ::RegisterClassW(&frameClass);
-    RECT outer{0, 0, kWidth, kHeight};
-    ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    return ::CreateWindowExW(0, frameClass.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
-                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
@@ -273,7 +258,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     harness.owner = std::make_unique<HarnessOwner>(harness.model);
     harness.model.SetObserver(&harness.forwarder);
 
-    harness.frame = CreateFrame(instance);
+    harness.frame = Views::Trade::Testing::CreateHarnessFrame(instance, L"Ostrane.ListingHarness", kTitle, kWidth,
+                                                              kHeight, FrameProcedure);
     harness.status = ::CreateWindowExW(0, L"STATIC", L"starting", WS_CHILD | WS_VISIBLE, 4, 2, kWidth - 8,
                                        kStatusHeight - 4, harness.frame, reinterpret_cast<HMENU>(kStatusId), instance,
                                        nullptr);
@@ -291,18 +277,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     SetStatus(L"ready");
     ::PostMessageW(harness.frame, WM_HARNESS_START, 0, 0);
 
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-            harness.client->DispatchResults();
-            continue;
-        }
-        HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-        if (root != nullptr && ::IsDialogMessageW(root, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    Views::Trade::Testing::RunMessageLoop(*harness.client);
     harness.forwarder.tradeWindow = nullptr;
     harness.tradeWindow.reset();
     harness.pump.reset();
