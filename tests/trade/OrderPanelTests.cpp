@@ -25,6 +25,7 @@
 #include "foundation/TextConversion.h"
 #include "networking/RestApi.h"
 #include "tests/trade/StandinsTestHost.h"
+#include "tests/trade/TimerScript.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/dialogs/CTakeOrderConfirmDlg.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
@@ -279,12 +280,7 @@ TEST_F(OrderPanels, RefusedOrderShowsTheServersMessage)
     SellPanel panel(&window_);
     Open(panel);
     ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
-    Json::Value rule;
-    rule["path"] = kEntrustPath;
-    rule["action"] = "json";
-    rule["value"]["resCode"] = 0x1001;
-    rule["value"]["resMsg"] = "委托失败：休市";
-    web_.Rule(rule);
+    RefuseOrders(0x1001, "委托失败：休市");
     ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
 
     Click(panel, IDC_SELL_SUBMIT);
@@ -470,43 +466,24 @@ namespace Views::Trade {
 namespace {
 
 // Plays the user inside the picker's modal loop on a 20 ms thread timer.
-class PickerScript {
+class PickerScript : public Testing::TimerScript {
 public:
-    using Step = std::function<bool(HWND)>;
+    using WindowStep = std::function<bool(HWND)>;
 
-    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<Step> steps) : picker_(picker), steps_(std::move(steps))
+    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<WindowStep> steps)
+        : TimerScript(&picker.m_hWnd, OnThePicker(picker, std::move(steps)), std::chrono::milliseconds(20),
+                      std::chrono::seconds(20))
     {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 20, &PickerScript::Tick);
-        started_ = std::chrono::steady_clock::now();
-    }
-    ~PickerScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
     }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    static std::vector<Step> OnThePicker(Dialogs::CQueryCommodityDlg& picker, std::vector<WindowStep> steps)
     {
-        PickerScript* script = current_;
-        if (script == nullptr || script->picker_.m_hWnd == nullptr || script->running_)
-            return;
-        script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(20))
-            ::EndDialog(script->picker_.m_hWnd, -1);
-        else if (script->next_ < script->steps_.size() && script->steps_[script->next_](script->picker_.m_hWnd))
-            ++script->next_;
-        script->running_ = false;
+        std::vector<Step> bound;
+        for (WindowStep& step : steps)
+            bound.push_back([&picker, step = std::move(step)] { return step(picker.m_hWnd); });
+        return bound;
     }
-
-    static inline PickerScript* current_ = nullptr;
-    Dialogs::CQueryCommodityDlg& picker_;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
-    std::chrono::steady_clock::time_point started_;
 };
 
 std::vector<std::wstring> ListRows(HWND picker)
@@ -680,39 +657,13 @@ TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
     EXPECT_EQ(490, panel.quantityLimit);
 }
 
-// Steps run one by one from a thread timer while a modal dialog's own loop
-// runs; the last step must end the dialog.
-class ModalScript {
+// Steps run from a thread timer while a modal loop runs; they find the
+// dialog themselves and the last one must end it.
+class ModalScript : public Testing::TimerScript {
 public:
-    explicit ModalScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps) : TimerScript(nullptr, std::move(steps), std::chrono::milliseconds(100))
     {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 100, &ModalScript::OnTimer);
     }
-    ~ModalScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-
-private:
-    // A step answers false to be tried again at the next tick.
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        ModalScript* script = current_;
-        if (script == nullptr || script->next_ >= script->steps_.size() || script->running_)
-            return;
-        script->running_ = true;
-        if (script->steps_[script->next_]())
-            ++script->next_;
-        script->running_ = false;
-    }
-
-    static inline ModalScript* current_ = nullptr;
-    std::vector<std::function<bool()>> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
 };
 
 // A dialog of this thread with the caption (other test processes may show

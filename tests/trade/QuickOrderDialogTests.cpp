@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/trade/StandinsTestHost.h"
+#include "tests/trade/TimerScript.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/dialogs/CShortCutBuyDlg.h"
 #include "trade/dialogs/CShortCutSellDlg.h"
@@ -24,46 +25,6 @@ namespace {
 
 using Views::Trade::Testing::Click;
 using Views::Trade::Testing::Text;
-
-// Steps run one by one from a thread timer while the dialog's own modal
-// loop runs; a step answers false to be tried again at the next tick. The
-// dialog is ended with -1 when the script has not ended it within 30 s.
-class DialogScript {
-public:
-    DialogScript(HWND* dialog, std::vector<std::function<bool()>> steps) : dialog_(dialog), steps_(std::move(steps))
-    {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 50, &DialogScript::OnTimer);
-    }
-    ~DialogScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        DialogScript* script = current_;
-        if (script == nullptr || script->running_ || *script->dialog_ == nullptr)
-            return;
-        script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30))
-            ::EndDialog(*script->dialog_, -1);
-        else if (script->next_ < script->steps_.size() && script->steps_[script->next_]())
-            ++script->next_;
-        script->running_ = false;
-    }
-
-    static inline DialogScript* current_ = nullptr;
-    HWND* dialog_;
-    std::vector<std::function<bool()>> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-};
 
 class QuickOrderDialogs : public Views::Trade::Testing::StandinsTestHost {
 protected:
@@ -80,7 +41,7 @@ protected:
     INT_PTR Run(Dialog& dialog, std::vector<std::function<bool()>> steps)
     {
         dialog.model = &model_;
-        DialogScript script(&dialog.m_hWnd, std::move(steps));
+        Views::Trade::Testing::TimerScript script(&dialog.m_hWnd, std::move(steps), std::chrono::milliseconds(50));
         const INT_PTR result = dialog.DoModal(host_);
         EXPECT_TRUE(script.Finished()) << "the dialog ended before its script";
         return result;
@@ -246,12 +207,7 @@ TEST_F(QuickOrderDialogs, RefusedOrderEndsTheDialogToo)
 {
     ShowInChart(L"100001");
     ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
-    Json::Value rule;
-    rule["path"] = kEntrustPath;
-    rule["action"] = "json";
-    rule["value"]["resCode"] = 0x1001;
-    rule["value"]["resMsg"] = "委托失败：休市";
-    web_.Rule(rule);
+    RefuseOrders(0x1001, "委托失败：休市");
     CShortCutSellDlg dialog(L"100001");
     const INT_PTR result = Run(dialog, {
         [&] {

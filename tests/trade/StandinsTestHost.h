@@ -107,6 +107,17 @@ protected:
     // The order forms the web service received, oldest first.
     std::vector<Json::Value> Entrusts() { return FormsTo(kEntrustPath); }
 
+    // The web service answers every order with the code and message.
+    void RefuseOrders(int code, const std::string& message)
+    {
+        Json::Value rule;
+        rule["path"] = kEntrustPath;
+        rule["action"] = "json";
+        rule["value"]["resCode"] = code;
+        rule["value"]["resMsg"] = message;
+        web_.Rule(rule);
+    }
+
     // Exactly one order form arrived: the code, the number, the side ("1"
     // buys, "2" sells) and the price with two decimals.
     void ExpectOneEntrust(const std::string& code, const std::string& number, const std::string& side, double price)
