@@ -62,13 +62,7 @@ protected:
         if (hours_ == Hours::Trading)
             OpenTheExchange();
         SignIn(web_, client_);
-        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
-        ASSERT_TRUE(model_.IsQuoteConnected());
-        if (hours_ == Hours::Trading)
-            model_.SendServerTime();
-        model_.RequestIndex();
-        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && InTheRightHours(); }))
-            << "server time " << model_.GetServerTimeText() << ", " << model_.tradingSessions.size() << " sessions";
+        ASSERT_NO_FATAL_FAILURE(ConnectTheQuotes());
         host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, hostWidth_,
                                   hostHeight_, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, host_);
@@ -149,6 +143,19 @@ private:
         Json::Value trading;
         trading["text"] = "trading";
         market_.Control("time", trading);
+    }
+
+    // Connected, with the master list (and the server's time when the
+    // exchange must be open).
+    void ConnectTheQuotes()
+    {
+        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
+        ASSERT_TRUE(model_.IsQuoteConnected());
+        if (hours_ == Hours::Trading)
+            model_.SendServerTime();
+        model_.RequestIndex();
+        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && InTheRightHours(); }))
+            << "server time " << model_.GetServerTimeText() << ", " << model_.tradingSessions.size() << " sessions";
     }
 
     bool InTheRightHours() const { return hours_ == Hours::Any || model_.IsTradingTime(); }
