@@ -94,9 +94,7 @@ TEST_F(AccountPanels, CompleteDataShowOneRowAndCannotBeChanged)
 
 TEST_F(AccountPanels, IncompleteDataAskOnEachShowingAndACompletionReloads)
 {
-    const Json::Value session = standin.Session("13900139000");
-    client.oauthToken = Wide(session["oauthToken"].asString());
-    client.refreshToken = Wide(session["refreshToken"].asString());
+    SignIn(standin, client, "13900139000");
     client.kanpeki = false;
     CTradeAccountInfoPanel panel;
     ASSERT_NE(panel.Create(parent), nullptr);

@@ -21,7 +21,6 @@
 
 #include <commctrl.h>
 
-#include <chrono>
 #include <list>
 #include <memory>
 #include <string>
@@ -31,14 +30,15 @@
 #include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
-#include "networking/ResultCodes.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/HarnessWindow.h"
+#include "tests/trade/StandinsPump.h"
+#include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
 #include "trade/TradePanelTable.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
 #include "trade/dialogs/CTransactionTipsDlg.h"
-#include "ui/DialogPump.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace {
@@ -99,6 +99,7 @@ struct Harness {
     Model model;
     QuoteForwarder forwarder;
     std::unique_ptr<Networking::RestApi> client;
+    std::unique_ptr<Views::Trade::Testing::StandinsPump> pump;
     std::unique_ptr<HarnessOwner> owner;
     std::unique_ptr<Views::Trade::CTradeRootDlg> tradeWindow;
     Dialogs::CTakeOrderDlg* takeList = nullptr;
@@ -108,11 +109,6 @@ struct Harness {
 };
 
 Harness* g_harness = nullptr;
-
-std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 void SetStatus(const std::wstring& text)
 {
@@ -141,31 +137,11 @@ void Poll()
     g_harness->model.Poll();
 }
 
-// Runs messages, results and the quote connection until the condition
-// holds or 20 s passed.
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        Poll();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
 void OpenTradeWindow(Views::Trade::TradePanelId panel)
 {
     Harness& harness = *g_harness;
     harness.owner->ShowCommodity(harness.code);
-    PumpUntil([&] {
+    harness.pump->PumpUntil([&] {
         return harness.model.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
                harness.model.currentCommodity.GetLastUpdate("orderSummary") > 0;
     });
@@ -254,21 +230,6 @@ void ReadCommandLine(Harness& harness)
     ::LocalFree(arguments);
 }
 
-HWND CreateFrame(HINSTANCE instance)
-{
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProcedure;
-    frameClass.hInstance = instance;
-    frameClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = L"Ostrane.ListingHarness";
-    ::RegisterClassW(&frameClass);
-    RECT outer{0, 0, kWidth, kHeight};
-    ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    return ::CreateWindowExW(0, frameClass.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
-                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
@@ -282,15 +243,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     Networking::Testing::StandinControl web;
     MarketDataTesting::MarketDataStandin market;
     harness.client = std::make_unique<Networking::RestApi>(web.BaseUrl(), std::make_unique<Networking::CurlTransport>());
-    harness.client->SetResultThread(::GetCurrentThreadId());
+    harness.pump = std::make_unique<Views::Trade::Testing::StandinsPump>(*harness.client,
+                                                                         [] { g_harness->model.Poll(); });
     if (web.Running()) {
-        const Json::Value session = web.Session("13800138000");
-        harness.client->oauthToken = Widen(session["oauthToken"].asString());
-        harness.client->refreshToken = Widen(session["refreshToken"].asString());
+        Views::Trade::Testing::SignIn(web, *harness.client);
         harness.client->kanpeki = true;
     }
-    Dialogs::DialogPump::SetHandlers([] { g_harness->client->DispatchResults(); }, [] { g_harness->model.Poll(); });
-    Dialogs::DialogPump::SetRequestCanceller([](int id) { g_harness->client->CancelRequest(id); });
     // Every box the windows ask for is shown, also one whose owner is gone:
     // the test sees a reply that reached a window already closed.
     ATL::ScopedMessageBoxHandler boxes([](const ATL::MessageBoxRequest& request) {
@@ -300,7 +258,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     harness.owner = std::make_unique<HarnessOwner>(harness.model);
     harness.model.SetObserver(&harness.forwarder);
 
-    harness.frame = CreateFrame(instance);
+    harness.frame = Views::Trade::Testing::CreateHarnessFrame(instance, L"Ostrane.ListingHarness", kTitle, kWidth,
+                                                              kHeight, FrameProcedure);
     harness.status = ::CreateWindowExW(0, L"STATIC", L"starting", WS_CHILD | WS_VISIBLE, 4, 2, kWidth - 8,
                                        kStatusHeight - 4, harness.frame, reinterpret_cast<HMENU>(kStatusId), instance,
                                        nullptr);
@@ -311,27 +270,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         harness.model.ConnectQuoteServer("127.0.0.1", market.Port());
         harness.model.SendServerTime();
         harness.model.RequestIndex();
-        PumpUntil([&] { return !harness.model.commodities.empty() && harness.model.IsTradingTime(); });
+        harness.pump->PumpUntil(
+            [&] { return !harness.model.commodities.empty() && harness.model.IsTradingTime(); });
     }
     ::SetTimer(harness.frame, kPollTimer, kPollMs, nullptr);
     SetStatus(L"ready");
     ::PostMessageW(harness.frame, WM_HARNESS_START, 0, 0);
 
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-            harness.client->DispatchResults();
-            continue;
-        }
-        HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-        if (root != nullptr && ::IsDialogMessageW(root, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    Views::Trade::Testing::RunMessageLoop(*harness.client);
     harness.forwarder.tradeWindow = nullptr;
     harness.tradeWindow.reset();
-    Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
-    Dialogs::DialogPump::SetRequestCanceller(nullptr);
+    harness.pump.reset();
     return 0;
 }

@@ -20,17 +20,15 @@
 
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
-#include "networking/CurlTransport.h"
+#include "foundation/TextConversion.h"
 #include "networking/ResultCodes.h"
 #include "networking/RestApi.h"
-#include "tests/core/MarketDataStandin.h"
-#include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsTestHost.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/panels/CTradeAffirmPanel.h"
 #include "trade/panels/CTradeDeliveryPanel.h"
 #include "trade/panels/CTradePurchaseApplyPanel.h"
 #include "trade/panels/OrderPanelOwner.h"
-#include "ui/DialogPump.h"
 #include "windowlayer/MessageBoxes.h"
 #include "windowlayer/ModalRuns.h"
 
@@ -38,6 +36,12 @@ namespace Views::Trade {
 namespace {
 
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
+using pando::Utility::Utf8ToWide;
+using Testing::Click;
+using Testing::ComboItems;
+using Testing::Enabled;
+using Testing::ListOf;
+using Testing::Text;
 constexpr const char* kOffers = "/api/common/v1/purchase/canPurchaseApplyList.html";
 constexpr const char* kApply = "/api/common/v1/purchase/apply.html";
 constexpr const char* kFunds = "/api/common/v1/account/cash.html";
@@ -59,20 +63,10 @@ private:
     Model& model_;
 };
 
-struct Box {
-    std::wstring text;
-    std::wstring caption;
-    UINT type;
-};
-
-class NewListingPanels : public ::testing::Test {
+class NewListingPanels : public Testing::StandinsTestHost {
 protected:
     NewListingPanels()
-        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
-          boxes_([this](const ATL::MessageBoxRequest& request) {
-              boxes.push_back({request.text, request.caption, request.type});
-              return (request.type & MB_YESNO) == MB_YESNO ? answer : IDOK;
-          }),
+        : StandinsTestHost(1200, 420, Hours::Any),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
               if (request.templateId != IDD_QUERY_COMMODITY)
                   return IDCANCEL;
@@ -84,63 +78,6 @@ protected:
           }),
           window_(model_)
     {
-    }
-
-    void SetUp() override
-    {
-        if (!web_.Running() || !market_.Running())
-            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
-        web_.Reset();
-        client_.SetResultThread(::GetCurrentThreadId());
-        const Json::Value session = web_.Session("13800138000");
-        client_.oauthToken = Widen(session["oauthToken"].asString());
-        client_.refreshToken = Widen(session["refreshToken"].asString());
-        Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
-        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
-        ASSERT_TRUE(model_.IsQuoteConnected());
-        model_.RequestIndex();
-        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty(); }));
-        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 420,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(nullptr, host_);
-    }
-
-    void TearDown() override
-    {
-        Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
-        if (host_ != nullptr)
-            ::DestroyWindow(host_);
-    }
-
-    static std::wstring Widen(const std::string& utf8)
-    {
-        if (utf8.empty())
-            return {};
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(length), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-        return text;
-    }
-
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-                    client_.DispatchResults();
-                    continue;
-                }
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            model_.Poll();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
     }
 
     bool PumpUntilAnswered(const char* path, std::size_t count)
@@ -159,35 +96,9 @@ protected:
         PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
     }
 
-    std::vector<Json::Value> FormsTo(const char* path)
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == path)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
-
     void Reply(const char* path, int code, const std::string& message, const Json::Value& data, int times = -1)
     {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "reply";
-        rule["code"] = code;
-        rule["message"] = message;
-        rule["data"] = data;
-        rule["times"] = times;
-        web_.Rule(rule);
-    }
-
-    void Hold(const char* path, const char* gate)
-    {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "hold";
-        rule["gate"] = gate;
-        web_.Rule(rule);
+        Testing::ScriptReply(web_, path, code, message, data, times);
     }
 
     template <class Panel>
@@ -199,22 +110,12 @@ protected:
         panel.Show(SW_SHOW);
     }
 
-    static std::wstring Text(HWND panel, int id)
-    {
-        wchar_t buffer[256] = {};
-        ::GetDlgItemTextW(panel, id, buffer, 256);
-        return buffer;
-    }
-
-    static bool Enabled(HWND panel, int id) { return ::IsWindowEnabled(::GetDlgItem(panel, id)) != FALSE; }
-
     // A press of the button as the user makes it: a disabled button takes
     // no mouse input.
     static void Press(HWND panel, int id)
     {
         if (Enabled(panel, id))
-            ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
+            Click(panel, id);
     }
 
     static void Choose(HWND panel, int comboId, const std::wstring& text)
@@ -222,18 +123,6 @@ protected:
         HWND combo = ::GetDlgItem(panel, comboId);
         ::SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
         ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    }
-
-    static std::vector<std::wstring> ComboItems(HWND panel, int comboId)
-    {
-        std::vector<std::wstring> items;
-        const int count = static_cast<int>(::SendDlgItemMessageW(panel, comboId, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[256] = {};
-            ::SendDlgItemMessageW(panel, comboId, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
     }
 
     static std::string TimeText(std::time_t when)
@@ -262,15 +151,6 @@ protected:
         return offer;
     }
 
-    static Json::Value ListOf(const std::vector<Json::Value>& records)
-    {
-        Json::Value data;
-        data["list"] = Json::Value(Json::arrayValue);
-        for (const Json::Value& record : records)
-            data["list"].append(record);
-        return data;
-    }
-
     void Funds(double available)
     {
         Json::Value funds;
@@ -282,16 +162,8 @@ protected:
         Reply(kFunds, 0x9999, "", funds);
     }
 
-    Networking::Testing::StandinControl web_;
-    MarketDataTesting::MarketDataStandin market_;
-    Model model_;
-    Networking::RestApi client_;
-    ATL::ScopedMessageBoxHandler boxes_;
     ATL::ScopedModalRunHandler modalRuns_;
     FakeTradeWindow window_;
-    HWND host_ = nullptr;
-    std::vector<Box> boxes;
-    int answer = IDYES;
     int pickerRuns = 0;
     std::wstring pickedCode;
 };
@@ -371,8 +243,8 @@ TEST_F(NewListingPanels, PurchaseChecksRefuseOrSendTheQuantity)
         ++sent;
         ASSERT_TRUE(PumpUntilAnswered(kApply, sent));
         const Json::Value form = FormsTo(kApply).back();
-        EXPECT_EQ(Widen(form["collectionCode"].asString()), c.code);
-        EXPECT_EQ(Widen(form["num"].asString()), c.quantity);
+        EXPECT_EQ(Utf8ToWide(form["collectionCode"].asString()), c.code);
+        EXPECT_EQ(Utf8ToWide(form["num"].asString()), c.quantity);
         EXPECT_EQ(form["purchaseType"].asString(), "1");
         EXPECT_EQ(form["releaseId"].asString(), c.code == std::wstring(L"100201") ? "4001" : "4002");
         ASSERT_EQ(boxes.size(), 1u);
@@ -444,7 +316,7 @@ TEST_F(NewListingPanels, ConfirmAllOverThreeRowsSendsThreeAndReloadsOnce)
     EXPECT_EQ(listForm["page"].asString(), "1");
     EXPECT_EQ(listForm["startTime"].asString(), "");
 
-    answer = IDNO;
+    yesNoAnswer = IDNO;
     Press(panel.m_hWnd, IDC_AFFIRM_ALL);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"是否确认全部配售商品？");
@@ -454,7 +326,7 @@ TEST_F(NewListingPanels, ConfirmAllOverThreeRowsSendsThreeAndReloadsOnce)
     EXPECT_TRUE(FormsTo(kAffirm).empty());
 
     boxes.clear();
-    answer = IDYES;
+    yesNoAnswer = IDYES;
     Hold(kAffirm, "affirm");
     Press(panel.m_hWnd, IDC_AFFIRM_ALL);
     ASSERT_TRUE(PumpUntil([&] { return FormsTo(kAffirm).size() == 3; }));
@@ -585,9 +457,9 @@ TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
     EXPECT_EQ(forms[0]["collectionCode"].asString(), "100005");
     EXPECT_EQ(forms[0]["num"].asString(), "5");
     EXPECT_EQ(forms[0]["takeDeliveryType"].asString(), "2");
-    EXPECT_EQ(Widen(forms[0]["receiptPlace"].asString()), place);
+    EXPECT_EQ(Utf8ToWide(forms[0]["receiptPlace"].asString()), place);
     EXPECT_EQ(forms[0]["takeDeliveryDate"].asString(), "2026/12/20");
-    EXPECT_EQ(Widen(forms[0]["takeDeliveryAddress"].asString()), L"北京市朝阳区建国路88号");
+    EXPECT_EQ(Utf8ToWide(forms[0]["takeDeliveryAddress"].asString()), L"北京市朝阳区建国路88号");
     EXPECT_EQ(forms[0]["contractPhone"].asString(), "13800138000");
     ASSERT_GE(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"提货申请已提交");
@@ -628,7 +500,7 @@ TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)
     ASSERT_TRUE(PumpUntilAnswered(kExtractList, 3));
     panel.grid.grid.SelectRow(0);
     boxes.clear();
-    answer = IDNO;
+    yesNoAnswer = IDNO;
     Press(panel.m_hWnd, IDC_DELIVERY_CANCEL);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"确定要撤销提货订单吗？");

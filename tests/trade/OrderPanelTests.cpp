@@ -23,10 +23,9 @@
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
 #include "foundation/TextConversion.h"
-#include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
-#include "tests/core/MarketDataStandin.h"
-#include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsTestHost.h"
+#include "tests/trade/TimerScript.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/dialogs/CTakeOrderConfirmDlg.h"
 #include "trade/dialogs/CTakeOrderDlg.h"
@@ -36,13 +35,13 @@
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
 #include "trade/panels/OrderPanelOwner.h"
-#include "ui/DialogPump.h"
 
 namespace Views::Trade {
 namespace {
 
 using Model = Core::ClientCore<Core::NullMarketDataObserver>;
-constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+using Testing::Click;
+using Testing::Text;
 constexpr const char* kListEntrustPath = "/api/common/v1/trade/listEntrust.html";
 constexpr const char* kDelistEntrustPath = "/api/common/v1/trade/delistEntrust.html";
 constexpr const char* kExtractPath = "/api/common/v1/extract/apply.html";
@@ -69,19 +68,10 @@ using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
 using ListingBuyPanel = CTradeTradeInPanel2<FakeTradeWindow>;
 using ListingSellPanel = CTradeTradeOutPanel2<FakeTradeWindow>;
 
-struct Box {
-    std::wstring text;
-    std::wstring caption;
-};
-
-class OrderPanels : public ::testing::Test {
+class OrderPanels : public Testing::StandinsTestHost {
 protected:
     OrderPanels()
-        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
-          boxes_([this](const ATL::MessageBoxRequest& request) {
-              boxes.push_back({request.text, request.caption});
-              return (request.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
-          }),
+        : StandinsTestHost(1000, 400, Hours::Trading),
           modalRuns_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
               if (request.templateId == IDD_TAKE_ORDER_CONFIRM || request.templateId == IDD_TAKE_ORDER ||
                   request.templateId == IDD_DELIVERY_REMINDER)
@@ -96,76 +86,12 @@ protected:
     {
     }
 
-    void SetUp() override
-    {
-        if (!web_.Running() || !market_.Running())
-            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
-        web_.Reset();
-        Json::Value trading;
-        trading["text"] = "trading";
-        market_.Control("time", trading);
-        client_.SetResultThread(::GetCurrentThreadId());
-        const Json::Value session = web_.Session("13800138000");
-        client_.oauthToken = Widen(session["oauthToken"].asString());
-        client_.refreshToken = Widen(session["refreshToken"].asString());
-        Dialogs::DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
-        Dialogs::DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
-        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
-        ASSERT_TRUE(model_.IsQuoteConnected());
-        model_.SendServerTime();
-        model_.RequestIndex();
-        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && model_.IsTradingTime(); }))
-            << "server time " << model_.GetServerTimeText() << ", " << model_.tradingSessions.size() << " sessions";
-        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 400, nullptr, nullptr, nullptr,
-                                  nullptr);
-        ASSERT_NE(nullptr, host_);
-    }
-
-    void TearDown() override
-    {
-        Dialogs::DialogPump::SetHandlers(nullptr, nullptr);
-        Dialogs::DialogPump::SetRequestCanceller(nullptr);
-        if (host_ != nullptr)
-            ::DestroyWindow(host_);
-    }
-
-    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-    // Runs the window messages, the web-service results and the quote
-    // connection until the condition holds (false after 20 s).
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-                    client_.DispatchResults();
-                    continue;
-                }
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            model_.Poll();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     // The chart window opens the code: the model's current commodity.
     void OpenInChart(const std::wstring& code)
     {
         window_.ShowCommodity(code);
         window_.shown.clear();
         ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
-    }
-
-    bool HoldsData() const
-    {
-        return model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
-               model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
     }
 
     template <class Panel>
@@ -178,39 +104,12 @@ protected:
     }
 
     template <class Panel>
-    static std::wstring Text(Panel& panel, int id)
-    {
-        wchar_t buffer[256] = {};
-        ::GetDlgItemTextW(panel.m_hWnd, id, buffer, 256);
-        return buffer;
-    }
-
-    template <class Panel>
     static int PriceItems(Panel& panel)
     {
         return static_cast<int>(::SendDlgItemMessageW(panel.m_hWnd, IDC_ORDER_PRICE, CB_GETCOUNT, 0, 0));
     }
 
-    // The forms of the entrust requests the web service received.
-    std::vector<Json::Value> Entrusts()
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == kEntrustPath)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
-
-    std::vector<Json::Value> FormsTo(const char* path)
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == path)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
+    int RequestsTo(const char* path) { return static_cast<int>(FormsTo(path).size()); }
 
     // Types a price into the price box as the user would.
     template <class Panel>
@@ -235,30 +134,6 @@ protected:
         return tips;
     }
 
-    int RequestsTo(const char* path)
-    {
-        int count = 0;
-        for (const Json::Value& request : web_.Requests())
-            count += request["path"].asString() == path ? 1 : 0;
-        return count;
-    }
-
-    void Hold(const char* path, const char* gate)
-    {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "hold";
-        rule["gate"] = gate;
-        web_.Rule(rule);
-    }
-
-    template <class Panel>
-    static void Click(Panel& panel, int id)
-    {
-        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(panel.m_hWnd, id)));
-    }
-
     // Enter in a box of the panel, passed on as the main window's dialog
     // navigation passes keys: a key the box does not ask for becomes IDOK of
     // the top window.
@@ -275,15 +150,8 @@ protected:
         }
     }
 
-    Networking::Testing::StandinControl web_;
-    MarketDataTesting::MarketDataStandin market_;
-    Model model_;
-    Networking::RestApi client_;
-    ATL::ScopedMessageBoxHandler boxes_;
     ATL::ScopedModalRunHandler modalRuns_;
     FakeTradeWindow window_;
-    HWND host_ = nullptr;
-    std::vector<Box> boxes;
     int pickerRuns = 0;
     std::wstring pickedCode;
 };
@@ -353,14 +221,7 @@ TEST_F(OrderPanels, OneOrderWhileBusyAndItsResult)
     web_.Release("order");
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
 
-    const std::vector<Json::Value> entrusts = Entrusts();
-    ASSERT_EQ(1u, entrusts.size());
-    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
-    EXPECT_EQ("10", entrusts[0]["num"].asString());
-    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
-    char expectedPrice[32];
-    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
-    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("100001", "10", "1", price));
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"下单成功", boxes[0].caption);
     EXPECT_EQ(L"委托成功", boxes[0].text);
@@ -419,12 +280,7 @@ TEST_F(OrderPanels, RefusedOrderShowsTheServersMessage)
     SellPanel panel(&window_);
     Open(panel);
     ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
-    Json::Value rule;
-    rule["path"] = kEntrustPath;
-    rule["action"] = "json";
-    rule["value"]["resCode"] = 0x1001;
-    rule["value"]["resMsg"] = "委托失败：休市";
-    web_.Rule(rule);
+    RefuseOrders(0x1001, "委托失败：休市");
     ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
 
     Click(panel, IDC_SELL_SUBMIT);
@@ -610,43 +466,24 @@ namespace Views::Trade {
 namespace {
 
 // Plays the user inside the picker's modal loop on a 20 ms thread timer.
-class PickerScript {
+class PickerScript : public Testing::TimerScript {
 public:
-    using Step = std::function<bool(HWND)>;
+    using WindowStep = std::function<bool(HWND)>;
 
-    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<Step> steps) : picker_(picker), steps_(std::move(steps))
+    PickerScript(Dialogs::CQueryCommodityDlg& picker, std::vector<WindowStep> steps)
+        : TimerScript(&picker.m_hWnd, OnThePicker(picker, std::move(steps)), std::chrono::milliseconds(20),
+                      std::chrono::seconds(20))
     {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 20, &PickerScript::Tick);
-        started_ = std::chrono::steady_clock::now();
-    }
-    ~PickerScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
     }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    static std::vector<Step> OnThePicker(Dialogs::CQueryCommodityDlg& picker, std::vector<WindowStep> steps)
     {
-        PickerScript* script = current_;
-        if (script == nullptr || script->picker_.m_hWnd == nullptr || script->running_)
-            return;
-        script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(20))
-            ::EndDialog(script->picker_.m_hWnd, -1);
-        else if (script->next_ < script->steps_.size() && script->steps_[script->next_](script->picker_.m_hWnd))
-            ++script->next_;
-        script->running_ = false;
+        std::vector<Step> bound;
+        for (WindowStep& step : steps)
+            bound.push_back([&picker, step = std::move(step)] { return step(picker.m_hWnd); });
+        return bound;
     }
-
-    static inline PickerScript* current_ = nullptr;
-    Dialogs::CQueryCommodityDlg& picker_;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
-    std::chrono::steady_clock::time_point started_;
 };
 
 std::vector<std::wstring> ListRows(HWND picker)
@@ -820,39 +657,13 @@ TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
     EXPECT_EQ(490, panel.quantityLimit);
 }
 
-// Steps run one by one from a thread timer while a modal dialog's own loop
-// runs; the last step must end the dialog.
-class ModalScript {
+// Steps run from a thread timer while a modal loop runs; they find the
+// dialog themselves and the last one must end it.
+class ModalScript : public Testing::TimerScript {
 public:
-    explicit ModalScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps) : TimerScript(nullptr, std::move(steps), std::chrono::milliseconds(100))
     {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 100, &ModalScript::OnTimer);
     }
-    ~ModalScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-
-private:
-    // A step answers false to be tried again at the next tick.
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        ModalScript* script = current_;
-        if (script == nullptr || script->next_ >= script->steps_.size() || script->running_)
-            return;
-        script->running_ = true;
-        if (script->steps_[script->next_]())
-            ++script->next_;
-        script->running_ = false;
-    }
-
-    static inline ModalScript* current_ = nullptr;
-    std::vector<std::function<bool()>> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
 };
 
 // A dialog of this thread with the caption (other test processes may show

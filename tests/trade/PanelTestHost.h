@@ -1,7 +1,8 @@
 // What the panel tests share: a client of the stand-in web service with a
 // session of the demo account, the test's thread as its user-interface
 // thread, a visible parent window for the panels, and recorders for the
-// message boxes and the browser.
+// message boxes and the browser. The controls are read and worked through
+// DialogItems.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "networking/RestApi.h"
 #include "tests/networking/StandinControl.h"
 #include "tests/networking/UiThreadPump.h"
+#include "tests/trade/DialogItems.h"
+#include "tests/trade/WebStandinTools.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade::Testing {
@@ -53,36 +56,13 @@ protected:
     {
         ASSERT_TRUE(standin.Running()) << "run through tests/standin/run_with.py --webservice (ctest does so)";
         standin.Reset();
-        const Json::Value session = standin.Session("13800138000");
-        client.oauthToken = Wide(session["oauthToken"].asString());
-        client.refreshToken = Wide(session["refreshToken"].asString());
+        SignIn(standin, client);
         parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 420,
                                    nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(parent, nullptr);
     }
 
-    static std::wstring Wide(const std::string& utf8)
-    {
-        if (utf8.empty()) {
-            return {};
-        }
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(length), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-        return text;
-    }
-
-    // The forms the stand-in received for the path, oldest first.
-    std::vector<Json::Value> FormsTo(const std::string& path)
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& record : standin.Requests()) {
-            if (record["path"].asString() == path) {
-                forms.push_back(record["form"]);
-            }
-        }
-        return forms;
-    }
+    std::vector<Json::Value> FormsTo(const std::string& path) { return FormsSentTo(standin, path); }
 
     // Pumps until the stand-in has `count` requests to the path and every
     // reply is handled (nothing pending in the client).
@@ -104,41 +84,9 @@ protected:
         pump.PumpUntil([&] { return std::chrono::steady_clock::now() > end; }, std::chrono::seconds(5));
     }
 
-    static bool Enabled(HWND panel, int id) { return ::IsWindowEnabled(::GetDlgItem(panel, id)) != FALSE; }
-
-    static std::wstring Text(HWND panel, int id)
-    {
-        wchar_t text[256] = {};
-        ::GetDlgItemTextW(panel, id, text, 256);
-        return text;
-    }
-
-    static void Click(HWND panel, int id)
-    {
-        ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
-    }
-
     void Rule(const std::string& path, int code, const std::string& message, const Json::Value& data, int times = 1)
     {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "reply";
-        rule["code"] = code;
-        rule["message"] = message;
-        rule["data"] = data;
-        rule["times"] = times;
-        standin.Rule(rule);
-    }
-
-    static Json::Value ListOf(const std::vector<Json::Value>& records)
-    {
-        Json::Value data;
-        data["list"] = Json::Value(Json::arrayValue);
-        for (const Json::Value& record : records) {
-            data["list"].append(record);
-        }
-        return data;
+        ScriptReply(standin, path, code, message, data, times);
     }
 
     Networking::Testing::StandinControl standin;

@@ -64,7 +64,38 @@ std::string Base64Line(const std::string& text)
     return encoded + "\n";
 }
 
-class PasswordPanels : public PanelTestHost {};
+// What a panel's own checks refuse: the fields as typed, the box that
+// answers and the field that takes the focus.
+struct Refusal {
+    const wchar_t* first;  // the old password, or the code of the text message
+    const wchar_t* fresh;
+    const wchar_t* confirmation;
+    const wchar_t* message;
+    int focus;
+};
+
+class PasswordPanels : public PanelTestHost {
+protected:
+    // Types each refusal's fields (the first one into firstField) and sends
+    // them: one box with its message, the focus in its field, the fields
+    // kept, and no request to the path.
+    void ExpectRefusals(HWND panel, int firstField, const std::string& path, const std::vector<Refusal>& refusals)
+    {
+        for (const Refusal& refusal : refusals) {
+            boxes.clear();
+            ::SetDlgItemTextW(panel, firstField, refusal.first);
+            ::SetDlgItemTextW(panel, IDC_PASSWORD_NEW, refusal.fresh);
+            ::SetDlgItemTextW(panel, IDC_PASSWORD_CONFIRM, refusal.confirmation);
+            Click(panel, IDOK);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, refusal.message);
+            EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), refusal.focus) << boxes[0].text;
+            EXPECT_EQ(Text(panel, firstField), refusal.first);  // a refusal keeps the fields
+        }
+        PumpFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(FormsTo(path).empty());
+    }
+};
 
 TEST_F(PasswordPanels, TheTypeListKeepsItsMeaningWhereverItsEntriesStand)
 {
@@ -138,30 +169,12 @@ TEST_F(PasswordPanels, ChangeChecksAndARefusalStillEmptiesTheFields)
     CTradeModifyPwdPanel panel;
     ASSERT_NE(panel.Create(parent), nullptr);
     panel.Show(SW_SHOW);
-    const struct {
-        const wchar_t* old;
-        const wchar_t* fresh;
-        const wchar_t* confirmation;
-        const wchar_t* message;
-        int focus;
-    } refusals[] = {
-        {L"", L"a", L"a", L"请输入旧密码", IDC_PASSWORD_OLD},
-        {L"x", L"", L"a", L"请输入新密码", IDC_PASSWORD_NEW},
-        {L"x", L"Secret1", L"secret1", L"请确认新密码", IDC_PASSWORD_CONFIRM},
-    };
-    for (const auto& refusal : refusals) {
-        boxes.clear();
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_OLD, refusal.old);
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_NEW, refusal.fresh);
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_CONFIRM, refusal.confirmation);
-        Click(panel.m_hWnd, IDOK);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, refusal.message);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), refusal.focus) << boxes[0].text;
-        EXPECT_EQ(Text(panel.m_hWnd, IDC_PASSWORD_OLD), refusal.old);  // a refusal keeps the fields
-    }
-    PumpFor(std::chrono::milliseconds(100));
-    EXPECT_TRUE(FormsTo(kModifyPwd).empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectRefusals(panel.m_hWnd, IDC_PASSWORD_OLD, kModifyPwd,
+                                           {
+                                               {L"", L"a", L"a", L"请输入旧密码", IDC_PASSWORD_OLD},
+                                               {L"x", L"", L"a", L"请输入新密码", IDC_PASSWORD_NEW},
+                                               {L"x", L"Secret1", L"secret1", L"请确认新密码", IDC_PASSWORD_CONFIRM},
+                                           }));
 
     boxes.clear();
     ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_OLD, L"wrong");
@@ -257,29 +270,12 @@ TEST_F(PasswordPanels, ResetChecks)
     CTradeResetPwdPanel panel;
     ASSERT_NE(panel.Create(parent), nullptr);
     panel.Show(SW_SHOW);
-    const struct {
-        const wchar_t* code;
-        const wchar_t* fresh;
-        const wchar_t* confirmation;
-        const wchar_t* message;
-        int focus;
-    } refusals[] = {
-        {L"", L"a", L"a", L"请输入手机验证码", IDC_PASSWORD_SMS_CODE},
-        {L"1", L"", L"", L"请输入新密码", IDC_PASSWORD_NEW},
-        {L"1", L"abc", L"abd", L"请确认新密码", IDC_PASSWORD_CONFIRM},
-    };
-    for (const auto& refusal : refusals) {
-        boxes.clear();
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_SMS_CODE, refusal.code);
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_NEW, refusal.fresh);
-        ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_CONFIRM, refusal.confirmation);
-        Click(panel.m_hWnd, IDOK);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, refusal.message);
-        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), refusal.focus) << boxes[0].text;
-    }
-    PumpFor(std::chrono::milliseconds(100));
-    EXPECT_TRUE(FormsTo(kSmsModifyPwd).empty());
+    ASSERT_NO_FATAL_FAILURE(ExpectRefusals(panel.m_hWnd, IDC_PASSWORD_SMS_CODE, kSmsModifyPwd,
+                                           {
+                                               {L"", L"a", L"a", L"请输入手机验证码", IDC_PASSWORD_SMS_CODE},
+                                               {L"1", L"", L"", L"请输入新密码", IDC_PASSWORD_NEW},
+                                               {L"1", L"abc", L"abd", L"请确认新密码", IDC_PASSWORD_CONFIRM},
+                                           }));
 }
 
 }  // namespace

@@ -116,9 +116,7 @@ TEST_F(PointsPanel, LargeAmountsReachTheQuestionAndTheFormUnchanged)
 {
     for (const auto& [shown, typed] : {std::pair{1234567.89, L"1234567.89"}, {200000.01, L"200000.01"}}) {
         standin.Reset();
-        const Json::Value session = standin.Session("13800138000");
-        client.oauthToken = Wide(session["oauthToken"].asString());
-        client.refreshToken = Wide(session["refreshToken"].asString());
+        SignIn(standin, client);
         AvailablePoints(shown);
         CTradeCreditToMallPanel panel;
         CreateReady(panel);
@@ -129,7 +127,7 @@ TEST_F(PointsPanel, LargeAmountsReachTheQuestionAndTheFormUnchanged)
         ASSERT_TRUE(PumpUntilAnswered(kExchange, 1));
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].text, std::wstring(L"您确定要将") + typed + L"积分转入商城吗？");
-        const std::wstring sent = Wide(FormsTo(kExchange)[0]["integral"].asString());
+        const std::wstring sent = pando::Utility::Utf8ToWide(FormsTo(kExchange)[0]["integral"].asString());
         EXPECT_EQ(sent, typed);
     }
 }

@@ -9,200 +9,31 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/ClientCore.h"
-#include "core/MarketDataObserver.h"
-#include "networking/CurlTransport.h"
-#include "networking/RestApi.h"
-#include "tests/core/MarketDataStandin.h"
-#include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsTestHost.h"
+#include "tests/trade/TimerScript.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/dialogs/CShortCutBuyDlg.h"
 #include "trade/dialogs/CShortCutSellDlg.h"
-#include "ui/DialogPump.h"
 
 namespace Dialogs {
 namespace {
 
-using Model = Core::ClientCore<Core::NullMarketDataObserver>;
-constexpr const char* kEntrustPath = "/api/common/v1/trade/entrust.html";
+using Views::Trade::Testing::Click;
+using Views::Trade::Testing::Text;
 
-struct Box {
-    std::wstring text;
-    std::wstring caption;
-};
-
-// Steps run one by one from a thread timer while the dialog's own modal
-// loop runs; a step answers false to be tried again at the next tick. The
-// dialog is ended with -1 when the script has not ended it within 30 s.
-class DialogScript {
-public:
-    DialogScript(HWND* dialog, std::vector<std::function<bool()>> steps) : dialog_(dialog), steps_(std::move(steps))
-    {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 50, &DialogScript::OnTimer);
-    }
-    ~DialogScript()
-    {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        DialogScript* script = current_;
-        if (script == nullptr || script->running_ || *script->dialog_ == nullptr)
-            return;
-        script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30))
-            ::EndDialog(*script->dialog_, -1);
-        else if (script->next_ < script->steps_.size() && script->steps_[script->next_]())
-            ++script->next_;
-        script->running_ = false;
-    }
-
-    static inline DialogScript* current_ = nullptr;
-    HWND* dialog_;
-    std::vector<std::function<bool()>> steps_;
-    size_t next_ = 0;
-    bool running_ = false;
-    UINT_PTR timer_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-};
-
-class QuickOrderDialogs : public ::testing::Test {
+class QuickOrderDialogs : public Views::Trade::Testing::StandinsTestHost {
 protected:
-    QuickOrderDialogs()
-        : client_(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>()),
-          boxes_([this](const ATL::MessageBoxRequest& request) {
-              boxes.push_back({request.text, request.caption});
-              return IDOK;
-          })
-    {
-    }
-
-    void SetUp() override
-    {
-        if (!web_.Running() || !market_.Running())
-            GTEST_SKIP() << "needs both stand-ins (run_with.py --webservice --marketdata)";
-        web_.Reset();
-        Json::Value trading;
-        trading["text"] = "trading";
-        market_.Control("time", trading);
-        client_.SetResultThread(::GetCurrentThreadId());
-        const Json::Value session = web_.Session("13800138000");
-        client_.oauthToken = Widen(session["oauthToken"].asString());
-        client_.refreshToken = Widen(session["refreshToken"].asString());
-        DialogPump::SetHandlers([this] { client_.DispatchResults(); }, [this] { model_.Poll(); });
-        DialogPump::SetRequestCanceller([this](int id) { client_.CancelRequest(id); });
-        model_.ConnectQuoteServer("127.0.0.1", market_.Port());
-        ASSERT_TRUE(model_.IsQuoteConnected());
-        model_.SendServerTime();
-        model_.RequestIndex();
-        ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty() && model_.IsTradingTime(); }));
-        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                                  nullptr);
-        ASSERT_NE(nullptr, host_);
-    }
-
-    void TearDown() override
-    {
-        DialogPump::SetHandlers(nullptr, nullptr);
-        DialogPump::SetRequestCanceller(nullptr);
-        if (host_ != nullptr)
-            ::DestroyWindow(host_);
-    }
-
-    static std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-                    client_.DispatchResults();
-                    continue;
-                }
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            model_.Poll();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
-    }
-
-    // The chart window shows the code: the model's current commodity, its
-    // data asked for.
-    void ShowInChart(const std::wstring& code)
-    {
-        model_.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
-        model_.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
-    }
-
-    bool HoldsData() const
-    {
-        return model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
-               model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
-    }
-
-    template <class Dialog>
-    static std::wstring Text(Dialog& dialog, int id)
-    {
-        wchar_t buffer[256] = {};
-        ::GetDlgItemTextW(dialog.m_hWnd, id, buffer, 256);
-        return buffer;
-    }
+    QuickOrderDialogs() : StandinsTestHost(400, 300, Hours::Trading) {}
 
     template <class Dialog>
     static std::vector<std::wstring> PriceRows(Dialog& dialog)
     {
-        std::vector<std::wstring> rows;
-        HWND combo = ::GetDlgItem(dialog.m_hWnd, IDC_QUICK_PRICE);
-        const int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
-        for (int row = 0; row < count; ++row) {
-            wchar_t text[64] = {};
-            ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-            rows.push_back(text);
-        }
-        return rows;
-    }
-
-    template <class Dialog>
-    static void Command(Dialog& dialog, int id)
-    {
-        ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, id)));
-    }
-
-    std::vector<Json::Value> Entrusts()
-    {
-        std::vector<Json::Value> forms;
-        for (const Json::Value& request : web_.Requests()) {
-            if (request["path"].asString() == kEntrustPath)
-                forms.push_back(request["form"]);
-        }
-        return forms;
-    }
-
-    void Hold(const char* path, const char* gate)
-    {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "hold";
-        rule["gate"] = gate;
-        web_.Rule(rule);
+        return Views::Trade::Testing::ComboItems(dialog.m_hWnd, IDC_QUICK_PRICE);
     }
 
     // Runs the dialog modally over the host window with the script.
@@ -210,19 +41,11 @@ protected:
     INT_PTR Run(Dialog& dialog, std::vector<std::function<bool()>> steps)
     {
         dialog.model = &model_;
-        DialogScript script(&dialog.m_hWnd, std::move(steps));
+        Views::Trade::Testing::TimerScript script(&dialog.m_hWnd, std::move(steps), std::chrono::milliseconds(50));
         const INT_PTR result = dialog.DoModal(host_);
         EXPECT_TRUE(script.Finished()) << "the dialog ended before its script";
         return result;
     }
-
-    Networking::Testing::StandinControl web_;
-    MarketDataTesting::MarketDataStandin market_;
-    Model model_;
-    Networking::RestApi client_;
-    ATL::ScopedMessageBoxHandler boxes_;
-    HWND host_ = nullptr;
-    std::vector<Box> boxes;
 };
 
 std::wstring Money(double value)
@@ -341,7 +164,7 @@ TEST_F(QuickOrderDialogs, SuggestedPriceOutsideTheLimitsIsKept)
             shown = Text(dialog, IDC_QUICK_PRICE);
             // "下单" refuses it, and sends nothing.
             ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"1");
-            Command(dialog, IDOK);
+            Click(dialog, IDOK);
             ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             return true;
         },
@@ -366,44 +189,32 @@ TEST_F(QuickOrderDialogs, OneOrderItsResultAndTheEnd)
                 return false;
             price = dialog.price;
             ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"5");
-            Command(dialog, IDOK);
+            Click(dialog, IDOK);
             // Enter again while the order is outstanding sends nothing more.
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)));
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_QUICK_PRICE)));
-            Command(dialog, IDOK);
+            Click(dialog, IDOK);
             return true;
         },
     });
     EXPECT_EQ(IDOK, result);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"下单成功", boxes[0].caption);
-    const std::vector<Json::Value> entrusts = Entrusts();
-    ASSERT_EQ(1u, entrusts.size());
-    EXPECT_EQ("100001", entrusts[0]["collectionCode"].asString());
-    EXPECT_EQ("5", entrusts[0]["num"].asString());
-    EXPECT_EQ("1", entrusts[0]["orderType"].asString());
-    char expectedPrice[32];
-    std::snprintf(expectedPrice, sizeof expectedPrice, "%.2f", price);
-    EXPECT_EQ(expectedPrice, entrusts[0]["price"].asString());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("100001", "5", "1", price));
 }
 
 TEST_F(QuickOrderDialogs, RefusedOrderEndsTheDialogToo)
 {
     ShowInChart(L"100001");
     ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
-    Json::Value rule;
-    rule["path"] = kEntrustPath;
-    rule["action"] = "json";
-    rule["value"]["resCode"] = 0x1001;
-    rule["value"]["resMsg"] = "委托失败：休市";
-    web_.Rule(rule);
+    RefuseOrders(0x1001, "委托失败：休市");
     CShortCutSellDlg dialog(L"100001");
     const INT_PTR result = Run(dialog, {
         [&] {
             if (dialog.quantityLimit == 0)
                 return false;
             ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"10");
-            Command(dialog, IDOK);
+            Click(dialog, IDOK);
             return true;
         },
     });
@@ -428,7 +239,7 @@ TEST_F(QuickOrderDialogs, EscWhileTheOrderIsHeldDropsItsReply)
             if (dialog.funds <= 0)
                 return false;
             ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"5");
-            Command(dialog, IDOK);
+            Click(dialog, IDOK);
             return true;
         },
         [&] { return Entrusts().size() == 1; },

@@ -12,8 +12,9 @@
 
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
-#include "networking/ResultCodes.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/HarnessWindow.h"
+#include "tests/trade/WebStandinTools.h"
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
 #include "trade/panels/CTradeQueryByDatePanel.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 400;
 constexpr UINT_PTR kGiveUpTimer = 1;
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::unique_ptr<Views::Trade::CTradePanelBase> CreatePanel(const std::wstring& which, HWND parent)
 {
@@ -73,24 +72,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     Networking::Testing::StandinControl standin;
     Networking::RestApi client(standin.BaseUrl(), std::make_unique<Networking::CurlTransport>());
     client.SetResultThread(::GetCurrentThreadId());
-    if (standin.Running()) {
-        const Json::Value session = standin.Session("13800138000");
-        client.oauthToken = Wide(session["oauthToken"].asString());
-        client.refreshToken = Wide(session["refreshToken"].asString());
-    }
+    if (standin.Running())
+        Views::Trade::Testing::SignIn(standin, client);
 
-    WNDCLASSW frameClass{};
-    frameClass.lpfnWndProc = FrameProcedure;
-    frameClass.hInstance = instance;
-    frameClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = L"Ostrane.TradePanelsShowcase";
-    ::RegisterClassW(&frameClass);
-    RECT outer{0, 0, kWidth, kHeight};
-    ::AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND frame = ::CreateWindowExW(0, frameClass.lpszClassName, L"Ostrane 交易面板演示",
-                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, outer.right - outer.left,
-                                   outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    HWND frame = Views::Trade::Testing::CreateHarnessFrame(instance, L"Ostrane.TradePanelsShowcase",
+                                                           L"Ostrane 交易面板演示", kWidth, kHeight, FrameProcedure);
     ::SetTimer(frame, kGiveUpTimer, 120000, nullptr);
 
     const std::wstring which = commandLine != nullptr ? commandLine : L"";
@@ -101,19 +87,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     panel->Show(SW_SHOW);
     panel->MoveWindow(RECT{0, 0, kWidth, kHeight});
 
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == WM_RESTAPI_RESULT) {
-            client.DispatchResults();
-            continue;
-        }
-        HWND dialog = ::GetAncestor(message.hwnd, GA_ROOT);
-        if (dialog != nullptr && ::IsDialogMessageW(dialog, &message)) {
-            continue;
-        }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    Views::Trade::Testing::RunMessageLoop(client);
     panel.reset();
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +31,8 @@
 #include "networking/RestApi.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsPump.h"
+#include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "windowlayer/PopupMenus.h"
@@ -149,7 +150,6 @@ protected:
               return modalResult;
           })
     {
-        client_.SetResultThread(::GetCurrentThreadId());
         client_.SetLogWriter([](const std::string&) {});
     }
 
@@ -195,9 +195,7 @@ protected:
 
     void LogIn()
     {
-        const Json::Value tokens = webService_.Session(kAccount);
-        client_.oauthToken = pando::Utility::Utf8ToWide(tokens["oauthToken"].asString());
-        client_.refreshToken = pando::Utility::Utf8ToWide(tokens["refreshToken"].asString());
+        Testing::SignIn(webService_, client_, kAccount);
         client_.kanpeki = true;
     }
 
@@ -207,28 +205,9 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return !model_.commodities.empty(); })) << "no master list";
     }
 
-    bool PumpUntil(const std::function<bool()>& done, int milliseconds = 15000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            Pump();
-            if (done())
-                return true;
-            ::Sleep(5);
-        }
-        return done();
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return pump_.PumpUntil(done); }
 
-    void Pump()
-    {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        client_.DispatchResults();
-        model_.Poll();
-    }
+    void Pump() { pump_.Pump(); }
 
     void Press(int id) { window_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
@@ -274,6 +253,7 @@ protected:
     MarketDataTesting::MarketDataStandin market_;
     Networking::RestApi client_;
     Model model_;
+    Testing::StandinsPump pump_{client_, [this] { model_.Poll(); }};
     RecordingOwner owner_;
     HWND host_ = nullptr;
     std::unique_ptr<CTradeRootDlg> window_;

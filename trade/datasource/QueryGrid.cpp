@@ -5,7 +5,7 @@
 
 namespace Views::Trade::DataSource {
 
-void AddQueryColumns(CGridCtrl& grid, const QueryColumns& columns)
+void AddQueryColumns(CGridCtrl& grid, std::span<const QueryColumn> columns)
 {
     constexpr int kCentred = 1;
     for (const QueryColumn& column : columns) {

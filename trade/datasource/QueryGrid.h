@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -19,7 +20,7 @@ namespace Views::Trade::DataSource {
 // The colour of every query panel's title (colour-table entry 8).
 inline constexpr COLORREF kQueryTitleColour = 0x999999;
 
-void AddQueryColumns(CGridCtrl& grid, const QueryColumns& columns);
+void AddQueryColumns(CGridCtrl& grid, std::span<const QueryColumn> columns);
 // Replaces the grid's rows by the rows, in order.
 void ShowQueryRows(CGridCtrl& grid, const std::vector<QueryRow>& rows);
 // The failed query's message, in a box of its own (no owner window).

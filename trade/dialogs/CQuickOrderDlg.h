@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/MarketDataModel.h"
@@ -33,6 +34,7 @@
 #include "trade/OrderFormRules.h"
 #include "trade/QuickOrderRules.h"
 #include "trade/dialogs/QuickOrderIds.h"
+#include "trade/panels/ComboSelection.h"
 #include "ui/CColorTable.h"
 #include "ui/CDialogBase.h"
 #include "ui/CUILock.h"
@@ -203,16 +205,10 @@ private:
 
     void OnPriceSelChange(UINT, int, HWND combo)
     {
-        const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
-        if (selected == CB_ERR)
+        const std::optional<std::wstring> row = Views::Trade::SelectedRowText(combo);
+        if (!row)
             return;
-        const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        if (length < 0)
-            return;
-        std::wstring row(static_cast<size_t>(length) + 1, L'\0');
-        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.data()));
-        row.resize(static_cast<size_t>(length));
-        price = Views::Trade::PriceOfListItem(row);
+        price = Views::Trade::PriceOfListItem(*row);
         ::PostMessageW(Wnd(), WM_COMMAND, MAKEWPARAM(IDC_QUICK_PRICE, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
     }
 

@@ -3,6 +3,8 @@
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/signup/CSignUpDialog.h"
+#include "trade/datasource/QueryGrid.h"
+#include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -10,14 +12,9 @@ namespace Views::Trade {
 namespace {
 
 constexpr COLORREF kGrey = 0x999999;
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
-constexpr int kCentred = 1;
 constexpr INT_PTR kAccountCompleted = 1;
 
-struct Column {
-    const wchar_t* title;
-    int width;
-};
+using Column = DataSource::QueryColumn;
 
 constexpr Column kColumns[] = {
     {L"真实姓名", 100}, {L"身份证号", 150}, {L"开户行", 100}, {L"银行卡号", 150}, {L"支行名称", 100},
@@ -34,10 +31,7 @@ bool ClientAccountComplete()
 
 CTradeAccountInfoPanel::~CTradeAccountInfoPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeAccountInfoPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -48,18 +42,16 @@ void CTradeAccountInfoPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeAccountInfoPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeAccountInfoPanel::OnInitDialog(HWND, LPARAM)
 {
     RECT client{};
     GetClientRect(&client);
-    grid.Create(m_hWnd, client, nullptr, kGridStyle);
+    grid.Create(m_hWnd, client, nullptr, kPanelGridStyle);
     grid.grid.listener = this;
-    for (const Column& column : kColumns) {
-        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
-    }
+    DataSource::AddQueryColumns(grid, kColumns);
     accountComplete = ClientAccountComplete();
     return TRUE;
 }

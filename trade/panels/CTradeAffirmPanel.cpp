@@ -3,21 +3,18 @@
 #include <array>
 
 #include "networking/ResultCodes.h"
+#include "trade/datasource/QueryGrid.h"
+#include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
 namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
-constexpr int kCentred = 1;
 constexpr int kGridMargin = 15;
 constexpr int kButtonGap = 5;
 
-struct Column {
-    const wchar_t* title;
-    int width;
-};
+using Column = DataSource::QueryColumn;
 
 constexpr std::array<Column, 9> kColumns = {{{L"商品代码", 100},
                                              {L"商品名称", 100},
@@ -29,24 +26,16 @@ constexpr std::array<Column, 9> kColumns = {{{L"商品代码", 100},
                                              {L"配售时间", 150},
                                              {L"状态", 100}}};
 
-RECT ChildRect(HWND parent, HWND child)
-{
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 void PlaceAt(HWND parent, int id, int left)
 {
     HWND button = ::GetDlgItem(parent, id);
-    const RECT rect = ChildRect(parent, button);
+    const RECT rect = RectInParent(parent, button);
     ::MoveWindow(button, left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
 int WidthOf(HWND parent, int id)
 {
-    const RECT rect = ChildRect(parent, ::GetDlgItem(parent, id));
+    const RECT rect = RectInParent(parent, ::GetDlgItem(parent, id));
     return rect.right - rect.left;
 }
 
@@ -54,9 +43,7 @@ int WidthOf(HWND parent, int id)
 
 CTradeAffirmPanel::~CTradeAffirmPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr)
-        ::DestroyWindow(m_hWnd);
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeAffirmPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -67,14 +54,13 @@ void CTradeAffirmPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeAffirmPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeAffirmPanel::OnInitDialog(HWND, LPARAM)
 {
-    grid.Create(m_hWnd, ChildRect(m_hWnd, GetDlgItem(IDC_AFFIRM_GRID_PLACE)), nullptr, kGridStyle);
-    for (const Column& column : kColumns)
-        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
+    grid.Create(m_hWnd, RectInParent(m_hWnd, GetDlgItem(IDC_AFFIRM_GRID_PLACE)), nullptr, kPanelGridStyle);
+    DataSource::AddQueryColumns(grid, kColumns);
     page = 1;
     for (const int id : {IDC_AFFIRM_PREVIOUS, IDC_AFFIRM_NEXT, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE, IDC_AFFIRM_ALL,
                          IDC_AFFIRM_GIVE_UP_ALL})
@@ -179,10 +165,10 @@ void CTradeAffirmPanel::Layout(int cx, int cy)
 {
     if (grid.m_hWnd == nullptr)
         return;
-    RECT rect = ChildRect(m_hWnd, grid.m_hWnd);
+    RECT rect = RectInParent(m_hWnd, grid.m_hWnd);
     rect.right = cx - kGridMargin;
     rect.bottom = cy - kGridMargin;
-    ::MoveWindow(grid.m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    MoveWindowTo(grid.m_hWnd, rect);
     int left = rect.left + kButtonGap;
     for (const int id : {IDC_AFFIRM_ALL, IDC_AFFIRM_GIVE_UP_ALL, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE}) {
         PlaceAt(m_hWnd, id, left);

@@ -2,6 +2,7 @@
 
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 #include "windowlayer/WideFormat.h"
 
@@ -35,10 +36,7 @@ CTradeCreditToMallPanel::CTradeCreditToMallPanel() : requestLimit_(pando::Utilit
 
 CTradeCreditToMallPanel::~CTradeCreditToMallPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -49,7 +47,7 @@ void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeCreditToMallPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 void CTradeCreditToMallPanel::Show(int showCommand)

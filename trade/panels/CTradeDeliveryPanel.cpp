@@ -7,8 +7,11 @@
 #include "core/MarketDataModel.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "trade/datasource/QueryGrid.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/ComboSelection.h"
 #include "trade/panels/DatePickers.h"
+#include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -16,14 +19,9 @@ namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
 constexpr COLORREF kLabelColour = 0x999999;
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
-constexpr int kCentred = 1;
 constexpr int kGridMargin = 15;
 
-struct Column {
-    const wchar_t* title;
-    int width;
-};
+using Column = DataSource::QueryColumn;
 
 constexpr std::array<Column, 13> kColumns = {{{L"申请单号", 100},
                                               {L"申请日期", 120},
@@ -57,14 +55,6 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
-RECT ChildRect(HWND parent, HWND child)
-{
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 }  // namespace
 
 CTradeDeliveryPanel::CTradeDeliveryPanel(OrderPanelOwner& owner) : owner_(owner)
@@ -74,9 +64,7 @@ CTradeDeliveryPanel::CTradeDeliveryPanel(OrderPanelOwner& owner) : owner_(owner)
 
 CTradeDeliveryPanel::~CTradeDeliveryPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr)
-        ::DestroyWindow(m_hWnd);
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeDeliveryPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -87,7 +75,7 @@ void CTradeDeliveryPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeDeliveryPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
@@ -102,9 +90,8 @@ BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
         SetCtlColor(id, kLabelColour, kNewListingPanelBackground);
     ::CheckRadioButton(m_hWnd, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_BY_MAIL);
     ::SendMessageW(datePicker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));
-    grid.Create(m_hWnd, ChildRect(m_hWnd, GetDlgItem(IDC_DELIVERY_GRID_PLACE)), nullptr, kGridStyle);
-    for (const Column& column : kColumns)
-        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
+    grid.Create(m_hWnd, RectInParent(m_hWnd, GetDlgItem(IDC_DELIVERY_GRID_PLACE)), nullptr, kPanelGridStyle);
+    DataSource::AddQueryColumns(grid, kColumns);
     if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         requests_.Track(api->GetExtractAddressList(
             [this](int result, const std::wstring&, const std::vector<std::wstring>& places) {
@@ -207,18 +194,7 @@ void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std:
 
 void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)
 {
-    const LRESULT selected = ::SendMessageW(placeCombo, CB_GETCURSEL, 0, 0);
-    std::wstring text;
-    if (selected != CB_ERR) {
-        const LRESULT length = ::SendMessageW(placeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        if (length != CB_ERR) {
-            text.assign(static_cast<std::size_t>(length) + 1, L'\0');
-            ::SendMessageW(placeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                           reinterpret_cast<LPARAM>(text.data()));
-            text.resize(static_cast<std::size_t>(length));
-        }
-    }
-    place = text.c_str();
+    place = SelectedRowText(placeCombo).value_or(L"").c_str();
     ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_PLACE, place);
 }
 
@@ -348,7 +324,7 @@ void CTradeDeliveryPanel::Layout(int cx, int cy)
 {
     if (grid.m_hWnd == nullptr)
         return;
-    const RECT rect = ChildRect(m_hWnd, grid.m_hWnd);
+    const RECT rect = RectInParent(m_hWnd, grid.m_hWnd);
     ::MoveWindow(grid.m_hWnd, rect.left, rect.top, cx - kGridMargin - rect.left, cy - kGridMargin - rect.top, TRUE);
 }
 

@@ -3,6 +3,7 @@
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/panels/AccountPanelRules.h"
+#include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
@@ -10,7 +11,6 @@ namespace Views::Trade {
 namespace {
 
 constexpr COLORREF kGrey = 0x999999;
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
 constexpr int kCentred = 1;
 constexpr int kColumnWidth = 100;
 constexpr int kMargin = 15;
@@ -29,10 +29,7 @@ Networking::RestApi* SessionWebService()
 
 CTradeFriendListPanel::~CTradeFriendListPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeFriendListPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -43,7 +40,7 @@ void CTradeFriendListPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeFriendListPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 RECT CTradeFriendListPanel::PlaceRect() const
@@ -57,7 +54,7 @@ RECT CTradeFriendListPanel::PlaceRect() const
 
 BOOL CTradeFriendListPanel::OnInitDialog(HWND, LPARAM)
 {
-    grid.Create(m_hWnd, PlaceRect(), nullptr, kGridStyle);
+    grid.Create(m_hWnd, PlaceRect(), nullptr, kPanelGridStyle);
     for (const wchar_t* title : kColumns) {
         grid.AddColumn(title, kColumnWidth, CGridCtrl::kCellNone, kCentred, VT_BSTR, title);
     }

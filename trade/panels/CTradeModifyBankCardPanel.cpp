@@ -5,6 +5,7 @@
 #include "networking/ResultCodes.h"
 #include "shell/signup/PhotoChoice.h"
 #include "trade/panels/AccountPanelControls.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
 
@@ -32,10 +33,7 @@ int FocusIdOf(BankCardField field)
 
 CTradeModifyBankCardPanel::~CTradeModifyBankCardPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeModifyBankCardPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -46,7 +44,7 @@ void CTradeModifyBankCardPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeModifyBankCardPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeModifyBankCardPanel::OnInitDialog(HWND, LPARAM)

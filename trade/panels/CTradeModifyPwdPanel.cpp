@@ -3,6 +3,7 @@
 #include "networking/RestApi.h"
 #include "trade/panels/AccountPanelControls.h"
 #include "trade/panels/AccountPanelRules.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
 
@@ -28,10 +29,7 @@ int FocusIdOf(PasswordField field)
 
 CTradeModifyPwdPanel::~CTradeModifyPwdPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeModifyPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -42,7 +40,7 @@ void CTradeModifyPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeModifyPwdPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeModifyPwdPanel::OnInitDialog(HWND, LPARAM)

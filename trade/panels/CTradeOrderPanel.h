@@ -36,6 +36,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -52,7 +53,9 @@
 #include "trade/panels/CEnterKeyCommand.h"
 #include "trade/panels/CTradeOrderSummaryDlg.h"
 #include "trade/panels/CTradeTabGridDlg.h"
+#include "trade/panels/ComboSelection.h"
 #include "trade/panels/OrderPanelIds.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CUILock.h"
@@ -118,7 +121,7 @@ public:
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(Wnd(), rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
-        return ::MoveWindow(Wnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        return MoveWindowTo(Wnd(), rect);
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(Wnd()); }
 
@@ -425,16 +428,10 @@ private:
     void OnPriceSelChange(UINT, int, HWND)
     {
         HWND combo = Item(IDC_ORDER_PRICE);
-        const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
-        if (selected == CB_ERR)
+        const std::optional<std::wstring> item = SelectedRowText(combo);
+        if (!item)
             return;
-        const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-        if (length < 0)
-            return;
-        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(item.data()));
-        item.resize(static_cast<size_t>(length));
-        price = PriceOfListItem(item);
+        price = PriceOfListItem(*item);
         ::PostMessageW(Wnd(), WM_COMMAND, MAKEWPARAM(IDC_ORDER_PRICE, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
     }
 
@@ -529,10 +526,7 @@ private:
 
     RECT ChildRect(int id) const
     {
-        RECT rect{};
-        ::GetWindowRect(Item(id), &rect);
-        ::MapWindowPoints(nullptr, Wnd(), reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
+        return RectInParent(Wnd(), Item(id));
     }
 
     HBRUSH backgroundBrush_;

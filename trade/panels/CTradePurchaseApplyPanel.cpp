@@ -6,6 +6,9 @@
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/NewListingRules.h"
+#include "trade/datasource/QueryGrid.h"
+#include "trade/panels/ComboSelection.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
 
@@ -14,14 +17,9 @@ namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
 constexpr COLORREF kLabelColour = 0x999999;
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
-constexpr int kCentred = 1;
 constexpr int kGridMargin = 15;
 
-struct Column {
-    const wchar_t* title;
-    int width;
-};
+using Column = DataSource::QueryColumn;
 
 constexpr std::array<Column, 8> kColumns = {{{L"商品代码", 100},
                                              {L"商品名称", 100},
@@ -46,9 +44,7 @@ CTradePurchaseApplyPanel::CTradePurchaseApplyPanel()
 
 CTradePurchaseApplyPanel::~CTradePurchaseApplyPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr)
-        ::DestroyWindow(m_hWnd);
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradePurchaseApplyPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -59,7 +55,7 @@ void CTradePurchaseApplyPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradePurchaseApplyPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
@@ -73,10 +69,9 @@ BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
     RECT place{};
     ::GetWindowRect(GetDlgItem(IDC_PURCHASE_GRID_PLACE), &place);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
-    grid.Create(m_hWnd, place, nullptr, kGridStyle);
+    grid.Create(m_hWnd, place, nullptr, kPanelGridStyle);
     grid.grid.listener = this;
-    for (const Column& column : kColumns)
-        grid.AddColumn(column.title, column.width, CGridCtrl::kCellNone, kCentred, VT_BSTR, column.title);
+    DataSource::AddQueryColumns(grid, kColumns);
     // An application outstanding keeps "预购" from sending a second one.
     AddControl(kBusyGroup, IDOK);
     if (SessionHeld(Networking::RestApi::Instance()))
@@ -160,16 +155,7 @@ void CTradePurchaseApplyPanel::OnRefreshFunds(UINT, int, HWND)
 
 std::wstring CTradePurchaseApplyPanel::SelectedCode() const
 {
-    const LRESULT selected = ::SendMessageW(codeCombo, CB_GETCURSEL, 0, 0);
-    if (selected == CB_ERR)
-        return {};
-    const LRESULT length = ::SendMessageW(codeCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-    if (length == CB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::SendMessageW(codeCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    return SelectedRowText(codeCombo).value_or(L"");
 }
 
 void CTradePurchaseApplyPanel::OnCodeSelChange(UINT, int, HWND)

@@ -18,6 +18,7 @@
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/DatePickers.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/PanelWindow.h"
 #include "trade/panels/QueryPanelIds.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
@@ -54,10 +55,7 @@ public:
     CTradeQueryByDatePanel() = default;
     ~CTradeQueryByDatePanel() override
     {
-        requests_.CancelAll();
-        if (this->m_hWnd != nullptr) {
-            ::DestroyWindow(this->m_hWnd);
-        }
+        ClosePanelWindow(requests_, this->m_hWnd);
     }
 
     // A hidden child of the parent; the picker classes are registered first.
@@ -72,7 +70,7 @@ public:
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
-        return ::MoveWindow(this->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        return MoveWindowTo(this->m_hWnd, rect);
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
     void Show(int showCommand) override
@@ -124,8 +122,7 @@ private:
             endPicker = ::GetDlgItem(this->m_hWnd, IDC_QUERY_END_DATE);
         }
         const RECT place = ChildRect(::GetDlgItem(this->m_hWnd, IDC_QUERY_GRID_PLACE));
-        grid.Create(this->m_hWnd, place, nullptr,
-                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+        grid.Create(this->m_hWnd, place, nullptr, kPanelGridStyle);
         DS::InitColumns(grid);
         for (HWND picker : {startPicker, endPicker}) {
             ::SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));
@@ -159,15 +156,12 @@ private:
 
     RECT ChildRect(HWND child) const
     {
-        RECT rect{};
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
+        return RectInParent(this->m_hWnd, child);
     }
 
     static void MoveTo(HWND child, const RECT& rect)
     {
-        ::MoveWindow(child, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        MoveWindowTo(child, rect);
     }
 
     // Keeps the button's size and top; its right edge goes to `right`.

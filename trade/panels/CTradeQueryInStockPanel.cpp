@@ -3,11 +3,11 @@
 #include "core/MarketDataModel.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "trade/panels/PanelWindow.h"
 
 namespace Views::Trade {
 namespace {
 
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
 constexpr int kColumnWidth = 100;
 constexpr int kCentred = 1;
 constexpr int kRightMargin = 15;
@@ -49,18 +49,14 @@ void CTradeQueryInStockPanel::CreateGrid(CGridCtrl& grid, int placeholder, const
                                          std::size_t count)
 {
     const RECT rect = PlaceholderRect(placeholder);
-    grid.Create(m_hWnd, rect, nullptr, kGridStyle);
+    grid.Create(m_hWnd, rect, nullptr, kPanelGridStyle);
     for (std::size_t i = 0; i < count; ++i)
         grid.AddColumn(titles[i], kColumnWidth, CGridCtrl::kCellNone, kCentred, VT_BSTR, titles[i]);
 }
 
 RECT CTradeQueryInStockPanel::PlaceholderRect(int id) const
 {
-    RECT rect{};
-    HWND control = ::GetDlgItem(m_hWnd, id);
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return RectInParent(m_hWnd, ::GetDlgItem(m_hWnd, id));
 }
 
 void CTradeQueryInStockPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -71,7 +67,7 @@ void CTradeQueryInStockPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeQueryInStockPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 void CTradeQueryInStockPanel::Refresh()

@@ -20,6 +20,7 @@
 #include "trade/datasource/QueryRows.h"
 #include "trade/panels/CancelPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -56,9 +57,7 @@ public:
     CTradeQueryTodaysOrderPanel() = default;
     ~CTradeQueryTodaysOrderPanel() override
     {
-        requests_.CancelAll();
-        if (this->m_hWnd != nullptr)
-            ::DestroyWindow(this->m_hWnd);
+        ClosePanelWindow(requests_, this->m_hWnd);
     }
 
     // CTradePanelBase
@@ -70,7 +69,7 @@ public:
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
-        return ::MoveWindow(this->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        return MoveWindowTo(this->m_hWnd, rect);
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
@@ -172,7 +171,7 @@ private:
     BOOL OnInitDialog(HWND, LPARAM)
     {
         grid.Create(this->m_hWnd, ChildRect(::GetDlgItem(this->m_hWnd, IDC_TODAYS_GRID_PLACE)), nullptr,
-                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+                    kPanelGridStyle);
         grid.grid.listener = this;
         DataSource::AddQueryColumns(grid, kOrders ? DataSource::HistoryOrderColumns()
                                                   : DataSource::HistoryDealColumns());
@@ -194,10 +193,7 @@ private:
 
     RECT ChildRect(HWND child) const
     {
-        RECT rect{};
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
+        return RectInParent(this->m_hWnd, child);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/datasource/QueryGrid.h"
+#include "trade/panels/PanelWindow.h"
 #include "trade/panels/TransferRules.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
@@ -73,10 +74,7 @@ CTradeRechargeDlg<deposit>::CTradeRechargeDlg() : labelBrush(::CreateSolidBrush(
 template <int deposit>
 CTradeRechargeDlg<deposit>::~CTradeRechargeDlg()
 {
-    requests_.CancelAll();
-    if (this->m_hWnd != nullptr) {
-        ::DestroyWindow(this->m_hWnd);
-    }
+    ClosePanelWindow(requests_, this->m_hWnd);
     ::DeleteObject(labelBrush);
 }
 
@@ -125,7 +123,7 @@ template <int deposit>
 void CTradeRechargeDlg<deposit>::CreateGrid()
 {
     const RECT place = ChildRect(IDC_RECHARGE_GRID_PLACE);
-    grid.Create(this->m_hWnd, place, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER);
+    grid.Create(this->m_hWnd, place, nullptr, kPanelGridStyle);
     DataSource::AddQueryColumns(grid, DataSource::FundFlowColumns());
 }
 
@@ -322,17 +320,13 @@ void CTradeRechargeDlg<deposit>::Refuse(const wchar_t* message, int focusId)
 template <int deposit>
 RECT CTradeRechargeDlg<deposit>::ChildRect(int id) const
 {
-    RECT rect{};
-    ::GetWindowRect(::GetDlgItem(this->m_hWnd, id), &rect);
-    ::MapWindowPoints(nullptr, this->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return RectInParent(this->m_hWnd, ::GetDlgItem(this->m_hWnd, id));
 }
 
 template <int deposit>
 void CTradeRechargeDlg<deposit>::MoveChild(int id, const RECT& rect)
 {
-    ::MoveWindow(::GetDlgItem(this->m_hWnd, id), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 TRUE);
+    MoveWindowTo(::GetDlgItem(this->m_hWnd, id), rect);
 }
 
 template <int deposit>

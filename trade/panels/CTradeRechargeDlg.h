@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/PanelWindow.h"
 #include "trade/panels/RechargePanelIds.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
@@ -63,7 +64,7 @@ public:
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
-        return ::MoveWindow(this->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        return MoveWindowTo(this->m_hWnd, rect);
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }

@@ -3,6 +3,7 @@
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/panels/AccountPanelControls.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
 
@@ -29,10 +30,7 @@ int FocusIdOf(PasswordField field)
 
 CTradeResetPwdPanel::~CTradeResetPwdPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr) {
-        ::DestroyWindow(m_hWnd);
-    }
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 void CTradeResetPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
@@ -43,7 +41,7 @@ void CTradeResetPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeResetPwdPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 BOOL CTradeResetPwdPanel::OnInitDialog(HWND, LPARAM)

@@ -5,13 +5,13 @@
 #include "networking/ResultCodes.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/datasource/QueryRows.h"
+#include "trade/panels/PanelWindow.h"
 #include "ui/GridValueText.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace Views::Trade {
 namespace {
 
-constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER;
 constexpr int kCentred = 1;
 constexpr int kGridMargin = 15;
 constexpr int kButtonMargin = 5;
@@ -44,14 +44,12 @@ CTradeTradeCancelPanel::CTradeTradeCancelPanel(TradeWindowOwner* owner) : owner_
 
 CTradeTradeCancelPanel::~CTradeTradeCancelPanel()
 {
-    requests_.CancelAll();
-    if (m_hWnd != nullptr)
-        ::DestroyWindow(m_hWnd);
+    ClosePanelWindow(requests_, m_hWnd);
 }
 
 BOOL CTradeTradeCancelPanel::OnInitDialog(HWND, LPARAM)
 {
-    grid.Create(m_hWnd, ChildRect(::GetDlgItem(m_hWnd, IDC_CANCEL_GRID_PLACE)), nullptr, kGridStyle);
+    grid.Create(m_hWnd, ChildRect(::GetDlgItem(m_hWnd, IDC_CANCEL_GRID_PLACE)), nullptr, kPanelGridStyle);
     grid.grid.flags |= CGridCtrl::kReadOnly;
     grid.grid.listener = this;
     for (const Column& column : kColumns)
@@ -72,7 +70,7 @@ void CTradeTradeCancelPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 
 BOOL CTradeTradeCancelPanel::MoveWindow(const RECT& rect)
 {
-    return ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return MoveWindowTo(m_hWnd, rect);
 }
 
 void CTradeTradeCancelPanel::Refresh()
@@ -239,10 +237,7 @@ void CTradeTradeCancelPanel::OnBatchCancelReply()
 
 RECT CTradeTradeCancelPanel::ChildRect(HWND child) const
 {
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return RectInParent(m_hWnd, child);
 }
 
 void CTradeTradeCancelPanel::Layout(int cx, int cy)

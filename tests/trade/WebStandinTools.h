@@ -1,0 +1,72 @@
+// What the trade tests do with the stand-in web service: sign the client in,
+// script its replies and read back the forms it received.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "foundation/TextConversion.h"
+#include "networking/RestApi.h"
+#include "tests/networking/StandinControl.h"
+
+namespace Views::Trade::Testing {
+
+constexpr char kDemoAccount[] = "13800138000";
+
+// Gives the client the tokens of a fresh session of the account.
+inline void SignIn(Networking::Testing::StandinControl& web, Networking::RestApi& client,
+                   const std::string& account = kDemoAccount)
+{
+    const Json::Value session = web.Session(account);
+    client.oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+    client.refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+}
+
+// The forms the stand-in received for the path, oldest first.
+inline std::vector<Json::Value> FormsSentTo(Networking::Testing::StandinControl& web, const std::string& path)
+{
+    std::vector<Json::Value> forms;
+    for (const Json::Value& record : web.Requests()) {
+        if (record["path"].asString() == path)
+            forms.push_back(record["form"]);
+    }
+    return forms;
+}
+
+// The next `times` requests to the path get this reply (-1: every one).
+inline void ScriptReply(Networking::Testing::StandinControl& web, const std::string& path, int code,
+                        const std::string& message, const Json::Value& data, int times)
+{
+    Json::Value rule;
+    rule["path"] = path;
+    rule["action"] = "reply";
+    rule["code"] = code;
+    rule["message"] = message;
+    rule["data"] = data;
+    rule["times"] = times;
+    web.Rule(rule);
+}
+
+// Replies to the path wait until the test releases the gate.
+inline void HoldReplies(Networking::Testing::StandinControl& web, const std::string& path, const std::string& gate)
+{
+    Json::Value rule;
+    rule["path"] = path;
+    rule["action"] = "hold";
+    rule["gate"] = gate;
+    web.Rule(rule);
+}
+
+// A reply's data that lists the records: {"list": [...]}.
+inline Json::Value ListOf(const std::vector<Json::Value>& records)
+{
+    Json::Value data;
+    data["list"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& record : records)
+        data["list"].append(record);
+    return data;
+}
+
+}  // namespace Views::Trade::Testing
