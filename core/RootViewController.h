@@ -325,11 +325,7 @@ public:
 private:
     MainWindow& Window() { return static_cast<MainWindow&>(*this); }
 
-    static bool HoldsWebSession()
-    {
-        const Networking::RestApi* api = Networking::RestApi::Instance();
-        return api && !api->oauthToken.empty() && !api->refreshToken.empty();
-    }
+    static bool HoldsWebSession() { return Networking::RestApi::SessionInstance() != nullptr; }
 
     void QuickOrder(double price, bool buy)
     {

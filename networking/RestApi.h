@@ -331,6 +331,15 @@ public:
     void WriteLog(const std::string& line) const;
 
     // ---- session state, read directly by the windows
+    // Whether a login left both tokens, which the account operations need.
+    bool HoldsSession() const { return !oauthToken.empty() && !refreshToken.empty(); }
+    // The client while it holds a session, else null.
+    static RestApi* SessionInstance()
+    {
+        RestApi* api = Instance();
+        return api != nullptr && api->HoldsSession() ? api : nullptr;
+    }
+
     std::wstring baseUrl;
     std::wstring oauthToken;
     std::wstring refreshToken;

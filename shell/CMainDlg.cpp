@@ -375,8 +375,7 @@ void CMainDlg::RestoreSession(const std::wstring& oauthToken, const std::wstring
 
 bool CMainDlg::HasWebSession()
 {
-    const Networking::RestApi* api = Networking::RestApi::Instance();
-    return api && !api->oauthToken.empty() && !api->refreshToken.empty();
+    return Networking::RestApi::SessionInstance() != nullptr;
 }
 
 int CMainDlg::RequestMallToken(MallTokenCallback callback)

@@ -12,15 +12,6 @@ namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
 
-Networking::RestApi* SessionWebService()
-{
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api == nullptr || api->oauthToken.empty() || api->refreshToken.empty()) {
-        return nullptr;
-    }
-    return api;
-}
-
 std::wstring ControlText(HWND dialog, int id)
 {
     HWND control = ::GetDlgItem(dialog, id);
@@ -79,7 +70,7 @@ void CTradeCreditToMallPanel::RequestPoints()
     if (!requestLimit_.Allow(pando::Utility::GetMilliseconds())) {
         return;
     }
-    if (Networking::RestApi* api = SessionWebService()) {
+    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnPointsResult(code, message, available, total, exchange, locked, cashable);
@@ -115,7 +106,7 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
         return;
     }
     Lock(kBusyGroup);
-    if (Networking::RestApi* api = SessionWebService()) {
+    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
         requests_.Track(api->ExchangeGold(
             points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
     }

@@ -42,11 +42,6 @@ constexpr std::array<int, 6> kMailControls = {IDC_DELIVERY_ADDRESS_LABEL, IDC_DE
                                               IDC_DELIVERY_CONSIGNEE_LABEL, IDC_DELIVERY_CONSIGNEE};
 constexpr std::array<int, 3> kPickUpControls = {IDC_DELIVERY_PLACE_LABEL, IDC_DELIVERY_PLACE, IDC_DELIVERY_PLACES};
 
-bool SessionHeld(const Networking::RestApi* api)
-{
-    return api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty();
-}
-
 std::wstring WindowText(HWND window)
 {
     const int length = ::GetWindowTextLengthW(window);
@@ -159,7 +154,7 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
 void CTradeDeliveryPanel::RequestHoldings()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
-    if (!SessionHeld(api))
+    if (api == nullptr || !api->HoldsSession())
         return;
     const std::wstring kept = WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(

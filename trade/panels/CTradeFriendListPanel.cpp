@@ -16,15 +16,6 @@ constexpr int kColumnWidth = 100;
 constexpr int kMargin = 15;
 constexpr const wchar_t* kColumns[] = {L"手机号", L"姓名", L"类型", L"产生佣金", L"注册时间"};
 
-Networking::RestApi* SessionWebService()
-{
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api == nullptr || api->oauthToken.empty() || api->refreshToken.empty()) {
-        return nullptr;
-    }
-    return api;
-}
-
 }  // namespace
 
 CTradeFriendListPanel::~CTradeFriendListPanel()
@@ -76,7 +67,7 @@ void CTradeFriendListPanel::Layout(int cx, int cy)
 
 void CTradeFriendListPanel::Refresh()
 {
-    if (Networking::RestApi* api = SessionWebService()) {
+    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
         requests_.Track(api->GetMyFriends(
             [this](int code, const std::wstring& message, const std::list<Networking::InviteeInfoItem>& friends) {
                 OnFriendsResult(code, message, friends);

@@ -302,8 +302,7 @@ private:
         RECT client{};
         ::GetClientRect(Wnd(), &client);
         Layout(client.right, client.bottom);
-        const Networking::RestApi* api = Networking::RestApi::Instance();
-        if (api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty())
+        if (Networking::RestApi::SessionInstance() != nullptr)
             Refresh();
         return FALSE;
     }

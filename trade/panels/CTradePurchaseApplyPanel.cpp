@@ -30,11 +30,6 @@ constexpr std::array<Column, 8> kColumns = {{{L"商品代码", 100},
                                              {L"最大预购数量", 100},
                                              {L"状态", 100}}};
 
-bool SessionHeld(const Networking::RestApi* api)
-{
-    return api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty();
-}
-
 }  // namespace
 
 CTradePurchaseApplyPanel::CTradePurchaseApplyPanel()
@@ -74,7 +69,7 @@ BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
     DataSource::AddQueryColumns(grid, kColumns);
     // An application outstanding keeps "预购" from sending a second one.
     AddControl(kBusyGroup, IDOK);
-    if (SessionHeld(Networking::RestApi::Instance()))
+    if (Networking::RestApi::SessionInstance() != nullptr)
         Refresh();
     return TRUE;
 }

@@ -14,11 +14,6 @@ constexpr int kRightMargin = 15;
 constexpr int kButtonMargin = 5;
 constexpr double kFundsShare = 0.4;
 
-bool SessionHeld(const Networking::RestApi& api)
-{
-    return !api.oauthToken.empty() && !api.refreshToken.empty();
-}
-
 void SetRowCells(CGridCtrl& grid, int row, const std::wstring* cells, std::size_t count)
 {
     for (std::size_t column = 0; column < count; ++column)
@@ -40,7 +35,7 @@ BOOL CTradeQueryInStockPanel::OnInitDialog(HWND, LPARAM)
     CreateGrid(holdingsGrid, IDC_HOLDINGS_GRID_PLACE, kHoldingsColumns.data(), kHoldingsColumns.size());
     holdingsGrid.grid.listener = this;
     const Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api && SessionHeld(*api))
+    if (api && api->HoldsSession())
         Refresh();
     return TRUE;
 }
@@ -73,7 +68,7 @@ BOOL CTradeQueryInStockPanel::MoveWindow(const RECT& rect)
 void CTradeQueryInStockPanel::Refresh()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
-    if (!api || !SessionHeld(*api))
+    if (!api || !api->HoldsSession())
         return;
     std::weak_ptr<bool> alive = alive_;
     api->GetCash([this, alive](int code, const std::wstring&, double available, double total, double exchange,

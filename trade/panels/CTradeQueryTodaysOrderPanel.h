@@ -179,8 +179,7 @@ private:
             ::ShowWindow(::GetDlgItem(this->m_hWnd, IDC_TODAYS_CANCEL), SW_HIDE);
         this->page = 1;
         Refresh();
-        const Networking::RestApi* api = Networking::RestApi::Instance();
-        if (api != nullptr && !api->oauthToken.empty() && !api->refreshToken.empty())
+        if (Networking::RestApi::SessionInstance() != nullptr)
             Refresh();
         return TRUE;
     }

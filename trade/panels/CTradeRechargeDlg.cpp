@@ -22,8 +22,6 @@ constexpr int kButtonImageSize = 20;
 
 Networking::RestApi* WebService() { return Networking::RestApi::Instance(); }
 
-bool HasSession(const Networking::RestApi& api) { return !api.oauthToken.empty() && !api.refreshToken.empty(); }
-
 std::wstring WindowText(HWND window)
 {
     const int length = ::GetWindowTextLengthW(window);
@@ -113,7 +111,7 @@ BOOL CTradeRechargeDlg<deposit>::OnInitDialog(HWND, LPARAM)
         ::ShowWindow(::GetDlgItem(this->m_hWnd, id), SW_HIDE);
     }
     BeginBusy();
-    if (Networking::RestApi* api = WebService(); api != nullptr && HasSession(*api)) {
+    if (Networking::RestApi* api = WebService(); api != nullptr && api->HoldsSession()) {
         RequestBankList();
     }
     return TRUE;

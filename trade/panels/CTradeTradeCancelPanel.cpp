@@ -56,8 +56,7 @@ BOOL CTradeTradeCancelPanel::OnInitDialog(HWND, LPARAM)
         grid.AddColumn(column.title, column.width, column.type, kCentred, VT_BSTR, column.title);
     page = 1;
     Refresh();
-    const Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api && !api->oauthToken.empty() && !api->refreshToken.empty())
+    if (Networking::RestApi::SessionInstance() != nullptr)
         Refresh();
     return TRUE;
 }
