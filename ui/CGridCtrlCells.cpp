@@ -54,14 +54,6 @@ bool EndOrCancelFor(WPARAM key, CGridCtrl::CGrid* grid)
     return false;
 }
 
-std::wstring WindowText(HWND window)
-{
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
 }  // namespace
 
 // The base cell: text, no editor.
@@ -190,7 +182,7 @@ void CGridCtrl::CCellText::FocusEditor()
 
 ATL::CComVariant CGridCtrl::CCellText::GetEditorValue() const
 {
-    const std::wstring text = WindowText(editor);
+    const std::wstring text = ATL::WindowText(editor);
     if (text.empty()) {
         ATL::CComVariant none;
         none.vt = VT_NULL;
@@ -357,7 +349,7 @@ void CGridCtrl::CEditDropdown::SubclassEdit()
 
 void CGridCtrl::CEditDropdown::CompleteTypedText()
 {
-    const std::wstring typed = WindowText(edit.m_hWnd);
+    const std::wstring typed = ATL::WindowText(edit.m_hWnd);
     if (typed.empty()) {
         return;
     }

@@ -1,6 +1,5 @@
 #include "windowlayer/CWindow.h"
 
-#include <vector>
 
 #include "windowlayer/MessageBoxes.h"
 
@@ -66,12 +65,18 @@ BOOL CWindow::CenterWindow(HWND center)
     return ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::wstring WindowText(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
 BOOL CWindow::GetWindowText(CStringW& text) const
 {
-    const int length = ::GetWindowTextLengthW(m_hWnd);
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(m_hWnd, buffer.data(), length + 1);
-    text = buffer.data();
+    text = WindowText(m_hWnd).c_str();
     return TRUE;
 }
 

@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "windowlayer/CStringW.h"
 #include "windowlayer/Geometry.h"
 
 namespace ATL {
+
+// The window's whole text; empty for a window that is gone.
+std::wstring WindowText(HWND window);
 
 class CWindow {
 public:

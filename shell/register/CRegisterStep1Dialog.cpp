@@ -173,7 +173,7 @@ void CRegisterStep1Dialog::OnTimer(UINT_PTR id)
 
 void CRegisterStep1Dialog::OnBrokerTyped(UINT, int, HWND)
 {
-    const std::wstring typed = BoxText(brokerBox);
+    const std::wstring typed = ATL::WindowText(brokerBox);
     const std::optional<std::wstring> completed = CompleteBrokerNumber(brokers, typed);
     if (!completed) {
         return;
@@ -209,13 +209,13 @@ void CRegisterStep1Dialog::OnRegister(UINT, int, HWND)
     }
     DoDataExchange(TRUE);
     const bool brokerSelected = ::SendMessageW(brokerBox, CB_GETCURSEL, 0, 0) != CB_ERR;
-    const std::wstring problem = CheckRegisterPage2(smsCode, phone, brokerSelected, BoxText(brokerBox), brokers);
+    const std::wstring problem = CheckRegisterPage2(smsCode, phone, brokerSelected, ATL::WindowText(brokerBox), brokers);
     if (!problem.empty()) {
         Say(problem);
         return;
     }
     SetPageTwoLocked(true);
-    const std::optional<std::wstring> brokerNumber = BrokerNumberOf(brokers, BoxText(brokerBox));
+    const std::optional<std::wstring> brokerNumber = BrokerNumberOf(brokers, ATL::WindowText(brokerBox));
     if (!brokerNumber) {
         Say(kWrongBrokerMessage);
         SetPageTwoLocked(false);
@@ -248,13 +248,6 @@ void CRegisterStep1Dialog::SetPageTwoLocked(bool locked)
         GetDlgItem(id).EnableWindow(locked ? FALSE : TRUE);
     }
     ::SetCursor(::LoadCursorW(nullptr, locked ? IDC_WAIT : IDC_ARROW));
-}
-
-std::wstring CRegisterStep1Dialog::BoxText(HWND box)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(box, text, 256);
-    return text;
 }
 
 std::wstring CRegisterStep1Dialog::SelectedText(HWND box)

@@ -113,7 +113,6 @@ private:
     void SetPageTwoLocked(bool locked);
     void Say(const std::wstring& message);
     void Close(int result);
-    static std::wstring BoxText(HWND box);
     static std::wstring SelectedText(HWND box);
 
     Networking::RestApi& webService_;

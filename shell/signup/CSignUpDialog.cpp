@@ -180,7 +180,7 @@ void CSignUpDialog::InitAreaMap()
 
 void CSignUpDialog::OnProvinceChanged()
 {
-    const std::wstring province = BoxText(provinceBox);
+    const std::wstring province = ATL::WindowText(provinceBox);
     ::SendMessageW(cityBox, CB_RESETCONTENT, 0, 0);
     ::SendMessageW(areaBox, CB_RESETCONTENT, 0, 0);
     if (!province.empty()) {
@@ -190,8 +190,8 @@ void CSignUpDialog::OnProvinceChanged()
 
 void CSignUpDialog::OnCityChanged()
 {
-    const std::wstring province = BoxText(provinceBox);
-    const std::wstring city = BoxText(cityBox);
+    const std::wstring province = ATL::WindowText(provinceBox);
+    const std::wstring city = ATL::WindowText(cityBox);
     ::SendMessageW(areaBox, CB_RESETCONTENT, 0, 0);
     if (!province.empty() && !city.empty()) {
         FillBox(areaBox, areas.AreasOf(province, city));
@@ -206,15 +206,6 @@ void CSignUpDialog::OnProvinceSelChange(UINT, int, HWND)
 void CSignUpDialog::OnCitySelChange(UINT, int, HWND)
 {
     OnCityChanged();
-}
-
-std::wstring CSignUpDialog::BoxText(HWND box)
-{
-    const int length = ::GetWindowTextLengthW(box);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(box, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
 }
 
 void CSignUpDialog::FillBox(HWND box, const std::vector<std::wstring>& texts)
@@ -380,14 +371,14 @@ void CSignUpDialog::OnOK(UINT, int, HWND)
 
     Lock(kLoadingGroup);
     std::wstring bankCode;
-    if (const std::optional<std::wstring> code = banks.CodeOf(BoxText(bankBox))) {
+    if (const std::optional<std::wstring> code = banks.CodeOf(ATL::WindowText(bankBox))) {
         bankCode = *code;
     } else {
         g_logger.Write("CSignUpDialog::OnOK: cannot find bank code!");
     }
     pendingRequestIds.push_back(webService_.PerfectUserInfo(
         realName, idNo, bankCode, bankNo, idPhotoPath, idBackPhotoPath, idHandPhotoPath, bankPhotoPath, branch,
-        zipCode, BoxText(provinceBox), BoxText(cityBox), BoxText(areaBox), address, email, payPassword,
+        zipCode, ATL::WindowText(provinceBox), ATL::WindowText(cityBox), ATL::WindowText(areaBox), address, email, payPassword,
         [this](int code, const std::wstring& message) { OnSubmitted(code, message); }));
 }
 

@@ -131,7 +131,6 @@ private:
     void MovePasswordBlockUp();
     void RequestBankList();
     void SelectBankByCode(const std::wstring& code);
-    static std::wstring BoxText(HWND box);
     static void FillBox(HWND box, const std::vector<std::wstring>& texts);
     static void SelectByPrefix(HWND box, const std::wstring& text);
     void Close(int result);

@@ -110,12 +110,7 @@ protected:
     bool HasWindow() const { return Wnd() != nullptr; }
     HWND Item(int id) const { return ::GetDlgItem(Wnd(), id); }
 
-    std::wstring ControlText(int id) const
-    {
-        ATL::CStringW text;
-        ATL::CWindow(Item(id)).GetWindowText(text);
-        return text.GetStdString();
-    }
+    std::wstring ControlText(int id) const { return ATL::WindowText(Item(id)); }
 
     void WritePrice()
     {

@@ -71,12 +71,7 @@ void CTransactionTipsDlg::FillGrid()
     grid.UpdateLayout();
 }
 
-std::wstring CTransactionTipsDlg::ControlText(int id) const
-{
-    ATL::CStringW text;
-    ATL::CWindow(::GetDlgItem(m_hWnd, id)).GetWindowText(text);
-    return text.GetStdString();
-}
+std::wstring CTransactionTipsDlg::ControlText(int id) const { return ATL::WindowText(::GetDlgItem(m_hWnd, id)); }
 
 void CTransactionTipsDlg::OnClick(CGridCtrl*, int, int row, int column)
 {

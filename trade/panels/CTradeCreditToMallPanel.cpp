@@ -12,15 +12,6 @@ namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
 
-std::wstring ControlText(HWND dialog, int id)
-{
-    HWND control = ::GetDlgItem(dialog, id);
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
-    return text;
-}
-
 }  // namespace
 
 CTradeCreditToMallPanel::CTradeCreditToMallPanel() : requestLimit_(pando::Utility::GetMilliseconds()) {}
@@ -90,10 +81,10 @@ void CTradeCreditToMallPanel::OnPointsResult(int code, const std::wstring&, doub
 
 void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
 {
-    shopAccount = ControlText(m_hWnd, IDC_POINTS_SHOP_ACCOUNT).c_str();
-    payPassword = ControlText(m_hWnd, IDC_POINTS_PASSWORD).c_str();
-    const FormRefusal refusal = CheckPointsTransfer(ControlText(m_hWnd, IDC_POINTS_AMOUNT),
-                                                    ControlText(m_hWnd, IDC_POINTS_AVAILABLE),
+    shopAccount = ATL::WindowText(GetDlgItem(IDC_POINTS_SHOP_ACCOUNT)).c_str();
+    payPassword = ATL::WindowText(GetDlgItem(IDC_POINTS_PASSWORD)).c_str();
+    const FormRefusal refusal = CheckPointsTransfer(ATL::WindowText(GetDlgItem(IDC_POINTS_AMOUNT)),
+                                                    ATL::WindowText(GetDlgItem(IDC_POINTS_AVAILABLE)),
                                                     payPassword.GetStdString(), points);
     if (refusal.notANumber) {
         OnDataExchangeError(IDC_POINTS_AMOUNT, TRUE);

@@ -42,14 +42,6 @@ constexpr std::array<int, 6> kMailControls = {IDC_DELIVERY_ADDRESS_LABEL, IDC_DE
                                               IDC_DELIVERY_CONSIGNEE_LABEL, IDC_DELIVERY_CONSIGNEE};
 constexpr std::array<int, 3> kPickUpControls = {IDC_DELIVERY_PLACE_LABEL, IDC_DELIVERY_PLACE, IDC_DELIVERY_PLACES};
 
-std::wstring WindowText(HWND window)
-{
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
 }  // namespace
 
 CTradeDeliveryPanel::CTradeDeliveryPanel(OrderPanelOwner& owner) : owner_(owner)
@@ -134,7 +126,7 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
     if (writingFields_)
         return;
     ::SendMessageW(box, EM_SETSEL, 0, -1);
-    const std::wstring typed = WindowText(box);
+    const std::wstring typed = ATL::WindowText(box);
     if (typed.empty() || typed == code.GetStdString())
         return;
     Core::MarketDataModel* model = owner_.MarketModel();
@@ -156,7 +148,7 @@ void CTradeDeliveryPanel::RequestHoldings()
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (api == nullptr || !api->HoldsSession())
         return;
-    const std::wstring kept = WindowText(GetDlgItem(IDC_DELIVERY_CODE));
+    const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(
         [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {
             OnHoldingsResult(result, holdings, kept);

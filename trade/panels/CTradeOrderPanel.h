@@ -246,12 +246,7 @@ protected:
     HWND Wnd() const { return static_cast<const T*>(this)->m_hWnd; }
     HWND Item(int id) const { return ::GetDlgItem(Wnd(), id); }
 
-    std::wstring ControlText(int id) const
-    {
-        ATL::CStringW text;
-        ATL::CWindow(Item(id)).GetWindowText(text);
-        return text.GetStdString();
-    }
+    std::wstring ControlText(int id) const { return ATL::WindowText(Item(id)); }
 
     void WritePrice() { this->DDX_Float(IDC_ORDER_PRICE, price, FALSE, 2); }
     void WriteQuantityLimit() { this->DDX_Int(T::kLimitId, quantityLimit, FALSE); }

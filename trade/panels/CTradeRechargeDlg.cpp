@@ -22,14 +22,6 @@ constexpr int kButtonImageSize = 20;
 
 Networking::RestApi* WebService() { return Networking::RestApi::Instance(); }
 
-std::wstring WindowText(HWND window)
-{
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
 // A card reads "[number]bank", longer than the box: the list drops as wide
 // as its longest entry, so that every card can be read in full.
 void FitDroppedWidth(HWND combo)
@@ -237,7 +229,7 @@ void CTradeRechargeDlg<deposit>::OnCashResult(int code, const std::wstring&, dou
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnAmountChanged(UINT, int, HWND)
 {
-    std::wstring text = WindowText(amountEdit);
+    std::wstring text = ATL::WindowText(amountEdit);
     if (text.empty() || !FilterAmountText(text)) {
         return;
     }
@@ -250,8 +242,8 @@ void CTradeRechargeDlg<deposit>::OnAmountChanged(UINT, int, HWND)
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
 {
-    payPassword = WindowText(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PASSWORD)).c_str();
-    const FormRefusal refusal = CheckTransfer(WindowText(amountEdit), payPassword.GetStdString(), amount);
+    payPassword = ATL::WindowText(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PASSWORD)).c_str();
+    const FormRefusal refusal = CheckTransfer(ATL::WindowText(amountEdit), payPassword.GetStdString(), amount);
     if (refusal.notANumber) {
         this->OnDataExchangeError(IDC_RECHARGE_AMOUNT, TRUE);
     }
