@@ -167,6 +167,17 @@ def start_bench(program_option):
     return bench, getattr(args, program_option)
 
 
+def run_main(program_option, scenarios):
+    """The whole of a GUI test script: the bench set up, then the scenarios
+    run with the program given as --<program_option>; the exit code (77,
+    skipped, without a display)."""
+    started = start_bench(program_option)
+    if started is None:
+        return SKIPPED
+    bench, program = started
+    return run_scenarios(bench, program, scenarios)
+
+
 def run_scenarios(bench, program, scenarios):
     """Runs every scenario(bench, program), reporting each, and answers the
     exit code: 1 when any failed."""

@@ -34,7 +34,7 @@ import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
-from bench import SKIPPED, WINE_RUN, Bench, run_scenarios, start_bench, find, wait_until, windows_path  # noqa: E402
+from bench import WINE_RUN, Bench, find, run_main, wait_until, windows_path  # noqa: E402
 
 EXCHANGE = os.path.join(ROOT, "tests", "standin", "exchange.py")
 LOGIN_TITLE = "登录"
@@ -298,11 +298,7 @@ def scenario_cancel(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_login, scenario_browse, scenario_upgrade_during_login, scenario_cancel])
+    return run_main("app", [scenario_login, scenario_browse, scenario_upgrade_during_login, scenario_cancel])
 
 
 if __name__ == "__main__":

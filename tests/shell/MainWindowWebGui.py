@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from MainWindowGui import (IDC_LOGIN_BROWSE, MAIN_TITLE, Run, log_in,  # noqa: E402
                            main_window_parts, wait_login)
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 
 IDC_TITLEBAR_MALL, IDC_TITLEBAR_OFFICIAL_SITE = 1007, 1217
 OFFICIAL_SITE = "http://www.ostrane.com/"
@@ -127,11 +127,7 @@ def scenario_title_bar_addresses(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_notices, scenario_title_bar_addresses])
+    return run_main("app", [scenario_notices, scenario_title_bar_addresses])
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench import SKIPPED, Bench, run_scenarios, start_bench, find, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 from MainWindowGui import Run, replace_text  # noqa: E402
 from OrderEntryGui import children, control_text, focus_tree, key, panel_control, requests_to, shown_panel, \
     start_trading, wait_panel  # noqa: E402
@@ -130,11 +130,7 @@ def scenario_history_deposit_withdrawal(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_history_deposit_withdrawal])
+    return run_main("app", [scenario_history_deposit_withdrawal])
 
 
 if __name__ == "__main__":

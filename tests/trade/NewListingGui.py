@@ -21,7 +21,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from bench import SKIPPED, Bench, run_scenarios, start_bench, find, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 from MainWindowGui import Run, log_in, main_window_parts, wait_login  # noqa: E402
 
 AFFIRM_LIST = "/api/common/v1/twoLevelRation/getAffirmList.html"
@@ -140,11 +140,7 @@ def scenario_delivery_modes(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_confirm_all_allotments, scenario_delivery_modes])
+    return run_main("app", [scenario_confirm_all_allotments, scenario_delivery_modes])
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from bench import SKIPPED, Bench, run_scenarios, start_bench, find, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 from MainWindowGui import Run, log_in, main_window_parts, replace_text, wait_login  # noqa: E402
 
 ENTRUST = "/api/common/v1/trade/entrust.html"
@@ -199,11 +199,7 @@ def scenario_buy_and_sell(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_buy_and_sell])
+    return run_main("app", [scenario_buy_and_sell])
 
 
 if __name__ == "__main__":

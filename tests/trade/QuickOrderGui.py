@@ -25,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 from ChartWindowGui import CODE, open_first_row, set_clock  # noqa: E402
 from MainWindowGui import MAIN_TITLE, Run, log_in, replace_text, wait_login  # noqa: E402
 from OrderEntryGui import children, focus_tree, key, requests_to, shown_panel, wait_panel  # noqa: E402
@@ -146,11 +146,7 @@ def scenario_quick_buy_then_cancel(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_quick_buy_then_cancel])
+    return run_main("app", [scenario_quick_buy_then_cancel])
 
 
 if __name__ == "__main__":

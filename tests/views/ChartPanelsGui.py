@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from ChartWindowGui import RISE, FALL, Chart, chart_open  # noqa: E402
 from MainWindowGui import IDC_TITLEBAR_TRADE, MAIN_TITLE, Run, log_in, trade_height, wait_login  # noqa: E402
 from QuotesBoardGui import Board, near, pixel, pixels, wait_lines  # noqa: E402
-from bench import SKIPPED, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import find, run_main, wait_until  # noqa: E402
 
 CODE = "400008"
 CATEGORY = "钱币"
@@ -203,11 +203,7 @@ def scenario_chart_panels(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_chart_panels])
+    return run_main("app", [scenario_chart_panels])
 
 
 if __name__ == "__main__":

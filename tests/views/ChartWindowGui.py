@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from MainWindowGui import MAIN_TITLE  # noqa: E402
 from QuotesBoardGui import Board, near, open_browsing, pixels, wait_lines  # noqa: E402
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 
 CONTAINER_CLASS = "Ostrane.ChartContainer"
 PAGE_TIMESHARE, PAGE_ANALYSIS, PAGE_TEXT, PAGE_TICKS, PAGE_PRICE_TABLE = 1035, 1036, 1037, 1038, 1039
@@ -181,11 +181,7 @@ def scenario_chart_window(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_chart_window])
+    return run_main("app", [scenario_chart_window])
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ from ChartWindowGui import set_clock  # noqa: E402
 from KLinePageGui import open_kline, window_text, PERIOD_BUTTON  # noqa: E402
 from MainWindowGui import MAIN_TITLE  # noqa: E402
 from QuotesBoardGui import near, open_browsing, pixels  # noqa: E402
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench  # noqa: E402
+from bench import Bench, find, run_main  # noqa: E402
 
 INDICATORS = {"MACD": 8193, "KDJ": 8194, "BOLL": 8195, "RSI": 8196, "DMI": 8197, "ARBR": 8198, "BIAS": 8199,
               "CCI": 8200, "CR": 8201}
@@ -104,11 +104,7 @@ def scenario_indicators(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_indicators])
+    return run_main("app", [scenario_indicators])
 
 
 if __name__ == "__main__":

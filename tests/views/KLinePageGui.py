@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from ChartWindowGui import CONTAINER_CLASS, Chart, chart_open, set_clock  # noqa: E402
 from MainWindowGui import MAIN_TITLE  # noqa: E402
 from QuotesBoardGui import Board, near, open_browsing, pixels, wait_lines  # noqa: E402
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 
 IDC_TOOLBAR_KLINE = 1019
 PERIOD_BUTTON = 1235
@@ -183,11 +183,7 @@ def scenario_kline_page(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_kline_page])
+    return run_main("app", [scenario_kline_page])
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 from MainWindowGui import IDC_LOGIN_BROWSE, MAIN_TITLE, Run, wait_login  # noqa: E402
-from bench import SKIPPED, Bench, find, run_scenarios, start_bench, wait_until  # noqa: E402
+from bench import Bench, find, run_main, wait_until  # noqa: E402
 
 GRID_CLASS = "Ostrane.QuotationGrid"
 ROW_HEIGHT, HEADER_GAP = 30, 1
@@ -280,11 +280,7 @@ def scenario_board(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_board])
+    return run_main("app", [scenario_board])
 
 
 if __name__ == "__main__":

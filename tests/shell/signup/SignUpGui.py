@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
-from bench import SKIPPED, WINE_RUN, Bench, find, run_scenarios, start_bench, wait_until, windows_path  # noqa: E402
+from bench import WINE_RUN, Bench, find, run_main, wait_until, windows_path  # noqa: E402
 from MainWindowGui import (DIGITS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_CAPTCHA, IDC_LOGIN_PASSWORD, MAIN_TITLE,  # noqa: E402
                            SEED, Run, replace_text, wait_login)
 
@@ -158,11 +158,7 @@ def scenario_incomplete_account(bench, app):
 
 
 def main():
-    started = start_bench("app")
-    if started is None:
-        return SKIPPED
-    bench, app = started
-    return run_scenarios(bench, app, [scenario_incomplete_account])
+    return run_main("app", [scenario_incomplete_account])
 
 
 if __name__ == "__main__":
