@@ -616,6 +616,8 @@ TEST_F(TradeWindowTest, FailedRepliesChangeNothingAndNoSessionSendsNothing)
     EXPECT_EQ(rows, panel.holdingsGrid.grid.GetRowCount());
     EXPECT_TRUE(boxes.empty());
 
+    // The refresh's other request may still be on its way to the stand-in.
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     const std::size_t sent = RequestPaths().size();
     client_.refreshToken.clear();
     window.RefreshCurrentPanel();
