@@ -58,13 +58,6 @@ bool Shown(HWND window)
     return window && (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
-
 // A panel of the registry that records what the trade window asks of it.
 class RecordingPanel : public CTradePanelBase {
 public:
@@ -284,7 +277,7 @@ TEST_F(TradeWindowTest, StartsOnTheFundsPanelUnderAnExpandedQueriesBranchWithout
     ASSERT_NE(nullptr, window.currentPanel);
     EXPECT_EQ(window.GetPanel(kPanelFundsHoldings), window.currentPanel);
     EXPECT_TRUE(Shown(FundsPanel().m_hWnd));
-    EXPECT_EQ(L"资金持仓", WindowText(window.GetDlgItem(1188)));
+    EXPECT_EQ(L"资金持仓", ATL::WindowText(window.GetDlgItem(1188)));
     EXPECT_EQ(0x999999u, window.GetTextColor(window.GetDlgItem(1188)));
     EXPECT_FALSE(Shown(window.GetDlgItem(1195))) << "系统 is hidden by every layout";
     // No session yet: the funds panel asks for nothing.
@@ -308,7 +301,7 @@ TEST_F(TradeWindowTest, PanelsComeFromTheRegistryAndStayCached)
     RecordingPanel* buy = made[kPanelBuy][0];
     EXPECT_EQ(buy, window.currentPanel);
     EXPECT_FALSE(Shown(FundsPanel().m_hWnd));
-    EXPECT_EQ(L"买入", WindowText(window.GetDlgItem(1188)));
+    EXPECT_EQ(L"买入", ATL::WindowText(window.GetDlgItem(1188)));
     EXPECT_EQ(0x5634FFu, window.GetTextColor(window.GetDlgItem(1188)));
     // The panel fills the area right of the bar and under the caption line.
     RECT client{};
@@ -379,11 +372,11 @@ TEST_F(TradeWindowTest, IncompleteAccountDataAreCompletedBeforeTheBankTransferPa
         if (c.shown) {
             ASSERT_EQ(1u, made[kPanelBankToExchange].size());
             EXPECT_EQ(made[kPanelBankToExchange][0], window.currentPanel);
-            EXPECT_EQ(L"银行转交易中心", WindowText(window.GetDlgItem(1188)));
+            EXPECT_EQ(L"银行转交易中心", ATL::WindowText(window.GetDlgItem(1188)));
         } else {
             EXPECT_EQ(nullptr, window.currentPanel);
             EXPECT_EQ(0u, made[kPanelBankToExchange].size());
-            EXPECT_EQ(L"资金持仓", WindowText(window.GetDlgItem(1188))) << "the old title stays";
+            EXPECT_EQ(L"资金持仓", ATL::WindowText(window.GetDlgItem(1188))) << "the old title stays";
         }
     }
     // "充值" asks nothing and has a panel of its own.
@@ -436,15 +429,15 @@ TEST_F(TradeWindowTest, AccountComboListsTheRememberedAccountsAndNamesTheLogin)
         listed.push_back(text);
     }
     EXPECT_EQ((std::vector<std::wstring>{L"13700137000", L"13800138000", L"13900139000"}), listed) << "sorted";
-    EXPECT_EQ(kAccountW, WindowText(window.accountCombo));
+    EXPECT_EQ(kAccountW, ATL::WindowText(window.accountCombo));
 
     client_.bussinessAccount = L"8800001";
     client_.realName = L"张三";
     window.LoadAccountList();
-    EXPECT_EQ(L"8800001(张三)", WindowText(window.accountCombo));
+    EXPECT_EQ(L"8800001(张三)", ATL::WindowText(window.accountCombo));
     client_.realName.clear();
     window.LoadAccountList();
-    EXPECT_EQ(kAccountW, WindowText(window.accountCombo));
+    EXPECT_EQ(kAccountW, ATL::WindowText(window.accountCombo));
 }
 
 TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide)
@@ -469,7 +462,7 @@ TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide
         Press(1194);
         EXPECT_EQ(std::vector<std::string>{"login"}, owner_.events);
         EXPECT_EQ(std::vector<std::string>{"reload"}, buy->events) << "reloaded whatever the result";
-        EXPECT_EQ(result == 1 ? L"13900139000" : kAccountW, WindowText(window.accountCombo));
+        EXPECT_EQ(result == 1 ? L"13900139000" : kAccountW, ATL::WindowText(window.accountCombo));
         owner_.events.clear();
     }
     EXPECT_EQ(L"登录其他账号", menuItems.at(0));
@@ -642,8 +635,8 @@ TEST_F(TradeWindowTest, LockHidesEverythingAndTheRightPasswordBringsTheSamePanel
     EXPECT_TRUE(client_.oauthToken.empty());
     EXPECT_TRUE(client_.refreshToken.empty());
     EXPECT_FALSE(client_.kanpeki);
-    EXPECT_EQ(kAccountW, WindowText(window.lockPanel.accountCombo));
-    EXPECT_EQ(L"", WindowText(window.lockPanel.GetDlgItem(1126)));
+    EXPECT_EQ(kAccountW, ATL::WindowText(window.lockPanel.accountCombo));
+    EXPECT_EQ(L"", ATL::WindowText(window.lockPanel.GetDlgItem(1126)));
     RECT client{};
     window.GetClientRect(&client);
     RECT lock{};
@@ -745,7 +738,7 @@ TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
     }
     EXPECT_TRUE(window.locked);
     EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
-    EXPECT_EQ(kAccountW, WindowText(window.lockPanel.accountCombo));
+    EXPECT_EQ(kAccountW, ATL::WindowText(window.lockPanel.accountCombo));
     EXPECT_FALSE(Shown(window.GetDlgItem(1151)));
 }
 

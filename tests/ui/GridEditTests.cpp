@@ -35,13 +35,6 @@ ATL::CComVariant Date(int year, int month, int day, int hour = 0, int minute = 0
     return ATL::CComVariant(value, VT_DATE);
 }
 
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
-
 // One editable column of a type, with choices for the combo boxes, and two rows.
 class EditorHost : public GridHost {
 public:
@@ -216,7 +209,7 @@ TEST(GridEditors, ComboCompletionFindsItemZeroLast)
         ::SetWindowTextW(edit, c.typed);
         ::SendMessageW(edit, EM_SETSEL, wcslen(c.typed), wcslen(c.typed));
         ::SendMessageW(edit, WM_KEYUP, c.key, 0);
-        EXPECT_EQ(WindowText(edit), c.shown) << c.shown;
+        EXPECT_EQ(ATL::WindowText(edit), c.shown) << c.shown;
         DWORD start = 0, end = 0;
         ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(static_cast<int>(start), c.selectionStart) << c.shown;

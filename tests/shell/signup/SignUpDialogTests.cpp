@@ -153,12 +153,7 @@ protected:
         ::GetDlgItemTextW(window, id, buffer, 256);
         return buffer;
     }
-    static std::wstring Text(HWND control)
-    {
-        wchar_t buffer[256] = {};
-        ::GetWindowTextW(control, buffer, 256);
-        return buffer;
-    }
+    static std::wstring Text(HWND control) { return ATL::WindowText(control); }
 
     std::vector<Json::Value> RequestsTo(const std::string& path)
     {
