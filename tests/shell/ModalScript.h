@@ -1,6 +1,8 @@
 // Plays the user inside a dialog's modal loop: steps run one after the
 // other on a 20 ms thread timer, each returning false to be tried again on
-// the next tick. After the time limit the dialog is ended with -1.
+// the next tick. After the time limit the dialog is ended with -1: a limit
+// well above a slow run's (a test program among eight others under Wine
+// took 33 s for a dozen steps).
 #pragma once
 
 #include <windows.h>
@@ -15,7 +17,7 @@ class ModalScript {
 public:
     using Step = std::function<bool()>;
 
-    ModalScript(HWND* dialog, std::vector<Step> steps, std::chrono::seconds limit = std::chrono::seconds(30))
+    ModalScript(HWND* dialog, std::vector<Step> steps, std::chrono::seconds limit = std::chrono::seconds(120))
         : dialog_(dialog), steps_(std::move(steps)), limit_(limit)
     {
         current_ = this;

@@ -1,7 +1,8 @@
 // Plays the user inside a dialog's own modal loop: steps run one after the
 // other on a 20 ms thread timer; a step returns false to be tried again on
-// the next tick. Steps start once the dialog is shown; after 30 s the dialog
-// is ended with -1.
+// the next tick. Steps start once the dialog is shown; after 120 s (well above
+// a slow run's, under Wine beside other test programs) the dialog is ended
+// with -1.
 #pragma once
 
 #include <windows.h>
@@ -42,7 +43,7 @@ private:
             return;
         }
         script->running_ = true;
-        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(30)) {
+        if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(120)) {
             script->dialog_.EndDialog(-1);
         } else if (!script->Finished() && script->steps_[script->next_]()) {
             ++script->next_;
