@@ -20,6 +20,7 @@
 // MainWindow (derives from this class):
 //   bool botMode;                                   reconnects without asking
 //   bool EnsureLogin();                             true when a session is held
+//   void ShowTradeWindow(bool show);                shows (a locked one: its lock) or hides it
 //   void CloseDialog(int exitCode);
 //   void OnVersionInfo(const std::wstring& url, const std::wstring& minVersion,
 //                      const std::wstring& latestVersion);
@@ -46,6 +47,7 @@
 //   void RebuildCategoryButtons();                  its category bar
 // TradeWindow:
 //   void OnQuoteUpdated();
+//   bool IsLocked() const;                          its lock panel is up
 //
 // User-interface thread only, except uiThreadId, written once at start-up
 // and read by the web-service workers.
@@ -329,6 +331,13 @@ private:
 
     void QuickOrder(double price, bool buy)
     {
+        // While the trade window is locked only its unlock gives the web
+        // service client a session again: no login dialog, no order, the
+        // lock is brought up instead.
+        if (tradeWindow && tradeWindow->IsLocked()) {
+            Window().ShowTradeWindow(true);
+            return;
+        }
         if (!HoldsWebSession() && !Window().EnsureLogin())
             return;
         Model* model = Model::Instance();

@@ -333,6 +333,16 @@ void CMainDlg::ShowToolBar(bool show)
 
 void CMainDlg::ShowTradeWindow(bool show)
 {
+    // Locked, only the lock panel's login gives the web service client a
+    // session again: the window comes back with its lock, nothing copied
+    // back, nothing refreshed.
+    if (show && tradeDialog.IsLocked()) {
+        tradeWindowShown = true;
+        if (tradeDialog.m_hWnd)
+            tradeDialog.ShowWindow(SW_SHOW);
+        LayoutToClient();
+        return;
+    }
     const bool sessionHeld = show && EnsureLogin();
     if (!m_hWnd)
         return;  // closed while the login dialog ran

@@ -26,6 +26,9 @@ public:
     virtual void Refresh() {}
     // The user asked for fresh data ("刷新", another account).
     virtual void Reload() { Refresh(); }
+    // The session now belongs to another account: nothing of the previous
+    // account's may stay on show, everything is asked for again.
+    virtual void OnAccountChanged() { Reload(); }
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

@@ -5,6 +5,7 @@
 
 #include "core/AppProfile.h"
 #include "core/Logger.h"
+#include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "networking/RestApi.h"
 #include "shell/signup/CSignUpDialog.h"
@@ -275,7 +276,10 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
     if (id == kPanelFundFlow)
         currentPanel->Refresh();
     ShowTitleOf(*currentPanel);
-    currentPanel->Refresh();
+    if (reloadWhenShown_.erase(id) != 0)
+        currentPanel->OnAccountChanged();
+    else
+        currentPanel->Refresh();
     currentPanel->Show(SW_SHOW);
     RECT client{};
     GetClientRect(&client);
@@ -325,8 +329,17 @@ void CTradeRootDlg::LoadAccountList()
     for (const std::wstring& account : AccountsOfLines(accounts))
         ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
     const Networking::RestApi* api = Networking::RestApi::Instance();
-    const std::wstring loginAccount = owner_ ? owner_->LoginAccount() : std::wstring();
+    const std::wstring loginAccount = SessionAccount();
     SetComboText(api ? AccountComboText(api->bussinessAccount, api->realName, loginAccount) : loginAccount);
+}
+
+// The model holds the account of the session's login, also after an unlock
+// with another account; the owner's is that of the last login dialog.
+std::wstring CTradeRootDlg::SessionAccount()
+{
+    if (const Core::MarketDataModel* model = MarketModel(); model && !model->loginAccount.empty())
+        return model->loginAccount;
+    return owner_ ? owner_->LoginAccount() : std::wstring();
 }
 
 void CTradeRootDlg::SetComboText(const std::wstring& text)
@@ -355,10 +368,24 @@ void CTradeRootDlg::OnAccountMenu(UINT, int, HWND)
 
 void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 {
-    if (owner_ && owner_->RunLoginDialog() == kLoggedIn)
-        SetComboText(owner_->LoginAccount());
+    if (owner_ && owner_->RunLoginDialog() == kLoggedIn) {
+        OnAccountChanged(owner_->LoginAccount());
+        return;
+    }
     if (currentPanel)
         currentPanel->Reload();
+}
+
+void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
+{
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    SetComboText(api ? AccountComboText(api->bussinessAccount, api->realName, account) : account);
+    for (const auto& [id, panel] : panelCache) {
+        if (panel && panel.get() != currentPanel)
+            reloadWhenShown_.insert(id);
+    }
+    if (currentPanel)
+        currentPanel->OnAccountChanged();
 }
 
 void CTradeRootDlg::OnLogoutAccount(UINT, int, HWND)
@@ -457,6 +484,8 @@ void CTradeRootDlg::Lock()
     }
     if (Networking::RestApi* api = Networking::RestApi::Instance())
         api->ClearSession();
+    if (!locked)
+        lockedAccount_ = SessionAccount();
     locked = true;
     if (!lockPanel.m_hWnd)
         return;
@@ -476,12 +505,17 @@ void CTradeRootDlg::CentreLockPanel()
                    SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// The same account finds everything as it was; another one must not see
+// the locked account's figures.
 void CTradeRootDlg::RestoreAfterUnlock()
 {
     locked = false;
     ShowChrome(SW_SHOW);
     if (currentPanel)
         currentPanel->Show(SW_SHOW);
+    const std::wstring account = SessionAccount();
+    if (account != lockedAccount_)
+        OnAccountChanged(account);
 }
 
 void CTradeRootDlg::OnSessionLost()

@@ -11,7 +11,13 @@
 // Locking (the caption's "锁定", or the web service reporting the session
 // taken over) hides the tree, the caption row and the panel, forgets the web
 // service client's session and shows the lock panel; a login there brings
-// everything back as it was.
+// everything back as it was. Nothing else gives the client a session while
+// the window is locked (IsLocked).
+//
+// Another account's session ("登录其他账号", or an unlock with another
+// account) takes one path, OnAccountChanged: the combo names the new
+// account, the panel shown asks for everything again, and every other
+// cached panel does so when it is next shown.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +122,9 @@ public:
     void OnSessionLost();
     void Lock();
     void RestoreAfterUnlock();
+    bool IsLocked() const { return locked; }
+    // The session now belongs to the account (as typed at its login).
+    void OnAccountChanged(const std::wstring& account);
     void Layout(int cx, int cy);
 
     BEGIN_DDX_MAP(CTradeRootDlg)
@@ -157,11 +167,17 @@ private:
     void MoveControl(int id, const RECT& rect);
     void CentreLockPanel();
     void SetComboText(const std::wstring& text);
+    // The account typed at the login that opened the session.
+    std::wstring SessionAccount();
 
     TradeWindowOwner* owner_;
     std::map<TradePanelId, PanelFactory> factories_;
     HIMAGELIST treeImages_ = nullptr;
     bool handlerRegistered_ = false;
+    // The session's account when the window was locked.
+    std::wstring lockedAccount_;
+    // Cached panels that still show a previous account's figures.
+    std::set<TradePanelId> reloadWhenShown_;
 };
 
 }  // namespace Views::Trade

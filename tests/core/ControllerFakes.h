@@ -98,6 +98,9 @@ class FakeTradeWindow {
 public:
     explicit FakeTradeWindow(Journal& journal) : journal_(journal) {}
     void OnQuoteUpdated() { journal_.push_back("trade quoteUpdated"); }
+    bool IsLocked() const { return locked; }
+
+    bool locked = false;
 
 private:
     Journal& journal_;
@@ -116,6 +119,7 @@ public:
         journal_.push_back("main ensureLogin");
         return loginSucceeds;
     }
+    void ShowTradeWindow(bool show) { journal_.push_back(std::string("main showTradeWindow ") + (show ? "1" : "0")); }
     void CloseDialog(int exitCode) { journal_.push_back("main close " + std::to_string(exitCode)); }
     void OnVersionInfo(const std::wstring& url, const std::wstring& minVersion, const std::wstring& latestVersion)
     {

@@ -100,6 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"NoTokensLoginDone", L"", L"", true, {"main ensureLogin", "chart quickBuy 100001 12.50"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A locked trade window holds the only way back to a session: whatever the
+// tokens, the quick commands bring up its lock and ask for no login.
+TEST_F(RootViewControllerTest, QuickOrdersWhileTheTradeWindowIsLockedOnlyShowTheLock)
+{
+    OpenChart();
+    OpenBoard();
+    rig.window.tradeWindow = &rig.trade;
+    rig.trade.locked = true;
+    rig.window.loginSucceeds = true;
+    for (const wchar_t* oauth : {L"", L"t"}) {
+        HoldSession(oauth, oauth);
+        rig.journal.clear();
+        rig.window.QuickBuy(12.5);
+        rig.window.QuickSell(12.5);
+        EXPECT_EQ(rig.journal, (Strings{"main showTradeWindow 1", "main showTradeWindow 1"}));
+    }
+    rig.trade.locked = false;
+    rig.journal.clear();
+    rig.window.QuickBuy(12.5);
+    EXPECT_EQ(rig.journal, (Strings{"chart quickBuy 100001 12.50"}));
+}
+
 struct TradingTimeCase {
     const char* name;
     int64_t serverTime;

@@ -35,6 +35,8 @@
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeOutPanel.h"
 #include "windowlayer/PopupMenus.h"
 
 namespace Views::Trade {
@@ -45,6 +47,10 @@ using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 
 constexpr char kAccount[] = "13800138000";
 constexpr wchar_t kAccountW[] = L"13800138000";
+// The stand-in's second account: no money, no goods.
+constexpr char kOtherAccount[] = "13900139000";
+constexpr wchar_t kOtherAccountW[] = L"13900139000";
+constexpr wchar_t kOtherPasswordW[] = L"654321";
 constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
 constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
@@ -103,8 +109,13 @@ public:
     int RunLoginDialog() override
     {
         events.push_back("login");
-        if (loginResult == 1)
-            loginAccount = L"13900139000";
+        if (loginResult == 1) {
+            loginAccount = kOtherAccountW;
+            if (model_)
+                model_->loginAccount = loginAccount;
+            if (onLoggedIn)
+                onLoggedIn();
+        }
         return loginResult;
     }
     std::wstring LoginAccount() override { return loginAccount; }
@@ -114,6 +125,8 @@ public:
     std::vector<std::string> events;
     int loginResult = 2;
     std::wstring loginAccount = kAccountW;
+    // What a successful login dialog did besides (the session it opened).
+    std::function<void()> onLoggedIn;
 
 private:
     Core::MarketDataModel* model_;
@@ -190,6 +203,28 @@ protected:
     {
         Testing::SignIn(webService_, client_, kAccount);
         client_.kanpeki = true;
+        model_.loginAccount = kAccountW;
+    }
+
+    // The requests the stand-in received since the index, with their forms.
+    std::vector<Json::Value> RequestsFrom(std::size_t first)
+    {
+        const Json::Value all = webService_.Requests();
+        std::vector<Json::Value> requests;
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(first); i < all.size(); ++i)
+            requests.push_back(all[i]);
+        return requests;
+    }
+
+    // Whether a request to the path carried the client's present token.
+    bool SentWithTheSession(const std::string& path, std::size_t first)
+    {
+        const std::string token = pando::Utility::WideToUtf8(client_.oauthToken);
+        for (const Json::Value& request : RequestsFrom(first)) {
+            if (request["path"].asString() == path && request["form"]["oauthToken"].asString() == token)
+                return true;
+        }
+        return false;
     }
 
     void ConnectMarketData()
@@ -740,6 +775,112 @@ TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
     EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
     EXPECT_EQ(kAccountW, ATL::WindowText(window.lockPanel.accountCombo));
     EXPECT_FALSE(Shown(window.GetDlgItem(1151)));
+}
+
+// ---- another account
+
+// Unlocking with the second account: the funds panel shown and the combo are
+// that account's, and the cached buy panel asks again when it is next shown.
+TEST_F(TradeWindowTest, UnlockWithAnotherAccountShowsThatAccountsFunds)
+{
+    CTradeRootDlg& window = Open(true);
+    Select(L"买入");
+    Select(L"资金持仓");
+    CTradeQueryInStockPanel& panel = FundsPanel();
+    ASSERT_TRUE(PumpUntil([&] { return panel.fundsGrid.grid.GetRowCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    const std::wstring firstBalance = Cell(panel.fundsGrid, 0, 1);
+    ASSERT_NE(L"0.00", firstBalance) << "the demo account has money";
+
+    Press(1197);
+    const std::size_t sent = webService_.Requests().size();
+    ::SetWindowTextW(window.lockPanel.accountCombo, kOtherAccountW);
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, kOtherPasswordW);
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return SentWithTheSession(kCashPath, sent) && SentWithTheSession(kStocksPath, sent) &&
+               client_.pendingRequests.empty();
+    })) << "the funds panel asks with the new session";
+    EXPECT_EQ(L"0.00", Cell(panel.fundsGrid, 0, 1));
+    EXPECT_EQ(kOtherAccountW, ATL::WindowText(window.accountCombo));
+    EXPECT_EQ(kOtherAccountW, model_.loginAccount);
+
+    RecordingPanel* buy = made[kPanelBuy].at(0);
+    buy->events.clear();
+    Select(L"买入");
+    Select(L"资金持仓");
+    Select(L"买入");
+    EXPECT_EQ((std::vector<std::string>{"reload", "show", "hide", "refresh", "show"}), buy->events)
+        << "reloaded once, when next shown";
+}
+
+// The same account back after the lock: the panels stay as they were.
+TEST_F(TradeWindowTest, UnlockWithTheSameAccountReloadsNothing)
+{
+    CTradeRootDlg& window = Open(true);
+    Select(L"买入");
+    RecordingPanel* buy = made[kPanelBuy].at(0);
+    window.Lock();
+    buy->events.clear();
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked; }));
+    Select(L"资金持仓");
+    Select(L"买入");
+    EXPECT_EQ((std::vector<std::string>{"show", "hide", "refresh", "show"}), buy->events);
+}
+
+// "登录其他账号" with the real order forms: the sell form shown drops the
+// first account's sellable quantity for the second's (0: it holds nothing),
+// the cached buy form shows the second account's funds when shown again.
+TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
+{
+    ConnectMarketData();
+    LogIn();
+    std::vector<Networking::StockCollectionItem> holdings;
+    client_.GetStocks([&holdings](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
+        holdings = items;
+    });
+    ASSERT_TRUE(PumpUntil([&holdings] { return !holdings.empty(); }));
+    const auto held = std::find_if(holdings.begin(), holdings.end(),
+                                   [](const Networking::StockCollectionItem& item) { return item.availableNumber > 0; });
+    ASSERT_NE(holdings.end(), held);
+    model_.RequestCommodityData(held->collectionCode, CommodityDataKind::Detail, 0, -1);
+    model_.RequestCommodityData(held->collectionCode, CommodityDataKind::OrderBook, 0, -1);
+
+    host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
+                              nullptr, nullptr);
+    window_ = std::make_unique<CTradeRootDlg>(&owner_);
+    ASSERT_NE(nullptr, window_->Create(host_));
+    window_->MoveWindow(0, 0, 1200, 420, TRUE);
+    using BuyPanel = CTradeTradeInPanel<CTradeRootDlg>;
+    using SellPanel = CTradeTradeOutPanel<CTradeRootDlg>;
+    Select(L"买入");
+    auto* buy = dynamic_cast<BuyPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, buy);
+    ASSERT_TRUE(PumpUntil([&] { return !buy->fundsText.empty() && buy->fundsText != L"0.00"; }));
+    Select(L"卖出");
+    auto* sell = dynamic_cast<SellPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, sell);
+    ASSERT_TRUE(PumpUntil([&] { return sell->quantityLimit == held->availableNumber; }));
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+    const std::size_t sent = webService_.Requests().size();
+    owner_.loginResult = 1;
+    owner_.onLoggedIn = [this] { Testing::SignIn(webService_, client_, kOtherAccount); };
+    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+    Press(1194);
+    EXPECT_EQ(kOtherAccountW, ATL::WindowText(window_->accountCombo));
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kStocksPath, sent) && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(0, sell->quantityLimit);
+    EXPECT_EQ(L"0", ATL::WindowText(sell->GetDlgItem(IDC_SELL_LIMIT)));
+
+    Select(L"买入");
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCashPath, sent) && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(L"0.00", buy->fundsText);
+    EXPECT_EQ(L"0.00", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
+    EXPECT_EQ(0, buy->quantityLimit);
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ public:
         });
     }
 
+    // Another account: its funds and purchasable quantity, none of the
+    // previous account's meanwhile.
+    void OnAccountChanged() override
+    {
+        this->tabGrid.holdingsCache.clear();
+        funds = 0;
+        fundsText = L"--";
+        this->DDX_Text(IDC_BUY_FUNDS, fundsText, FALSE);
+        this->quantityLimit = 0;
+        this->WriteQuantityLimit();
+        Base::Reload();
+        RefreshFunds();
+    }
+
     // The purchasable quantity of the funds at the form's price.
     void UpdateMaxQuantity()
     {

@@ -76,6 +76,17 @@ public:
         });
     }
 
+    // Another account: its sellable quantity, 0 until it is known (and for
+    // a code it does not hold); asked at once, whenever the last request was.
+    void OnAccountChanged() override
+    {
+        this->tabGrid.holdingsCache.clear();
+        lastHoldingsRequest = pando::Utility::GetMilliseconds() - kHoldingsReloadLimitMs;
+        SetSellable(0);
+        Base::Reload();
+        RefreshSellable();
+    }
+
     // Hooks of CTradeOrderPanel.
     void ExchangeSideFields(BOOL, bool& ok) { ok = true; }
     void RefreshQuantityLimit() { RefreshSellable(); }

@@ -1,0 +1,237 @@
+// The main window in process beside the stand-in web service (run_with.py
+// starts one per test process), logged in as the login dialog leaves it: the
+// trade window's lock holds against everything but its own unlock (hiding
+// and showing the window, the title bar's toggle, the lock panel's "关闭",
+// the quick order commands), checked at the stand-in's record of the
+// requests; an unlock with the second account shows that account's funds.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "core/AppProfile.h"
+#include "foundation/TextConversion.h"
+#include "networking/CurlTransport.h"
+#include "networking/RestApi.h"
+#include "shell/CMainDlg.h"
+#include "shell/MainWindowRules.h"
+#include "tests/networking/StandinControl.h"
+#include "tests/trade/StandinsPump.h"
+#include "trade/panels/CTradeQueryInStockPanel.h"
+#include "windowlayer/MessageBoxes.h"
+
+namespace {
+
+constexpr char kAccount[] = "13800138000";
+constexpr wchar_t kAccountW[] = L"13800138000";
+constexpr wchar_t kOtherAccountW[] = L"13900139000";
+constexpr wchar_t kOtherPasswordW[] = L"654321";
+constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
+constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
+constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr int kLockButton = 1197;
+constexpr int kLockPasswordBox = 1126;
+
+std::string NewTempFolder()
+{
+    char base[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, base);
+    const std::string folder = std::string(base) + "ostrane-lock-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                               std::to_string(::GetTickCount()) + "\\";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool Shown(HWND window)
+{
+    return window && (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+class MainWindowLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!web_.Running())
+            GTEST_SKIP() << "needs the stand-in web service (run_with.py --webservice)";
+        web_.Reset();
+        profile_ = std::make_unique<Utils::CAppProfile>(NewTempFolder());
+        api_ = std::make_unique<Networking::RestApi>(web_.BaseUrl(), std::make_unique<Networking::CurlTransport>());
+        api_->SetLogWriter([](const std::string&) {});
+        pump_ = std::make_unique<Views::Trade::Testing::StandinsPump>(*api_, [] { CMainDlg::PollQuoteConnection(); });
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        delete CMainDlg::Model::Instance();
+        Shell::TakePostedQuitCode();
+    }
+
+    // The main window after the start-up login of the demo account, with
+    // the funds panel's first requests answered.
+    void Start()
+    {
+        window_ = std::make_unique<CMainDlg>();
+        window_->configPath = "no-such-config.ini";
+        ASSERT_TRUE(window_->Create(nullptr));
+        ASSERT_TRUE(window_->tradeWindowShown);
+        ASSERT_TRUE(PumpUntil([this] {
+            return SentSince(0, kCashPath) && SentSince(0, kStocksPath) && api_->pendingRequests.empty();
+        }));
+    }
+
+    // What the login dialog leaves: the session in the model, the account
+    // typed with the controller part.
+    std::optional<INT_PTR> RunModal(const ATL::ModalRunRequest& request)
+    {
+        modalRuns.push_back(request.templateId);
+        if (request.templateId != IDD_LOGIN)
+            return INT_PTR{2};
+        const Json::Value session = web_.Session(kAccount);
+        CMainDlg::Model* model = CMainDlg::Model::Instance();
+        model->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+        model->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+        model->loginAccount = kAccountW;
+        window_->SetLoginAccount(kAccountW);
+        api_->kanpeki = true;
+        return INT_PTR{1};
+    }
+
+    bool PumpUntil(const std::function<bool()>& done) { return pump_->PumpUntil(done); }
+
+    std::vector<Json::Value> RequestsSince(std::size_t first)
+    {
+        const Json::Value all = web_.Requests();
+        std::vector<Json::Value> requests;
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(first); i < all.size(); ++i)
+            requests.push_back(all[i]);
+        return requests;
+    }
+
+    bool SentSince(std::size_t first, const std::string& path)
+    {
+        for (const Json::Value& request : RequestsSince(first)) {
+            if (request["path"].asString() == path)
+                return true;
+        }
+        return false;
+    }
+
+    Views::Trade::CTradeRootDlg& Trade() { return window_->tradeDialog; }
+
+    Views::Trade::CTradeQueryInStockPanel& FundsPanel()
+    {
+        return *dynamic_cast<Views::Trade::CTradeQueryInStockPanel*>(Trade().GetPanel(Views::Trade::kPanelFundsHoldings));
+    }
+
+    std::wstring Balance()
+    {
+        ATL::CComVariant value = FundsPanel().fundsGrid.GetCellValue(0, 1);
+        return value.vt == VT_BSTR && value.bstrVal ? value.bstrVal : L"";
+    }
+
+    void Lock()
+    {
+        Trade().SendMessage(WM_COMMAND, MAKEWPARAM(kLockButton, BN_CLICKED), 0);
+        ASSERT_TRUE(Trade().IsLocked());
+    }
+
+    // Every way of bringing the locked window back short of its unlock.
+    void HideAndShowWhileLocked()
+    {
+        window_->ShowTradeWindow(false);
+        EXPECT_FALSE(window_->tradeWindowShown);
+        window_->ShowTradeWindow(true);
+        window_->ToggleTradeWindow();
+        window_->ToggleTradeWindow();
+        Trade().lockPanel.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(window_->tradeWindowShown) << "关闭 hides the window";
+        window_->QuickBuy(0);
+        EXPECT_TRUE(window_->tradeWindowShown) << "a quick order brings up the lock";
+        window_->ToggleTradeWindow();
+        window_->QuickSell(0);
+    }
+
+    Networking::Testing::StandinControl web_;
+    std::unique_ptr<Utils::CAppProfile> profile_;
+    std::unique_ptr<Networking::RestApi> api_;
+    std::unique_ptr<Views::Trade::Testing::StandinsPump> pump_;
+    std::unique_ptr<CMainDlg> window_;
+    std::vector<UINT> modalRuns;
+    std::vector<ATL::MessageBoxRequest> boxes;
+    ATL::ScopedModalRunHandler runs_{[this](const ATL::ModalRunRequest& request) { return RunModal(request); }};
+    ATL::ScopedMessageBoxHandler boxes_{[this](const ATL::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return IDOK;
+    }};
+};
+
+TEST_F(MainWindowLockTest, WhileLockedShowingTheTradeWindowOrAQuickOrderSendsNothingWithAToken)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Lock());
+    const std::size_t sent = web_.Requests().size();
+    const std::size_t runs = modalRuns.size();
+    boxes.clear();
+
+    HideAndShowWhileLocked();
+
+    EXPECT_TRUE(window_->tradeWindowShown);
+    EXPECT_TRUE(Shown(Trade().m_hWnd));
+    EXPECT_TRUE(Shown(Trade().lockPanel.m_hWnd));
+    EXPECT_FALSE(Shown(Trade().tree));
+    EXPECT_FALSE(Shown(FundsPanel().m_hWnd));
+    EXPECT_TRUE(Trade().IsLocked());
+    EXPECT_EQ(runs, modalRuns.size()) << "no login dialog";
+    EXPECT_TRUE(boxes.empty()) << "no text: the lock panel says it all";
+    EXPECT_TRUE(api_->oauthToken.empty());
+    EXPECT_TRUE(api_->refreshToken.empty());
+    // Whatever went out has been answered, so the stand-in recorded it.
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+    for (const Json::Value& request : RequestsSince(sent))
+        EXPECT_FALSE(request["form"].isMember("oauthToken")) << request["path"].asString();
+}
+
+TEST_F(MainWindowLockTest, UnlockWithTheSecondAccountShowsItsFunds)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(PumpUntil([this] { return FundsPanel().fundsGrid.grid.GetRowCount() == 1; }));
+    const std::wstring firstBalance = Balance();
+    ASSERT_NE(L"0.00", firstBalance) << "the demo account has money";
+    ASSERT_NO_FATAL_FAILURE(Lock());
+    HideAndShowWhileLocked();
+    const std::size_t sent = web_.Requests().size();
+
+    ::SetWindowTextW(Trade().lockPanel.accountCombo, kOtherAccountW);
+    ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, kOtherPasswordW);
+    Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked(); }));
+    const std::string token = pando::Utility::WideToUtf8(api_->oauthToken);
+    ASSERT_FALSE(token.empty());
+    auto askedWithTheNewSession = [&](const std::string& path) {
+        for (const Json::Value& request : RequestsSince(sent)) {
+            if (request["path"].asString() == path && request["form"]["oauthToken"].asString() == token)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return askedWithTheNewSession(kCashPath) && askedWithTheNewSession(kStocksPath) &&
+               api_->pendingRequests.empty();
+    }));
+    EXPECT_EQ(L"0.00", Balance()) << "the second account has no money";
+    EXPECT_EQ(kOtherAccountW, ATL::WindowText(Trade().accountCombo));
+    EXPECT_TRUE(Shown(FundsPanel().m_hWnd));
+    const std::vector<Json::Value> requests = RequestsSince(sent);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(kLoginPath, requests[0]["path"].asString());
+}
+
+}  // namespace
