@@ -12,18 +12,20 @@ namespace Networking {
 namespace {
 
 // The login reply writes the session before its sender is asked, so a
-// login that its dialog gave up on still takes effect. The login may be of
-// another account: a field the reply leaves out is not the previous
-// account's any more, it is unknown.
+// login that its dialog gave up on still takes effect.
 void StoreLogin(RestApi& client, const LoginReply& reply)
 {
     client.kanpeki = reply.kanpeki;
     client.oauthToken = reply.oauthToken;
     client.refreshToken = reply.refreshToken;
-    client.bussinessAccount = reply.bussinessAccount.value_or(std::wstring());
-    client.mobilePhone = reply.mobilePhone.value_or(std::wstring());
-    client.realName = reply.realName.value_or(std::wstring());
-    client.needRisk = reply.needRisk.value_or(false);
+    if (reply.bussinessAccount)
+        client.bussinessAccount = *reply.bussinessAccount;
+    if (reply.mobilePhone)
+        client.mobilePhone = *reply.mobilePhone;
+    if (reply.realName)
+        client.realName = *reply.realName;
+    if (reply.needRisk)
+        client.needRisk = *reply.needRisk;
 }
 
 void StoreRegistration(RestApi& client, const TextPair& tokens)

@@ -378,8 +378,7 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
-    const Networking::RestApi* api = Networking::RestApi::Instance();
-    SetComboText(api ? AccountComboText(api->bussinessAccount, api->realName, account) : account);
+    SetComboText(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel && panel.get() != currentPanel)
             reloadWhenShown_.insert(id);

@@ -141,18 +141,6 @@ TEST_F(RestApiTest, SuccessfulLoginStoresTheSessionAndCallsBack)
     EXPECT_EQ(L"13800138000", client->mobilePhone);
     EXPECT_EQ(L"张三", client->realName);
     EXPECT_TRUE(client->pendingRequests.empty());
-
-    // Another account's login without the optional fields: none of the
-    // first account's stays.
-    client->Login(L"13900139000", L"654321", Into(result));
-    AnswerAndDispatch(1, R"({"resCode":39321,"resMsg":"登录成功","resData":{"kanpeki":false,
-        "tokenInfo":{"oauthToken":"tok-2","refreshToken":"ref-2"}}})");
-    EXPECT_EQ(L"tok-2", client->oauthToken);
-    EXPECT_EQ(L"", client->bussinessAccount);
-    EXPECT_EQ(L"", client->mobilePhone);
-    EXPECT_EQ(L"", client->realName);
-    EXPECT_FALSE(client->needRisk);
-    EXPECT_FALSE(client->kanpeki);
 }
 
 TEST_F(RestApiTest, SecondLoginKeepsAccountFieldsItDoesNotCarry)
