@@ -9,6 +9,11 @@ outside with real input:
 - "锁定" hides the tree, the caption row and the panel and shows the lock
   panel (screenshot); the login password unlocks it with a login request
   that carries no session, and the same panel comes back (screenshot);
+- locked, the lock panel's "关闭" hides the trade window and the title bar's
+  "交易" brings it back with its lock panel only: no login dialog, and no
+  request with a session goes out; an unlock with the second account shows
+  that account's funds (none) and names it in the account combo
+  (screenshots);
 - "多账号" then "注销当前账号" says "quit" to the quote server and ends the
   program with code 1.
 
@@ -29,7 +34,11 @@ CASH = "/api/common/v1/account/cash.html"
 STOCKS = "/api/common/v1/account/stocks.html"
 LOGIN = "/api/open/v1/user/login.html"
 IDC_TREE, IDC_LOCK, IDC_ACCOUNTS = 1151, 1197, 1194
+IDC_ACCOUNT_COMBO = 1125
 IDC_LOCK_PASSWORD = 1126
+IDC_TITLEBAR_TRADE = 1006
+OTHER_ACCOUNT, OTHER_PASSWORD = "13900139000", "654321"
+LOGIN_TITLE = "登录"
 
 
 def requests(run):
@@ -104,6 +113,66 @@ def scenario_funds_lock_unlock(bench, app):
         run.close()
 
 
+def login_dialog_open(bench):
+    return any(w["text"] == LOGIN_TITLE and w["visible"] for w in bench.tree(LOGIN_TITLE))
+
+
+def trade_shown(bench):
+    tree, trade = trade_parts(bench)
+    return trade["visible"]
+
+
+def scenario_lock_holds_then_other_account(bench, app):
+    run = Run(bench, app)
+    try:
+        log_in(bench, wait_login(bench))
+        assert wait_until(lambda: CASH in paths(run) and STOCKS in paths(run), 20), paths(run)
+        first_token = next(r["form"]["oauthToken"] for r in requests(run) if r["path"] == CASH)
+        time.sleep(1.0)
+        tree, trade = trade_parts(bench)
+        bench.mouse_click(*Bench.centre(find(children(tree, trade), id=IDC_LOCK)))
+        assert wait_until(lambda: not tree_shown(bench), 10), "the tree stays"
+        before = len(requests(run))
+
+        tree, trade = trade_parts(bench)
+        bench.mouse_click(*Bench.centre(find(children(tree, lock_panel(tree, trade)), id=2)))
+        assert wait_until(lambda: not trade_shown(bench), 10), "关闭 leaves the trade window shown"
+        tree, main, title, tool, trade, status = main_window_parts(bench)
+        bench.mouse_click(*Bench.centre(find(children(tree, title), id=IDC_TITLEBAR_TRADE)))
+        assert wait_until(lambda: trade_shown(bench), 10), "交易 does not show the trade window"
+        time.sleep(2.0)  # time for a refresh to go out, were there one
+        assert not login_dialog_open(bench), "a login dialog"
+        tree, trade = trade_parts(bench)
+        panel = lock_panel(tree, trade)
+        assert panel["visible"] and not tree_shown(bench), "not the lock panel alone"
+        bench.screenshot(trade["rect"], "trade-locked-shown-again.png")
+        with_session = [r for r in requests(run)[before:] if "oauthToken" in r["form"]]
+        assert not with_session, with_session
+
+        before = len(requests(run))
+        combo = find(children(tree, panel), id=IDC_ACCOUNT_COMBO)
+        edit = next((w for w in children(tree, combo) if w["class"] == "Edit"), combo)
+        replace_text(bench, edit, OTHER_ACCOUNT)
+        replace_text(bench, find(children(tree, panel), id=IDC_LOCK_PASSWORD), OTHER_PASSWORD)
+        bench.mouse_click(*Bench.centre(find(children(tree, panel), id=1)))
+        assert wait_until(lambda: tree_shown(bench), 20), "still locked"
+
+        def asked_with_other_session():
+            tokens = {r["form"].get("oauthToken") for r in requests(run)[before:] if r["path"] in (CASH, STOCKS)}
+            return tokens and first_token not in tokens and None not in tokens
+        assert wait_until(asked_with_other_session, 20), requests(run)[before:]
+        after = requests(run)[before:]
+        assert after[0]["path"] == LOGIN and after[0]["form"]["userName"] == OTHER_ACCOUNT, after[0]
+        time.sleep(2.0)  # the replies and the grids' paint
+        tree, trade = trade_parts(bench)
+        assert find(children(tree, trade), id=IDC_ACCOUNT_COMBO)["text"] == OTHER_ACCOUNT
+        bench.mouse_move(trade["rect"][0] + 5, trade["rect"][3] - 5)
+        time.sleep(0.5)
+        bench.screenshot(trade["rect"], "trade-other-account.png")
+    finally:
+        run.close()
+
+
 def scenario_logout(bench, app):
     run = Run(bench, app)
     try:
@@ -120,7 +189,7 @@ def scenario_logout(bench, app):
 
 
 def main():
-    return run_main("app", [scenario_funds_lock_unlock, scenario_logout])
+    return run_main("app", [scenario_funds_lock_unlock, scenario_lock_holds_then_other_account, scenario_logout])
 
 
 if __name__ == "__main__":
