@@ -34,6 +34,11 @@
 #include "tests/trade/StandinsPump.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
+#include "trade/panels/AccountPanelIds.h"
+#include "trade/panels/CTradeCreditToMallPanel.h"
+#include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+#include "trade/panels/CTradePurchaseApplyPanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
 #include "trade/panels/CTradeTradeInPanel.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
@@ -252,6 +257,29 @@ protected:
         for (const Json::Value& request : webService_.Requests())
             paths.push_back(request["path"].asString());
         return paths;
+    }
+
+    // The window with every panel the program has (no recording ones).
+    CTradeRootDlg& OpenWithTheProgramsPanels()
+    {
+        window_.reset();
+        if (host_)
+            ::DestroyWindow(host_);
+        host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
+                                  nullptr, nullptr);
+        window_ = std::make_unique<CTradeRootDlg>(&owner_);
+        EXPECT_NE(nullptr, window_->Create(host_));
+        window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        return *window_;
+    }
+
+    // "登录其他账号" succeeds with the stand-in's second account.
+    void LogInWithTheOtherAccount()
+    {
+        owner_.loginResult = 1;
+        owner_.onLoggedIn = [this] { Testing::SignIn(webService_, client_, kOtherAccount); };
+        ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+        Press(1194);
     }
 
     CTradeQueryInStockPanel& FundsPanel()
@@ -849,11 +877,7 @@ TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
     model_.RequestCommodityData(held->collectionCode, CommodityDataKind::Detail, 0, -1);
     model_.RequestCommodityData(held->collectionCode, CommodityDataKind::OrderBook, 0, -1);
 
-    host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
-                              nullptr, nullptr);
-    window_ = std::make_unique<CTradeRootDlg>(&owner_);
-    ASSERT_NE(nullptr, window_->Create(host_));
-    window_->MoveWindow(0, 0, 1200, 420, TRUE);
+    OpenWithTheProgramsPanels();
     using BuyPanel = CTradeTradeInPanel<CTradeRootDlg>;
     using SellPanel = CTradeTradeOutPanel<CTradeRootDlg>;
     Select(L"买入");
@@ -867,10 +891,7 @@ TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
 
     const std::size_t sent = webService_.Requests().size();
-    owner_.loginResult = 1;
-    owner_.onLoggedIn = [this] { Testing::SignIn(webService_, client_, kOtherAccount); };
-    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
-    Press(1194);
+    LogInWithTheOtherAccount();
     EXPECT_EQ(kOtherAccountW, ATL::WindowText(window_->accountCombo));
     ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kStocksPath, sent) && client_.pendingRequests.empty(); }));
     EXPECT_EQ(0, sell->quantityLimit);
@@ -881,6 +902,72 @@ TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
     EXPECT_EQ(L"0.00", buy->fundsText);
     EXPECT_EQ(L"0.00", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
     EXPECT_EQ(0, buy->quantityLimit);
+}
+
+// The panels whose own reload would leave an account's figures: shown when
+// the session passes to the second account, each shows that account's.
+TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigures)
+{
+    struct Case {
+        const wchar_t* item;
+        TradePanelId id;
+        // What the panel shows of the account.
+        std::function<std::wstring(CTradePanelBase&)> figure;
+        // What the user did before (may be nothing).
+        std::function<void(CTradePanelBase&)> act;
+        std::wstring secondAccounts;
+        // Whether the panel asks the web service again.
+        bool asks;
+    };
+    auto textOf = [](int id) {
+        return [id](CTradePanelBase& panel) {
+            HWND window = dynamic_cast<ATL::CWindow&>(panel).m_hWnd;
+            return ATL::WindowText(::GetDlgItem(window, id));
+        };
+    };
+    const Case cases[] = {
+        {L"积分转商城", kPanelPointsToMall, textOf(IDC_POINTS_AVAILABLE), nullptr, L"0.00", true},
+        {L"预购申请", kPanelPurchaseApply, textOf(IDC_PURCHASE_FUNDS), nullptr, L"0.00", true},
+        {L"更换银行卡", kPanelBankCard, textOf(IDC_BANK_CARD_NUMBER), nullptr, L"", true},
+        {L"提货申请", kPanelDelivery,
+         [](CTradePanelBase& panel) {
+             return std::to_wstring(dynamic_cast<CTradeDeliveryPanel&>(panel).grid.grid.GetRowCount());
+         },
+         [](CTradePanelBase& panel) {
+             dynamic_cast<CTradeDeliveryPanel&>(panel).SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DELIVERY_QUERY, BN_CLICKED), 0);
+         },
+         L"0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "panel " << c.id);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        Select(c.item);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        CTradePanelBase& panel = *window_->currentPanel;
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        if (c.act) {
+            c.act(panel);
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        }
+        const std::wstring first = c.figure(panel);
+        ASSERT_NE(c.secondAccounts, first) << "the demo account's figure differs";
+
+        const std::size_t sent = webService_.Requests().size();
+        LogInWithTheOtherAccount();
+        if (c.asks) {
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const Json::Value& request : RequestsFrom(sent)) {
+                    if (request["form"]["oauthToken"].asString() == pando::Utility::WideToUtf8(client_.oauthToken))
+                        return client_.pendingRequests.empty();
+                }
+                return false;
+            })) << "nothing asked with the new session";
+        }
+        EXPECT_EQ(c.secondAccounts, c.figure(panel));
+        owner_.events.clear();
+    }
 }
 
 }  // namespace

@@ -125,4 +125,12 @@ void CTradeCreditToMallPanel::Refuse(const wchar_t* message, int focusId)
     ::SetFocus(GetDlgItem(focusId));
 }
 
+void CTradeCreditToMallPanel::OnAccountChanged()
+{
+    availablePoints = 0.0;
+    ::SetDlgItemTextW(m_hWnd, IDC_POINTS_AVAILABLE, L"");
+    requestLimit_ = PointsRequestLimit(pando::Utility::GetMilliseconds());
+    RequestPoints();
+}
+
 }  // namespace Views::Trade

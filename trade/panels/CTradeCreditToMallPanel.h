@@ -51,6 +51,8 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks for the points when 5 s have passed since the last time.
     void Show(int showCommand) override;
+    // Another account: its points, asked at once; none shown meanwhile.
+    void OnAccountChanged() override;
 
     void RequestPoints();
     void OnPointsResult(int code, const std::wstring& message, double availableAmount, double totalAmount,

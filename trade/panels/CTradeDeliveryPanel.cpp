@@ -143,6 +143,16 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
         RequestHoldings();
 }
 
+void CTradeDeliveryPanel::OnAccountChanged()
+{
+    grid.grid.DeleteAllRows();
+    grid.UpdateLayout();
+    holdingsText.Empty();
+    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, L"");
+    if (!ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)).empty())
+        RequestHoldings();
+}
+
 void CTradeDeliveryPanel::RequestHoldings()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();

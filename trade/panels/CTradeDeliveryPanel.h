@@ -65,6 +65,9 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     // Showing and the refresh button leave the form and the query as they are.
+    // Another account: the applications listed go, and the holding of the
+    // code typed is asked again.
+    void OnAccountChanged() override;
 
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,

@@ -75,6 +75,21 @@ void CTradeModifyBankCardPanel::Show(int showCommand)
     if (showCommand != SW_SHOW) {
         return;
     }
+    RequestBanksAndCard();
+}
+
+void CTradeModifyBankCardPanel::OnAccountChanged()
+{
+    branch.Empty();
+    cardNumber.Empty();
+    DoDataExchange(FALSE);
+    if ((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0) {
+        RequestBanksAndCard();
+    }
+}
+
+void CTradeModifyBankCardPanel::RequestBanksAndCard()
+{
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (api == nullptr) {
         return;

@@ -52,7 +52,11 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Becoming visible reloads the banks and the account's card.
     void Show(int showCommand) override;
+    // Another account: none of the previous account's card stays; shown,
+    // the panel asks for the new account's at once.
+    void OnAccountChanged() override;
 
+    void RequestBanksAndCard();
     void OnBankListResult(int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks);
     void OnUserInfoResult(int code, const Networking::AccountInfo& account);
     void OnSubmitResult(int code, const std::wstring& message);

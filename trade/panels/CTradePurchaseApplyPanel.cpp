@@ -86,6 +86,14 @@ void CTradePurchaseApplyPanel::Refresh()
     RequestFunds();
 }
 
+void CTradePurchaseApplyPanel::OnAccountChanged()
+{
+    funds = 0;
+    ::SetDlgItemTextW(m_hWnd, IDC_PURCHASE_FUNDS, L"");
+    lastFundsRequest = pando::Utility::GetMilliseconds() - kFundsInterval;
+    Refresh();
+}
+
 void CTradePurchaseApplyPanel::RequestFunds()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();

@@ -60,6 +60,8 @@ public:
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     // Asks for the list of goods and (at most every 5 s) the funds.
     void Refresh() override;
+    // Another account: the list and its funds, asked at once.
+    void OnAccountChanged() override;
 
     // ---- CGridCtrl::CListener
     void OnDblClick(CGridCtrl* source, int id, int row) override;
