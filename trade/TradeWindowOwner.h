@@ -15,7 +15,8 @@ public:
     virtual ~TradeWindowOwner() = default;
 
     // Shows the trade window (after a login check, with the session copied
-    // into the web service client and the panel refreshed) or hides it.
+    // into the web service client and the panel refreshed; a locked one
+    // only with its lock panel) or hides it.
     virtual void ShowTradeWindow(bool show) = 0;
     // Closes the main window: the message loop ends with the exit code.
     virtual void CloseDialog(int exitCode) = 0;
