@@ -155,6 +155,8 @@ void CommodityPages::ShowText()
 {
     mode = kPageText;
     parts_.SelectPageButton(kPageText);
+    // The indicators went with the chart views: no button stays lit.
+    parts_.ClearIndicatorHighlights();
     RemoveViews();
     auto* view = new VirtualViews::CTextVirtualView();
     view->SetText(model_.currentCommodity.text);
@@ -163,6 +165,8 @@ void CommodityPages::ShowText()
     parts_.FocusChart();
     container_.cursorEnabled = false;
     container_.crosshairShown = false;
+    // The bar axis of the chart shown before (dates, period) goes too.
+    container_.ResetViews();
     ShowDetailPane(false);
 }
 
@@ -175,6 +179,7 @@ void CommodityPages::RemoveViews()
     Clear();
     indicatorViews.clear();
     selectedIndicator = 0;
+    overlayIndicator = 0;
     container_.RemoveAllViews();
 }
 
@@ -311,6 +316,9 @@ void CommodityPages::OnChartTimer(unsigned timerId)
         return;
     StartNewDayIfDateChanged();
     model_.currentCommodity.FillMissingBars();
+    // The padded bars reach the indicators before any view shows them, or
+    // the lines would fall to the baseline at the new bars.
+    RecalculateAll();
     if (kLineView || volumeView)
         container_.RefreshViews();
     const int64_t now = pando::Utility::GetMilliseconds();
@@ -510,6 +518,22 @@ bool CommodityPages::GetPeriodText(std::wstring& text, uint64_t& periodSeconds)
     default:
         return false;
     }
+}
+
+int CommodityPages::LegendBarAt(int x, int containerBar)
+{
+    if (mode != kPageTimeShare || !timeShareView)
+        return containerBar;
+    const int newest = NewestLegendBar(0);
+    const int minute = timeShareView->Axis().MinuteSlotAt(x);
+    return minute < 0 || minute > newest ? newest : minute;
+}
+
+int CommodityPages::NewestLegendBar(int totalBars)
+{
+    if (mode != kPageTimeShare)
+        return totalBars - 1;
+    return static_cast<int>(model_.currentCommodity.bars.size()) - 1;
 }
 
 void CommodityPages::SwitchToOtherChart()
