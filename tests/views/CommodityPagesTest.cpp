@@ -277,6 +277,15 @@ TEST_F(CommodityPagesTest, TimeShareLegendsShowTheMinuteOfTheirSlots)
     pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
     const std::pair<Texts, Texts> shown{band->legendTexts, overlay->legendTexts};
     EXPECT_EQ(shown, legendsOf(60));
+
+    // Quiet until 10:45: the minute timer pads the minutes since, and the
+    // legends show the newest of them.
+    legendsOf(30);
+    model.serverClock.Synchronise(kMonday + 38700);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_GT(data.bars.size(), 70u);
+    const std::pair<Texts, Texts> padded{band->legendTexts, overlay->legendTexts};
+    EXPECT_EQ(padded, legendsOf(static_cast<int>(data.bars.size()) - 1));
 }
 
 // ---- layout

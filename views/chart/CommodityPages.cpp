@@ -319,7 +319,8 @@ void CommodityPages::OnChartTimer(unsigned timerId)
     // The padded bars reach the indicators before any view shows them, or
     // the lines would fall to the baseline at the new bars.
     RecalculateAll();
-    if (kLineView || volumeView)
+    // With the crosshair off the legends move on to the newest bar.
+    if (kLineView || volumeView || (timeShareView && Size() > 0))
         container_.RefreshViews();
     const int64_t now = pando::Utility::GetMilliseconds();
     if (timeShareView && now - lastTimeShareRepaint >= kMinuteTimerMs) {
