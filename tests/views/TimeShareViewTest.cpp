@@ -110,6 +110,17 @@ TEST(TimeShareAxis, LabelsEveryHalfHourAndStopAfterTheLast)
     EXPECT_EQ(single.Labels().size(), 2u);
 }
 
+// One slot per session minute across the plot: 300 minutes of 850 / 300
+// pixels from x 90, as the indicator lines of the page are drawn.
+TEST(TimeShareAxis, MinuteSlotsFromThePlotsLeftEdge)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const std::vector<std::pair<int, int>> cases = {{89, -1}, {90, 0},    {92, 0},    {93, 1},   {176, 30},
+                                                    {431, 120}, {939, 299}, {941, -1}, {2000, -1}};
+    for (const auto& [x, minute] : cases)
+        EXPECT_EQ(axis.MinuteSlotAt(x), minute) << x;
+}
+
 TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
 {
     std::vector<Core::MinutePoint> model = {Minute(34200, 10.1), Minute(34260, 10.2)};
