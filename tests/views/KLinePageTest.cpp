@@ -302,6 +302,27 @@ TEST_P(PaddedMinutesTest, IndicatorsAfterAPaddedMinuteEqualAWholeCalculation)
     EXPECT_EQ(view->maxCount, static_cast<int>(data.bars.size()));
 }
 
+// After the close at the daily period: the timer pads the day without a
+// trade, and KDJ there is that of a whole calculation.
+TEST_F(KLinePageTest, ADayPaddedAfterTheCloseReachesTheIndicators)
+{
+    OpenOnTheDailyPage(30);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Kdj)), 1);
+    auto* shown = pages.ProviderOf(pages.IndicatorViews().front());
+    const size_t before = model.currentCommodity.bars.size();
+    model.serverClock.Synchronise(kMonday + 59400);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_EQ(model.currentCommodity.bars.size(), before + 1);
+    auto whole = Views::VirtualViews::DataProviders::CreateIndicatorProvider(Views::IndicatorKind::Kdj, model);
+    whole->Calculate();
+    for (int line = 0; line < 3; ++line) {
+        const int newest = whole->GetCount(line) - 1;
+        ASSERT_EQ(shown->GetCount(line), newest + 1);
+        EXPECT_EQ(shown->GetValue(line, newest), whole->GetValue(line, newest)) << "line " << line;
+        EXPECT_NE(shown->GetValue(line, newest), 0.0) << "line " << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Indicators, PaddedMinutesTest,
                          ::testing::Values(Views::IndicatorKind::Macd, Views::IndicatorKind::Kdj,
                                            Views::IndicatorKind::Rsi, Views::IndicatorKind::ArBr,
