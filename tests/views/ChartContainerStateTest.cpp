@@ -56,6 +56,33 @@ TEST_F(ChartContainerStateTest, ResetShowsTheNewestBarInTheRightmostSlot)
     EXPECT_EQ(container.firstBar, 0);
 }
 
+// A reset (another commodity, a new day) after zooming takes the bar width
+// afresh; the newest bar still lands in the rightmost slot of that width.
+TEST_F(ChartContainerStateTest, AResetAfterZoomingShowsTheNewestBarAtTheRightEdge)
+{
+    const struct {
+        const char* name;
+        std::vector<UINT> keys;
+        int bars;
+        int firstBar;
+    } cases[] = {{"zoomed out twice", {VK_DOWN, VK_DOWN}, 300, 215},
+                 {"zoomed out to the floor", std::vector<UINT>(40, VK_DOWN), 300, 215},
+                 {"zoomed in twice", {VK_UP, VK_UP}, 300, 215},
+                 {"zoomed out, fewer bars than slots", {VK_DOWN}, 50, 0}};
+    for (const auto& c : cases) {
+        BandView* view = Load(1000, 600, c.bars);
+        for (UINT key : c.keys)
+            container.OnKeyDown(key);
+        container.ResetViews();
+        EXPECT_FLOAT_EQ(container.barWidth, 11.0f) << c.name;
+        EXPECT_EQ(container.visibleBars, 85) << c.name;
+        EXPECT_EQ(container.firstBar, c.firstBar) << c.name;
+        EXPECT_EQ(view->firstBar, c.firstBar) << c.name;
+        EXPECT_EQ(container.ClampedBarAt(939), c.bars - 1) << c.name;
+        container.RemoveAllViews();
+    }
+}
+
 TEST_F(ChartContainerStateTest, UpZoomsInToATenthOfTheWidthAndDownHalvesToTheFloor)
 {
     Load(1000, 600, 200);

@@ -12,6 +12,8 @@
 
 #include "core/MarketDataModel.h"
 #include "foundation/TextConversion.h"
+#include "views/CClientRootDlg.h"
+#include "views/QuotesBoardOwner.h"
 #include "views/chart/CCommidityRootDlg.h"
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
@@ -213,8 +215,10 @@ TEST_F(ChartPanelsTest, TickListPagesAndOlderTicks)
     TakeLines();
 
     // Wheel up to the top: the request for the page before sequence 1001.
-    while (pane.ScrollPosition() > 0)
+    // Each turn scrolls at least a row; more turns than rows is a fault.
+    for (int turn = 0; turn <= 200 && pane.ScrollPosition() > 0; ++turn)
         Wheel(120);
+    ASSERT_EQ(pane.ScrollPosition(), 0);
     const int start = 1001 - cells;
     const int count = cells;
     EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 3 " + std::to_string(start) + " " + std::to_string(count)}));
@@ -310,30 +314,48 @@ TEST_F(ChartPanelsTest, QuickDialogsRunWithThePointerHeld)
                              "buy 64.10-78.20 at 71.70"}));
 }
 
-// Start modes 100 and 101 of the board: the time-share page, then the
-// dialog with no price.
+// The quotes board's side of the main window, handing out this chart window.
+class ChartWindowOwner : public Views::QuotesBoardOwner {
+public:
+    explicit ChartWindowOwner(Views::CCommidityRootDlg* chart) : chart_(chart) {}
+    unsigned PageCount() override { return 1; }
+    void PopAndDeleteTopPage() override {}
+    void PushPage(Utils::WindowStackWnd*) override {}
+    Views::ChartWindowPage* CreateChartWindow(HWND) override { return chart_; }
+    void EnableCommodityButtons(bool) override {}
+    void EnableBackButton() override {}
+    void OnQuotesBoardGone(Views::CClientRootDlg*) override {}
+
+private:
+    Views::CCommidityRootDlg* chart_;
+};
+
+// Start modes 100 and 101 of the board: the board opens the commodity in
+// the chart window on the time-share page, then the dialog with no price.
 TEST_F(ChartPanelsTest, StartModesOpenTheTimeSharePageThenTheDialog)
 {
     Strings seen;
     ATL::ScopedModalRunHandler handler([&](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
         const bool buy = request.templateId == IDD_QUICK_BUY;
         const double price = buy ? chart->quickBuyDialog->price : chart->quickSellDialog->price;
-        seen.push_back((buy ? "buy " : "sell ") + RecordingQuickOrders::Text(price) +
-                       (chart->TimeShareView() ? " over the time-share page" : ""));
+        const std::wstring code = buy ? chart->quickBuyDialog->code : chart->quickSellDialog->code;
+        seen.push_back((buy ? "buy " : "sell ") + pando::Utility::WideToUtf8(code) + " " +
+                       RecordingQuickOrders::Text(price) + (chart->TimeShareView() ? " over the time-share page" : ""));
         return IDCANCEL;
     });
+    ChartWindowOwner owner(chart);
+    Views::CClientRootDlg board(&owner, &model);
     Core::CommodityInfo info;
     info.code = L"200003";
-    for (int mode : {100, 101}) {
-        Views::ChartWindowPage& page = *chart;
-        page.RecordPage(0);
-        page.SwitchMode(0);
-        if (mode == 100)
-            page.OpenQuickBuy(info, 0);
-        else
-            page.OpenQuickSell(info, 0);
+    info.name = L"青花瓷瓶";
+    for (int mode : {Views::CClientRootDlg::kQuickBuy, Views::CClientRootDlg::kQuickSell}) {
+        board.startMode = mode;
+        board.OpenCommodity(info);
+        EXPECT_EQ(board.startMode, Views::CClientRootDlg::kTimeShare);
+        EXPECT_EQ(chart->mode, Views::kPageTimeShare);
     }
-    EXPECT_EQ(seen, (Strings{"buy 0.00 over the time-share page", "sell 0.00 over the time-share page"}));
+    EXPECT_EQ(seen, (Strings{"buy 200003 0.00 over the time-share page", "sell 200003 0.00 over the time-share page"}));
+    EXPECT_EQ(chart->PageHistory(), std::vector<int>{Views::kPageTimeShare});
 }
 
 // The page stack lets go of the chart window while its dialog runs: the

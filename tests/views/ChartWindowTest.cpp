@@ -69,15 +69,86 @@ TEST_F(ChartWindowTest, PartsTakeTheirRectangles)
     EXPECT_EQ(container.right, 1040);
     EXPECT_EQ(container.bottom, 770);
     EXPECT_EQ(ChildRect(chart->m_hWnd, chart->infoPanel.m_hWnd).left, 1040);
-    EXPECT_FALSE(::IsWindowVisible(chart->detailPane.m_hWnd) && ::IsWindowVisible(chart->m_hWnd));
     const RECT button = ChildRect(chart->m_hWnd, chart->pageButtons[2].m_hWnd);
     EXPECT_EQ(button.top, 240);
     EXPECT_EQ(button.right - button.left, 40);
 
+    // Shown, the window has its chart up and the detail pane hidden until
+    // a page of the pane is asked for.
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(::IsWindowVisible(chart->chartContainer.m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(chart->detailPane.m_hWnd));
+
     chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_TICKS, BN_CLICKED), 0);
+    EXPECT_TRUE(::IsWindowVisible(chart->detailPane.m_hWnd));
     const RECT pane = ChildRect(chart->m_hWnd, chart->detailPane.m_hWnd);
     EXPECT_EQ(pane.top, 320);
     EXPECT_EQ(ChildRect(chart->m_hWnd, chart->chartContainer.m_hWnd).bottom, 290);
+}
+
+// "成交明细" on the K-line page shrinks the chart: all of it is painted
+// again at the new scale (the window system keeps the old picture of what
+// stays inside a shrunk window), with its views laid out for the new height.
+TEST_F(ChartWindowTest, TheChartIsRepaintedWholeAfterTheDetailPaneShrinksIt)
+{
+    model.currentCommodity.barPeriod = 86400;
+    for (int i = 0; i < 30; ++i) {
+        Core::KLineBar bar;
+        bar.time = 1490140800 + i * 86400;
+        bar.open = bar.low = 10;
+        bar.close = 11 + i % 4;
+        bar.high = 16;
+        bar.volume = 100 + i;
+        model.currentCommodity.bars[bar.time] = bar;
+    }
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->ShowWindow(SW_SHOW);
+    chart->SwitchMode(1);
+    HWND container = chart->chartContainer.m_hWnd;
+    ::RedrawWindow(host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT update{};
+    ASSERT_FALSE(::GetUpdateRect(container, &update, FALSE));
+
+    chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_TICKS, BN_CLICKED), 0);
+    RECT client{};
+    ::GetClientRect(container, &client);
+    ASSERT_EQ(client.bottom, 260);
+    ASSERT_TRUE(::GetUpdateRect(container, &update, FALSE));
+    EXPECT_EQ(update.left, client.left);
+    EXPECT_EQ(update.top, client.top);
+    EXPECT_EQ(update.right, client.right);
+    EXPECT_EQ(update.bottom, client.bottom);
+    // The K-line view has half of the free height, the volume view the rest.
+    const auto& views = chart->chartContainer.Views();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->rect.bottom, 120);
+    EXPECT_EQ(views[1]->rect.bottom, 240);
+}
+
+// A double click on an indicator button is one press: BOLL stays on.
+TEST_F(ChartWindowTest, ADoubleClickOnAnIndicatorButtonActsOnce)
+{
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->ShowWindow(SW_SHOW);
+    chart->SwitchMode(1);
+    const int boll = Views::Bars::CCommidityBottomBarDlg::kFirstIndicatorButton + 2;
+    HWND button = chart->indicatorBar.rowButtons.at(boll);
+    const LPARAM inside = MAKELPARAM(10, 10);
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+    ::SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+    ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+    EXPECT_EQ(chart->overlayIndicator, 3);
+    EXPECT_TRUE(chart->indicatorBar.IsHighlighted(boll));
+    ASSERT_FALSE(chart->chartContainer.Views().empty());
+    EXPECT_NE(chart->chartContainer.Views().front()->overlay, nullptr);
+
+    // The next single click takes it off.
+    ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+    EXPECT_EQ(chart->overlayIndicator, 0);
+    EXPECT_FALSE(chart->indicatorBar.IsHighlighted(boll));
 }
 
 TEST_F(ChartWindowTest, PageCommandsRecordAndRequest)

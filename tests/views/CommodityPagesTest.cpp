@@ -2,6 +2,7 @@
 // notifications, the minute timer and a new trading day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "views/chart/CAnalysisVirtualView.h"
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/ChartTexts.h"
@@ -218,6 +220,72 @@ TEST_F(CommodityPagesTest, TimeShareBarWidthFollowsTheViewsSlots)
     EXPECT_FLOAT_EQ(container.barWidth, 935.0f / 240.0f);
     EXPECT_EQ(container.totalBars, 240);
     EXPECT_EQ(container.firstBar, 0);
+}
+
+// ---- the time-share page's indicator legends
+
+// The time-share page draws its indicators one minute a slot: 300 slots of
+// 850 / 300 pixels from x 90 in a 1000-pixel container. The legends (a band
+// under the chart and the bands over the prices) show the minute under the
+// pointer, and the newest minute after an update while the crosshair is off.
+TEST_F(CommodityPagesTest, TimeShareLegendsShowTheMinuteOfTheirSlots)
+{
+    model.serverClock.Synchronise(kMonday + 38400);
+    Press(0);
+    Core::CommodityData& data = model.currentCommodity;
+    auto addMinute = [&](int minute) {
+        Core::KLineBar bar;
+        bar.time = kMonday + 34200 + minute * 60 + 30;
+        bar.open = 10 + (minute % 9) * 0.1;
+        bar.close = 10 + (minute % 13) * 0.07;
+        bar.high = std::max(bar.open, bar.close) + 0.1;
+        bar.low = std::min(bar.open, bar.close) - 0.1;
+        bar.volume = 10 + minute;
+        data.PutBar(bar);
+    };
+    for (int minute = 0; minute < 60; ++minute)
+        addMinute(minute);
+    pages.OnMarketDataReset(data, ChartUpdateKind::Bars);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd)), 1);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll)), 1);
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    auto* band = pages.IndicatorViews().front();
+    auto* overlay = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(pages.TimeShareView()->overlay.get());
+    ASSERT_NE(overlay, nullptr);
+    using Texts = std::vector<std::wstring>;
+    auto legendsOf = [&](int minute) {
+        band->UpdateLegend(minute);
+        overlay->UpdateLegend(minute);
+        return std::make_pair(band->legendTexts, overlay->legendTexts);
+    };
+
+    const struct {
+        int x;
+        int minute;
+    } cases[] = {{176, 30}, {204, 40}, {218, 45}, {258, 59}, {400, 59}, {60, 59}, {177, 30}};
+    for (const auto& c : cases) {
+        const std::pair<Texts, Texts> expected = legendsOf(c.minute);
+        legendsOf(c.minute == 30 ? 45 : 30);
+        container.OnMouseMove(c.x, 100);
+        EXPECT_EQ(band->legendTexts, expected.first) << "x " << c.x;
+        EXPECT_EQ(overlay->legendTexts, expected.second) << "x " << c.x;
+    }
+
+    // A new minute with the crosshair off: the legends show it.
+    container.OnMouseMove(176, 100);
+    addMinute(60);
+    pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
+    const std::pair<Texts, Texts> shown{band->legendTexts, overlay->legendTexts};
+    EXPECT_EQ(shown, legendsOf(60));
+
+    // Quiet until 10:45: the minute timer pads the minutes since, and the
+    // legends show the newest of them.
+    legendsOf(30);
+    model.serverClock.Synchronise(kMonday + 38700);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_GT(data.bars.size(), 70u);
+    const std::pair<Texts, Texts> padded{band->legendTexts, overlay->legendTexts};
+    EXPECT_EQ(padded, legendsOf(static_cast<int>(data.bars.size()) - 1));
 }
 
 // ---- layout

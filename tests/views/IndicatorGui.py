@@ -9,12 +9,16 @@
 - BOLL over the candles: the MA legend gives way to the bands; a second
   press brings the averages back;
 - MACD on the time-share page with its labels on the left;
-- the second tab: "缺省", "二图" and "三图".
+- the second tab: "缺省", "二图" and "三图";
+- a quiet minute on a one-minute K-line with KDJ: when the chart's minute
+  timer pads the minute without trades, the three lines go on at the right
+  edge instead of meeting at 0.
 
 Screenshots go to the artifacts folder. Exit 77 (skipped) without a
 display."""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -23,9 +27,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "gui"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from ChartWindowGui import set_clock  # noqa: E402
-from KLinePageGui import open_kline, window_text, PERIOD_BUTTON  # noqa: E402
+from KLinePageGui import CODE, choose_period, open_kline, window_text, PERIOD_BUTTON  # noqa: E402
 from MainWindowGui import MAIN_TITLE  # noqa: E402
-from QuotesBoardGui import near, open_browsing, pixels  # noqa: E402
+from QuotesBoardGui import near, open_browsing, pixels, wait_lines  # noqa: E402
 from bench import Bench, find, run_main  # noqa: E402
 
 INDICATORS = {"MACD": 8193, "KDJ": 8194, "BOLL": 8195, "RSI": 8196, "DMI": 8197, "ARBR": 8198, "BIAS": 8199,
@@ -103,8 +107,66 @@ def scenario_indicators(bench, app):
         run.close()
 
 
+KDJ_LINES = {"K": (0xFF, 0xFF, 0xFF), "D": (0xE6, 0xEC, 0x88), "J": (0x97, 0x4B, 0x95)}
+
+
+def line_columns(path, colours, left):
+    """{x: {name: [y, ...]}} of the screenshot's pixels of about the colours,
+    from column `left` on."""
+    out = subprocess.run(["convert", path, "-depth", "8", "txt:-"], capture_output=True, text=True,
+                         timeout=60).stdout
+    columns = {}
+    for line in out.splitlines()[1:]:
+        place, _, rest = line.partition(":")
+        x, y = (int(v) for v in place.split(","))
+        if x < left:
+            continue
+        code = rest.split("#")[1][:6]
+        pixel = (int(code[0:2], 16), int(code[2:4], 16), int(code[4:6], 16))
+        for name, colour in colours.items():
+            if all(abs(a - b) <= 12 for a, b in zip(pixel, colour)):
+                columns.setdefault(x, {}).setdefault(name, []).append(y)
+    return columns
+
+
+def scenario_quiet_minute(bench, app):
+    """The stand-in stops trading at 14:00; the one-minute K-line with KDJ
+    is open when the chart's minute timer pads 14:00."""
+    run = open_browsing(bench, app)
+    try:
+        run.exchange.control("config", {"pushes": False})
+        set_clock(run)
+        chart = open_kline(bench, run)
+        opened = time.monotonic()
+        choose_period(bench, 2)
+        for prefix in (f"commodity {CODE} 11 0 -1", f"commodity {CODE} 11 -160 160"):
+            assert wait_lines(run, prefix), (prefix, run.exchange.lines()[-12:])
+        assert window_text(bench, PERIOD_BUTTON) == "1分钟"
+        press(bench, INDICATORS["KDJ"])
+        pane = lower_pane(chart.container)
+        before = bench.screenshot(pane, "quiet-minute-before.png")
+        # The minute timer runs 60 s after the window opened; 14:00 passed
+        # without a trade by then.
+        time.sleep(max(0.0, 75 - (time.monotonic() - opened)))
+        after = bench.screenshot(pane, "quiet-minute-after.png")
+        bench.screenshot(chart.container["rect"], "quiet-minute-chart.png")
+        assert Bench.differing_pixels(before, after) > 50, "no minute was padded"
+        # The lines end at the newest bar's slot, the last of the 11-pixel
+        # slots left of the 60-pixel value column. At the baseline 0 all
+        # three would end in one point, where only J (drawn last) shows.
+        plot = pane[2] - pane[0] - 60
+        columns = line_columns(after, KDJ_LINES, plot - 22)
+        assert columns, "no lines at the right edge"
+        ends = columns[max(columns)]
+        assert set(ends) == set(KDJ_LINES), (max(columns), ends)
+        rows = sorted(min(r) for r in ends.values())
+        assert rows[-1] - rows[0] >= 2, (max(columns), ends)
+    finally:
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_indicators])
+    return run_main("app", [scenario_indicators, scenario_quiet_minute])
 
 
 if __name__ == "__main__":

@@ -365,6 +365,12 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"SmallVolume", kDay, true, kBefore, 86400, 1e6, F::Volume, "9999", 5},
         PanelCase{"VolumeInTenThousands", With(kDay, [](KLineBar& b) { b.volume = 12345; }), true, kBefore, 86400,
                   1e6, F::Volume, "1.2万", 5},
+        // The quotient is taken in float: 1.05f and 1.45f lie just below
+        // and just above their decimals.
+        PanelCase{"VolumeQuotientInFloatDown", With(kDay, [](KLineBar& b) { b.volume = 10500; }), true, kBefore, 86400,
+                  1e6, F::Volume, "1.0万", 5},
+        PanelCase{"VolumeQuotientInFloatUp", With(kDay, [](KLineBar& b) { b.volume = 14500; }), true, kBefore, 86400,
+                  1e6, F::Volume, "1.5万", 5},
         PanelCase{"FallingBarVolume", With(kDay, [](KLineBar& b) { b.close = 11; }), true, kBefore, 86400, 1e6,
                   F::Volume, "9999", 6},
         PanelCase{"FlatBarVolume", With(kDay, [](KLineBar& b) { b.close = b.open; }), true, kBefore, 86400, 1e6,

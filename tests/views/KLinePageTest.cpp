@@ -2,6 +2,8 @@
 // views' loading, the data panel and the period menu's effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "foundation/TextConversion.h"
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CKChartVirtualView.h"
+#include "views/chart/CAnalysisVirtualView.h"
 #include "views/chart/CommodityPages.h"
+#include "views/providers/IndicatorProviderFactory.h"
 #include "tests/core/QueuedLines.h"
 
 namespace {
@@ -27,7 +31,14 @@ public:
     void LayoutParts() override {}
     void InvalidateWindow() override {}
     void FocusChart() override {}
-    void ClearIndicatorHighlights() override {}
+    void ClearIndicatorHighlights() override { highlighted.clear(); }
+    void SetIndicatorHighlight(int buttonId, bool shown) override
+    {
+        if (shown)
+            highlighted.insert(buttonId);
+        else
+            highlighted.erase(buttonId);
+    }
     void SetPeriodButtonText(const std::wstring& text) override
     {
         journal.push_back("period " + pando::Utility::WideToUtf8(text));
@@ -43,6 +54,7 @@ public:
     void ForwardQuoteToQuickDialogs() override {}
 
     Strings journal;
+    std::set<int> highlighted;
 };
 
 // Also writes down what the data panel was told.
@@ -243,6 +255,106 @@ TEST_F(KLinePageTest, TheMinuteTimerAfterAPeriodChangeReloadsTheViews)
     pages.OnChartTimer(1000);
     EXPECT_EQ(pages.KLineView()->bars.Size(), model.currentCommodity.bars.size());
     EXPECT_EQ(pages.VolumeView()->bars.Size(), model.currentCommodity.bars.size());
+}
+
+// A quiet commodity at the one-minute period: the minute timer pads the
+// minutes without trades, and the indicator's values at the padded bars are
+// those of a whole calculation over the padded series, not the baseline.
+class PaddedMinutesTest : public KLinePageTest, public ::testing::WithParamInterface<Views::IndicatorKind> {};
+
+TEST_P(PaddedMinutesTest, IndicatorsAfterAPaddedMinuteEqualAWholeCalculation)
+{
+    Core::CommodityData& data = model.currentCommodity;
+    data.barPeriod = 60;
+    for (int minute = 0; minute < 20; ++minute) {
+        Core::KLineBar bar;
+        bar.time = kMonday + 34200 + minute * 60 + 30;
+        bar.open = 10 + (minute % 7) * 0.1;
+        bar.close = 10 + (minute % 5) * 0.15;
+        bar.high = std::max(bar.open, bar.close) + 0.2;
+        bar.low = std::min(bar.open, bar.close) - 0.1;
+        bar.volume = 100 + minute;
+        data.PutBar(bar);
+    }
+    pages.period = 60;
+    pages.PushPage(1);
+    pages.SwitchMode(1);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(GetParam())), 1);
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    Views::VirtualViews::CAnalysisVirtualView* view = pages.IndicatorViews().front();
+    auto* shown = pages.ProviderOf(view);
+    ASSERT_NE(shown, nullptr);
+
+    // Quiet since 09:50: the timer at 10:25 pads the minutes since.
+    const size_t before = data.bars.size();
+    model.serverClock.Synchronise(kMonday + 37500);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_GT(data.bars.size(), before + 10);
+
+    auto whole = Views::VirtualViews::DataProviders::CreateIndicatorProvider(GetParam(), model);
+    whole->Calculate();
+    for (int line = 0; line < static_cast<int>(whole->lineKinds.size()); ++line) {
+        const int count = whole->GetCount(line);
+        ASSERT_EQ(shown->GetCount(line), count) << "line " << line;
+        for (int index = 0; index < count; ++index)
+            ASSERT_EQ(shown->GetValue(line, index), whole->GetValue(line, index)) << "line " << line << " bar " << index;
+    }
+    EXPECT_EQ(view->maxCount, static_cast<int>(data.bars.size()));
+}
+
+// After the close at the daily period: the timer pads the day without a
+// trade, and KDJ there is that of a whole calculation.
+TEST_F(KLinePageTest, ADayPaddedAfterTheCloseReachesTheIndicators)
+{
+    OpenOnTheDailyPage(30);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Kdj)), 1);
+    auto* shown = pages.ProviderOf(pages.IndicatorViews().front());
+    const size_t before = model.currentCommodity.bars.size();
+    model.serverClock.Synchronise(kMonday + 59400);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_EQ(model.currentCommodity.bars.size(), before + 1);
+    auto whole = Views::VirtualViews::DataProviders::CreateIndicatorProvider(Views::IndicatorKind::Kdj, model);
+    whole->Calculate();
+    for (int line = 0; line < 3; ++line) {
+        const int newest = whole->GetCount(line) - 1;
+        ASSERT_EQ(shown->GetCount(line), newest + 1);
+        EXPECT_EQ(shown->GetValue(line, newest), whole->GetValue(line, newest)) << "line " << line;
+        EXPECT_NE(shown->GetValue(line, newest), 0.0) << "line " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Indicators, PaddedMinutesTest,
+                         ::testing::Values(Views::IndicatorKind::Macd, Views::IndicatorKind::Kdj,
+                                           Views::IndicatorKind::Rsi, Views::IndicatorKind::ArBr,
+                                           Views::IndicatorKind::Cr, Views::IndicatorKind::Cci,
+                                           Views::IndicatorKind::Dmi, Views::IndicatorKind::Bias),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+
+// "基本资料" after the K-line page with indicators: the container's bar axis
+// has no dates and no period left, and no indicator button stays lit.
+TEST_F(KLinePageTest, TheTextPageKeepsNothingOfTheKLinePage)
+{
+    OpenOnTheDailyPage(30);
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Kdj));
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    ASSERT_EQ(parts.highlighted, (std::set<int>{8194, 8195}));
+    ASSERT_FALSE(container.BarAxisLabels().empty());
+    ASSERT_EQ(container.periodText, L"1日");
+
+    pages.OnPageButton(2);
+    EXPECT_TRUE(parts.highlighted.empty());
+    EXPECT_TRUE(container.barLabels.empty());
+    EXPECT_TRUE(container.BarAxisLabels().empty());
+    EXPECT_TRUE(container.periodText.empty());
+    EXPECT_EQ(pages.overlayIndicator, 0);
+
+    // Back on the K-line page the axis is there again, and BOLL lights on
+    // its first press.
+    pages.OnPageButton(1);
+    EXPECT_EQ(container.periodText, L"1日");
+    EXPECT_FALSE(container.BarAxisLabels().empty());
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    EXPECT_EQ(parts.highlighted, std::set<int>{8195});
 }
 
 TEST_F(KLinePageTest, AClickShowsTheDataPanelWithTheBarAndASecondHidesIt)

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -106,6 +108,17 @@ TEST(TimeShareAxis, LabelsEveryHalfHourAndStopAfterTheLast)
 
     const TimeAxis single{{{34200, 36000}}, 100.0f, 0};
     EXPECT_EQ(single.Labels().size(), 2u);
+}
+
+// One slot per session minute across the plot: 300 minutes of 850 / 300
+// pixels from x 90, as the indicator lines of the page are drawn.
+TEST(TimeShareAxis, MinuteSlotsFromThePlotsLeftEdge)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const std::vector<std::pair<int, int>> cases = {{89, -1}, {90, 0},    {92, 0},    {93, 1},   {176, 30},
+                                                    {431, 120}, {939, 299}, {941, -1}, {2000, -1}};
+    for (const auto& [x, minute] : cases)
+        EXPECT_EQ(axis.MinuteSlotAt(x), minute) << x;
 }
 
 TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
@@ -222,6 +235,39 @@ TEST_F(TimeShareViewTest, PricesThatAreNoNumbersStayOnScreen)
         EXPECT_LE(std::abs(point.y), 1'000'000);
 }
 
+// One frame of ticks may change the newest minute pulled and open further
+// minutes: the copy then takes the changed minute again with the new ones.
+TEST(TimeSharePoints, AFrameThatExtendsAndOpensMinutesLeavesNoStaleMinute)
+{
+    const std::vector<Core::MinutePoint> pulled = {Minute(34200, 10.1, 10.0, 5), Minute(34260, 10.2, 10.1, 7)};
+    const struct {
+        const char* name;
+        std::vector<Core::MinutePoint> model;
+        std::vector<Core::MinutePoint> copies;
+    } cases[] = {
+        {"the newest minute changed, one opened",
+         {Minute(34200, 10.1, 10.0, 5), Minute(34260, 10.4, 10.2, 9), Minute(34320, 10.5, 10.3, 2)},
+         {Minute(34260, 10.1, 10.0, 5), Minute(34320, 10.4, 10.2, 9), Minute(34380, 10.5, 10.3, 2)}},
+        {"the newest minute changed, two opened",
+         {Minute(34200, 10.1, 10.0, 5), Minute(34260, 9.9, 10.0, 8), Minute(34320, 10.0, 10.0, 1),
+          Minute(34380, 10.3, 10.1, 4)},
+         {Minute(34260, 10.1, 10.0, 5), Minute(34320, 9.9, 10.0, 8), Minute(34380, 10.0, 10.0, 1),
+          Minute(34440, 10.3, 10.1, 4)}},
+        {"the newest minute unchanged, one opened",
+         {Minute(34200, 10.1, 10.0, 5), Minute(34260, 10.2, 10.1, 7), Minute(34320, 10.6, 10.2, 3)},
+         {Minute(34260, 10.1, 10.0, 5), Minute(34320, 10.2, 10.1, 7), Minute(34380, 10.6, 10.2, 3)}},
+        {"the newest minute changed, none opened",
+         {Minute(34200, 10.1, 10.0, 5), Minute(34260, 10.7, 10.3, 12)},
+         {Minute(34260, 10.1, 10.0, 5), Minute(34320, 10.7, 10.3, 12)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Core::MinutePoint> copies;
+        ASSERT_EQ(Views::TimeShare::PullPoints(pulled, 0, copies), 2) << c.name;
+        EXPECT_EQ(Views::TimeShare::PullPoints(c.model, 2, copies), static_cast<int>(c.model.size())) << c.name;
+        EXPECT_EQ(copies, c.copies) << c.name;
+    }
+}
+
 TEST(TimeShareLabels, PriceColourAgainstThePreviousClose)
 {
     EXPECT_EQ(Views::TimeShare::PriceColourIndex(10.01, 10.0), 5);
@@ -246,6 +292,50 @@ TEST(TimeShareLabels, CursorValuesAndShortAreas)
     EXPECT_FALSE(Views::TimeShare::VolumeAtY(305, RECT{0, 300, 940, 305}, 11, 5));
 }
 
+// An overlay whose values reach from `low` to `high`.
+class BandOverlay : public Views::VirtualViews::CChartVirtualView {
+public:
+    BandOverlay(double low, double high) : low_(low), high_(high) {}
+    void OnAttach() override {}
+    void Draw(HDC, const RECT&) override {}
+    void Layout() override {}
+    bool WidenRange(int, int, double& low, double& high) override
+    {
+        low = std::min(low, low_);
+        high = std::max(high, high_);
+        return true;
+    }
+
+private:
+    double low_, high_;
+};
+
+// With bands wider than the prices the grid is labelled on the widened
+// scale; the cursor's price label reads the same scale at every grid line.
+TEST_F(TimeShareViewTest, TheCursorPriceWithAnOverlayReadsTheWidenedScale)
+{
+    StartAt(36000);
+    Load({Minute(34200, 10.3), Minute(34260, 10.1)});
+    const struct {
+        const char* name;
+        double low, high;
+        double maxDeviation;
+    } cases[] = {{"above", 9.5, 13.0, 3.0}, {"below", 7.5, 10.2, 2.5}, {"inside the prices", 9.9, 10.1, 0.3}};
+    for (const auto& c : cases) {
+        view.overlay = std::make_unique<BandOverlay>(c.low, c.high);
+        view.Layout();
+        const int rowHeight = (view.priceRect.bottom - view.priceRect.top - 20) / view.priceRows;
+        const double pricePerPixel = 2 * c.maxDeviation / (view.priceRows * rowHeight);
+        for (int t = 0; t <= view.priceRows; ++t) {
+            const int y = view.priceRect.bottom - (view.priceRows - t) * rowHeight;
+            const double gridPrice = 10.0 + c.maxDeviation - t * (2 * c.maxDeviation / view.priceRows);
+            const auto cursor = view.PriceAtY(y);
+            ASSERT_TRUE(cursor) << c.name;
+            EXPECT_NEAR(*cursor, gridPrice, pricePerPixel) << c.name << " line " << t;
+        }
+    }
+}
+
 TEST_F(TimeShareViewTest, AViewTooShortForAGridDrawsWithoutDividingByZero)
 {
     StartAt(36000);
@@ -256,9 +346,21 @@ TEST_F(TimeShareViewTest, AViewTooShortForAGridDrawsWithoutDividingByZero)
     Utils::MemoryCanvas canvas(screen, 1000, 12);
     ::ReleaseDC(nullptr, screen);
     view.Draw(canvas.dc(), view.rect);
+    // The price area (7 pixels) has no room for a grid row: no price is
+    // read there, so no label is drawn over the value column.
+    EXPECT_FALSE(view.PriceAtY(3));
     view.DrawYCursorLabel(canvas.dc(), POINT{100, 3});
+    int labelPixels = 0;
+    for (int y = 0; y < 7; ++y)
+        for (int x = view.priceRect.right + 5; x < view.priceRect.right + 45; ++x)
+            labelPixels += ::GetPixel(canvas.dc(), x, y) == Utils::CColorTable::Color(9);
+    EXPECT_EQ(labelPixels, 0);
+    // The volume area's one row of 4 pixels still reads a volume.
+    const auto volume = Views::TimeShare::VolumeAtY(10, view.volumeRect, view.volumeRows, view.maxVolume);
+    ASSERT_TRUE(volume);
+    EXPECT_GE(*volume, 0);
     view.DrawYCursorLabel(canvas.dc(), POINT{100, 10});
-    SUCCEED();
+    EXPECT_EQ(::GetPixel(canvas.dc(), view.priceRect.right + 6, 11), Utils::CColorTable::Color(9));
 }
 
 // Paints the view into a canvas of the paint rectangle, shifted as the double

@@ -138,7 +138,10 @@ LRESULT CCommidityBottomBarDlg::OnCommand(UINT, WPARAM wParam, LPARAM)
         ShowTabA();
     else if (id == IDC_INDICATOR_TAB_A_RIGHT)
         ShowTabB();
-    else if (id >= kFirstIndicatorButton && id <= kLastIndicatorButton)
+    else if (id >= kFirstIndicatorButton && id <= kLastIndicatorButton && HIWORD(wParam) == BN_CLICKED)
+        // The second click of a double click comes as BN_DOUBLECLICKED from
+        // these owner-drawn buttons: one press, not two (BOLL would go off
+        // again at once).
         ::SendMessageW(GetParent(), WM_SELECT_INDICATOR, static_cast<WPARAM>(id - 8192), 0);
     return 0;
 }

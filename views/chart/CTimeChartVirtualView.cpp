@@ -74,6 +74,11 @@ TimeShare::PriceScale CTimeChartVirtualView::Scale() const
     return scale;
 }
 
+std::optional<double> CTimeChartVirtualView::PriceAtY(int y) const
+{
+    return TimeShare::PriceAtY(y, priceRect, priceRows, refPrice, Scale().maxDeviation);
+}
+
 std::optional<int64_t> CTimeChartVirtualView::CarryTo() const
 {
     if (!model || model->closedDates.count(today) != 0)
@@ -352,7 +357,7 @@ void CTimeChartVirtualView::DrawYCursorLabel(HDC dc, POINT point)
 {
     std::wstring text;
     if (::PtInRect(&priceRect, point)) {
-        if (const auto price = TimeShare::PriceAtY(point.y, priceRect, priceRows, refPrice, maxDeviation))
+        if (const auto price = PriceAtY(point.y))
             text = PriceText(*price);
     } else if (::PtInRect(&volumeRect, point)) {
         if (const auto volume = TimeShare::VolumeAtY(point.y, volumeRect, volumeRows, maxVolume))

@@ -55,6 +55,9 @@ public:
     // The price line as drawn now (for the fill and the tests).
     std::vector<POINT> PriceLine() const;
     std::vector<POINT> AverageLine() const;
+    // The price the cursor's label shows at y in the price area, on the
+    // scale the grid is drawn with (widened for an overlay's values).
+    std::optional<double> PriceAtY(int y) const;
 
     const Core::MarketDataModel* model;
     float priceAreaFraction = 0.618f;

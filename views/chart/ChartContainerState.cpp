@@ -52,7 +52,7 @@ void ChartContainerState::LayoutViews()
 {
     const int w = Width();
     const int h = Height();
-    visibleBars = std::max(SaturatedInt(static_cast<float>(w - kValueColumnWidth) / barWidth), 0);
+    visibleBars = SlotsThatFit();
     if (static_cast<int64_t>(firstBar) + visibleBars > totalBars)
         firstBar = static_cast<int>(std::max<int64_t>(static_cast<int64_t>(totalBars) - visibleBars, INT_MIN));
     firstBar = std::max(firstBar, 0);
@@ -75,6 +75,11 @@ void ChartContainerState::LayoutViews()
     }
 }
 
+int ChartContainerState::SlotsThatFit() const
+{
+    return std::max(SaturatedInt(static_cast<float>(Width() - kValueColumnWidth) / barWidth), 0);
+}
+
 void ChartContainerState::ResetViews()
 {
     if (!owner)
@@ -82,13 +87,19 @@ void ChartContainerState::ResetViews()
     barLabels.clear();
     barWidth = std::max(owner->GetBarWidth(), kMinBarWidth);
     totalBars = std::max(owner->GetTotalBars(), 0);
+    // The slots of the reset width, not of the last layout (zoomed in or
+    // out): the newest bar then lands in the rightmost slot.
+    visibleBars = SlotsThatFit();
     firstBar = std::max(totalBars - visibleBars, 0);
     owner->FillBarLabels(barLabels);
-    owner->GetPeriodText(periodText, periodSeconds);
+    // A page without a period shows none.
+    if (!owner->GetPeriodText(periodText, periodSeconds))
+        periodText.clear();
+    const int newest = owner->NewestLegendBar(totalBars);
     for (const auto& view : views_) {
         view->periodSeconds = periodSeconds;
         view->firstBar = firstBar;
-        if (view->UpdateLegend(totalBars - 1))
+        if (view->UpdateLegend(newest))
             surface_.Invalidate(&view->legendRect);
     }
     LayoutViews();
@@ -111,8 +122,9 @@ void ChartContainerState::RefreshViews()
             firstBar += growth;
         LayoutViews();
     }
+    const int newest = owner->NewestLegendBar(totalBars);
     for (const auto& view : views_) {
-        if (!crosshairShown && view->UpdateLegend(totalBars - 1))
+        if (!crosshairShown && view->UpdateLegend(newest))
             surface_.Invalidate(&view->legendRect);
     }
     surface_.Invalidate(nullptr);
@@ -149,6 +161,9 @@ void ChartContainerState::SetClientSize(int width, int height)
 {
     clientRect = RECT{0, 0, width, height};
     LayoutViews();
+    // Every view was laid out afresh: the picture of the old size is stale
+    // everywhere, not only where the window grew.
+    surface_.Invalidate(nullptr);
 }
 
 void ChartContainerState::OnKeyDown(UINT key)
@@ -262,7 +277,7 @@ void ChartContainerState::OnMouseMove(int x, int y)
     lastMousePos = POINT{x, y};
     const int bar = ClampedBarAt(x);
     MoveCursor(x, y);
-    InvalidateLegends(bar);
+    InvalidateLegends(owner ? owner->LegendBarAt(x, bar) : bar);
 }
 
 void ChartContainerState::OnLButtonDown(int x, int y)

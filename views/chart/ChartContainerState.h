@@ -56,6 +56,7 @@ public:
     void RefreshViews();
     void ScrollBy(int delta);
     void SetBarWidth(float width);
+    // The window took a new size: the views are laid out and repainted.
     void SetClientSize(int width, int height);
     void Repaint() { surface_.Invalidate(nullptr); }
     void HideDataPanel() { surface_.ShowDataPanel(false); }
@@ -111,6 +112,8 @@ protected:
 private:
     int Width() const { return clientRect.right - clientRect.left; }
     int Height() const { return clientRect.bottom - clientRect.top; }
+    // Bar slots of the plot width at the current bar width.
+    int SlotsThatFit() const;
     void InvalidateLegends(int bar);
     // Union of the value-label boxes of the views holding the point.
     void AddYLabelRects(POINT point, RECT& dirty, bool snap);

@@ -27,6 +27,12 @@ public:
     // A double click in the first view: time-share becomes K-line, every
     // other page time-share.
     virtual void SwitchToOtherChart() = 0;
+    // The bar whose values the legends show for the pointer at x, given the
+    // container's bar under it: that bar, unless the page draws its
+    // indicator lines in slots of its own.
+    virtual int LegendBarAt(int /*x*/, int containerBar) { return containerBar; }
+    // The bar the legends show while the crosshair is off: the newest.
+    virtual int NewestLegendBar(int totalBars) { return totalBars - 1; }
 };
 
 }  // namespace Views

@@ -155,6 +155,8 @@ void CommodityPages::ShowText()
 {
     mode = kPageText;
     parts_.SelectPageButton(kPageText);
+    // The indicators went with the chart views: no button stays lit.
+    parts_.ClearIndicatorHighlights();
     RemoveViews();
     auto* view = new VirtualViews::CTextVirtualView();
     view->SetText(model_.currentCommodity.text);
@@ -163,6 +165,8 @@ void CommodityPages::ShowText()
     parts_.FocusChart();
     container_.cursorEnabled = false;
     container_.crosshairShown = false;
+    // The bar axis of the chart shown before (dates, period) goes too.
+    container_.ResetViews();
     ShowDetailPane(false);
 }
 
@@ -175,6 +179,7 @@ void CommodityPages::RemoveViews()
     Clear();
     indicatorViews.clear();
     selectedIndicator = 0;
+    overlayIndicator = 0;
     container_.RemoveAllViews();
 }
 
@@ -311,7 +316,11 @@ void CommodityPages::OnChartTimer(unsigned timerId)
         return;
     StartNewDayIfDateChanged();
     model_.currentCommodity.FillMissingBars();
-    if (kLineView || volumeView)
+    // The padded bars reach the indicators before any view shows them, or
+    // the lines would fall to the baseline at the new bars.
+    RecalculateAll();
+    // With the crosshair off the legends move on to the newest bar.
+    if (kLineView || volumeView || (timeShareView && Size() > 0))
         container_.RefreshViews();
     const int64_t now = pando::Utility::GetMilliseconds();
     if (timeShareView && now - lastTimeShareRepaint >= kMinuteTimerMs) {
@@ -510,6 +519,22 @@ bool CommodityPages::GetPeriodText(std::wstring& text, uint64_t& periodSeconds)
     default:
         return false;
     }
+}
+
+int CommodityPages::LegendBarAt(int x, int containerBar)
+{
+    if (mode != kPageTimeShare || !timeShareView)
+        return containerBar;
+    const int newest = NewestLegendBar(0);
+    const int minute = timeShareView->Axis().MinuteSlotAt(x);
+    return minute < 0 || minute > newest ? newest : minute;
+}
+
+int CommodityPages::NewestLegendBar(int totalBars)
+{
+    if (mode != kPageTimeShare)
+        return totalBars - 1;
+    return static_cast<int>(model_.currentCommodity.bars.size()) - 1;
 }
 
 void CommodityPages::SwitchToOtherChart()

@@ -97,6 +97,10 @@ public:
     int FillBarLabels(std::vector<std::wstring>& labels) override;
     bool GetPeriodText(std::wstring& text, uint64_t& periodSeconds) override;
     void SwitchToOtherChart() override;
+    // On the time-share page the indicators are drawn one minute a slot
+    // across the time-share plot: the legends show the minute under x.
+    int LegendBarAt(int x, int containerBar) override;
+    int NewestLegendBar(int totalBars) override;
 
     const std::vector<int>& PageHistory() const { return pageHistory; }
     VirtualViews::CTimeChartVirtualView* TimeShareView() const { return timeShareView; }

@@ -61,6 +61,18 @@ int64_t TimeAxis::ClampToSessions(int64_t s) const
     return lastEnded;
 }
 
+int TimeAxis::MinuteSlotAt(int x) const
+{
+    const int slots = SlotCount(sessions);
+    const int minutes = slots * static_cast<int>(kSlotSeconds / 60);
+    const int width = static_cast<int>(static_cast<float>(slots) * pixelsPerSlot);
+    if (minutes <= 0 || width <= 0 || x < plotLeft)
+        return -1;
+    const float minuteWidth = static_cast<float>(width) / static_cast<float>(minutes);
+    const int minute = static_cast<int>(static_cast<float>(x - plotLeft) / minuteWidth);
+    return minute < minutes ? minute : -1;
+}
+
 std::vector<TimeAxis::Label> TimeAxis::Labels() const
 {
     std::vector<Label> labels;
@@ -124,20 +136,27 @@ Extents ComputeExtents(const std::vector<Core::MinutePoint>& points, double refP
     return extents;
 }
 
+namespace {
+
+// The model's point taken again over the copy's, keeping the copy's time.
+void Retake(const Core::MinutePoint& point, Core::MinutePoint& copy)
+{
+    copy.price = point.price;
+    copy.averagePrice = point.averagePrice;
+    copy.volume = point.volume;
+}
+
+}  // namespace
+
 int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vector<Core::MinutePoint>& copies)
 {
     const int count = static_cast<int>(model.size());
-    if (pulled == count && pulled != 0) {
-        if (!copies.empty()) {
-            Core::MinutePoint& last = copies.back();
-            last.price = model.back().price;
-            last.averagePrice = model.back().averagePrice;
-            last.volume = model.back().volume;
-        }
-        return pulled;
-    }
     if (count < pulled)
         return pulled;
+    // The last point pulled may have changed in place (a tick) before the
+    // next minute opened in the same frame, so it is taken again.
+    if (pulled != 0 && !copies.empty())
+        Retake(model[static_cast<size_t>(pulled - 1)], copies.back());
     for (int i = pulled; i < count; ++i) {
         Core::MinutePoint copy = model[static_cast<size_t>(i)];
         copy.time += 60;

@@ -44,6 +44,12 @@ struct TimeAxis {
         int x = 0;
         std::wstring text;
     };
+    // The minute under x, counted from the first minute of the first
+    // session in slots of one session minute each across the plot (where
+    // the indicator lines of the page are drawn); -1 left of the plot and
+    // past its end.
+    int MinuteSlotAt(int x) const;
+
     // "09:30" ... "16:00" at every slot boundary; a boundary shared by two
     // sessions shows the earlier session's end.
     std::vector<Label> Labels() const;

@@ -95,7 +95,7 @@ DataPanelTexts DataPanelTexts::For(const Core::KLineBar& bar, const Core::KLineB
     if (bar.volume < 10000)
         f[Volume] = DataPanelField{std::to_wstring(bar.volume), direction};
     else
-        f[Volume] = QuantityField(static_cast<float>(bar.volume), direction, L"%.0f");
+        f[Volume] = DataPanelField{Format(L"%.01f万", static_cast<float>(bar.volume) / 10000.0f), direction};
     f[Amount] = QuantityField(bar.amount, direction, L"%.02f");
     const double change = bar.changeRatio * 100;
     f[Change] = DataPanelField{Format(L"%.02f%%", std::fabs(change)), DirectionColour(change, kRise, kFall, kWhite)};
