@@ -12,14 +12,17 @@
 
 namespace {
 
+static_assert(JpegDecoder::kMaxSide == JPEG_MAX_DIMENSION);
+
 // The largest coefficient block count per component of a w x h picture is
 // (w / 8 + 4) x (h / 8 + 4): a partial block at each edge, and the library
 // rounds a component's blocks up to whole multiples of its sampling factor
 // (at most 4). Three components of 64 two-byte coefficients each give
-// 6 x w x h + 192 x (w + h) + 6144 bytes, and w + h is at most twice the
-// format's largest side.
+// 6 x w x h + 384 x ((w + h) / 2 + 16) bytes, and w + h is at most twice
+// the longest side allowed.
 constexpr std::size_t kCoefficientBytesPerPixel = 3 * sizeof(JBLOCK) / 64;
-constexpr std::size_t kEdgeBlockBytes = 3 * sizeof(JBLOCK) * (2 * JPEG_MAX_DIMENSION / 16 + 16);
+constexpr std::size_t kEdgeBlockBytesPerSide = 3 * sizeof(JBLOCK);
+constexpr std::size_t kEdgeBlockBytes = 3 * sizeof(JBLOCK) * 16;
 // The row buffers, colour tables and decoder state the library allocates
 // before it sizes the coefficient arrays; a few megabytes for the widest
 // picture, with room to spare.
@@ -118,7 +121,7 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
     // Arrays that do not fit end the decode (this build has no backing
     // store) instead of taking whatever a header claims.
     info.mem->max_memory_to_use =
-        static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits.maxPixels), LONG_MAX));
+        static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits), LONG_MAX));
     UseMemorySource(info, source, bytes, size);
 
     if (jpeg_read_header(&info, FALSE) != JPEG_HEADER_OK) {
@@ -127,7 +130,8 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
     }
     // Before jpeg_start_decompress, which allocates (and for progressive
     // and multi-scan files zeroes) the coefficients of the whole picture.
-    if (static_cast<std::uint64_t>(info.image_width) * info.image_height > limits.maxPixels) {
+    if (static_cast<std::uint64_t>(info.image_width) * info.image_height > limits.maxPixels ||
+        info.image_width > limits.maxSide || info.image_height > limits.maxSide) {
         failure = "the picture is too large";
         return false;
     }
@@ -176,14 +180,15 @@ std::size_t JpegDecoder::RowSize(int width, int bitsPerPixel)
     return (bits + 31) / 32 * 4;
 }
 
-std::size_t JpegDecoder::LibraryMemoryLimit(std::uint64_t maxPixels)
+std::size_t JpegDecoder::LibraryMemoryLimit(const Limits& limits)
 {
-    const std::uint64_t fixed = kEdgeBlockBytes + kWorkingBytes;
+    const std::uint64_t side = std::min(limits.maxSide, kMaxSide);
+    const std::uint64_t fixed = side * kEdgeBlockBytesPerSide + kEdgeBlockBytes + kWorkingBytes;
     const std::uint64_t largest = std::numeric_limits<std::size_t>::max();
-    if (maxPixels > (largest - fixed) / kCoefficientBytesPerPixel) {
+    if (limits.maxPixels > (largest - fixed) / kCoefficientBytesPerPixel) {
         return static_cast<std::size_t>(largest);
     }
-    return static_cast<std::size_t>(maxPixels * kCoefficientBytesPerPixel + fixed);
+    return static_cast<std::size_t>(limits.maxPixels * kCoefficientBytesPerPixel + fixed);
 }
 
 bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error)

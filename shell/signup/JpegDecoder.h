@@ -39,8 +39,12 @@ public:
     // is asked for.
     static constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
+    // The format's longest side.
+    static constexpr std::uint32_t kMaxSide = 65500;
+
     struct Limits {
         std::uint64_t maxPixels = kMaxPixels;
+        std::uint32_t maxSide = kMaxSide;
     };
 
     // Called once with the picture's layout; returns where its
@@ -51,17 +55,17 @@ public:
     // and when the target gives no memory; error then holds why (the
     // library's own message where it has one).
     static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error);
-    // The same under a pixel cap of the caller's (fuzzing uses a small one).
+    // The same under limits of the caller's (fuzzing uses small ones).
     static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
                        std::string& error);
 
-    // What libjpeg may hold at most for a picture of up to maxPixels pixels
-    // (its max_memory_to_use): the coefficients of three full-resolution
+    // What libjpeg may hold at most for a picture within the limits (its
+    // max_memory_to_use): the coefficients of three full-resolution
     // components, which a progressive or multi-scan picture keeps whole,
     // plus the partial blocks at the edges and the row buffers of the
-    // widest picture the format allows. The rows the caller provides are
-    // not part of it.
-    static std::size_t LibraryMemoryLimit(std::uint64_t maxPixels);
+    // widest picture allowed. The rows the caller provides are not part of
+    // it.
+    static std::size_t LibraryMemoryLimit(const Limits& limits);
 
     static std::size_t RowSize(int width, int bitsPerPixel);
 };

@@ -112,7 +112,7 @@ TEST(JpegDecoderBounds, AHeaderUnderTheCapTakesNoMoreThanTheLimit)
     EXPECT_EQ(outcome.targetCalls, 1);
     EXPECT_EQ(outcome.library.refused, 0u);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
-    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::kMaxPixels));
+    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
 }
 
 struct AtTheCap {
@@ -143,12 +143,26 @@ TEST(JpegDecoderBounds, PicturesAtTheCapDecodeWithinTheLimitAndOnePixelLessRefus
         const Outcome decoded = Decode(bytes, JpegDecoder::Limits{pixels});
         EXPECT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.library.refused, 0u);
-        EXPECT_LE(decoded.library.peakBytes, JpegDecoder::LibraryMemoryLimit(pixels));
+        EXPECT_LE(decoded.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{pixels}));
 
         const Outcome refused = Decode(bytes, JpegDecoder::Limits{pixels - 1});
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.error, "the picture is too large");
     }
+}
+
+TEST(JpegDecoderBounds, ASideLongerThanTheLimitIsRefusedLikeTooManyPixels)
+{
+    const Bytes bytes = Fixtures::CodedJpeg(300, 10, Coding{Scans::Progressive, Sampling::Full});
+    JpegDecoder::Limits limits;
+    limits.maxPixels = 300 * 10;
+    limits.maxSide = 300;
+    EXPECT_TRUE(Decode(bytes, limits).ok);
+    limits.maxSide = 299;
+    const Outcome refused = Decode(bytes, limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "the picture is too large");
+    EXPECT_EQ(refused.targetCalls, 0);
 }
 
 TEST(JpegDecoderBounds, AProgressiveFullColourPictureOf8000By8000Decodes)
@@ -160,12 +174,12 @@ TEST(JpegDecoderBounds, AProgressiveFullColourPictureOf8000By8000Decodes)
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.targetCalls, 1);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
-    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::kMaxPixels));
+    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
 }
 
 TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
 {
-    const std::size_t limit = JpegDecoder::LibraryMemoryLimit(JpegDecoder::kMaxPixels);
+    const std::size_t limit = JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{});
     // Six bytes of coefficients per pixel at the cap, and under half a
     // gigabyte in all.
     EXPECT_GE(limit, 6 * JpegDecoder::kMaxPixels);
