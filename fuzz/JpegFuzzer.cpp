@@ -1,6 +1,14 @@
 // libFuzzer target: arbitrary bytes through the JPEG decoder of the photo
 // thumbnails. Whatever the bytes, the decode returns; a decoded picture has
 // the layout its rows were written into.
+//
+// The target decodes under limits of its own, far below the program's: a
+// mutated header easily claims a large picture, and under the program's
+// limits each such input would have the library allocate and zero up to
+// hundreds of megabytes (a progressive picture of 65500 x 1 pixels still
+// takes megabytes of edge blocks, hence the side limit too). The limits
+// take the same path through the decoder, so nothing is left unfuzzed but
+// the size.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +20,11 @@
 
 namespace {
 
-// Larger pictures are given no memory: the decode must then stop cleanly.
-constexpr std::size_t kMaxRowBytes = 4u * 1024 * 1024;
+constexpr std::uint64_t kMaxPixels = 256 * 256;
+constexpr std::uint32_t kMaxSide = 1024;
+// Pictures of more than half the cap are given no memory: the decode must
+// then stop cleanly.
+constexpr std::uint64_t kMaxPixelsGivenRows = kMaxPixels / 2;
 
 void Require(bool condition)
 {
@@ -30,19 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JpegDecoder::Layout seen;
     int targetCalls = 0;
     std::string error;
+    JpegDecoder::Limits limits;
+    limits.maxPixels = kMaxPixels;
+    limits.maxSide = kMaxSide;
     const bool decoded = JpegDecoder::Decode(data, size, [&](const JpegDecoder::Layout& layout) -> std::uint8_t* {
         ++targetCalls;
         seen = layout;
-        if (layout.ByteCount() > kMaxRowBytes) {
+        if (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) > kMaxPixelsGivenRows) {
             return nullptr;
         }
         rows.assign(layout.ByteCount(), 0);
         return rows.data();
-    }, error);
+    }, limits, error);
 
     Require(targetCalls <= 1);
     if (targetCalls == 1) {
         Require(seen.width > 0 && seen.height > 0);
+        Require(static_cast<std::uint64_t>(seen.width) * static_cast<std::uint64_t>(seen.height) <= kMaxPixels);
+        Require(static_cast<std::uint32_t>(seen.width) <= kMaxSide && static_cast<std::uint32_t>(seen.height) <= kMaxSide);
         Require(seen.bitsPerPixel == 24);
         Require(seen.rowSize == JpegDecoder::RowSize(seen.width, 24));
         Require(seen.rowSize % 4 == 0 && seen.rowSize >= static_cast<std::size_t>(seen.width) * 3);

@@ -1,5 +1,6 @@
 // Writes the seed corpus of fuzz_jpeg: the test fixtures of the photo
-// decoder, good and spoilt (run by hand when the fixtures change):
+// decoder, good and spoilt, progressive and multi-scan, and headers that
+// claim huge pictures (run by hand when the fixtures change):
 //   jpeg_seed_writer fuzz/corpus/fuzz_jpeg
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
         return 2;
     }
     using Fixtures::Bytes;
+    using Fixtures::Sampling;
+    using Fixtures::Scans;
+    const auto small = [](Scans scans) { return Fixtures::CodedJpeg(16, 16, {scans, Sampling::Full}); };
     const Bytes colour = Fixtures::RedOverBlueJpeg(600, 400);
     const Bytes square = Fixtures::ColourJpeg(400, 400, [](int x, int y) {
         return Fixtures::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 128};
@@ -29,6 +33,15 @@ int main(int argc, char** argv)
         {"06-tables-only.jpg", Fixtures::TablesOnlyJpeg()},
         {"07-cut-in-header.jpg", Fixtures::Cut(square, 40)},
         {"08-cut-mid-scan.jpg", Fixtures::Cut(square, square.size() * 2 / 3)},
+        {"09-progressive-48x32.jpg", Fixtures::CodedJpeg(48, 32, {Scans::Progressive, Sampling::Full})},
+        {"10-per-component-48x32.jpg", Fixtures::CodedJpeg(48, 32, {Scans::PerComponent, Sampling::Half})},
+        {"11-progressive-luma-4x2.jpg", Fixtures::CodedJpeg(64, 32, {Scans::Progressive, Sampling::Tall})},
+        // Headers that claim far more than their scans hold.
+        {"12-progressive-claims-65500x65500.jpg", Fixtures::ClaimingSize(small(Scans::Progressive), 65500, 65500)},
+        {"13-per-component-claims-65500x65500.jpg", Fixtures::ClaimingSize(small(Scans::PerComponent), 65500, 65500)},
+        {"14-baseline-claims-65500x65500.jpg", Fixtures::ClaimingSize(small(Scans::Single), 65500, 65500)},
+        {"15-progressive-claims-8000x8000.jpg", Fixtures::ClaimingSize(small(Scans::Progressive), 8000, 8000)},
+        {"16-progressive-claims-65500x1.jpg", Fixtures::ClaimingSize(small(Scans::Progressive), 65500, 1)},
     };
     for (const auto& [name, bytes] : seeds) {
         std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);

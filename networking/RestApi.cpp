@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "AddressForLog.h"
 #include "FormEncoding.h"
 #include "Platform.h"
 #include "PurchaseReplies.h"
@@ -57,7 +58,7 @@ bool HasScheme(const std::wstring& url, std::wstring_view scheme)
 // carries a payment digest there), control characters blanked out.
 std::string ShownAddress(const std::wstring& url)
 {
-    std::wstring shown = url.substr(0, std::min(url.find(L'?'), kShownUrlLength));
+    std::wstring shown = AddressWithoutQuery(url).substr(0, kShownUrlLength);
     std::replace_if(shown.begin(), shown.end(), IsControl, L'?');
     return pando::Utility::WideToUtf8(shown);
 }

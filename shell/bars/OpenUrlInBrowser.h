@@ -18,7 +18,8 @@ inline constexpr const wchar_t* kHttpUserChoiceKey =
 // cannot be opened or the value cannot be read as text.
 std::optional<std::wstring> ReadBrowserProgid(HKEY root, const wchar_t* path);
 
-// Logs "open url ... with ..." and opens the address; false when it is not
+// Logs "open url ... with ..." (the address without its query) and opens
+// the address; false when it is not
 // a web address (logged, not opened) or the shell reports a failure.
 bool OpenUrlInBrowser(const std::wstring& url);
 

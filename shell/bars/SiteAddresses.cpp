@@ -1,6 +1,7 @@
 #include "shell/bars/SiteAddresses.h"
 
 #include "foundation/TextConversion.h"
+#include "networking/AddressForLog.h"
 #include "networking/RestApi.h"
 
 namespace Views::Bars {
@@ -58,7 +59,7 @@ BrowserLaunch PlanBrowserLaunch(const std::wstring& url, Browser browser)
 
 std::string BrowserLogLine(const std::wstring& url, Browser browser)
 {
-    return "open url " + pando::Utility::WideToAnsi(url) +
+    return "open url " + pando::Utility::WideToAnsi(Networking::AddressWithoutQuery(url)) +
            (browser == Browser::Default ? " with default program." : " with IE.");
 }
 

@@ -39,7 +39,8 @@ struct BrowserLaunch {
 BrowserLaunch PlanBrowserLaunch(const std::wstring& url, Browser browser);
 
 // The log line of an opening: "open url <url> with default program." or
-// "... with IE.".
+// "... with IE.", the address without its query (the mall's carries the
+// user's token).
 std::string BrowserLogLine(const std::wstring& url, Browser browser);
 
 }  // namespace Views::Bars

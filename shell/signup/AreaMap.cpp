@@ -24,7 +24,13 @@ std::optional<AreaMap> AreaMap::Parse(std::string_view json)
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
+    // A document nested deeper than the reader's stack limit throws rather
+    // than failing the parse.
+    try {
+        if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
+            return std::nullopt;
+        }
+    } catch (const Json::Exception&) {
         return std::nullopt;
     }
     // jsoncpp throws when a value is read as a type it is not.

@@ -1,13 +1,32 @@
 #include "shell/signup/JpegDecoder.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <jpeglib.h>
 
 namespace {
+
+static_assert(JpegDecoder::kMaxSide == JPEG_MAX_DIMENSION);
+
+// The largest coefficient block count per component of a w x h picture is
+// (w / 8 + 4) x (h / 8 + 4): a partial block at each edge, and the library
+// rounds a component's blocks up to whole multiples of its sampling factor
+// (at most 4). Three components of 64 two-byte coefficients each give
+// 6 x w x h + 384 x ((w + h) / 2 + 16) bytes, and w + h is at most twice
+// the longest side allowed.
+constexpr std::size_t kCoefficientBytesPerPixel = 3 * sizeof(JBLOCK) / 64;
+constexpr std::size_t kEdgeBlockBytesPerSide = 3 * sizeof(JBLOCK);
+constexpr std::size_t kEdgeBlockBytes = 3 * sizeof(JBLOCK) * 16;
+// The row buffers, colour tables and decoder state the library allocates
+// before it sizes the coefficient arrays; a few megabytes for the widest
+// picture, with room to spare.
+constexpr std::size_t kWorkingBytes = 32u * 1024 * 1024;
 
 // libjpeg's standard error manager ends the process on any error; this one
 // jumps back into the decode instead, keeping the library's message.
@@ -91,17 +110,29 @@ void CopyRowAsBgr(const JSAMPLE* rgb, std::uint8_t* bgr, int width, std::size_t 
 // The frame that library errors jump back to. Nothing here has a destructor;
 // the caller destroys the decompressor whatever happens.
 bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource& source, const std::uint8_t* bytes,
-                std::size_t size, const JpegDecoder::RowsTarget& target, const char*& failure)
+                std::size_t size, const JpegDecoder::RowsTarget& target, const JpegDecoder::Limits& limits,
+                const char*& failure)
 {
     if (setjmp(errors.escape) != 0) {
         failure = errors.message;
         return false;
     }
     jpeg_create_decompress(&info);
+    // Arrays that do not fit end the decode (this build has no backing
+    // store) instead of taking whatever a header claims.
+    info.mem->max_memory_to_use =
+        static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits), LONG_MAX));
     UseMemorySource(info, source, bytes, size);
 
     if (jpeg_read_header(&info, FALSE) != JPEG_HEADER_OK) {
         failure = "no complete picture header";
+        return false;
+    }
+    // Before jpeg_start_decompress, which allocates (and for progressive
+    // and multi-scan files zeroes) the coefficients of the whole picture.
+    if (static_cast<std::uint64_t>(info.image_width) * info.image_height > limits.maxPixels ||
+        info.image_width > limits.maxSide || info.image_height > limits.maxSide) {
+        failure = "the picture is too large";
         return false;
     }
     info.out_color_space = JCS_RGB;
@@ -111,10 +142,6 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
     }
     if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0) {
         failure = "not a colour picture";
-        return false;
-    }
-    if (static_cast<std::uint64_t>(info.output_width) * info.output_height > JpegDecoder::kMaxPixels) {
-        failure = "the picture is too large";
         return false;
     }
 
@@ -153,7 +180,24 @@ std::size_t JpegDecoder::RowSize(int width, int bitsPerPixel)
     return (bits + 31) / 32 * 4;
 }
 
+std::size_t JpegDecoder::LibraryMemoryLimit(const Limits& limits)
+{
+    const std::uint64_t side = std::min(limits.maxSide, kMaxSide);
+    const std::uint64_t fixed = side * kEdgeBlockBytesPerSide + kEdgeBlockBytes + kWorkingBytes;
+    const std::uint64_t largest = std::numeric_limits<std::size_t>::max();
+    if (limits.maxPixels > (largest - fixed) / kCoefficientBytesPerPixel) {
+        return static_cast<std::size_t>(largest);
+    }
+    return static_cast<std::size_t>(limits.maxPixels * kCoefficientBytesPerPixel + fixed);
+}
+
 bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error)
+{
+    return Decode(bytes, size, target, Limits{}, error);
+}
+
+bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
+                         std::string& error)
 {
     error.clear();
     if (bytes == nullptr) {
@@ -170,7 +214,7 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
     const char* failure = nullptr;
     bool decoded = false;
     try {
-        decoded = DecodeInto(info, errors, source, bytes, size, target, failure);
+        decoded = DecodeInto(info, errors, source, bytes, size, target, limits, failure);
     } catch (...) {
         failure = "the picture's memory could not be had";
     }

@@ -11,6 +11,13 @@
 // JPEG, cut short, a colour space it cannot turn into RGB, tables only) ends
 // the decode with false and the library's message; the memory source never
 // waits for more data, so a picture cut short fails at once.
+//
+// Memory and time are bounded by the picture's pixel count: a header that
+// claims more pixels than the cap is refused before the library allocates
+// anything for the picture (a few hundred bytes can claim 65500 x 65500,
+// and a progressive or multi-scan file has all its coefficients allocated
+// and zeroed when decompression starts), and the library is held to what
+// the largest picture under the cap needs.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +39,14 @@ public:
     // is asked for.
     static constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
+    // The format's longest side.
+    static constexpr std::uint32_t kMaxSide = 65500;
+
+    struct Limits {
+        std::uint64_t maxPixels = kMaxPixels;
+        std::uint32_t maxSide = kMaxSide;
+    };
+
     // Called once with the picture's layout; returns where its
     // Layout::ByteCount() bytes go, or null to give up.
     using RowsTarget = std::function<std::uint8_t*(const Layout& layout)>;
@@ -40,6 +55,17 @@ public:
     // and when the target gives no memory; error then holds why (the
     // library's own message where it has one).
     static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, std::string& error);
+    // The same under limits of the caller's (fuzzing uses small ones).
+    static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
+                       std::string& error);
+
+    // What libjpeg may hold at most for a picture within the limits (its
+    // max_memory_to_use): the coefficients of three full-resolution
+    // components, which a progressive or multi-scan picture keeps whole,
+    // plus the partial blocks at the edges and the row buffers of the
+    // widest picture allowed. The rows the caller provides are not part of
+    // it.
+    static std::size_t LibraryMemoryLimit(const Limits& limits);
 
     static std::size_t RowSize(int width, int bitsPerPixel);
 };

@@ -9,6 +9,7 @@
 #include "core/Logger.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "networking/AddressForLog.h"
 #include "shell/upgrade/UpgradeRules.h"
 
 namespace Dialogs {
@@ -104,7 +105,7 @@ void InstallerDownload::Run()
         const std::lock_guard<std::mutex> guard(pathLock_);
         filePath_ = path;
     }
-    Log("start download " + pando::Utility::WideToUtf8(url_));
+    Log("start download " + pando::Utility::WideToUtf8(Networking::AddressWithoutQuery(url_)));
     // By its wide path: the temporary folder holds the user's name.
     FILE* file = ::_wfopen(path.c_str(), L"wb");
     if (file == nullptr) {

@@ -76,10 +76,33 @@ TEST(SiteAddressesTest, InternetExplorerGetsTheAddressAsItsParameter)
     const Views::Bars::BrowserLaunch byIe = Views::Bars::PlanBrowserLaunch(url, Views::Bars::Browser::InternetExplorer);
     EXPECT_EQ(byIe.file, L"iexplore.exe");
     EXPECT_EQ(byIe.parameters, url);
-    EXPECT_EQ(Views::Bars::BrowserLogLine(url, Views::Bars::Browser::Default),
-              "open url http://www.example.test/?token=a with default program.");
-    EXPECT_EQ(Views::Bars::BrowserLogLine(url, Views::Bars::Browser::InternetExplorer),
-              "open url http://www.example.test/?token=a with IE.");
+}
+
+// The mall's address carries the user's token in its query: the log shows
+// the address without query or fragment.
+TEST(SiteAddressesTest, TheOpeningsLogLineShowsNoQuery)
+{
+    using Views::Bars::Browser;
+    const std::wstring mall = Views::Bars::SiteAddresses{}.mall;
+    const std::string shownMall = "http://mall.ostrane.com/exchangeUser/login.htm";
+    const struct {
+        std::wstring url;
+        Browser browser;
+        std::string line;
+    } cases[] = {
+        {Views::Bars::MallAddressWithToken(mall, L"S3cr3tT0ken=="), Browser::Default,
+         "open url " + shownMall + " with default program."},
+        {Views::Bars::MallAddressWithToken(mall, L"S3cr3tT0ken=="), Browser::InternetExplorer,
+         "open url " + shownMall + " with IE."},
+        {L"http://www.example.test/#/risk?oauthToken=S3cr3tT0ken", Browser::Default,
+         "open url http://www.example.test/ with default program."},
+        {L"http://www.example.test/", Browser::Default, "open url http://www.example.test/ with default program."},
+    };
+    for (const auto& c : cases) {
+        const std::string line = Views::Bars::BrowserLogLine(c.url, c.browser);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(line.find("S3cr3tT0ken"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

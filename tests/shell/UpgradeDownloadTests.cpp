@@ -94,6 +94,21 @@ TEST_F(InstallerDownloadTest, AWholeReplyIsCompleteWithItsBytesInTheFileAndBothL
     EXPECT_NE(log.find("[TID="), std::string::npos);
 }
 
+TEST_F(InstallerDownloadTest, TheStartLineShowsTheAddressWithoutItsQuery)
+{
+    LoopbackHttpServer server(Reply::Content, Pattern(1000));
+    const std::wstring signedUrl = server.Url() + L"?expires=1700000999&signature=S3cr3tS1gn";
+    // The log file is kept from run to run: read only what this test adds.
+    const std::size_t logBefore = ReadAll("client.log").size();
+    const auto download = Download(signedUrl, folder_);
+
+    EXPECT_EQ(download->Outcome(), InstallerDownload::Result::Complete);
+    const std::string log = ReadAll("client.log").substr(logBefore);
+    EXPECT_NE(log.find("]CUpgradeDlg::DownloadProc: start download " + pando::Utility::WideToUtf8(server.Url()) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("S3cr3tS1gn"), std::string::npos);
+}
+
 TEST_F(InstallerDownloadTest, WithoutContentLengthItReads100AtOnceAndCompletesAtTheClose)
 {
     const std::string body = Pattern(5000);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,18 @@ TEST(AreaMap, BytesThatAreNotAMapOfThisShapeGiveNone)
     };
     for (const auto& bad : cases) {
         EXPECT_FALSE(AreaMap::Parse(bad.json).has_value()) << bad.name;
+    }
+}
+
+TEST(AreaMap, ADocumentNestedDeeperThanTheReaderAllowsGivesNone)
+{
+    for (const int depth : {2000, 100000}) {
+        SCOPED_TRACE(depth);
+        const std::string nested = R"({"citylist": [{"p": "广东省", "c": )" + std::string(depth, '[') +
+                                   std::string(depth, ']') + "}]}";
+        std::optional<AreaMap> map;
+        EXPECT_NO_THROW(map = AreaMap::Parse(nested));
+        EXPECT_FALSE(map.has_value());
     }
 }
 

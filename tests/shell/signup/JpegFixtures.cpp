@@ -10,9 +10,13 @@
 namespace Fixtures {
 namespace {
 
-// Encodes rows given as interleaved samples of `components` each.
+using Layout = std::function<void(jpeg_compress_struct& info)>;
+
+// Encodes rows given as interleaved samples of `components` each; `layout`
+// may change the compressor's settings after its defaults.
 Bytes Encode(int width, int height, int components, J_COLOR_SPACE space,
-             const std::function<void(int y, std::vector<JSAMPLE>& row)>& fillRow, int quality)
+             const std::function<void(int y, std::vector<JSAMPLE>& row)>& fillRow, int quality,
+             const Layout& layout = {})
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -27,6 +31,9 @@ Bytes Encode(int width, int height, int components, J_COLOR_SPACE space,
     info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (layout) {
+        layout(info);
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
     while (info.next_scanline < info.image_height) {
@@ -69,6 +76,41 @@ Bytes GreyJpeg(int width, int height, std::uint8_t level)
     }, 95);
 }
 
+Bytes CodedJpeg(int width, int height, const Coding& coding)
+{
+    // One scan per component, each whole (a sequential multi-scan file).
+    static const jpeg_scan_info kPerComponent[] = {
+        {1, {0, 0, 0, 0}, 0, 63, 0, 0},
+        {1, {1, 0, 0, 0}, 0, 63, 0, 0},
+        {1, {2, 0, 0, 0}, 0, 63, 0, 0},
+    };
+    const Layout layout = [&coding](jpeg_compress_struct& info) {
+        if (coding.sampling != Sampling::Half) {
+            for (int component = 0; component < info.num_components; ++component) {
+                info.comp_info[component].h_samp_factor = 1;
+                info.comp_info[component].v_samp_factor = 1;
+            }
+        }
+        if (coding.sampling == Sampling::Tall) {
+            info.comp_info[0].h_samp_factor = 4;
+            info.comp_info[0].v_samp_factor = 2;
+        }
+        if (coding.scans == Scans::Progressive) {
+            jpeg_simple_progression(&info);
+        } else if (coding.scans == Scans::PerComponent) {
+            info.scan_info = kPerComponent;
+            info.num_scans = 3;
+        }
+    };
+    return Encode(width, height, 3, JCS_RGB, [width](int y, std::vector<JSAMPLE>& row) {
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x * 3)] = static_cast<JSAMPLE>(x / 4);
+            row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<JSAMPLE>(y / 4);
+            row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<JSAMPLE>(128);
+        }
+    }, 90, layout);
+}
+
 Bytes CmykJpeg(int width, int height)
 {
     return Encode(width, height, 4, JCS_CMYK, [](int, std::vector<JSAMPLE>& row) {
@@ -95,6 +137,26 @@ Bytes TablesOnlyJpeg()
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return bytes;
+}
+
+Bytes ClaimingSize(const Bytes& jpeg, int width, int height)
+{
+    Bytes claiming = jpeg;
+    // Walk the segments from the start marker to the first frame header
+    // (SOF0 to SOF2): marker, length, precision, height, width.
+    std::size_t at = 2;
+    while (at + 9 <= claiming.size() && claiming[at] == 0xFF) {
+        const std::uint8_t marker = claiming[at + 1];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            claiming[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            claiming[at + 6] = static_cast<std::uint8_t>(height & 0xFF);
+            claiming[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            claiming[at + 8] = static_cast<std::uint8_t>(width & 0xFF);
+            return claiming;
+        }
+        at += 2 + (static_cast<std::size_t>(claiming[at + 2]) << 8 | claiming[at + 3]);
+    }
+    throw std::invalid_argument("no frame header");
 }
 
 Bytes Cut(const Bytes& bytes, std::size_t count)

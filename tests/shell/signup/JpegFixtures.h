@@ -1,5 +1,6 @@
 // JPEG pictures made in the test with libjpeg's compressor: plain colour
-// bands, grey and CMYK pictures, a tables-only stream, and ways to spoil them.
+// bands, grey and CMYK pictures, progressive and multi-scan pictures, a
+// tables-only stream, and ways to spoil them.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +23,30 @@ Bytes ColourJpeg(int width, int height, const std::function<Rgb(int x, int y)>& 
 // The top half red, the bottom half blue.
 Bytes RedOverBlueJpeg(int width, int height);
 Bytes GreyJpeg(int width, int height, std::uint8_t level);
+
+// How a colour picture is laid out in its file.
+enum class Scans {
+    Single,       // baseline: one interleaved scan
+    Progressive,  // the library's simple progression (ten scans)
+    PerComponent  // sequential, one scan per component
+};
+// Each component's sampling beside the picture's full resolution.
+enum class Sampling {
+    Half,  // the compressor's 4:2:0
+    Full,  // 4:4:4, the most coefficients a colour picture can hold
+    Tall   // luma sampled 4 x 2 over colour: the tallest row groups
+};
+struct Coding {
+    Scans scans = Scans::Single;
+    Sampling sampling = Sampling::Half;
+};
+// A smooth colour gradient coded as asked.
+Bytes CodedJpeg(int width, int height, const Coding& coding);
 Bytes CmykJpeg(int width, int height);
 Bytes TablesOnlyJpeg();
+// The same file with the size in its frame header replaced, so it claims a
+// picture of width x height that its scans do not hold.
+Bytes ClaimingSize(const Bytes& jpeg, int width, int height);
 // The first `count` bytes.
 Bytes Cut(const Bytes& bytes, std::size_t count);
 // Padded with a comment segment right after the start marker so the whole

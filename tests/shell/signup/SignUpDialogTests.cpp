@@ -330,6 +330,26 @@ TEST_F(SignUpDialogTest, ARefusalShowsTheServersMessageAndUnlocksTheForm)
     EXPECT_FALSE(client_.kanpeki);
 }
 
+TEST_F(SignUpDialogTest, AnAreaFileNestedTooDeepForTheReaderLeavesTheAreasEmptyAndTheDialogGoesOn)
+{
+    std::ofstream(folder_ / "areacode.json", std::ios::binary)
+        << R"({"citylist": [{"p": "广东省", "c": )" << std::string(5000, '[') << std::string(5000, ']') << "}]}";
+    LogIn("13900139000");
+    CSignUpDialog dialog(client_);
+    LRESULT provinces = -1;
+    const INT_PTR result = Run(dialog, {
+        BanksLoaded(dialog),
+        [&] {
+            provinces = ::SendMessageW(dialog.provinceBox, CB_GETCOUNT, 0, 0);
+            return true;
+        },
+        Press(dialog, IDCANCEL),
+    });
+    EXPECT_EQ(result, CSignUpDialog::kClosed);
+    EXPECT_EQ(provinces, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SignUpDialogTest, ClosingWhileTheBankListIsHeldRunsNoCallbackAfterItsRelease)
 {
     LogIn("13900139000");

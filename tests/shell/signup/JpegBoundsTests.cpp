@@ -1,0 +1,189 @@
+// What a picture may cost: a header that claims more pixels than the cap is
+// refused before libjpeg takes memory for it, however few bytes follow; a
+// picture up to the cap decodes, and the library never holds more than
+// JpegDecoder::LibraryMemoryLimit. The library's memory is counted by
+// JpegMemoryCounter, whose ceiling keeps a decode that would take gigabytes
+// from doing so here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/signup/JpegDecoder.h"
+#include "tests/shell/signup/JpegFixtures.h"
+#include "tests/shell/signup/JpegMemoryCounter.h"
+
+namespace {
+
+using Fixtures::Bytes;
+using Fixtures::Coding;
+using Fixtures::Sampling;
+using Fixtures::Scans;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+// Far above what any picture under the cap needs, far below what the
+// crafted headers claim.
+constexpr std::size_t kCeiling = 1024 * kMiB;
+
+struct Outcome {
+    bool ok = false;
+    std::string error;
+    int targetCalls = 0;
+    JpegMemoryCounter::Figures library;
+};
+
+enum class Rows { Given, Refused };
+
+Outcome Decode(const Bytes& bytes, const JpegDecoder::Limits& limits = JpegDecoder::Limits{}, Rows rows = Rows::Given)
+{
+    Outcome outcome;
+    std::unique_ptr<std::uint8_t[]> memory;
+    JpegMemoryCounter::Start(kCeiling);
+    outcome.ok = JpegDecoder::Decode(bytes.data(), bytes.size(), [&](const JpegDecoder::Layout& layout) {
+        ++outcome.targetCalls;
+        if (rows == Rows::Refused) {
+            return static_cast<std::uint8_t*>(nullptr);
+        }
+        // Left as it comes: the decoder writes every byte.
+        memory.reset(new std::uint8_t[layout.ByteCount()]);
+        return memory.get();
+    }, limits, outcome.error);
+    outcome.library = JpegMemoryCounter::Read();
+    return outcome;
+}
+
+Bytes Small(Scans scans)
+{
+    return Fixtures::CodedJpeg(16, 16, Coding{scans, Sampling::Half});
+}
+
+TEST(JpegDecoderBounds, TheCounterSeesTheLibrarysMemory)
+{
+    const Outcome outcome = Decode(Small(Scans::Progressive));
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_GT(outcome.library.blocks, 0u);
+    EXPECT_GT(outcome.library.peakBytes, 0u);
+    EXPECT_EQ(outcome.library.refused, 0u);
+}
+
+struct Claim {
+    const char* name;
+    Bytes bytes;
+};
+
+TEST(JpegDecoderBounds, HeadersClaimingMorePixelsThanTheCapAreRefusedBeforeAnyPictureMemory)
+{
+    constexpr int kLargest = 65500;
+    const std::vector<Claim> claims = {
+        {"progressive, 65500 x 65500", Fixtures::ClaimingSize(Small(Scans::Progressive), kLargest, kLargest)},
+        {"one scan per component, 65500 x 65500", Fixtures::ClaimingSize(Small(Scans::PerComponent), kLargest, kLargest)},
+        {"baseline, 65500 x 65500", Fixtures::ClaimingSize(Small(Scans::Single), kLargest, kLargest)},
+        {"progressive, one row over the cap", Fixtures::ClaimingSize(Small(Scans::Progressive), 8192, 8193)},
+        {"one scan per component, 65500 wide, one row over the cap",
+         Fixtures::ClaimingSize(Small(Scans::PerComponent), kLargest, 1025)},
+    };
+    for (const Claim& claim : claims) {
+        SCOPED_TRACE(claim.name);
+        // A few hundred bytes.
+        EXPECT_LT(claim.bytes.size(), 1024u);
+        const Outcome outcome = Decode(claim.bytes);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, "the picture is too large");
+        EXPECT_EQ(outcome.targetCalls, 0);
+        // The decompressor's own state and tables: no picture memory, so
+        // nothing to fill and nothing to wait for.
+        EXPECT_LT(outcome.library.peakBytes, kMiB);
+        EXPECT_EQ(outcome.library.refused, 0u);
+    }
+}
+
+TEST(JpegDecoderBounds, AHeaderUnderTheCapTakesNoMoreThanTheLimit)
+{
+    // Claims 8000 x 8000 of full colour in a few hundred bytes: the library
+    // holds the coefficients of the whole picture once decompression has
+    // started (the rows are then refused, so the decode ends there), and
+    // stays within its limit.
+    const Bytes claim = Fixtures::ClaimingSize(Fixtures::CodedJpeg(16, 16, Coding{Scans::Progressive, Sampling::Full}), 8000, 8000);
+    ASSERT_LT(claim.size(), 1024u);
+    const Outcome outcome = Decode(claim, JpegDecoder::Limits{}, Rows::Refused);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.targetCalls, 1);
+    EXPECT_EQ(outcome.library.refused, 0u);
+    EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
+    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+}
+
+struct AtTheCap {
+    const char* name;
+    int width;
+    int height;
+    Coding coding;
+};
+
+// The cap set to each picture's own pixel count: the shapes whose partial
+// blocks and row buffers cost the most beside the coefficients.
+TEST(JpegDecoderBounds, PicturesAtTheCapDecodeWithinTheLimitAndOnePixelLessRefusesThem)
+{
+    const AtTheCap pictures[] = {
+        {"progressive full colour, square", 1024, 1024, Coding{Scans::Progressive, Sampling::Full}},
+        {"progressive full colour, widest", 65500, 16, Coding{Scans::Progressive, Sampling::Full}},
+        {"progressive full colour, tallest", 16, 65500, Coding{Scans::Progressive, Sampling::Full}},
+        {"progressive 4:2:0, widest", 65500, 16, Coding{Scans::Progressive, Sampling::Half}},
+        {"progressive, luma 4 x 2, widest", 65500, 16, Coding{Scans::Progressive, Sampling::Tall}},
+        {"one scan per component, widest", 65500, 16, Coding{Scans::PerComponent, Sampling::Full}},
+        {"baseline, widest", 65500, 16, Coding{Scans::Single, Sampling::Full}},
+    };
+    for (const AtTheCap& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const Bytes bytes = Fixtures::CodedJpeg(picture.width, picture.height, picture.coding);
+        const std::uint64_t pixels = static_cast<std::uint64_t>(picture.width) * picture.height;
+
+        const Outcome decoded = Decode(bytes, JpegDecoder::Limits{pixels});
+        EXPECT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.library.refused, 0u);
+        EXPECT_LE(decoded.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{pixels}));
+
+        const Outcome refused = Decode(bytes, JpegDecoder::Limits{pixels - 1});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, "the picture is too large");
+    }
+}
+
+TEST(JpegDecoderBounds, ASideLongerThanTheLimitIsRefusedLikeTooManyPixels)
+{
+    const Bytes bytes = Fixtures::CodedJpeg(300, 10, Coding{Scans::Progressive, Sampling::Full});
+    JpegDecoder::Limits limits;
+    limits.maxPixels = 300 * 10;
+    limits.maxSide = 300;
+    EXPECT_TRUE(Decode(bytes, limits).ok);
+    limits.maxSide = 299;
+    const Outcome refused = Decode(bytes, limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "the picture is too large");
+    EXPECT_EQ(refused.targetCalls, 0);
+}
+
+TEST(JpegDecoderBounds, AProgressiveFullColourPictureOf8000By8000Decodes)
+{
+    // About 380 MB of coefficients held whole: the largest kind of picture
+    // near the cap.
+    const Bytes bytes = Fixtures::CodedJpeg(8000, 8000, Coding{Scans::Progressive, Sampling::Full});
+    const Outcome outcome = Decode(bytes);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.targetCalls, 1);
+    EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
+    EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+}
+
+TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
+{
+    const std::size_t limit = JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{});
+    // Six bytes of coefficients per pixel at the cap, and under half a
+    // gigabyte in all.
+    EXPECT_GE(limit, 6 * JpegDecoder::kMaxPixels);
+    EXPECT_LT(limit, 512 * kMiB);
+}
+
+}  // namespace
