@@ -52,6 +52,9 @@ OrderEntryVerdict ValidateOrderEntry(OrderEntryVariant variant, const OrderEntry
         return {OrderEntryVerdict::Outcome::Unread, {}};
     if (!Core::IsTradingTime(market.sessions, market.closedDates, market.serverSeconds))
         return Refuse(L"非交易时间不能交易");
+    // The limits, the price and the quantity limit belong to the code shown.
+    if (form.code != form.shownCode)
+        return Refuse(L"数据错误，请重试");
     if (form.price > form.limitUp + kPriceTolerance)
         return Refuse(L"委托价格不能高于涨停价");
     if (form.price < form.limitDown - kPriceTolerance)
@@ -83,13 +86,20 @@ int PurchasableQuantity(double funds, double price, double feeRate)
 {
     if (!(price > 0))
         return 0;
-    const double quantity = funds / (price * (1 + feeRate));
+    // A relative margin: an absolute one vanishes beside large quantities.
+    constexpr double kRoundingMargin = 1e-12;
+    const double quantity = funds / (price * (1 + feeRate)) * (1 + kRoundingMargin);
     if (!(quantity >= 1))
         return 0;
     constexpr int kLargest = std::numeric_limits<int>::max();
     if (quantity >= static_cast<double>(kLargest))
         return kLargest;
     return static_cast<int>(quantity);
+}
+
+double FundsAfterOrder(double funds, int quantity, double price)
+{
+    return static_cast<double>(Cents(funds) - static_cast<int64_t>(quantity) * Cents(price)) / 100;
 }
 
 }  // namespace Views::Trade

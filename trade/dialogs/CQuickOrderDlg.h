@@ -234,6 +234,8 @@ private:
         form.read = ReadForm();
         form.code = ControlText(IDC_QUICK_CODE);
         code = form.code;
+        // The read-only code box always shows the dialog's own code.
+        form.shownCode = code;
         form.price = price;
         form.quantity = quantity;
         form.quantityLimit = quantityLimit;

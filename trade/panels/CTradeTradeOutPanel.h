@@ -59,7 +59,9 @@ public:
         const std::wstring asked = this->code;
         api->GetStocks([this, alive, asked](int result, const std::wstring&,
                                             const std::vector<Networking::StockCollectionItem>& items) {
-            if (alive.expired() || asked != this->code)
+            // While an order is outstanding the holding is about to change:
+            // its reply deducts it.
+            if (alive.expired() || asked != this->code || this->orderOutstanding)
                 return;
             if (result != RESCODE_SUCCESS) {
                 TakeFromCache();
@@ -81,9 +83,11 @@ public:
     void RefreshQuantityLimit() { RefreshSellable(); }
     void UpdateQuantityLimitOnRefresh() { TakeFromCache(); }
     void OnPriceChanged() {}
-    void DeductOrder()
+    void DeductOrder(const OrderEntryForm& placed)
     {
-        this->quantityLimit -= this->quantity;
+        if (limitCode != placed.code)
+            return;
+        this->quantityLimit -= placed.quantity;
         this->WriteQuantityLimit();
     }
     void OnCodeTaken()
