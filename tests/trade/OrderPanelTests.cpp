@@ -65,33 +65,9 @@ private:
     Model& model_;
 };
 
-// Keys as the message loop hands them to the focused window: key down, the
-// character, key up.
-void TypeKeys(HWND target, const std::wstring& keys)
-{
-    for (wchar_t key : keys) {
-        const SHORT virtualKey = ::VkKeyScanW(key);
-        const WPARAM code = virtualKey == -1 ? 0 : static_cast<WPARAM>(virtualKey & 0xFF);
-        for (MSG message : {MSG{target, WM_KEYDOWN, code, 1, 0, {}}, MSG{target, WM_CHAR, key, 1, 0, {}},
-                            MSG{target, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001), 0, {}}})
-            ::DispatchMessageW(&message);
-    }
-}
-
-HWND ComboEdit(HWND combo)
-{
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    return ::GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
-}
-
-std::pair<DWORD, DWORD> Selection(HWND edit)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
+using Testing::ComboEdit;
+using Testing::Selection;
+using Testing::TypeKeys;
 
 using BuyPanel = CTradeTradeInPanel<FakeTradeWindow>;
 using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
