@@ -376,6 +376,37 @@ TEST_F(OrderPanels, TheReplyDeductsTheOrderSentOnceInWholeCents)
     EXPECT_EQ(limit - 3, panel.quantityLimit);
 }
 
+TEST_F(OrderPanels, PriceArrowsGivePricesTheCheckTakes)
+{
+    OpenInChart(L"200003");  // a tick of 0.50
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    const Core::CommodityDetail& detail = model_.currentCommodity.detail;
+    ASSERT_DOUBLE_EQ(0.50, detail.tickSize());
+    HWND spin = ::GetDlgItem(panel.m_hWnd, IDC_BUY_PRICE_SPIN);
+    auto arrow = [&](int delta) {
+        NMUPDOWN change{};
+        change.hdr = {spin, static_cast<UINT_PTR>(IDC_BUY_PRICE_SPIN), UDN_DELTAPOS};
+        change.iDelta = delta;
+        ::SendMessageW(panel.m_hWnd, WM_NOTIFY, IDC_BUY_PRICE_SPIN, reinterpret_cast<LPARAM>(&change));
+        return Text(panel, IDC_ORDER_PRICE);
+    };
+    constexpr int kUp = -1;
+    constexpr int kDown = 1;
+    TypePrice(panel, MoneyText(detail.prevClose + 0.01));
+    EXPECT_EQ(MoneyText(detail.prevClose + 0.50), arrow(kUp)) << "off the grid: up to the next tick";
+    EXPECT_EQ(MoneyText(detail.prevClose + 1.00), arrow(kUp));
+    EXPECT_EQ(MoneyText(detail.prevClose + 0.50), arrow(kDown));
+    EXPECT_EQ(MoneyText(detail.prevClose), arrow(kDown));
+
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+    Click(panel, IDC_BUY_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单成功", boxes[0].caption) << boxes[0].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("200003", "1", "1", detail.prevClose));
+}
+
 TEST_F(OrderPanels, EnterInTheFormPlacesOneOrderAtATime)
 {
     OpenInChart(L"100001");
