@@ -857,6 +857,10 @@ TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
     EXPECT_EQ("2", forms[0]["listOrderType"].asString());
     EXPECT_EQ("2", forms[0]["realNameType"].asString());
     EXPECT_EQ(490, panel.quantityLimit);
+    // The next quote reads the holdings cache, which predates the sale.
+    panel.OnQuoteUpdated();
+    EXPECT_EQ(490, panel.quantityLimit);
+    EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT));
 }
 
 // Steps run from a thread timer while a modal loop runs; they find the

@@ -89,6 +89,8 @@ public:
             return;
         this->quantityLimit -= placed.quantity;
         this->WriteQuantityLimit();
+        soldCode_ = placed.code;
+        soldAtGeneration_ = this->tabGrid.holdingsGeneration;
     }
     void OnCodeTaken()
     {
@@ -98,6 +100,11 @@ public:
     void OnShown() { this->tabGrid.ReloadSelectedTab(); }
 
 private:
+    // The code of the last sale deducted locally and the holdings cache it
+    // was deducted from.
+    std::wstring soldCode_;
+    int soldAtGeneration_ = -1;
+
     void SetSellable(int sellable)
     {
         limitCode = this->code;
@@ -107,6 +114,9 @@ private:
 
     void TakeFromCache()
     {
+        // The cache from before a sale would undo its deduction.
+        if (this->code == soldCode_ && this->tabGrid.holdingsGeneration == soldAtGeneration_)
+            return;
         if (const Networking::StockCollectionItem* holding = this->tabGrid.FindHolding(this->code))
             SetSellable(holding->availableNumber);
         else if (limitCode != this->code)
