@@ -52,9 +52,6 @@ OrderEntryVerdict ValidateOrderEntry(OrderEntryVariant variant, const OrderEntry
         return {OrderEntryVerdict::Outcome::Unread, {}};
     if (!Core::IsTradingTime(market.sessions, market.closedDates, market.serverSeconds))
         return Refuse(L"非交易时间不能交易");
-    // The limits, the price and the quantity limit belong to the code shown.
-    if (form.code != form.shownCode)
-        return Refuse(L"数据错误，请重试");
     if (form.price > form.limitUp + kPriceTolerance)
         return Refuse(L"委托价格不能高于涨停价");
     if (form.price < form.limitDown - kPriceTolerance)
@@ -65,6 +62,10 @@ OrderEntryVerdict ValidateOrderEntry(OrderEntryVariant variant, const OrderEntry
         return Refuse(L"委托交易量无效");
     if (variant != OrderEntryVariant::Quick && !market.codeListed)
         return Refuse(L"藏品不存在");
+    // The limits and the quantity limit tested above belong to the code the
+    // form shows: an order for another code in the box must not go out.
+    if (form.code != form.shownCode)
+        return Refuse(L"数据错误，请重试");
     if (variant == OrderEntryVariant::Listing)
         return {};
     // Until the exchange information of a newly requested code arrives the

@@ -88,6 +88,12 @@ const CheckCase kCases[] = {
     {"a code in the box before the form's first data",
      [](OrderEntryForm& f, OrderMarketFacts&) { f.shownCode.clear(); },
      L"数据错误，请重试", L"数据错误，请重试", L"数据错误，请重试"},
+    {"an unlisted code in the box",
+     [](OrderEntryForm& f, OrderMarketFacts& m) {
+         f.code = L"999999";
+         m.codeListed = false;
+     },
+     L"藏品不存在", L"藏品不存在", L"数据错误，请重试"},
     {"limits not copied yet",
      [](OrderEntryForm& f, OrderMarketFacts&) { f.limitUp = f.limitDown = 0; },
      L"委托价格不能高于涨停价", L"委托价格不能高于涨停价", L"委托价格不能高于涨停价"},
