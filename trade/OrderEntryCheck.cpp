@@ -62,6 +62,10 @@ OrderEntryVerdict ValidateOrderEntry(OrderEntryVariant variant, const OrderEntry
         return Refuse(L"委托交易量无效");
     if (variant != OrderEntryVariant::Quick && !market.codeListed)
         return Refuse(L"藏品不存在");
+    // The limits and the quantity limit tested above belong to the code the
+    // form shows: an order for another code in the box must not go out.
+    if (form.code != form.shownCode)
+        return Refuse(L"数据错误，请重试");
     if (variant == OrderEntryVariant::Listing)
         return {};
     // Until the exchange information of a newly requested code arrives the
@@ -83,13 +87,20 @@ int PurchasableQuantity(double funds, double price, double feeRate)
 {
     if (!(price > 0))
         return 0;
-    const double quantity = funds / (price * (1 + feeRate));
+    // A relative margin: an absolute one vanishes beside large quantities.
+    constexpr double kRoundingMargin = 1e-12;
+    const double quantity = funds / (price * (1 + feeRate)) * (1 + kRoundingMargin);
     if (!(quantity >= 1))
         return 0;
     constexpr int kLargest = std::numeric_limits<int>::max();
     if (quantity >= static_cast<double>(kLargest))
         return kLargest;
     return static_cast<int>(quantity);
+}
+
+double FundsAfterOrder(double funds, int quantity, double price)
+{
+    return static_cast<double>(Cents(funds) - static_cast<int64_t>(quantity) * Cents(price)) / 100;
 }
 
 }  // namespace Views::Trade

@@ -30,6 +30,10 @@ struct OrderEntryForm {
     // and the submission ends without a message.
     bool read = true;
     std::wstring code;
+    // The code whose data (limits, price list, quantity limit) the form
+    // shows: the code box may hold another one, pasted or left by a
+    // cancelled picker.
+    std::wstring shownCode;
     double price = 0;
     int quantity = 0;
     int quantityLimit = 0;
@@ -70,7 +74,13 @@ OrderEntryVerdict ValidateOrderEntry(OrderEntryVariant variant, const OrderEntry
 bool IsOnTickGrid(double price, double base, double tick);
 
 // The whole quantity that funds buy at the price with the fee rate on top;
-// 0 for a price of 0 or no funds, at most the largest 32-bit value.
+// 0 for a price of 0 or no funds, at most the largest 32-bit value. Funds
+// that buy a whole number exactly buy it, though the division lands a hair
+// below (110.00 at 1.10 buys 100).
 int PurchasableQuantity(double funds, double price, double feeRate);
+
+// The funds left after an order of the quantity at the price, in whole
+// cents.
+double FundsAfterOrder(double funds, int quantity, double price);
 
 }  // namespace Views::Trade

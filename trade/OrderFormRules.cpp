@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 #include "trade/OrderEntryCheck.h"
@@ -34,6 +35,37 @@ bool WithinLimits(double price, const Core::CommodityDetail& detail)
 double ToCents(int64_t cents)
 {
     return static_cast<double>(cents) / 100;
+}
+
+// Prices in cents: the previous close and the tick the order check tests
+// a price against.
+struct TickGrid {
+    int64_t base = 0;
+    int64_t tick = 1;
+};
+
+constexpr double kCentSlack = 1e-3;
+
+TickGrid TickGridOf(const Core::CommodityDetail& detail)
+{
+    TickGrid grid;
+    grid.base = std::llround(detail.prevClose * 100);
+    if (detail.tickSize() > kPriceTolerance)
+        grid.tick = std::max<int64_t>(1, std::llround(detail.tickSize() * 100));
+    return grid;
+}
+
+int64_t FloorDiv(int64_t dividend, int64_t divisor)
+{
+    int64_t quotient = dividend / divisor;
+    if (dividend % divisor != 0 && (dividend < 0) != (divisor < 0))
+        --quotient;
+    return quotient;
+}
+
+int64_t CeilDiv(int64_t dividend, int64_t divisor)
+{
+    return -FloorDiv(-dividend, divisor);
 }
 
 std::optional<double> ReadNumber(const std::wstring& text)
@@ -82,25 +114,29 @@ double PriceArrowStep(double open)
 
 double SteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp, double limitDown)
 {
-    const int64_t tick = std::llround(detail.tickSize() * 100);
-    if (detail.tickSize() > kPriceTolerance && tick > 0) {
-        const int64_t open = std::llround(detail.open * 100);
-        const int64_t distance = std::llround(price * 100) - open;
-        int64_t ticks = distance / tick;
-        if (distance % tick != 0 && distance < 0)
-            --ticks;
-        price = ToCents(open + ticks * tick);
-    }
-    const double step = PriceArrowStep(detail.open);
-    if (delta > 0)
-        price -= step;
-    else if (delta < 0)
-        price += step;
-    if (limitDown > price)
-        price = limitDown;
-    if (price > limitUp)
-        price = limitUp;
-    return ToCents(std::llround(price * 100));
+    if (delta == 0)
+        return price;
+    const TickGrid grid = TickGridOf(detail);
+    const int64_t cents = std::llround(price * 100);
+    const int64_t ticks = FloorDiv(cents - grid.base, grid.tick);
+    const bool onGrid = grid.base + ticks * grid.tick == cents;
+    const int64_t stepTicks = std::max<int64_t>(1, CeilDiv(std::llround(PriceArrowStep(detail.open) * 100), grid.tick));
+    int64_t target = 0;
+    if (delta < 0)
+        target = onGrid ? ticks + stepTicks : ticks + 1;
+    else
+        target = onGrid ? ticks - stepTicks : ticks;
+    // The grid prices within the limits; a limit a hair off a cent counts
+    // as that cent.
+    const int64_t highest = FloorDiv(static_cast<int64_t>(std::floor(limitUp * 100 + kCentSlack)) - grid.base, grid.tick);
+    const int64_t lowest = CeilDiv(static_cast<int64_t>(std::ceil(limitDown * 100 - kCentSlack)) - grid.base, grid.tick);
+    if (lowest > highest)
+        return price;
+    target = std::clamp(target, lowest, highest);
+    const int64_t result = grid.base + target * grid.tick;
+    if ((delta < 0 && result < cents) || (delta > 0 && result > cents))
+        return price;
+    return ToCents(result);
 }
 
 int SteppedQuantity(int quantity, int delta, int limit)

@@ -27,10 +27,15 @@ double DefaultOrderPrice(double bestOtherSide, const Core::CommodityDetail& deta
 // The arrows' step: a hundredth of a tenth of the open price, at least 0.01.
 double PriceArrowStep(double open);
 
-// One click of the price arrows: the price first moves down onto the tick
-// grid (the open plus whole ticks, in cents) when the tick is above the
-// tolerance; a positive delta (the down arrow) lowers it by the step, a
-// negative one raises it; the result stays within the limits.
+// One click of the price arrows on the order check's tick grid: the
+// previous close plus whole ticks (whole cents while the exchange sent no
+// tick). A negative delta (the up arrow) raises the price, a positive one
+// lowers it, 0 keeps it. A price on the grid moves by the arrow step rounded
+// up to whole ticks; a price off the grid moves to the neighbouring grid
+// price in the arrow's direction. The result is clamped to the grid prices
+// within the limits, and an arrow never moves the price against its
+// direction (a price above the limit-up price stays where it is on the up
+// arrow).
 double SteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
                     double limitDown);
 

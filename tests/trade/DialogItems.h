@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Views::Trade::Testing {
@@ -49,6 +50,36 @@ inline std::vector<std::wstring> ComboItems(HWND window, int comboId)
         items.push_back(text);
     }
     return items;
+}
+
+// Keys as the message loop hands them to the focused window: key down, the
+// character, key up.
+inline void TypeKeys(HWND target, const std::wstring& keys)
+{
+    for (wchar_t key : keys) {
+        const SHORT virtualKey = ::VkKeyScanW(key);
+        const WPARAM code = virtualKey == -1 ? 0 : static_cast<WPARAM>(virtualKey & 0xFF);
+        for (MSG message : {MSG{target, WM_KEYDOWN, code, 1, 0, {}}, MSG{target, WM_CHAR, key, 1, 0, {}},
+                            MSG{target, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001), 0, {}}})
+            ::DispatchMessageW(&message);
+    }
+}
+
+// The edit field of a drop-down combo box.
+inline HWND ComboEdit(HWND combo)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+// An edit's selection: start and end (equal for a bare caret).
+inline std::pair<DWORD, DWORD> Selection(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
 }
 
 }  // namespace Views::Trade::Testing

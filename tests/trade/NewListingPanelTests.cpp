@@ -448,7 +448,11 @@ TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
     const std::wstring place = ComboItems(panel.m_hWnd, IDC_DELIVERY_PLACES).front();
     Choose(panel.m_hWnd, IDC_DELIVERY_PLACES, place);
     EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_PLACE), place);
-    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE, L"");
+    // A code left in the query box: the panel writes it back with its fields
+    // after the application, which must open no picker.
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE, L"5");
+    ASSERT_EQ(pickerRuns, 2);
+    ASSERT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE), L"100005");
     Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
     EXPECT_FALSE(Enabled(panel.m_hWnd, IDC_DELIVERY_SUBMIT));
     ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && !FormsTo(kExtractList).empty(); }));
@@ -467,10 +471,14 @@ TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
     EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), L"");
     EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_ADDRESS), L"");
     EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUANTITY), L"5");
-    EXPECT_EQ(pickerRuns, 1) << "the panel's own writes open no picker";
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE), L"100005");
+    EXPECT_EQ(pickerRuns, 2) << "the panel's own writes open no picker";
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_DELIVERY_PLACES)));
     EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_DELIVERY_SUBMIT));
-    EXPECT_GE(panel.grid.grid.GetRowCount(), 3);
+    // The list queried for the code in the query box: the demo account's
+    // application and the new one.
+    EXPECT_EQ(FormsTo(kExtractList).back()["collectionCode"].asString(), "100005");
+    EXPECT_GE(panel.grid.grid.GetRowCount(), 2);
 }
 
 TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "core/CivilCalendar.h"
@@ -40,6 +41,7 @@ OrderEntryForm GoodForm()
 {
     OrderEntryForm form;
     form.code = L"100001";
+    form.shownCode = L"100001";
     form.price = 10.50;
     form.quantity = 10;
     form.quantityLimit = 100;
@@ -77,6 +79,21 @@ const CheckCase kCases[] = {
     {"at limit down", [](OrderEntryForm& f, OrderMarketFacts&) { f.price = 9.00; }, L"", L"", L""},
     {"below limit down", [](OrderEntryForm& f, OrderMarketFacts&) { f.price = 8.99998; },
      L"委托价格不能低于跌停价", L"委托价格不能低于跌停价", L"委托价格不能低于跌停价"},
+    {"a code in the box the form shows no data of",
+     [](OrderEntryForm& f, OrderMarketFacts& m) {
+         f.code = L"100002";
+         m.currentCode = L"100002";
+     },
+     L"数据错误，请重试", L"数据错误，请重试", L"数据错误，请重试"},
+    {"a code in the box before the form's first data",
+     [](OrderEntryForm& f, OrderMarketFacts&) { f.shownCode.clear(); },
+     L"数据错误，请重试", L"数据错误，请重试", L"数据错误，请重试"},
+    {"an unlisted code in the box",
+     [](OrderEntryForm& f, OrderMarketFacts& m) {
+         f.code = L"999999";
+         m.codeListed = false;
+     },
+     L"藏品不存在", L"藏品不存在", L"数据错误，请重试"},
     {"limits not copied yet",
      [](OrderEntryForm& f, OrderMarketFacts&) { f.limitUp = f.limitDown = 0; },
      L"委托价格不能高于涨停价", L"委托价格不能高于涨停价", L"委托价格不能高于涨停价"},
@@ -207,10 +224,41 @@ TEST(OrderEntryCheck, PurchasableQuantity)
         {5.00, 9.99, 0, 0},
         {1e9, 1e-9, 0, INT_MAX},
         {1000.00, -1, 0, 0},
+        // Exact at the cent: the division lands a hair below the whole number.
+        {110.00, 1.10, 0, 100},
+        {109.99, 1.10, 0, 99},
+        {33000000.00, 1.10, 0, 30000000},
+        {32999999.99, 1.10, 0, 29999999},
+        {0.98, 0.98, 0, 1},
+        {0.97, 0.98, 0, 0},
+        {1003.00, 10.00, 0.003, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.funds << " at " << c.price << " fee " << c.feeRate);
         EXPECT_EQ(c.expected, PurchasableQuantity(c.funds, c.price, c.feeRate));
+    }
+}
+
+TEST(OrderEntryCheck, FundsAfterAnOrderStayInWholeCents)
+{
+    struct Case {
+        double funds;
+        int quantity;
+        double price;
+        double expected;
+    };
+    const Case cases[] = {
+        {1000.00, 10, 12.50, 875.00},
+        {1000.00, 1, 0.30, 999.70},
+        {1000.10, 3, 0.10, 999.80},
+        {33000000.00, 30000000, 1.10, 0},
+        {0.98, 1, 0.98, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.funds << " less " << c.quantity << " at " << c.price);
+        const double left = FundsAfterOrder(c.funds, c.quantity, c.price);
+        EXPECT_EQ(c.expected, left);
+        EXPECT_EQ(std::round(left * 100) / 100, left);
     }
 }
 

@@ -11,7 +11,11 @@ outside with real input through the trade window's tree:
 - "卖出": the panel takes the chart's code without the picker; 10 and "下单"
   sell: "下单成功";
 - the stand-in received exactly two entrusts: orderType 1 then 2, num 10,
-  the price with two decimals.
+  the price with two decimals;
+- "买入" again, the code typed in one go (the picker keeps the first key),
+  a price typed key by key while the stand-in pushes the code's detail block
+  and order book every 200 ms: the box keeps the typed price, and the
+  entrust carries exactly that price.
 
 The module's helpers walk the trade window's tree with the keyboard; the
 bank transfer scenarios use them too.
@@ -22,6 +26,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -35,7 +40,7 @@ IDC_TREE = 1151
 IDC_ORDER_CODE, IDC_ORDER_PRICE, IDC_ORDER_QUANTITY = 1126, 1125, 1127
 IDC_BUY_SUBMIT, IDC_BUY_NAME = 1163, 1170
 IDC_SELL_SUBMIT, IDC_SELL_NAME = 1210, 1203
-IDC_PICKER_LIST = 1275
+IDC_PICKER_LIST, IDC_PICKER_CODE = 1275, 1126
 CODE, NAME = "100001", "齐白石虾图"
 
 
@@ -118,6 +123,38 @@ def picker(bench, pid):
     return None
 
 
+def picker_text(bench, pid):
+    """The text of the shown picker's edit, or None."""
+    shown = picker(bench, pid)
+    if shown is None:
+        return None
+    windows = bench.probe("list", "--pid", str(pid))[1]
+    edit = next((w for w in windows if w["parent"] == shown["parent"] and w["id"] == IDC_PICKER_CODE), None)
+    return None if edit is None else edit["text"]
+
+
+class QuotePusher(threading.Thread):
+    """Pushes the detail block and the order book of a code to the client
+    every 200 ms, as a lively market would, until stopped."""
+
+    def __init__(self, run, code):
+        super().__init__(daemon=True)
+        self.run_ = run
+        self.code = code
+        self.stopping = threading.Event()
+        self.pushes = 0
+
+    def run(self):
+        while not self.stopping.wait(0.2):
+            for kind in (4, 5):  # the detail block, the order book
+                self.run_.exchange.control("push", {"line": f"commodity {self.code} {kind} 0 -1"})
+            self.pushes += 1
+
+    def stop(self):
+        self.stopping.set()
+        self.join(timeout=30)
+
+
 def start_trading(run, bench):
     """The market-data stand-in's clock inside a session, then the login."""
     run.exchange.control("time", {"text": "trading"})
@@ -148,15 +185,17 @@ def scenario_buy_and_sell(bench, app):
         panel, tree = wait_panel(bench, IDC_BUY_SUBMIT)
         assert find(children(tree, panel), id=IDC_ORDER_CODE)["text"] == "", "the chart holds no code yet"
 
-        # The first character opens the picker at the box with what was typed.
+        # The first character opens the picker at the box with what was typed;
+        # the picker keeps it and the next characters follow it.
         bench.mouse_click(*Bench.centre(find(children(tree, panel), id=IDC_ORDER_CODE)))
-        key("1")
+        key(CODE[0])
         assert wait_until(lambda: picker(bench, main["pid"]) is not None, 20), "no picker"
+        subprocess.run(["xdotool", "type", "--delay", "80", CODE[1:]], check=True, timeout=30)
+        assert wait_until(lambda: picker_text(bench, main["pid"]) == CODE, 10), picker_text(bench, main["pid"])
         time.sleep(0.5)
         shown = picker(bench, main["pid"])
         bench.screenshot([shown["rect"][0] - 120, shown["rect"][1] - 40, shown["rect"][2] + 10,
                           shown["rect"][3] + 10], "order-picker.png")
-        subprocess.run(["xdotool", "type", "--delay", "80", CODE], check=True, timeout=30)
         key("Return")
         assert wait_until(lambda: control_text(bench, IDC_BUY_SUBMIT, IDC_BUY_NAME) == NAME, 20), \
             control_text(bench, IDC_BUY_SUBMIT, IDC_BUY_NAME)
@@ -198,8 +237,65 @@ def scenario_buy_and_sell(bench, app):
         run.close()
 
 
+def open_buy_panel_on(bench, main, code):
+    """The buy panel with the code typed in one go: the first character opens
+    the picker, which takes the rest; Enter takes the code."""
+    focus_tree(bench)
+    key("Home", "Down")  # "普通交易", then "买入"
+    panel, tree = wait_panel(bench, IDC_BUY_SUBMIT)
+    bench.mouse_click(*Bench.centre(find(children(tree, panel), id=IDC_ORDER_CODE)))
+    subprocess.run(["xdotool", "type", "--delay", "120", code], check=True, timeout=30)
+    assert wait_until(lambda: picker_text(bench, main["pid"]) == code, 20), picker_text(bench, main["pid"])
+    key("Return")
+    assert wait_until(lambda: control_text(bench, IDC_BUY_SUBMIT, IDC_BUY_NAME) == NAME, 20), \
+        control_text(bench, IDC_BUY_SUBMIT, IDC_BUY_NAME)
+    assert wait_until(lambda: price_filled(bench, IDC_BUY_SUBMIT), 30), \
+        control_text(bench, IDC_BUY_SUBMIT, IDC_ORDER_PRICE)
+
+
+def scenario_price_typed_while_quotes_arrive(bench, app):
+    run = Run(bench, app)
+    pusher = None
+    try:
+        start_trading(run, bench)
+        main = main_window_parts(bench)[1]
+        open_buy_panel_on(bench, main, CODE)
+        good = next(g for g in run.exchange.control("state", {})["goods"] if g["code"] == CODE)
+        # A price of its own, not one the panel proposes, inside the limits.
+        typed = f"{max(good['limitDown'], good['last'] - 0.07):.2f}"
+
+        pusher = QuotePusher(run, CODE)
+        pusher.start()
+        panel, tree = shown_panel(bench, IDC_BUY_SUBMIT)
+        price_box = find(children(tree, panel), id=IDC_ORDER_PRICE)
+        bench.mouse_click(*Bench.centre(price_box))
+        key("End", "shift+Home", "BackSpace")
+        for character in typed:  # a key about every quote
+            subprocess.run(["xdotool", "type", character], check=True, timeout=30)
+            time.sleep(0.25)
+        time.sleep(1.5)
+        assert pusher.pushes >= 10, pusher.pushes
+        assert control_text(bench, IDC_BUY_SUBMIT, IDC_ORDER_PRICE) == typed, \
+            (typed, control_text(bench, IDC_BUY_SUBMIT, IDC_ORDER_PRICE))
+        replace_text(bench, find(children(tree, panel), id=IDC_ORDER_QUANTITY), "10")
+        time.sleep(1.0)
+        assert control_text(bench, IDC_BUY_SUBMIT, IDC_ORDER_PRICE) == typed, "the price changed"
+        bench.screenshot(panel["rect"], "order-typed-price.png")
+        bench.press(find(children(tree, panel), id=IDC_BUY_SUBMIT)["hwnd"])
+        answer_order_box(bench)
+        pusher.stop()
+
+        forms = [r["form"] for r in requests_to(run, ENTRUST)]
+        assert [(f["collectionCode"], f["orderType"], f["num"], f["price"]) for f in forms] == \
+            [(CODE, "1", "10", typed)], (typed, forms)
+    finally:
+        if pusher is not None:
+            pusher.stop()
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_buy_and_sell])
+    return run_main("app", [scenario_buy_and_sell, scenario_price_typed_while_quotes_arrive])
 
 
 if __name__ == "__main__":

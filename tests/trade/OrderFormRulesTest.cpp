@@ -1,5 +1,7 @@
 #include "trade/OrderFormRules.h"
 
+#include "trade/OrderEntryCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace Views::Trade {
@@ -70,32 +72,82 @@ TEST(OrderFormRules, DefaultPriceIsTheFirstWithinTheLimits)
     }
 }
 
-TEST(OrderFormRules, PriceArrows)
+TEST(OrderFormRules, PriceArrowsWalkTheTickGrid)
 {
+    constexpr int kUp = -1;  // the up arrow's delta
+    constexpr int kDown = 1;
     struct Case {
         const char* name;
         double price;
         int delta;
-        double open, tick, up, down, expected;
+        double prevClose, open, tick, up, down, expected;
     };
     const Case cases[] = {
-        {"up arrow raises by a cent", 12.34, -1, 12.20, 0, 13.57, 11.11, 12.35},
-        {"down arrow lowers by a cent", 12.34, 1, 12.20, 0, 13.57, 11.11, 12.33},
-        {"delta 0 keeps", 12.34, 0, 12.20, 0, 13.57, 11.11, 12.34},
-        {"step of a large open", 250.00, -1, 250.00, 0, 300, 200, 250.25},
-        {"stops at limit up", 13.57, -1, 12.20, 0, 13.57, 11.11, 13.57},
-        {"stops at limit down", 11.11, 1, 12.20, 0, 13.57, 11.11, 11.11},
-        {"limits 0 give 0", 12.34, -1, 0, 0, 0, 0, 0},
-        {"onto the tick grid first, then up", 12.37, -1, 12.20, 0.10, 13.57, 11.11, 12.31},
-        {"on the grid below the open", 12.05, 1, 12.20, 0.10, 13.57, 11.11, 11.99},
-        {"already on the grid", 12.50, 0, 12.20, 0.10, 13.57, 11.11, 12.50},
+        // Whole cents, with and without a tick of 0.01.
+        {"0.01 up", 12.34, kUp, 12.34, 12.20, 0.01, 13.57, 11.11, 12.35},
+        {"0.01 down", 12.34, kDown, 12.34, 12.20, 0.01, 13.57, 11.11, 12.33},
+        {"0.01 delta 0 keeps", 12.34, 0, 12.34, 12.20, 0.01, 13.57, 11.11, 12.34},
+        {"0.01 near limit up", 13.56, kUp, 12.34, 12.20, 0.01, 13.57, 11.11, 13.57},
+        {"0.01 at limit up", 13.57, kUp, 12.34, 12.20, 0.01, 13.57, 11.11, 13.57},
+        {"0.01 near limit down", 11.12, kDown, 12.34, 12.20, 0.01, 13.57, 11.11, 11.11},
+        {"0.01 at limit down", 11.11, kDown, 12.34, 12.20, 0.01, 13.57, 11.11, 11.11},
+        {"0.01 step of a large open", 250.00, kUp, 250.00, 250.00, 0.01, 300, 200, 250.25},
+        {"0.01 large step stops at the limit", 299.90, kUp, 250.00, 250.00, 0.01, 300, 200, 300.00},
+        {"no tick: cents", 12.34, kUp, 12.34, 12.20, 0, 13.57, 11.11, 12.35},
+        {"no tick, open 0", 0.98, kDown, 1.00, 0, 0, 1.10, 0.90, 0.97},
+        // 0.05
+        {"0.05 up", 10.00, kUp, 10.00, 10.00, 0.05, 11.00, 9.00, 10.05},
+        {"0.05 down", 10.00, kDown, 10.00, 10.00, 0.05, 11.00, 9.00, 9.95},
+        {"0.05 off the grid up", 10.07, kUp, 10.00, 10.00, 0.05, 11.00, 9.00, 10.10},
+        {"0.05 off the grid down", 10.07, kDown, 10.00, 10.00, 0.05, 11.00, 9.00, 10.05},
+        {"0.05 near limit up", 10.97, kUp, 10.00, 10.00, 0.05, 11.00, 9.00, 11.00},
+        {"0.05 at limit down", 9.00, kDown, 10.00, 10.00, 0.05, 11.00, 9.00, 9.00},
+        {"0.05 step 0.20 is four ticks", 200.00, kUp, 200.00, 200.00, 0.05, 220, 180, 200.20},
+        {"0.10 step 0.25 rounds up to three ticks", 250.00, kDown, 250.00, 250.00, 0.10, 300, 200, 249.70},
+        // 0.50, open 10.00
+        {"0.50 up", 10.00, kUp, 10.00, 10.00, 0.50, 11.00, 9.00, 10.50},
+        {"0.50 down", 10.00, kDown, 10.00, 10.00, 0.50, 11.00, 9.00, 9.50},
+        {"0.50 down again", 9.50, kDown, 10.00, 10.00, 0.50, 11.00, 9.00, 9.00},
+        {"0.50 at limit down", 9.00, kDown, 10.00, 10.00, 0.50, 11.00, 9.00, 9.00},
+        {"0.50 at limit up", 11.00, kUp, 10.00, 10.00, 0.50, 11.00, 9.00, 11.00},
+        {"0.50 near limit up", 10.50, kUp, 10.00, 10.00, 0.50, 11.00, 9.00, 11.00},
+        {"0.50 a cent above the grid, up", 10.01, kUp, 10.00, 10.00, 0.50, 11.00, 9.00, 10.50},
+        {"0.50 a cent below the grid, up", 9.49, kUp, 10.00, 10.00, 0.50, 11.00, 9.00, 9.50},
+        {"0.50 a cent below the grid, down", 9.49, kDown, 10.00, 10.00, 0.50, 11.00, 9.00, 9.00},
+        {"0.50 open 0", 10.00, kUp, 10.00, 0, 0.50, 11.00, 9.00, 10.50},
+        {"0.50 limit up off the grid", 10.50, kUp, 10.00, 10.00, 0.50, 10.80, 9.20, 10.50},
+        {"0.50 limit down off the grid", 9.50, kDown, 10.00, 10.00, 0.50, 10.80, 9.20, 9.50},
+        {"0.50 above the last grid price: up keeps", 10.60, kUp, 10.00, 10.00, 0.50, 10.80, 9.20, 10.60},
+        {"0.50 above the limit: down to the grid", 10.90, kDown, 10.00, 10.00, 0.50, 10.80, 9.20, 10.50},
+        // 1.00, on a grid of x.50
+        {"1.00 up", 10.50, kUp, 10.50, 10.50, 1.00, 11.55, 9.45, 11.50},
+        {"1.00 down", 10.50, kDown, 10.50, 10.50, 1.00, 11.55, 9.45, 9.50},
+        {"1.00 at the highest grid price", 11.50, kUp, 10.50, 10.50, 1.00, 11.55, 9.45, 11.50},
+        {"1.00 at the lowest grid price", 9.50, kDown, 10.50, 10.50, 1.00, 11.55, 9.45, 9.50},
+        {"1.00 off the grid down", 11.00, kDown, 10.50, 0, 1.00, 11.55, 9.45, 10.50},
+        {"1.00 off the grid up", 11.00, kUp, 10.50, 0, 1.00, 11.55, 9.45, 11.50},
+        // No data yet: the limits are 0.
+        {"limits 0: down gives 0", 12.34, kDown, 0, 0, 0, 0, 0, 0},
+        {"limits 0: up never lowers", 12.34, kUp, 0, 0, 0, 0, 0, 12.34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Core::CommodityDetail detail;
+        detail.prevClose = c.prevClose;
         detail.open = c.open;
         detail.baseValue = c.tick;
-        EXPECT_NEAR(c.expected, SteppedPrice(c.price, c.delta, detail, c.up, c.down), 1e-9);
+        const double stepped = SteppedPrice(c.price, c.delta, detail, c.up, c.down);
+        EXPECT_NEAR(c.expected, stepped, 1e-9);
+        if (c.delta < 0) {
+            EXPECT_GE(stepped, c.price - 1e-9) << "the up arrow lowered the price";
+        }
+        if (c.delta > 0) {
+            EXPECT_LE(stepped, c.price + 1e-9) << "the down arrow raised the price";
+        }
+        // What the arrows give, "下单" takes.
+        if (stepped != c.price) {
+            EXPECT_TRUE(IsOnTickGrid(stepped, c.prevClose, c.tick)) << stepped;
+        }
     }
 }
 

@@ -13,11 +13,13 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cwchar>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ClientCore.h"
@@ -62,6 +64,10 @@ public:
 private:
     Model& model_;
 };
+
+using Testing::ComboEdit;
+using Testing::Selection;
+using Testing::TypeKeys;
 
 using BuyPanel = CTradeTradeInPanel<FakeTradeWindow>;
 using SellPanel = CTradeTradeOutPanel<FakeTradeWindow>;
@@ -229,6 +235,176 @@ TEST_F(OrderPanels, OneOrderWhileBusyAndItsResult)
     EXPECT_EQ(MoneyText(funds - 10 * price), Text(panel, IDC_BUY_FUNDS));
     EXPECT_EQ(limit - 10, panel.quantityLimit);
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, IDC_BUY_SUBMIT)));
+}
+
+// The user types prices while quotes arrive: ten notifications, one after
+// every key and one over a selection, change neither the text nor the caret
+// nor the selection, and propose no price while the box has the focus (a
+// "0" typed first reads as no price at all).
+template <class Panel>
+void ExpectTypingSurvivesNotifications(Panel& panel)
+{
+    HWND edit = ComboEdit(::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE));
+    ASSERT_NE(nullptr, edit);
+    ::SetFocus(edit);
+    ASSERT_EQ(edit, ::GetFocus());
+    int notifications = 0;
+    for (const std::wstring& price : {std::wstring(L"0.98"), std::wstring(L"12.35")}) {
+        SCOPED_TRACE(price);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        TypeKeys(edit, L"\b");
+        std::wstring typed;
+        for (wchar_t key : price) {
+            TypeKeys(edit, std::wstring(1, key));
+            typed += key;
+            panel.OnQuoteUpdated();
+            ++notifications;
+            EXPECT_EQ(typed, Text(panel, IDC_ORDER_PRICE));
+            EXPECT_EQ(std::make_pair(DWORD(typed.size()), DWORD(typed.size())), Selection(edit));
+        }
+        EXPECT_NEAR(std::wcstod(price.c_str(), nullptr), panel.price, 1e-9);
+    }
+    ::SendMessageW(edit, EM_SETSEL, 1, 3);
+    panel.OnQuoteUpdated();
+    ++notifications;
+    EXPECT_EQ(10, notifications);
+    EXPECT_EQ(std::make_pair(DWORD(1), DWORD(3)), Selection(edit));
+    EXPECT_EQ(L"12.35", Text(panel, IDC_ORDER_PRICE));
+    EXPECT_EQ(17, static_cast<int>(::SendDlgItemMessageW(panel.m_hWnd, IDC_ORDER_PRICE, CB_GETCOUNT, 0, 0)));
+}
+
+TEST_F(OrderPanels, PriceBoxKeepsWhatIsTypedAcrossQuoteNotifications)
+{
+    OpenInChart(L"100001");
+    {
+        SCOPED_TRACE("buy");
+        BuyPanel panel(&window_);
+        Open(panel);
+        ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+        ExpectTypingSurvivesNotifications(panel);
+        panel.DestroyWindow();
+    }
+    {
+        SCOPED_TRACE("listing buy");
+        ListingBuyPanel panel(&window_);
+        Open(panel);
+        ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+        ExpectTypingSurvivesNotifications(panel);
+        panel.DestroyWindow();
+    }
+    {
+        SCOPED_TRACE("listing sell");
+        ListingSellPanel panel(&window_);
+        Open(panel);
+        ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit > 0; }));
+        ExpectTypingSurvivesNotifications(panel);
+        panel.DestroyWindow();
+    }
+}
+
+TEST_F(OrderPanels, AnOrderGoesOnlyForTheCodeWhoseDataTheFormShows)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+
+    // The chart moves on to another code; a code pasted into the box, its
+    // picker cancelled: the form still shows the first code's data.
+    OpenInChart(L"100002");
+    pickedCode.clear();
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_CODE, L"100002");
+    EXPECT_EQ(1, pickerRuns);
+    Click(panel, IDC_BUY_SUBMIT);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"数据错误，请重试", boxes[0].text);
+
+    ListingSellPanel seller(&window_);
+    OpenInChart(L"100001");
+    Open(seller);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(seller) == 17 && seller.quantityLimit == 500; }));
+    ::SetDlgItemTextW(seller.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+    ::SetDlgItemTextW(seller.m_hWnd, IDC_ORDER_CODE, L"100002");
+    EXPECT_EQ(2, pickerRuns);
+    Click(seller, IDC_SELL_SUBMIT);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(L"数据错误，请重试", boxes[1].text);
+
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(Entrusts().empty());
+    EXPECT_TRUE(FormsTo(kListEntrustPath).empty());
+}
+
+TEST_F(OrderPanels, TheReplyDeductsTheOrderSentOnceInWholeCents)
+{
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    const double funds = panel.funds;
+    const double price = panel.price;
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"3");
+    Hold(kEntrustPath, "order");
+    Click(panel, IDC_BUY_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEntrustPath) == 1; }));
+
+    // While the order is outstanding: another price picked in the order
+    // book, and a funds reply that does not know of the order yet.
+    double picked = price + 1.37;
+    ::SendMessageW(panel.m_hWnd, WM_PRICE_PICKED, 0, reinterpret_cast<LPARAM>(&picked));
+    const int limit = panel.quantityLimit;
+    Json::Value cash;
+    cash["availableAmount"] = 5000.10;
+    cash["totalAmount"] = 5000.10;
+    cash["exchangeAmount"] = 0;
+    cash["lockAmount"] = 0;
+    cash["cashableAmount"] = 5000.10;
+    Testing::ScriptReply(web_, "/api/common/v1/account/cash.html", 0x9999, "", cash, 1);
+    Click(panel, IDC_BUY_REFRESH);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == 1; }));
+    EXPECT_EQ(funds, panel.funds) << "a funds reply while the order is outstanding";
+
+    web_.Release("order");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("100001", "3", "1", price));
+    const double left = FundsAfterOrder(funds, 3, price);
+    EXPECT_EQ(left, panel.funds);
+    EXPECT_EQ(std::round(left * 100) / 100, panel.funds) << "whole cents";
+    EXPECT_EQ(MoneyText(left), Text(panel, IDC_BUY_FUNDS));
+    EXPECT_EQ(limit - 3, panel.quantityLimit);
+}
+
+TEST_F(OrderPanels, PriceArrowsGivePricesTheCheckTakes)
+{
+    OpenInChart(L"200003");  // a tick of 0.50
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    const Core::CommodityDetail& detail = model_.currentCommodity.detail;
+    ASSERT_DOUBLE_EQ(0.50, detail.tickSize());
+    HWND spin = ::GetDlgItem(panel.m_hWnd, IDC_BUY_PRICE_SPIN);
+    auto arrow = [&](int delta) {
+        NMUPDOWN change{};
+        change.hdr = {spin, static_cast<UINT_PTR>(IDC_BUY_PRICE_SPIN), UDN_DELTAPOS};
+        change.iDelta = delta;
+        ::SendMessageW(panel.m_hWnd, WM_NOTIFY, IDC_BUY_PRICE_SPIN, reinterpret_cast<LPARAM>(&change));
+        return Text(panel, IDC_ORDER_PRICE);
+    };
+    constexpr int kUp = -1;
+    constexpr int kDown = 1;
+    TypePrice(panel, MoneyText(detail.prevClose + 0.01));
+    EXPECT_EQ(MoneyText(detail.prevClose + 0.50), arrow(kUp)) << "off the grid: up to the next tick";
+    EXPECT_EQ(MoneyText(detail.prevClose + 1.00), arrow(kUp));
+    EXPECT_EQ(MoneyText(detail.prevClose + 0.50), arrow(kDown));
+    EXPECT_EQ(MoneyText(detail.prevClose), arrow(kDown));
+
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"1");
+    Click(panel, IDC_BUY_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单成功", boxes[0].caption) << boxes[0].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("200003", "1", "1", detail.prevClose));
 }
 
 TEST_F(OrderPanels, EnterInTheFormPlacesOneOrderAtATime)
@@ -562,6 +738,28 @@ TEST_F(CommodityPicker, EnterTakesOnlyAnExactCodeAndAnEmptyTextKeepsTheRows)
     EXPECT_EQ(L"700001", picker.resultText);
 }
 
+TEST_F(CommodityPicker, KeepsTheKeyThatOpenedIt)
+{
+    Core::CommodityInfo info;
+    info.code = L"101003";
+    info.name = L"丁";
+    model.commodities[info.code] = info;
+    // The caller opened it with the first key typed into its code box; the
+    // next keys reach the picker's edit.
+    Dialogs::CQueryCommodityDlg picker(anchor, L"1", model);
+    std::wstring typed;
+    PickerScript script(picker, {[&](HWND window) {
+                                     HWND edit = ::GetDlgItem(window, IDC_PICKER_CODE);
+                                     TypeKeys(edit, L"01003");
+                                     typed = Text(window, IDC_PICKER_CODE);
+                                     ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ(L"101003", typed);
+    EXPECT_EQ(L"101003", picker.resultText);
+}
+
 TEST_F(CommodityPicker, EscapeCancels)
 {
     Dialogs::CQueryCommodityDlg picker(anchor, L"6", model);
@@ -630,8 +828,12 @@ TEST_F(OrderPanels, ListingBuyNewCodeClearsTheFormAndProposesNoPrice)
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(FormsTo(kListEntrustPath).empty());
 
-    // A blank price box gets the default price at the next refresh.
+    // A blank price box gets the default price at the next refresh, once the
+    // user has left it (the refused "--" put the focus there).
     ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_PRICE, L"  ");
+    panel.Refresh();
+    EXPECT_EQ(L"  ", Text(panel, IDC_ORDER_PRICE)) << "no price proposed while the user is in the box";
+    ::SetFocus(::GetDlgItem(panel.m_hWnd, IDC_ORDER_QUANTITY));
     panel.Refresh();
     EXPECT_EQ(MoneyText(model_.currentCommodity.orderBook.price[0]), Text(panel, IDC_ORDER_PRICE));
 }
@@ -655,6 +857,10 @@ TEST_F(OrderPanels, ListingSellSendsListOrderTypeTwo)
     EXPECT_EQ("2", forms[0]["listOrderType"].asString());
     EXPECT_EQ("2", forms[0]["realNameType"].asString());
     EXPECT_EQ(490, panel.quantityLimit);
+    // The next quote reads the holdings cache, which predates the sale.
+    panel.OnQuoteUpdated();
+    EXPECT_EQ(490, panel.quantityLimit);
+    EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT));
 }
 
 // Steps run from a thread timer while a modal loop runs; they find the

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/trade/StandinsTestHost.h"
@@ -105,6 +106,47 @@ TEST_F(QuickOrderDialogs, OpenedBeforeTheDataFillsOnceAtTheFirstData)
     EXPECT_EQ(Money(data.orderBook.price[0] - 0.3), Money(dialog.price));
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(Entrusts().empty());
+}
+
+// The user types a price before the first data: they fill the list under
+// the text, which keeps its caret, and propose no price.
+TEST_F(QuickOrderDialogs, APriceTypedBeforeTheFirstDataStays)
+{
+    ShowInChart(L"100001");
+    ASSERT_FALSE(HoldsData());
+    CShortCutBuyDlg dialog(L"100001");
+    HWND edit = nullptr;
+    std::wstring typedAtFirstData;
+    std::pair<DWORD, DWORD> caretAtFirstData;
+    size_t rows = 0;
+    std::wstring typedAtTheEnd;
+    Run(dialog, {
+        [&] {
+            edit = Views::Trade::Testing::ComboEdit(::GetDlgItem(dialog.m_hWnd, IDC_QUICK_PRICE));
+            ::SetFocus(edit);
+            ::SendMessageW(edit, EM_SETSEL, 0, -1);
+            Views::Trade::Testing::TypeKeys(edit, L"12.");
+            return true;
+        },
+        [&] {
+            dialog.UpdateQuote();  // as the chart window passes each notification on
+            if (!HoldsData() || PriceRows(dialog).empty())
+                return false;
+            typedAtFirstData = Text(dialog, IDC_QUICK_PRICE);
+            caretAtFirstData = Views::Trade::Testing::Selection(edit);
+            Views::Trade::Testing::TypeKeys(edit, L"3");
+            dialog.UpdateQuote();
+            rows = PriceRows(dialog).size();
+            typedAtTheEnd = Text(dialog, IDC_QUICK_PRICE);
+            ::SendMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(L"12.", typedAtFirstData);
+    EXPECT_EQ(std::make_pair(DWORD(3), DWORD(3)), caretAtFirstData);
+    EXPECT_EQ(17u, rows);
+    EXPECT_EQ(L"12.3", typedAtTheEnd);
+    EXPECT_DOUBLE_EQ(12.3, dialog.price);
 }
 
 // Snapshots of the controls taken while the dialog runs.

@@ -5,8 +5,9 @@ through tests/standin/run_with.py --webservice --marketdata) with real
 input, reads what the stand-ins recorded and takes screenshots into the
 artifacts folder.
 
-- the listing buy panel of the trade window's registry sends a listing
-  order with realNameType "2" while "匿名显示" is ticked and "1" when not;
+- the listing buy panel of the trade window's registry keeps a price typed
+  once while quotes arrive, and sends a listing order at that price with
+  realNameType "2" while "匿名显示" is ticked and "1" when not;
 - the take-order list shows a page from the market-data stand-in; after
   "下一页", with the next page late, "摘牌" takes the order the grid still
   shows;
@@ -18,10 +19,12 @@ artifacts folder.
 
 Exit 77 (skipped) without a display."""
 
+import contextlib
 import json
 import os
 import subprocess
 import sys
+import threading
 import time
 import urllib.request
 
@@ -63,6 +66,25 @@ def market(command, body=None):
 
 def forms_to(path):
     return [request["form"] for request in web("requests") if request["path"] == path]
+
+
+@contextlib.contextmanager
+def quotes_pushed(code):
+    """The code's detail block and order book pushed every 200 ms meanwhile."""
+    stopping = threading.Event()
+
+    def push():
+        while not stopping.wait(0.2):
+            for kind in (4, 5):
+                market("push", {"line": f"commodity {code} {kind} 0 -1"})
+
+    pusher = threading.Thread(target=push, daemon=True)
+    pusher.start()
+    try:
+        yield
+    finally:
+        stopping.set()
+        pusher.join(timeout=30)
 
 
 def fresh_standins():
@@ -162,17 +184,19 @@ def scenario_listing_buy_anonymity(bench, harness):
         tree, listing = shown
         controls = children(tree, listing)
         assert find(controls, id=IDC_ORDER_PRICE)["text"] == "--", "a new code clears the price box"
-        # The panel's first data refill its price list, which empties the box:
-        # the price is typed again until it stays.
+        # Typed once, key by key while the code's quotes arrive every 200 ms,
+        # the price stays.
         price = f"{last:.2f}"
-
-        def price_stays():
-            replace_text(bench, find(controls, id=IDC_ORDER_PRICE), price)
+        with quotes_pushed(CODE):
+            bench.mouse_click(*Bench.centre(find(controls, id=IDC_ORDER_PRICE)))
+            subprocess.run(["xdotool", "key", "End", "shift+Home", "BackSpace"], check=True, timeout=30)
+            for character in price:
+                subprocess.run(["xdotool", "type", character], check=True, timeout=30)
+                time.sleep(0.25)
             time.sleep(1.5)
-            tree = bench.tree(TITLE)
-            return find(children(tree, dialog_holding(tree, IDC_LISTING_BUY_ANONYMOUS)), id=IDC_ORDER_PRICE)["text"] \
-                == price
-        assert wait_until(price_stays, 20), "the typed price does not stay"
+        tree = bench.tree(TITLE)
+        shown_price = find(children(tree, dialog_holding(tree, IDC_LISTING_BUY_ANONYMOUS)), id=IDC_ORDER_PRICE)["text"]
+        assert shown_price == price, f"the typed price {price!r} became {shown_price!r}"
         replace_text(bench, find(controls, id=IDC_ORDER_QUANTITY), "10")
         anonymous = find(controls, id=IDC_LISTING_BUY_ANONYMOUS)
         assert anonymous["text"] == "匿名显示", anonymous
@@ -187,8 +211,8 @@ def scenario_listing_buy_anonymity(bench, harness):
             forms = forms_to(LIST_ENTRUST)
             assert forms, "no listing order recorded"
             form = forms[-1]
-            assert (form["collectionCode"], form["num"], form["listOrderType"], form["realNameType"]) == \
-                (CODE, "10", "1", expected), form
+            assert (form["collectionCode"], form["num"], form["price"], form["listOrderType"],
+                    form["realNameType"]) == (CODE, "10", price, "1", expected), form
         assert len(forms_to(LIST_ENTRUST)) == 2
         assert not forms_to("/api/common/v1/trade/entrust.html"), "an ordinary order was sent"
     finally:

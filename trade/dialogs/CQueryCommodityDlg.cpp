@@ -17,9 +17,12 @@ BOOL CQueryCommodityDlg::OnInitDialog(HWND, LPARAM)
     resultText = initialText_;
     // Fills the list through the edit's change notification.
     SetDlgItemText(IDC_PICKER_CODE, resultText.c_str());
+    // The caret goes after the text: the key that opened the popup stays and
+    // the next keys add to it.
     HWND edit = GetDlgItem(IDC_PICKER_CODE);
     ::SetFocus(edit);
-    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    const WPARAM end = resultText.size();
+    ::SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
     return FALSE;
 }
 

@@ -1,10 +1,11 @@
 // Dialogs::CQueryCommodityDlg: the popup that completes a commodity code
 // typed into an order form. It lies over the caller's code box with the
-// text typed so far, lists "code - name" for every listed code containing
-// the text (case-sensitive) and ends with 1 and the code as soon as a row is
-// picked, or on Enter when the text is exactly a listed code; Esc ends it
-// with 2. Rows keep copies of their codes, since the quote connection, which
-// the pump keeps polling, may replace the master list meanwhile.
+// text typed so far, the caret after it so that typing goes on, lists
+// "code - name" for every listed code containing the text (case-sensitive)
+// and ends with 1 and the code as soon as a row is picked, or on Enter when
+// the text is exactly a listed code; Esc ends it with 2. Rows keep copies of
+// their codes, since the quote connection, which the pump keeps polling, may
+// replace the master list meanwhile.
 #pragma once
 
 #include <windows.h>

@@ -89,6 +89,9 @@ public:
             return;
         const Core::OrderBook& book = model->currentCommodity.orderBook;
         FillPriceList(Views::Trade::QuickPriceListItems(book, detail));
+        // What the user is typing is never replaced.
+        if (PriceBoxHasFocus())
+            return;
         if (price < Views::Trade::kPriceTolerance)
             price = Views::Trade::QuickDefaultPrice(T::kSide, book, detail, price);
         WritePrice();
@@ -111,6 +114,15 @@ protected:
     HWND Item(int id) const { return ::GetDlgItem(Wnd(), id); }
 
     std::wstring ControlText(int id) const { return ATL::WindowText(Item(id)); }
+
+    bool PriceBoxHasFocus() const
+    {
+        if (!HasWindow())
+            return false;
+        HWND combo = Item(IDC_QUICK_PRICE);
+        HWND focus = ::GetFocus();
+        return focus != nullptr && (focus == combo || ::IsChild(combo, focus));
+    }
 
     void WritePrice()
     {
@@ -193,7 +205,10 @@ private:
         if (!HasWindow())
             return;
         HWND combo = Item(IDC_QUICK_PRICE);
-        ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        // Rows are deleted one by one: emptying the whole list may empty the
+        // edit, where the user may be typing, as well.
+        while (::SendMessageW(combo, CB_DELETESTRING, 0, 0) > 0) {
+        }
         for (const std::wstring& row : rows)
             ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
     }
@@ -234,6 +249,8 @@ private:
         form.read = ReadForm();
         form.code = ControlText(IDC_QUICK_CODE);
         code = form.code;
+        // The read-only code box always shows the dialog's own code.
+        form.shownCode = code;
         form.price = price;
         form.quantity = quantity;
         form.quantityLimit = quantityLimit;

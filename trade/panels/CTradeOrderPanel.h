@@ -14,7 +14,7 @@
 //   void RefreshQuantityLimit();          funds or sellable quantity ("R")
 //   void UpdateQuantityLimitOnRefresh();  step 10 of the refresh
 //   void OnPriceChanged();                a new price was entered
-//   void DeductOrder();                   after a successful order
+//   void DeductOrder(placed);             after a successful order
 //   void OnCodeTaken();                   the panel took another code
 //   void OnShown();                       the panel was shown
 // and may hide these defaults of the ordinary panels:
@@ -109,8 +109,12 @@ public:
     CTradeOrderSummaryDlg orderSummary;
     CTradeTabGridDlg tabGrid;
     int codeSetByPanel = 0;
-    // From a passed check until the order's reply.
+    // From a passed check until the order's reply: funds and holdings
+    // replies that arrive meanwhile are dropped.
     bool orderOutstanding = false;
+    // The code whose limits, price list and quantity limit the form shows;
+    // "下单" sends nothing for another code in the code box.
+    std::wstring shownCode;
 
     // CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override
@@ -163,9 +167,11 @@ public:
         const Core::CommodityDetail& detail = model->currentCommodity.detail;
         limitUp = detail.limitUp;
         limitDown = detail.limitDown;
+        shownCode = code;
         orderSummary.Update();
         FillPriceList(model->currentCommodity.orderBook, detail);
-        if (Self().WantsDefaultPrice()) {
+        // What the user is typing is never replaced.
+        if (!PriceBoxHasFocus() && Self().WantsDefaultPrice()) {
             price = DefaultOrderPrice(T::kSide == OrderSide::Buy ? orderSummary.bestAsk : orderSummary.bestBid, detail);
             WritePrice();
         }
@@ -247,6 +253,13 @@ protected:
     HWND Item(int id) const { return ::GetDlgItem(Wnd(), id); }
 
     std::wstring ControlText(int id) const { return ATL::WindowText(Item(id)); }
+
+    bool PriceBoxHasFocus() const
+    {
+        HWND combo = Item(IDC_ORDER_PRICE);
+        HWND focus = ::GetFocus();
+        return focus != nullptr && (focus == combo || ::IsChild(combo, focus));
+    }
 
     void WritePrice() { this->DDX_Float(IDC_ORDER_PRICE, price, FALSE, 2); }
     void WriteQuantityLimit() { this->DDX_Int(T::kLimitId, quantityLimit, FALSE); }
@@ -394,6 +407,8 @@ private:
         ::KillTimer(Wnd(), ID_TIMER_COMMODITY_WAIT);
     }
 
+    // Rebuilds the price list under what the user is typing: the edit's
+    // text, caret and selection stay as they are.
     void FillPriceList(const Core::OrderBook& book, const Core::CommodityDetail& detail)
     {
         HWND combo = Item(IDC_ORDER_PRICE);
@@ -401,16 +416,40 @@ private:
             ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             WritePrice();
         }
-        // Emptying the list may empty the edit too: what was typed stays.
+        HWND edit = PriceEdit();
         const std::wstring typed = ControlText(IDC_ORDER_PRICE);
-        ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        DWORD selectionStart = 0;
+        DWORD selectionEnd = 0;
+        if (edit != nullptr)
+            ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                           reinterpret_cast<LPARAM>(&selectionEnd));
+        rebuildingPriceList_ = true;
+        // Rows are deleted one by one: emptying the whole list may empty the
+        // edit as well.
+        while (::SendMessageW(combo, CB_DELETESTRING, 0, 0) > 0) {
+        }
         for (const std::wstring& item : PriceListItems(T::kSide, book, detail))
             ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        ::SetWindowTextW(combo, typed.c_str());
+        if (ControlText(IDC_ORDER_PRICE) != typed)
+            ::SetWindowTextW(combo, typed.c_str());
+        if (edit != nullptr)
+            ::SendMessageW(edit, EM_SETSEL, selectionStart, static_cast<LPARAM>(selectionEnd));
+        rebuildingPriceList_ = false;
+    }
+
+    HWND PriceEdit() const
+    {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (!::GetComboBoxInfo(Item(IDC_ORDER_PRICE), &info))
+            return nullptr;
+        return info.hwndItem;
     }
 
     void OnPriceEditChange(UINT, int, HWND)
     {
+        if (rebuildingPriceList_)
+            return;
         const std::wstring text = ControlText(IDC_ORDER_PRICE);
         if (text.find(L':') != std::wstring::npos)
             WritePrice();
@@ -481,6 +520,7 @@ private:
         OrderEntryForm form;
         form.read = ReadForm();
         form.code = ControlText(IDC_ORDER_CODE);
+        form.shownCode = shownCode;
         form.price = price;
         form.quantity = quantity;
         form.quantityLimit = quantityLimit;
@@ -497,17 +537,18 @@ private:
         orderOutstanding = true;
         this->Lock(0);
         std::weak_ptr<int> alive = alive_;
-        Self().SendOrder(form, [this, alive](int result, const std::wstring& message) {
+        // The reply deducts what was sent, whatever the form shows by then.
+        Self().SendOrder(form, [this, alive, form](int result, const std::wstring& message) {
             if (!alive.expired())
-                OnEntrustResult(result, message);
+                OnEntrustResult(result, message, form);
         });
     }
 
-    void OnEntrustResult(int result, const std::wstring& message)
+    void OnEntrustResult(int result, const std::wstring& message, const OrderEntryForm& placed)
     {
         if (result == RESCODE_SUCCESS) {
             ATL::RunMessageBox(Wnd(), message.c_str(), L"下单成功", MB_OK);
-            Self().DeductOrder();
+            Self().DeductOrder(placed);
             if (pando::Utility::GetMilliseconds() - tabGrid.lastHoldingsReload >= kHoldingsReloadLimitMs &&
                 tabGrid.SelectedTab() == CTradeTabGridDlg::kHoldingsTab)
                 tabGrid.ReloadHoldings();
@@ -526,6 +567,7 @@ private:
     HBRUSH backgroundBrush_;
     CEnterKeyCommand enterKeys_[3];
     bool writingCode_ = false;
+    bool rebuildingPriceList_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -154,6 +154,7 @@ void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::
     // a holdings reply of its own.
     for (const Networking::StockCollectionItem& item : items)
         holdingsCache.try_emplace(item.collectionCode, item);
+    ++holdingsGeneration;
     grid.UpdateLayout();
 }
 

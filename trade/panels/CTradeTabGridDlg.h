@@ -44,6 +44,8 @@ public:
 
     CGridCtrl grid;
     std::map<std::wstring, Networking::StockCollectionItem> holdingsCache;
+    // Counts the holdings replies that replaced holdingsCache.
+    int holdingsGeneration = 0;
     int64_t lastHoldingsReload;
 
     int SelectedTab() const;

@@ -46,7 +46,9 @@ public:
             return;
         std::weak_ptr<int> alive = this->Alive();
         api->GetCash([this, alive](int result, const std::wstring&, double available, double, double, double, double) {
-            if (alive.expired() || result != RESCODE_SUCCESS)
+            // While an order is outstanding the funds are about to change:
+            // its reply deducts it.
+            if (alive.expired() || result != RESCODE_SUCCESS || this->orderOutstanding)
                 return;
             funds = available;
             fundsText = MoneyText(funds);
@@ -97,12 +99,12 @@ public:
             this->WriteQuantityLimit();
         }
     }
-    void DeductOrder()
+    void DeductOrder(const OrderEntryForm& placed)
     {
-        funds -= this->quantity * this->price;
+        funds = FundsAfterOrder(funds, placed.quantity, placed.price);
         fundsText = MoneyText(funds);
         this->DDX_Text(IDC_BUY_FUNDS, fundsText, FALSE);
-        this->quantityLimit -= this->quantity;
+        this->quantityLimit -= placed.quantity;
         this->WriteQuantityLimit();
     }
     void OnCodeTaken() {}

@@ -59,7 +59,9 @@ public:
         const std::wstring asked = this->code;
         api->GetStocks([this, alive, asked](int result, const std::wstring&,
                                             const std::vector<Networking::StockCollectionItem>& items) {
-            if (alive.expired() || asked != this->code)
+            // While an order is outstanding the holding is about to change:
+            // its reply deducts it.
+            if (alive.expired() || asked != this->code || this->orderOutstanding)
                 return;
             if (result != RESCODE_SUCCESS) {
                 TakeFromCache();
@@ -92,10 +94,14 @@ public:
     void RefreshQuantityLimit() { RefreshSellable(); }
     void UpdateQuantityLimitOnRefresh() { TakeFromCache(); }
     void OnPriceChanged() {}
-    void DeductOrder()
+    void DeductOrder(const OrderEntryForm& placed)
     {
-        this->quantityLimit -= this->quantity;
+        if (limitCode != placed.code)
+            return;
+        this->quantityLimit -= placed.quantity;
         this->WriteQuantityLimit();
+        soldCode_ = placed.code;
+        soldAtGeneration_ = this->tabGrid.holdingsGeneration;
     }
     void OnCodeTaken()
     {
@@ -105,6 +111,11 @@ public:
     void OnShown() { this->tabGrid.ReloadSelectedTab(); }
 
 private:
+    // The code of the last sale deducted locally and the holdings cache it
+    // was deducted from.
+    std::wstring soldCode_;
+    int soldAtGeneration_ = -1;
+
     void SetSellable(int sellable)
     {
         limitCode = this->code;
@@ -114,6 +125,9 @@ private:
 
     void TakeFromCache()
     {
+        // The cache from before a sale would undo its deduction.
+        if (this->code == soldCode_ && this->tabGrid.holdingsGeneration == soldAtGeneration_)
+            return;
         if (const Networking::StockCollectionItem* holding = this->tabGrid.FindHolding(this->code))
             SetSellable(holding->availableNumber);
         else if (limitCode != this->code)
