@@ -571,19 +571,43 @@ TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
     (void)window;
 }
 
-TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonReloadsIt)
+// The panel's own "刷新" keeps the trade window's limit: one reload in 5 s,
+// counted together with the trade window's "刷新".
+TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonKeepsTheTradeWindowsLimit)
 {
+    pando::Utility::ScopedClockPin pin(2000000, 1700000000);
     Open(true);
     CTradeQueryInStockPanel& panel = FundsPanel();
     // Initialisation and the switch to the panel each asked once.
     ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     webService_.Reset();
     LogIn();
-    panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0);
-    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 2; }));
+    const auto pressPanelRefresh = [&] { panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0); };
+    struct Step {
+        int64_t at;
+        bool panelButton;
+        std::size_t requests;  // funds and holdings per reload
+    };
+    const std::vector<Step> steps = {{2004000, true, 0},
+                                     {2005001, true, 2},
+                                     {2006000, true, 2},
+                                     {2009000, false, 2},
+                                     {2010002, false, 4},
+                                     {2012000, true, 4}};
+    for (const Step& step : steps) {
+        pando::Utility::PinMilliseconds(step.at);
+        if (step.panelButton)
+            pressPanelRefresh();
+        else
+            Press(1196);
+        pump_.PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(step.requests, RequestPaths().size()) << step.at;
+    }
     std::vector<std::string> paths = RequestPaths();
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ((std::vector<std::string>{kCashPath, kStocksPath}), paths);
+    EXPECT_EQ((std::vector<std::string>{kCashPath, kCashPath, kStocksPath, kStocksPath}), paths);
 }
 
 TEST_F(TradeWindowTest, FailedRepliesChangeNothingAndNoSessionSendsNothing)
