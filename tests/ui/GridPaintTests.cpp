@@ -169,6 +169,34 @@ TEST(GridPaint, CheckAndButtonCells)
     EXPECT_EQ(rows.At(noButton.left + 3, noButton.top + 3), Sys(COLOR_WINDOW));
 }
 
+// The pixels of the window's client area that WM_PRINTCLIENT changes on a
+// canvas filled with a colour the grid never paints.
+int PaintedPixels(HWND window)
+{
+    constexpr COLORREF kUntouched = RGB(255, 0, 255);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    HBRUSH marker = ::CreateSolidBrush(kUntouched);
+    ::FillRect(dc, &client, marker);
+    ::DeleteObject(marker);
+    ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    int painted = 0;
+    for (int y = 0; y < client.bottom; y += 2) {
+        for (int x = 0; x < client.right; x += 2) {
+            painted += ::GetPixel(dc, x, y) != kUntouched ? 1 : 0;
+        }
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return painted;
+}
+
 TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
 {
     GridHost host;
@@ -176,8 +204,12 @@ TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
     host.grid.SendMessage(WM_SETREDRAW, FALSE);
     host.AddRows(30);
     EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 1);  // no layout while off
+    EXPECT_EQ(PaintedPixels(host.Rows()), 0) << "rows";
+    EXPECT_EQ(PaintedPixels(host.grid.m_hWnd), 0) << "header";
     host.grid.SendMessage(WM_SETREDRAW, TRUE);
     EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 30 * host.Pitch());
+    EXPECT_GT(PaintedPixels(host.Rows()), 0) << "rows";
+    EXPECT_GT(PaintedPixels(host.grid.m_hWnd), 0) << "header";
 }
 
 }  // namespace
