@@ -330,6 +330,9 @@ def scenario_held_application_leaves_its_row_dead(bench, harness):
         assert wait_until(lambda: len(forms_to(EXTRACT)) == 1, 10), "no application"
         bench.mouse_click(*deliver_cell(tree, dialog, 0))
         assert no_box_for(bench, 1.5), "the row asked again while its application runs"
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        time.sleep(0.5)
+        bench.screenshot(dialog["rect"], "delivery-reminder-applying.png")  # its 提货 greyed
         web("release", {"gate": "extract"})
         answer_box(bench, "交割申请提交成功")
         assert len(forms_to(EXTRACT)) == 1, "a second application for the deal"

@@ -169,6 +169,34 @@ TEST(GridPaint, CheckAndButtonCells)
     EXPECT_EQ(rows.At(noButton.left + 3, noButton.top + 3), Sys(COLOR_WINDOW));
 }
 
+TEST(GridPaint, AButtonItsListenerDisablesIsGreyed)
+{
+    GridHost host;
+    host.grid.grid.flags |= CGridCtrl::kReadOnly;
+    host.grid.AddColumn(L"操作", 80, CGridCtrl::kCellButton, 1, VT_BSTR, L"");
+    for (int row = 0; row < 2; ++row) {
+        host.grid.AddRow();
+        host.grid.SetCellValue(row, 0, ATL::CComVariant(L"提货"));
+    }
+    host.listener.disabledCells.push_back({1, L"操作"});
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    auto darkPixels = [&](int row) {
+        const RECT rect = host.grid.grid.GetCellRect(row, 0, true);
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF c = rows.At(x, y);
+                count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(darkPixels(0), 0) << "an enabled caption is black";
+    EXPECT_EQ(darkPixels(1), 0) << "a disabled caption is grey";
+    const RECT disabled = host.grid.grid.GetCellRect(1, 0, true);
+    EXPECT_EQ(rows.At(disabled.left + 3, disabled.top + 3), Sys(COLOR_BTNFACE)) << "still a button";
+}
+
 // The pixels of the window's client area that WM_PRINTCLIENT changes on a
 // canvas filled with a colour the grid never paints.
 int PaintedPixels(HWND window)

@@ -1,5 +1,7 @@
 #include "trade/dialogs/CTransactionTipsDlg.h"
 
+#include <string>
+
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/DeliveryReminderRules.h"
@@ -80,6 +82,12 @@ void CTransactionTipsDlg::OnClick(CGridCtrl*, int, int row, int column)
         OnDeliverClick(row);
 }
 
+bool CTransactionTipsDlg::IsCellEnabled(CGridCtrl*, int, int row, const wchar_t* columnName)
+{
+    const bool deliverColumn = std::wstring(columnName) == kColumns[kDeliverColumn].title;
+    return !deliverColumn || row < 0 || row >= static_cast<int>(applying.size()) || !applying[row];
+}
+
 void CTransactionTipsDlg::OnDeliverClick(int row)
 {
     const size_t index = static_cast<size_t>(row);
@@ -105,6 +113,7 @@ void CTransactionTipsDlg::OnDeliverClick(int row)
     ::EnableWindow(GetDlgItem(IDC_TIPS_CLOSE), FALSE);
     const Networking::TransactionTipItem& item = items[index];
     applying[index] = true;
+    grid.grid.RedrawCell(row, kDeliverColumn);
     pendingRequestIds.push_back(api->ApplyExtractByTransaction(
         item.collectionCode, item.transactionNo, deliverable[index], receiver.receiver, receiver.phone,
         receiver.address, [this, row](int code, const std::wstring& message) { OnDeliverResult(row, code, message); }));
@@ -113,6 +122,7 @@ void CTransactionTipsDlg::OnDeliverClick(int row)
 void CTransactionTipsDlg::OnDeliverResult(int row, int code, const std::wstring& message)
 {
     applying[static_cast<size_t>(row)] = false;
+    grid.grid.RedrawCell(row, kDeliverColumn);
     if (code == RESCODE_SUCCESS) {
         deliverable[static_cast<size_t>(row)] = 0;
         FillGrid();

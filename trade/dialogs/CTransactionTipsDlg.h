@@ -50,6 +50,7 @@ public:
 
     // CGridCtrl::CListener
     void OnClick(CGridCtrl* source, int id, int row, int column) override;
+    bool IsCellEnabled(CGridCtrl* source, int id, int row, const wchar_t* columnName) override;
 
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
