@@ -56,7 +56,7 @@ std::wstring PurchaseMaximumText(const Networking::AvailablePurchaseItem* item, 
     if (!(divisor > 0.0))
         return L"--";
     int maximum = SaturatedInt(funds / divisor);
-    if (item->purchaseNumMax != 0 && item->purchaseNumMax < maximum)
+    if (item->purchaseNumMax > 0 && item->purchaseNumMax < maximum)
         maximum = item->purchaseNumMax;
     return Decimal(maximum);
 }

@@ -117,11 +117,10 @@ GridRowTexts DealRow(const Networking::DealedOrderItem& deal)
 
 std::optional<uint32_t> ProfitColour(const std::wstring& cell)
 {
-    const wchar_t* begin = cell.c_str();
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(begin, &end);
-    if (cell.empty() || end == begin)
+    // A cell without a number ("--") reads as 0, drawn like a loss.
+    if (cell.empty())
         return std::nullopt;
+    const double value = std::wcstod(cell.c_str(), nullptr);
     return value > 0 ? Utils::CColorTable::colors[5] : Utils::CColorTable::colors[7];
 }
 

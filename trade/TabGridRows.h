@@ -35,8 +35,9 @@ std::vector<HoldingRow> HoldingRows(const std::vector<Networking::StockCollectio
 GridRowTexts OrderRow(const Networking::OrderItem& order);
 GridRowTexts DealRow(const Networking::DealedOrderItem& deal);
 
-// The text colour of a profit cell: red for a gain, green for a loss or 0;
-// nothing (the grid's default) for an empty cell or one without a number.
+// The text colour of a profit cell: red for a gain, green for a loss, 0 or
+// a cell without a number ("--"); nothing (the grid's default) for an empty
+// cell.
 std::optional<uint32_t> ProfitColour(const std::wstring& cell);
 
 }  // namespace Views::Trade

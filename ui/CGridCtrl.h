@@ -268,6 +268,9 @@ public:
     virtual void OnEditBeginning(CGridCtrl* grid, int id, int row);
     virtual COLORREF GetCellBkColor(CGridCtrl* grid, int id, int row, const wchar_t* columnName);
     virtual COLORREF GetCellTextColor(CGridCtrl* grid, int id, int row, const wchar_t* columnName);
+    // A disabled cell is drawn greyed (a button cell as an inactive button);
+    // its clicks are still reported.
+    virtual bool IsCellEnabled(CGridCtrl* grid, int id, int row, const wchar_t* columnName);
     virtual bool OnEditEnding(CGridCtrl* grid, int id);
     virtual void OnDblClick(CGridCtrl* grid, int id, int row);
     virtual void OnClick(CGridCtrl* grid, int id, int row, int column);

@@ -598,12 +598,22 @@ ATL::CComVariant CGridCtrl::CCellButton::GetEditorValue() const
 
 void CGridCtrl::CCellButton::Draw(HDC dc, const RECT& rect, const VARIANT& value) const
 {
+    DrawButton(dc, rect, value, true);
+}
+
+void CGridCtrl::CCellButton::DrawDisabled(HDC dc, const RECT& rect, const VARIANT& value) const
+{
+    DrawButton(dc, rect, value, false);
+}
+
+void CGridCtrl::CCellButton::DrawButton(HDC dc, const RECT& rect, const VARIANT& value, bool enabled) const
+{
     if (GridValueText::IsEmptyOrNull(value)) {
         return;
     }
     RECT button = rect;
-    ::DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH);
-    const COLORREF previous = ::SetTextColor(dc, RGB(0, 0, 0));
+    ::DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | (enabled ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+    const COLORREF previous = ::SetTextColor(dc, enabled ? RGB(0, 0, 0) : ::GetSysColor(COLOR_GRAYTEXT));
     const int mode = ::SetBkMode(dc, TRANSPARENT);
     ::DrawTextW(dc, FormatValue(value).c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SetBkMode(dc, mode);

@@ -23,6 +23,9 @@ public:
     virtual void FocusEditor();
     virtual ATL::CComVariant GetEditorValue() const;
     virtual void Draw(HDC dc, const RECT& rect, const VARIANT& value) const;
+    // A cell its listener disables; the same as Draw unless the type has a
+    // greyed look.
+    virtual void DrawDisabled(HDC dc, const RECT& rect, const VARIANT& value) const { Draw(dc, rect, value); }
     virtual void HideEditor();
 
     int type;
@@ -234,7 +237,10 @@ public:
     void SetEditorValue(const VARIANT& value) override;
     ATL::CComVariant GetEditorValue() const override;
     void Draw(HDC dc, const RECT& rect, const VARIANT& value) const override;
+    void DrawDisabled(HDC dc, const RECT& rect, const VARIANT& value) const override;
 
 private:
+    void DrawButton(HDC dc, const RECT& rect, const VARIANT& value, bool enabled) const;
+
     CEditButton button_;
 };

@@ -261,6 +261,7 @@ void CGridCtrl::CListener::OnCellEdited(CGridCtrl*, int, const wchar_t*, VARIANT
 void CGridCtrl::CListener::OnEditBeginning(CGridCtrl*, int, int) {}
 COLORREF CGridCtrl::CListener::GetCellBkColor(CGridCtrl*, int, int, const wchar_t*) { return kDefaultColor; }
 COLORREF CGridCtrl::CListener::GetCellTextColor(CGridCtrl*, int, int, const wchar_t*) { return kDefaultColor; }
+bool CGridCtrl::CListener::IsCellEnabled(CGridCtrl*, int, int, const wchar_t*) { return true; }
 bool CGridCtrl::CListener::OnEditEnding(CGridCtrl*, int) { return true; }
 void CGridCtrl::CListener::OnDblClick(CGridCtrl*, int, int) {}
 void CGridCtrl::CListener::OnClick(CGridCtrl*, int, int, int) {}

@@ -330,7 +330,11 @@ void CGridCtrl::CGrid::PaintRow(HDC dc, int row, const RECT& area, const GridGeo
         ::SetTextColor(dc, text);
         if (column.cell) {
             const RECT inner = GridGeometry::CellRect(geometry, rowHeight, row, c, true, POINT{0, 0});
-            column.cell->Draw(dc, inner, rows[row]->GetValue(c));
+            if (!listener || listener->IsCellEnabled(owner, id, row, column.name)) {
+                column.cell->Draw(dc, inner, rows[row]->GetValue(c));
+            } else {
+                column.cell->DrawDisabled(dc, inner, rows[row]->GetValue(c));
+            }
         }
     }
 }

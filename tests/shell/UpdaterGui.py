@@ -43,6 +43,7 @@ DOWNLOAD_PATH = "/download/ostrane-setup.exe"
 MARKER = "installer-ran.txt"
 SMS_CODE = "123456"
 LEGACY_USER, LEGACY_PASSWORD = "13700137000", "777777"
+UNREGISTERED_PHONE = "13600136000"  # the stand-in refuses its code requests
 INSTALLER = None  # the stub's path, from --installer
 
 
@@ -342,17 +343,21 @@ def scenario_legacy_user_renewed(bench, app):
 def scenario_cancel_while_held(bench, app):
     run = UpdaterRun(bench, app, add_legacy_user)
     try:
-        # The reset dialog: its code request held, "取消" at once.
+        # The reset dialog: its code request held, "取消" at once. The phone is
+        # not registered, so the late reply is a refusal, which would show a
+        # box if it reached the closed dialog (a success shows none).
         run.web("rule", {"path": "/api/open/v1/account/sendModifyPwdPhoneCode.html", "action": "hold",
                          "gate": "reset", "times": 1})
         tree = open_forgot_password(bench)
-        replace_text(bench, find(tree, id=IDC_FORGOT_PHONE), ACCOUNT)
+        replace_text(bench, find(tree, id=IDC_FORGOT_PHONE), UNREGISTERED_PHONE)
         bench.mouse_click(*Bench.centre(find(tree, id=IDC_FORGOT_SEND)))
         time.sleep(1.0)
         bench.press(find(tree, id=2)["hwnd"])
         assert wait_until(lambda: login_visible(bench), 10), "no login dialog after 取消"
         run.web("release", {"gate": "reset"})
-        assert no_box_for(bench, 3.0), "a late reply reached the closed reset dialog"
+        assert wait_until(lambda: any(r["path"].endswith("/sendModifyPwdPhoneCode.html")
+                                      for r in run.web("requests", {})), 10), "no code request"
+        assert no_box_for(bench, 3.0), "a late refusal reached the closed reset dialog"
         assert run.alive()
 
         # The renewal dialog: its code request held, "取消" and Yes.

@@ -69,7 +69,10 @@ protected:
         return download;
     }
 
-    fs::path ExpectedFile() const { return folder_ / ("tolvane-" + std::to_string(kSeconds) + ".exe"); }
+    fs::path ExpectedFile(int64_t seconds = kSeconds) const
+    {
+        return folder_ / ("tolvane-" + std::to_string(seconds) + ".exe");
+    }
 
     fs::path folder_;
 };
@@ -128,13 +131,18 @@ TEST_F(InstallerDownloadTest, ErrorPagesRedirectsAndDroppedConnectionsFail)
         {Reply::Redirect, "302, not followed"},
         {Reply::DropMidBody, "dropped mid-body"},
     };
+    int64_t seconds = kSeconds;
     for (const auto& c : cases) {
+        // A file name of the case's own: an earlier case's file proves nothing.
+        pando::Utility::PinCurrentTime(++seconds);
+        ASSERT_FALSE(fs::exists(ExpectedFile(seconds))) << c.name;
         LoopbackHttpServer server(c.reply, "<html>gone</html>");
         const auto download = Download(server.Url(), folder_);
         EXPECT_EQ(download->Outcome(), InstallerDownload::Result::Failed) << c.name;
         EXPECT_EQ(server.Connections(), 1) << c.name;
+        EXPECT_EQ(fs::path(download->FilePath()), ExpectedFile(seconds)) << c.name;
         // The partial file stays.
-        EXPECT_TRUE(fs::exists(ExpectedFile())) << c.name;
+        EXPECT_TRUE(fs::exists(ExpectedFile(seconds))) << c.name;
     }
     const std::string log = ReadAll("client.log");
     EXPECT_NE(log.find("]CUpgradeDlg::DownloadProc: failed: HTTP status 404"), std::string::npos);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,29 @@ TEST_F(BankCardPanel, ChecksInTheirOrderThenTheSubmission)
     EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
     EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"上海浦东支行");  // the form stays filled
     EXPECT_EQ(panel.photoPath, card.wstring());
+}
+
+// A bank the code map does not know goes out with an empty code, after the
+// log line the bank card forms share.
+TEST_F(BankCardPanel, ABankWithoutACodeIsLoggedAndSentWithAnEmptyCode)
+{
+    CTradeModifyBankCardPanel panel;
+    CreateShown(panel);
+    ASSERT_EQ(panel.bankCodesByName.erase(SelectedBank(panel.m_hWnd)), 1u);
+    Choose(panel, Write(L"front.jpg", Fixtures::RedOverBlueJpeg(120, 80)));
+    const auto logSize = [] {
+        std::error_code error;
+        const auto size = fs::file_size("client.log", error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    const std::uintmax_t before = logSize();
+    Click(panel.m_hWnd, IDOK);
+    ASSERT_TRUE(PumpUntilAnswered(kUpdate, 1));
+    EXPECT_EQ(FormsTo(kUpdate).front()["bankCode"].asString(), "");
+    std::ifstream log("client.log", std::ios::binary);
+    log.seekg(static_cast<std::streamoff>(before));
+    const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("CSignUpDialog::OnOK: cannot find bank code!\n"), std::string::npos) << written;
 }
 
 }  // namespace

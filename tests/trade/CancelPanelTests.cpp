@@ -239,6 +239,7 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
     EXPECT_TRUE(Ticked(panel, 0) && Ticked(panel, 2) && Ticked(panel, 3));
     EXPECT_FALSE(Ticked(panel, 1));
     ServeList(kCancellable, {page[1]}, 1);
+    Rule(kCancel, 0x9999, "撤单成功", Json::Value(), 3);
     Click(panel.m_hWnd, IDC_CANCEL_CHECKED);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"将要撤销3个订单，是否确定？");
@@ -247,12 +248,41 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
     ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
     EXPECT_EQ(SentCancels(), (std::vector<std::string>{"31", "33", "34"})) << "in row order";
     EXPECT_EQ(CancelledNumbers().size(), 3u);
-    ASSERT_EQ(boxes.size(), 2u) << "one box for the whole batch, whatever the replies";
+    ASSERT_EQ(boxes.size(), 2u) << "one box for the whole batch";
     EXPECT_EQ(boxes[1].text, L"操作完成");
     EXPECT_EQ(boxes[1].caption, L"消息");
     EXPECT_EQ(FormsTo(kCancellable).size(), 3u) << "one reload";
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);
     EXPECT_EQ(panel.ticks.Count(), 0u);
+}
+
+// A batch with a refusal says so, and the refused order stays ticked for
+// another try; the cancelled ones are unticked by their own replies.
+TEST_F(CancelPanels, ABatchWithARefusalReportsItAndKeepsTheRefusedOrderTicked)
+{
+    for (int i = 0; i < 3; ++i)
+        PlaceOrder();
+    CTradeTradeCancelPanel panel(&owner_);
+    Open(panel);
+    ASSERT_GE(panel.orders.size(), 3u) << "the three new orders come first";
+    for (const int row : {0, 1, 2})
+        ClickCell(panel.grid, row, 0);
+    const std::wstring refused = panel.orders[1].entrustOrderNo;
+    bool answered = false;
+    client.CancelOrder(refused, panel.orders[1].collectionCode, [&](int, const std::wstring&) { answered = true; });
+    ASSERT_TRUE(pump.PumpUntil([&] { return answered; })) << "cancelled behind the list's back";
+    const std::wstring first = panel.orders[0].entrustOrderNo;
+    const std::wstring third = panel.orders[2].entrustOrderNo;
+    Click(panel.m_hWnd, IDC_CANCEL_CHECKED);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"将要撤销3个订单，是否确定？");
+    ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 2 && client.pendingRequests.empty(); }));
+    EXPECT_EQ(boxes[1].text, L"撤单成功2笔，失败1笔：该委托不可撤销");
+    EXPECT_EQ(boxes[1].caption, L"消息");
+    EXPECT_TRUE(panel.ticks.IsTicked(refused));
+    EXPECT_FALSE(panel.ticks.IsTicked(first));
+    EXPECT_FALSE(panel.ticks.IsTicked(third));
+    EXPECT_EQ(panel.ticks.Count(), 1u);
 }
 
 TEST_F(CancelPanels, BuysAndSellsTakeTheirDirectionOnly)

@@ -150,5 +150,36 @@ TEST(CancelReplyCounter, EachBatchEndsWhenItsCountRunsOut)
     }
 }
 
+TEST(CancelReplyCounter, TheReportTellsRefusalsWithTheFirstMessage)
+{
+    struct Reply {
+        bool succeeded;
+        const wchar_t* message;
+    };
+    struct Case {
+        std::vector<Reply> replies;
+        std::wstring report;
+    };
+    const Case cases[] = {
+        {{{true, L"撤单成功"}, {true, L"撤单成功"}}, L"操作完成"},
+        {{{true, L"撤单成功"}, {false, L"该委托不可撤销"}, {false, L"委托不存在"}},
+         L"撤单成功1笔，失败2笔：该委托不可撤销"},
+        {{{false, L"通讯错误！"}}, L"撤单成功0笔，失败1笔：通讯错误！"},
+    };
+    for (const Case& c : cases) {
+        CancelReplyCounter counter;
+        counter.Start(static_cast<int>(c.replies.size()));
+        for (const Reply& reply : c.replies)
+            counter.OnReply(reply.succeeded, reply.message);
+        EXPECT_EQ(c.report, counter.Report());
+    }
+    CancelReplyCounter counter;
+    counter.Start(1);
+    counter.OnReply(false, L"拒绝");
+    counter.Start(1);
+    counter.OnReply(true, L"撤单成功");
+    EXPECT_EQ(L"操作完成", counter.Report()) << "a new batch starts a new tally";
+}
+
 }  // namespace
 }  // namespace Views::Trade

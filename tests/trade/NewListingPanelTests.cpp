@@ -204,6 +204,23 @@ TEST_F(NewListingPanels, PurchaseListOffersOpenGoodsAndShowsTheirMaximum)
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
 }
 
+// The quantity's up-down sits beside its edit, as the template places it:
+// it does not take its width out of the edit.
+TEST_F(NewListingPanels, PurchaseQuantityKeepsItsTemplateWidth)
+{
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    HWND spin = ::GetDlgItem(panel.m_hWnd, IDC_PURCHASE_SPIN);
+    HWND edit = ::GetDlgItem(panel.m_hWnd, IDC_PURCHASE_QUANTITY);
+    EXPECT_EQ(::GetWindowLongW(spin, GWL_STYLE) & UDS_ALIGNRIGHT, 0);
+    EXPECT_EQ(reinterpret_cast<HWND>(::SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
+    RECT templateRect{62, 114, 62 + 70, 114 + 14};
+    ::MapDialogRect(panel.m_hWnd, &templateRect);
+    RECT shown{};
+    ::GetWindowRect(edit, &shown);
+    EXPECT_EQ(shown.right - shown.left, templateRect.right - templateRect.left);
+}
+
 TEST_F(NewListingPanels, PurchaseChecksRefuseOrSendTheQuantity)
 {
     Reply(kOffers, 0x9999, "",

@@ -37,6 +37,7 @@ TEST(PurchaseMaximum, FundsOverPriceWithFeeCappedByTheGoodsMaximum)
         {1000.00, 10.00, 0.5, 0, L"99"},    // 1000 / 10.05 = 99.5...
         {1000.00, 10.00, 0.5, 50, L"50"},   // capped
         {1000.00, 10.00, 0.5, 120, L"99"},  // a cap above the funds' maximum
+        {1000.00, 10.00, 0.5, -5, L"99"},   // a negative cap caps nothing, as in the check
         {0.0, 10.00, 0.5, 0, L"0"},
         {1000.00, 0.0, 0.5, 0, L"--"},      // no price: no quotient
         {1000.00, 0.00001, 0.0, 0, L"--"},

@@ -253,7 +253,11 @@ TEST_F(PasswordPanels, TheCodeButtonCountsDownAndARefusalOffersItAgainAtOnce)
     PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(FormsTo(kSendCode).size(), 2u);
 
-    panel.OnCountdownTick();
+    // The panel's own timer makes the first tick, a second after the reply.
+    const std::wstring counting = Text(panel.m_hWnd, IDC_PASSWORD_SEND_CODE);
+    ASSERT_TRUE(pump.PumpUntil([&] { return Text(panel.m_hWnd, IDC_PASSWORD_SEND_CODE) != counting; },
+                               std::chrono::seconds(5)))
+        << "no tick: the countdown's timer never fired";
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PASSWORD_SEND_CODE), L"119s");
     for (int tick = 2; tick < 120; ++tick) {
         panel.OnCountdownTick();

@@ -21,7 +21,7 @@ class PointsPanel : public PanelTestHost {
 protected:
     ~PointsPanel() override { pando::Utility::UnpinMilliseconds(); }
 
-    void AvailablePoints(double points)
+    void AvailablePoints(double points, int times = -1)
     {
         Json::Value funds;
         funds["availableAmount"] = 10;
@@ -29,7 +29,7 @@ protected:
         funds["exchangeAmount"] = points;
         funds["lockAmount"] = 0;
         funds["cashableAmount"] = 10;
-        Rule(kFunds, 0x9999, "", funds, -1);
+        Rule(kFunds, 0x9999, "", funds, times);
     }
 
     void CreateReady(CTradeCreditToMallPanel& panel)
@@ -110,6 +110,33 @@ TEST_F(PointsPanel, YesSendsThePointsAndNoSendsNothing)
     EXPECT_EQ(boxes[1].text, L"积分转出成功");
     EXPECT_EQ(boxes[1].caption, L"");
     EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
+}
+
+TEST_F(PointsPanel, ASuccessfulTransferAsksForThePointsAtOnce)
+{
+    AvailablePoints(100, 1);
+    CTradeCreditToMallPanel panel;
+    CreateReady(panel);
+    ASSERT_EQ(Text(panel.m_hWnd, IDC_POINTS_AVAILABLE), L"100.00");
+    AvailablePoints(87.5);
+    boxAnswer = IDYES;
+    struct Step {
+        int code;
+        const char* message;
+        std::size_t fundsRequests;
+    };
+    // The clock stands still: the 5 s limit would refuse any request.
+    for (const Step& step : {Step{40200, "积分不足", 1}, Step{0x9999, "积分转出成功", 2}}) {
+        Fill(panel, L"12.5", L"112233");
+        Rule(kExchange, step.code, step.message, Json::Value());
+        const std::size_t sent = FormsTo(kExchange).size();
+        Click(panel.m_hWnd, IDOK);
+        ASSERT_TRUE(PumpUntilAnswered(kExchange, sent + 1));
+        PumpFor(std::chrono::milliseconds(100));
+        ASSERT_TRUE(PumpUntilIdle());
+        EXPECT_EQ(FormsTo(kFunds).size(), step.fundsRequests) << step.message;
+    }
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_POINTS_AVAILABLE), L"87.50");
 }
 
 TEST_F(PointsPanel, LargeAmountsReachTheQuestionAndTheFormUnchanged)

@@ -192,9 +192,19 @@ TEST_F(QueryPanel, TheDemoAccountsFundFlowListsItsMovements)
     panel.Show(SW_SHOW);
     ASSERT_TRUE(PumpUntilAnswered("/api/common/v1/fund/list.html", 1));
     EXPECT_TRUE(boxes.empty());
-    for (int row = 0; row < panel.grid.grid.GetRowCount(); ++row) {
-        const std::wstring type = Cell(panel.grid, row, 3);
-        EXPECT_TRUE(type == L"入金" || type == L"出金") << Narrow(type);
+    // The range the panel opens with holds yesterday's withdrawal and today's
+    // deposit, newest first; the deposit of ten days ago lies before it.
+    const std::vector<std::vector<std::wstring>> movements = {
+        {L"CZ00000002", L"20000.00", L"入金", L"成功"},
+        {L"TX00000001", L"5000.00", L"出金", L"成功"},
+    };
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), static_cast<int>(movements.size()));
+    for (std::size_t row = 0; row < movements.size(); ++row) {
+        for (std::size_t field = 0; field < movements[row].size(); ++field) {
+            const int column = static_cast<int>(field) + 1;
+            EXPECT_EQ(Narrow(Cell(panel.grid, static_cast<int>(row), column)), Narrow(movements[row][field]))
+                << "row " << row << " column " << column;
+        }
     }
 }
 

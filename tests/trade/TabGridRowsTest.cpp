@@ -107,7 +107,7 @@ TEST(TabGridRows, ProfitColours)
     EXPECT_EQ(0x149030u, ProfitColour(L"0.00"));
     EXPECT_EQ(0x149030u, ProfitColour(L"-3.20"));
     EXPECT_EQ(std::nullopt, ProfitColour(L""));
-    EXPECT_EQ(std::nullopt, ProfitColour(L"--"));
+    EXPECT_EQ(0x149030u, ProfitColour(L"--")) << "no number reads as 0";
 }
 
 }  // namespace

@@ -34,14 +34,31 @@
 #include "tests/trade/StandinsPump.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
+#include "trade/TradePanelTable.h"
+#include "trade/datasource/CAccountLogDataSource.h"
+#include "trade/datasource/CAffirmQueryDataSource.h"
+#include "trade/datasource/CHistroyOrderDataSource.h"
+#include "trade/datasource/CPurchaseQueryDataSource.h"
+#include "trade/datasource/CPurchaseResultDataSource.h"
 #include "trade/panels/AccountPanelIds.h"
+#include "trade/panels/CTradeAccountInfoPanel.h"
+#include "trade/panels/CTradeAffirmPanel.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
 #include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradeFriendListPanel.h"
 #include "trade/panels/CTradeModifyBankCardPanel.h"
+#include "trade/panels/CTradeModifyPwdPanel.h"
 #include "trade/panels/CTradePurchaseApplyPanel.h"
+#include "trade/panels/CTradeQueryByDatePanel.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "trade/panels/CTradeQueryTodaysOrderPanel.h"
+#include "trade/panels/CTradeRechargeDlg.h"
+#include "trade/panels/CTradeResetPwdPanel.h"
+#include "trade/panels/CTradeTradeCancelPanel.h"
 #include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeInPanel2.h"
 #include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/CTradeTradeOutPanel2.h"
 #include "windowlayer/PopupMenus.h"
 
 namespace Views::Trade {
@@ -634,19 +651,111 @@ TEST_F(TradeWindowTest, FundsAndHoldingsOfTheStandinValuedAtTheMasterListPrice)
     (void)window;
 }
 
-TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonReloadsIt)
+// The panel's own "刷新" keeps the trade window's limit: one reload in 5 s,
+// counted together with the trade window's "刷新".
+TEST_F(TradeWindowTest, TheFundsPanelsOwnRefreshButtonKeepsTheTradeWindowsLimit)
 {
+    pando::Utility::ScopedClockPin pin(2000000, 1700000000);
     Open(true);
     CTradeQueryInStockPanel& panel = FundsPanel();
     // Initialisation and the switch to the panel each asked once.
     ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     webService_.Reset();
     LogIn();
-    panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0);
-    ASSERT_TRUE(PumpUntil([this] { return RequestPaths().size() >= 2; }));
+    const auto pressPanelRefresh = [&] { panel.SendMessage(WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0); };
+    struct Step {
+        int64_t at;
+        bool panelButton;
+        std::size_t requests;  // funds and holdings per reload
+    };
+    const std::vector<Step> steps = {{2004000, true, 0},
+                                     {2005001, true, 2},
+                                     {2006000, true, 2},
+                                     {2009000, false, 2},
+                                     {2010002, false, 4},
+                                     {2012000, true, 4}};
+    for (const Step& step : steps) {
+        pando::Utility::PinMilliseconds(step.at);
+        if (step.panelButton)
+            pressPanelRefresh();
+        else
+            Press(1196);
+        pump_.PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(step.requests, RequestPaths().size()) << step.at;
+    }
     std::vector<std::string> paths = RequestPaths();
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ((std::vector<std::string>{kCashPath, kStocksPath}), paths);
+    EXPECT_EQ((std::vector<std::string>{kCashPath, kCashPath, kStocksPath, kStocksPath}), paths);
+}
+
+// What the panel table says of each id is what the trade window's own panel
+// for that id is and shows: its class, its dialog template, its title and
+// the title's colour.
+template <class Panel>
+std::pair<TradePanelId, std::function<std::optional<unsigned>(CTradePanelBase*)>> PanelOf(TradePanelId id)
+{
+    return {id, [](CTradePanelBase* panel) -> std::optional<unsigned> {
+                if (dynamic_cast<Panel*>(panel) == nullptr)
+                    return std::nullopt;
+                return static_cast<unsigned>(Panel::IDD);
+            }};
+}
+
+TEST_F(TradeWindowTest, ThePanelTableNamesTheRealPanels)
+{
+    using namespace DataSource;
+    const std::vector<std::pair<TradePanelId, std::function<std::optional<unsigned>(CTradePanelBase*)>>> panels = {
+        PanelOf<CTradeTradeInPanel<CTradeRootDlg>>(kPanelBuy),
+        PanelOf<CTradeTradeOutPanel<CTradeRootDlg>>(kPanelSell),
+        PanelOf<CTradeTradeCancelPanel>(kPanelCancel),
+        PanelOf<CTradeTradeInPanel2<CTradeRootDlg>>(kPanelListingBuy),
+        PanelOf<CTradeTradeOutPanel2<CTradeRootDlg>>(kPanelListingSell),
+        PanelOf<CTradeDeliveryPanel>(kPanelDelivery),
+        PanelOf<CTradeQueryInStockPanel>(kPanelFundsHoldings),
+        PanelOf<CTradeQueryTodaysOrderPanel<0>>(kPanelTodaysOrders),
+        PanelOf<CTradeQueryTodaysOrderPanel<1>>(kPanelTodaysDeals),
+        PanelOf<CTradeQueryByDatePanel<CHistroyOrderDataSource<1>>>(kPanelHistoryDeals),
+        PanelOf<CTradeQueryByDatePanel<CHistroyOrderDataSource<0>>>(kPanelHistoryOrders),
+        PanelOf<CTradeRechargeDlg<1>>(kPanelBankToExchange),
+        PanelOf<CTradeRechargeDlg<1>>(kPanelDeposit),
+        PanelOf<CTradeRechargeDlg<0>>(kPanelWithdrawal),
+        PanelOf<CTradeQueryByDatePanel<CAccountLogDataSource>>(kPanelFundFlow),
+        PanelOf<CTradeAccountInfoPanel>(kPanelAccountInfo),
+        PanelOf<CTradeCreditToMallPanel>(kPanelPointsToMall),
+        PanelOf<CTradeModifyPwdPanel>(kPanelPasswordChange),
+        PanelOf<CTradeResetPwdPanel>(kPanelPasswordReset),
+        PanelOf<CTradeModifyBankCardPanel>(kPanelBankCard),
+        PanelOf<CTradeFriendListPanel>(kPanelFriends),
+        PanelOf<CTradePurchaseApplyPanel>(kPanelPurchaseApply),
+        PanelOf<CTradeQueryByDatePanel<CPurchaseQueryDataSource>>(kPanelPurchaseQuery),
+        PanelOf<CTradeQueryByDatePanel<CPurchaseResultDataSource>>(kPanelPurchaseResult),
+        PanelOf<CTradeAffirmPanel>(kPanelAffirm),
+        PanelOf<CTradeQueryByDatePanel<CAffirmQueryDataSource>>(kPanelAffirmQuery),
+    };
+    ASSERT_EQ(panels.size(), TradePanelTable().size());
+    LogIn();
+    host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
+                              nullptr, nullptr);
+    window_ = std::make_unique<CTradeRootDlg>(&owner_);  // the product's panels, no recorders
+    ASSERT_NE(nullptr, window_->Create(host_));
+    for (const auto& [id, classAndTemplate] : panels) {
+        SCOPED_TRACE(testing::Message() << "id " << id);
+        const TradePanelEntry* entry = FindTradePanel(id);
+        ASSERT_NE(nullptr, entry);
+        CTradePanelBase* panel = window_->GetPanel(id);
+        ASSERT_NE(nullptr, panel);
+        const std::optional<unsigned> templateId = classAndTemplate(panel);
+        ASSERT_TRUE(templateId.has_value()) << "another class: " << entry->className;
+        EXPECT_EQ(entry->templateId, *templateId);
+        ATL::CStringW title;
+        COLORREF colour = 0;
+        panel->GetTitle(title, colour);
+        EXPECT_EQ(std::wstring(entry->title), title.GetStdString());
+        EXPECT_EQ(entry->titleColour, colour);
+    }
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
 }
 
 TEST_F(TradeWindowTest, FailedRepliesChangeNothingAndNoSessionSendsNothing)

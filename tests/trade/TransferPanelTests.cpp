@@ -246,6 +246,61 @@ TEST_F(TransferPanel, AWithdrawalShowsItsBoxAndAsksTheFundsAgain)
     EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_RECHARGE_SUBMIT));
 }
 
+// A card list asked for with the list button while the form is free must
+// not free the form of a transfer that went out after it.
+TEST_F(TransferPanel, ACardListReplyLeavesAnOutstandingTransferLocked)
+{
+    struct Case {
+        bool deposit;
+        const char* path;
+    };
+    for (const Case& c : {Case{false, kWithdraw}, Case{true, kDeposit}}) {
+        standin.Reset();
+        SignIn(standin, client);
+        openedUrls.clear();
+        CTradeRechargeDlg<0> withdrawal;
+        CTradeRechargeDlg<1> deposit;
+        HWND panel = nullptr;
+        if (c.deposit) {
+            CreateReady(deposit);
+            panel = deposit.m_hWnd;
+        } else {
+            CreateReady(withdrawal);
+            panel = withdrawal.m_hWnd;
+        }
+        HoldReplies(standin, kBankList, "cards");
+        HoldReplies(standin, c.path, "transfer");
+        Click(panel, IDC_RECHARGE_BANK_REFRESH);
+        EXPECT_TRUE(Enabled(panel, IDC_RECHARGE_SUBMIT)) << "the list button locks nothing";
+        ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"50.00");
+        ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+        Click(panel, IDC_RECHARGE_SUBMIT);
+        EXPECT_FALSE(Enabled(panel, IDC_RECHARGE_SUBMIT)) << c.path;
+        ASSERT_TRUE(pump.PumpUntil([&] { return FormsTo(kBankList).size() == 2 && FormsTo(c.path).size() == 1; },
+                                   std::chrono::seconds(30)));
+        standin.Release("cards");
+        ASSERT_TRUE(pump.PumpUntil([&] { return client.pendingRequests.size() == 1; }, std::chrono::seconds(30)));
+        for (const int id : {IDC_RECHARGE_SUBMIT, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_PASSWORD, IDC_RECHARGE_BANK,
+                             IDC_RECHARGE_BANK_REFRESH}) {
+            EXPECT_FALSE(Enabled(panel, id)) << c.path << ": control " << id << " freed by the card list";
+        }
+        ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"70.00");
+        ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+        Click(panel, IDC_RECHARGE_SUBMIT);
+        standin.Release("transfer");
+        ASSERT_TRUE(PumpUntilAnswered(c.path, 1));
+        PumpFor(std::chrono::milliseconds(200));
+        ASSERT_EQ(FormsTo(c.path).size(), 1u) << c.path << ": a second transfer went out";
+        EXPECT_EQ(FormsTo(c.path)[0]["amount"].asString(), "50.00");
+        EXPECT_TRUE(Enabled(panel, IDC_RECHARGE_SUBMIT)) << c.path << ": the transfer's reply frees the form";
+        if (c.deposit) {
+            ASSERT_EQ(openedUrls.size(), 1u);
+            EXPECT_NE(openedUrls[0].find(L"amount=50.00"), std::wstring::npos) << "the page of its own request";
+        }
+        boxes.clear();
+    }
+}
+
 TEST_F(TransferPanel, TodaysListShowsTheOwnTypeAndAFailureKeepsItsRows)
 {
     CTradeRechargeDlg<1> panel;

@@ -341,6 +341,29 @@ def scenario_reminder_application(bench, harness):
         close(process)
 
 
+def scenario_held_application_leaves_its_row_dead(bench, harness):
+    """No product path opens the reminder: the harness does. While a row's
+    application is on its way its "提货" asks nothing and sends nothing."""
+    fresh_standins()
+    web("rule", {"path": EXTRACT, "action": "hold", "gate": "extract"})
+    process, tree, dialog = open_reminder(bench, harness)
+    try:
+        replace_text(bench, find(children(tree, dialog), id=IDC_TIPS_PHONE), "13800138000")
+        bench.mouse_click(*deliver_cell(tree, dialog, 0))
+        answer_box(bench, "是否确定交割选中仓单？", IDYES)
+        assert wait_until(lambda: len(forms_to(EXTRACT)) == 1, 10), "no application"
+        bench.mouse_click(*deliver_cell(tree, dialog, 0))
+        assert no_box_for(bench, 1.5), "the row asked again while its application runs"
+        bench.mouse_move(dialog["rect"][0] + 5, dialog["rect"][3] - 5)
+        time.sleep(0.5)
+        bench.screenshot(dialog["rect"], "delivery-reminder-applying.png")  # its 提货 greyed
+        web("release", {"gate": "extract"})
+        answer_box(bench, "交割申请提交成功")
+        assert len(forms_to(EXTRACT)) == 1, "a second application for the deal"
+    finally:
+        close(process)
+
+
 def scenario_esc_on_the_held_reminder(bench, harness):
     fresh_standins()
     web("rule", {"path": EXTRACT, "action": "hold", "gate": "extract"})
@@ -370,7 +393,8 @@ def main():
     try:
         return run_scenarios(bench, harness, [scenario_listing_buy_anonymity, scenario_take_the_order_shown,
                                               scenario_closing_the_held_confirmation, scenario_reminder_application,
-                                              scenario_esc_on_the_held_reminder])
+                                              scenario_esc_on_the_held_reminder,
+                                              scenario_held_application_leaves_its_row_dead])
     finally:
         bench.stop_all()
 

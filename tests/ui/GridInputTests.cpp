@@ -106,8 +106,9 @@ TEST(GridInput, InsertAndDeleteOnlyWithRowCommands)
         EXPECT_EQ(host.grid.grid.GetRowCount(), commands ? 3 : 2);
         host.grid.grid.EndEdit(true);
         host.grid.grid.SelectRow(0);
+        const int before = host.grid.grid.GetRowCount();
         host.Key(VK_DELETE);
-        EXPECT_EQ(host.grid.grid.GetRowCount(), commands ? 2 : 2) << commands;
+        EXPECT_EQ(host.grid.grid.GetRowCount(), commands ? before - 1 : before) << commands;
         EXPECT_EQ(host.Text(0, 0), commands ? L"10" : L"0");
     }
 }

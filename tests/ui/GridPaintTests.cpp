@@ -169,6 +169,62 @@ TEST(GridPaint, CheckAndButtonCells)
     EXPECT_EQ(rows.At(noButton.left + 3, noButton.top + 3), Sys(COLOR_WINDOW));
 }
 
+TEST(GridPaint, AButtonItsListenerDisablesIsGreyed)
+{
+    GridHost host;
+    host.grid.grid.flags |= CGridCtrl::kReadOnly;
+    host.grid.AddColumn(L"操作", 80, CGridCtrl::kCellButton, 1, VT_BSTR, L"");
+    for (int row = 0; row < 2; ++row) {
+        host.grid.AddRow();
+        host.grid.SetCellValue(row, 0, ATL::CComVariant(L"提货"));
+    }
+    host.listener.disabledCells.push_back({1, L"操作"});
+    PixelProbe rows(host.Rows(), WM_PRINTCLIENT);
+    auto darkPixels = [&](int row) {
+        const RECT rect = host.grid.grid.GetCellRect(row, 0, true);
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF c = rows.At(x, y);
+                count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(darkPixels(0), 0) << "an enabled caption is black";
+    EXPECT_EQ(darkPixels(1), 0) << "a disabled caption is grey";
+    const RECT disabled = host.grid.grid.GetCellRect(1, 0, true);
+    EXPECT_EQ(rows.At(disabled.left + 3, disabled.top + 3), Sys(COLOR_BTNFACE)) << "still a button";
+}
+
+// The pixels of the window's client area that WM_PRINTCLIENT changes on a
+// canvas filled with a colour the grid never paints.
+int PaintedPixels(HWND window)
+{
+    constexpr COLORREF kUntouched = RGB(255, 0, 255);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    HBRUSH marker = ::CreateSolidBrush(kUntouched);
+    ::FillRect(dc, &client, marker);
+    ::DeleteObject(marker);
+    ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    int painted = 0;
+    for (int y = 0; y < client.bottom; y += 2) {
+        for (int x = 0; x < client.right; x += 2) {
+            painted += ::GetPixel(dc, x, y) != kUntouched ? 1 : 0;
+        }
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return painted;
+}
+
 TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
 {
     GridHost host;
@@ -176,8 +232,12 @@ TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
     host.grid.SendMessage(WM_SETREDRAW, FALSE);
     host.AddRows(30);
     EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 1);  // no layout while off
+    EXPECT_EQ(PaintedPixels(host.Rows()), 0) << "rows";
+    EXPECT_EQ(PaintedPixels(host.grid.m_hWnd), 0) << "header";
     host.grid.SendMessage(WM_SETREDRAW, TRUE);
     EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 30 * host.Pitch());
+    EXPECT_GT(PaintedPixels(host.Rows()), 0) << "rows";
+    EXPECT_GT(PaintedPixels(host.grid.m_hWnd), 0) << "header";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ public:
     bool allowEditEnd = true;
     std::map<std::pair<int, std::wstring>, COLORREF> backColours;
     std::map<std::pair<int, std::wstring>, COLORREF> textColours;
+    std::vector<std::pair<int, std::wstring>> disabledCells;
     std::vector<std::pair<std::wstring, ATL::CComVariant>> edited;
 
     bool OnRowChanging(CGridCtrl*, int, int row) override { return Record("OnRowChanging", row), allowRowChange; }
@@ -44,6 +45,14 @@ public:
     {
         auto found = textColours.find({row, column});
         return found == textColours.end() ? CGridCtrl::kDefaultColor : found->second;
+    }
+    bool IsCellEnabled(CGridCtrl*, int, int row, const wchar_t* column) override
+    {
+        for (const auto& cell : disabledCells) {
+            if (cell.first == row && cell.second == column)
+                return false;
+        }
+        return true;
     }
     bool OnEditEnding(CGridCtrl*, int) override
     {

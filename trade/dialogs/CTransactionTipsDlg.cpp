@@ -1,5 +1,7 @@
 #include "trade/dialogs/CTransactionTipsDlg.h"
 
+#include <string>
+
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "trade/DeliveryReminderRules.h"
@@ -36,6 +38,7 @@ void CTransactionTipsDlg::SetTips(const std::list<Networking::TransactionTipItem
     deliverable.clear();
     for (const Networking::TransactionTipItem& item : items)
         deliverable.push_back(item.number);
+    applying.assign(items.size(), false);
 }
 
 BOOL CTransactionTipsDlg::OnInitDialog(HWND, LPARAM)
@@ -79,8 +82,17 @@ void CTransactionTipsDlg::OnClick(CGridCtrl*, int, int row, int column)
         OnDeliverClick(row);
 }
 
+bool CTransactionTipsDlg::IsCellEnabled(CGridCtrl*, int, int row, const wchar_t* columnName)
+{
+    const bool deliverColumn = std::wstring(columnName) == kColumns[kDeliverColumn].title;
+    return !deliverColumn || row < 0 || row >= static_cast<int>(applying.size()) || !applying[row];
+}
+
 void CTransactionTipsDlg::OnDeliverClick(int row)
 {
+    const size_t index = static_cast<size_t>(row);
+    if (applying[index])
+        return;  // one application per deal
     Views::Trade::DeliveryReceiver receiver;
     receiver.address = ControlText(IDC_TIPS_ADDRESS);
     receiver.receiver = ControlText(IDC_TIPS_RECEIVER);
@@ -90,7 +102,6 @@ void CTransactionTipsDlg::OnDeliverClick(int row)
         ATL::RunMessageBox(m_hWnd, missing.c_str(), L"", MB_OK);
         return;
     }
-    const size_t index = static_cast<size_t>(row);
     if (deliverable[index] < 1)
         return;
     if (ATL::RunMessageBox(m_hWnd, L"是否确定交割选中仓单？", L"确认", MB_YESNO) != IDYES)
@@ -101,6 +112,8 @@ void CTransactionTipsDlg::OnDeliverClick(int row)
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     ::EnableWindow(GetDlgItem(IDC_TIPS_CLOSE), FALSE);
     const Networking::TransactionTipItem& item = items[index];
+    applying[index] = true;
+    grid.grid.RedrawCell(row, kDeliverColumn);
     pendingRequestIds.push_back(api->ApplyExtractByTransaction(
         item.collectionCode, item.transactionNo, deliverable[index], receiver.receiver, receiver.phone,
         receiver.address, [this, row](int code, const std::wstring& message) { OnDeliverResult(row, code, message); }));
@@ -108,6 +121,8 @@ void CTransactionTipsDlg::OnDeliverClick(int row)
 
 void CTransactionTipsDlg::OnDeliverResult(int row, int code, const std::wstring& message)
 {
+    applying[static_cast<size_t>(row)] = false;
+    grid.grid.RedrawCell(row, kDeliverColumn);
     if (code == RESCODE_SUCCESS) {
         deliverable[static_cast<size_t>(row)] = 0;
         FillGrid();

@@ -2,7 +2,8 @@
 // buy deal with its deliverable quantity and a "提货" button that applies
 // for the delivery of that quantity to the receiver, telephone and address
 // typed above, after a Yes to "是否确定交割选中仓单？". A successful
-// application sets the row's deliverable quantity to 0. "X" ends it with 1
+// application sets the row's deliverable quantity to 0; while a row's
+// application is on its way, its "提货" does nothing. "X" ends it with 1
 // (disabled while an application runs), Esc with 2; Enter does nothing. An
 // application still outstanding when the dialog ends is dropped.
 #pragma once
@@ -35,6 +36,8 @@ public:
 
     std::vector<Networking::TransactionTipItem> items;
     std::vector<int> deliverable;
+    // Rows whose application is on its way: their "提货" does nothing.
+    std::vector<bool> applying;
     CGridCtrl grid;
 
     BEGIN_MSG_MAP(CTransactionTipsDlg)
@@ -47,6 +50,7 @@ public:
 
     // CGridCtrl::CListener
     void OnClick(CGridCtrl* source, int id, int row, int column) override;
+    bool IsCellEnabled(CGridCtrl* source, int id, int row, const wchar_t* columnName) override;
 
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

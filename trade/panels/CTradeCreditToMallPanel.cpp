@@ -61,6 +61,11 @@ void CTradeCreditToMallPanel::RequestPoints()
     if (!requestLimit_.Allow(pando::Utility::GetMilliseconds())) {
         return;
     }
+    SendPointsRequest();
+}
+
+void CTradeCreditToMallPanel::SendPointsRequest()
+{
     if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
@@ -103,10 +108,14 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
     }
 }
 
-void CTradeCreditToMallPanel::OnExchangeResult(int, const std::wstring& message)
+void CTradeCreditToMallPanel::OnExchangeResult(int code, const std::wstring& message)
 {
     ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
     Unlock(kBusyGroup);
+    // The points shown are spent: ask again now, not when the limit allows.
+    if (code == RESCODE_SUCCESS) {
+        SendPointsRequest();
+    }
 }
 
 void CTradeCreditToMallPanel::OnReset(UINT, int, HWND)

@@ -54,6 +54,7 @@ public:
     // Another account: its points, asked at once; none shown meanwhile.
     void OnAccountChanged() override;
 
+    // Asks for the points when 5 s have passed since the last time.
     void RequestPoints();
     void OnPointsResult(int code, const std::wstring& message, double availableAmount, double totalAmount,
                         double exchangeAmount, double lockAmount, double cashableAmount);
@@ -81,6 +82,7 @@ private:
     void OnOK(UINT code, int id, HWND control);
     void OnReset(UINT code, int id, HWND control);
     void Refuse(const wchar_t* message, int focusId);
+    void SendPointsRequest();
 };
 
 }  // namespace Views::Trade

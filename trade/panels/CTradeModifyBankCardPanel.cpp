@@ -184,7 +184,7 @@ void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
     if (found != bankCodesByName.end()) {
         bankCode = found->second;
     } else {
-        g_logger.Write("CTradeModifyBankCardPanel::OnOK: cannot find bank code!");
+        g_logger.Write("CSignUpDialog::OnOK: cannot find bank code!");
     }
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (api == nullptr) {

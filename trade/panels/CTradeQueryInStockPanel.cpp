@@ -65,6 +65,15 @@ BOOL CTradeQueryInStockPanel::MoveWindow(const RECT& rect)
     return MoveWindowTo(m_hWnd, rect);
 }
 
+void CTradeQueryInStockPanel::OnRefreshButton(UINT, int, HWND)
+{
+    HWND tradeWindow = ::GetParent(m_hWnd);
+    if (tradeWindow == nullptr)
+        return;
+    ::SendMessageW(tradeWindow, WM_COMMAND, MAKEWPARAM(IDC_TRADE_REFRESH, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(tradeWindow, IDC_TRADE_REFRESH)));
+}
+
 void CTradeQueryInStockPanel::Refresh()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();

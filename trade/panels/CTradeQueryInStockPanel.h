@@ -66,7 +66,8 @@ public:
 
 private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
-    void OnRefreshButton(UINT, int, HWND) { Reload(); }
+    // The panel's "刷新" is the trade window's: one reload limit for both.
+    void OnRefreshButton(UINT, int, HWND);
     void CreateGrid(CGridCtrl& grid, int placeholder, const wchar_t* const* titles, std::size_t count);
     RECT PlaceholderRect(int id) const;
     LatestPriceLookup PriceLookup() const;

@@ -102,6 +102,7 @@ BOOL CTradeRechargeDlg<deposit>::OnInitDialog(HWND, LPARAM)
     for (const int id : {IDC_RECHARGE_SMS_CODE, IDC_RECHARGE_SEND_CODE, IDC_RECHARGE_PHONE_LABEL, IDC_RECHARGE_PHONE}) {
         ::ShowWindow(::GetDlgItem(this->m_hWnd, id), SW_HIDE);
     }
+    formLock_.OpeningListSent();
     BeginBusy();
     if (Networking::RestApi* api = WebService(); api != nullptr && api->HoldsSession()) {
         RequestBankList();
@@ -130,6 +131,9 @@ void CTradeRechargeDlg<deposit>::BeginBusy()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::EndBusy()
 {
+    if (formLock_.Locked()) {
+        return;
+    }
     for (const int id : {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
                          IDC_RECHARGE_BANK_REFRESH}) {
         ::EnableWindow(::GetDlgItem(this->m_hWnd, id), TRUE);
@@ -165,6 +169,7 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
     } else {
         ShowMessage(message);
     }
+    formLock_.ListAnswered();
     EndBusy();
 }
 
@@ -242,6 +247,9 @@ void CTradeRechargeDlg<deposit>::OnAmountChanged(UINT, int, HWND)
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
 {
+    if (formLock_.Locked()) {
+        return;  // one transfer at a time, whatever sends the command
+    }
     payPassword = ATL::WindowText(::GetDlgItem(this->m_hWnd, IDC_RECHARGE_PASSWORD)).c_str();
     const FormRefusal refusal = CheckTransfer(ATL::WindowText(amountEdit), payPassword.GetStdString(), amount);
     if (refusal.notANumber) {
@@ -255,12 +263,16 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
     if (api == nullptr) {
         return;
     }
+    formLock_.TransferSent();
     BeginBusy();
     if (kDeposit) {
-        requests_.Track(api->IpsToRecharge(amount, payPassword.GetStdString(),
-                                           [this](int code, const std::wstring& message, const std::wstring& page) {
-                                               OnRechargeUrlResult(code, message, page);
-                                           }));
+        const double sentAmount = amount;
+        const std::wstring sentPassword = payPassword.GetStdString();
+        requests_.Track(api->IpsToRecharge(
+            sentAmount, sentPassword,
+            [this, sentAmount, sentPassword](int code, const std::wstring& message, const std::wstring& page) {
+                OnRechargeUrlResult(code, message, page, sentAmount, sentPassword);
+            }));
         ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     } else {
         requests_.Track(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
@@ -271,7 +283,8 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
 
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnRechargeUrlResult(int code, const std::wstring& message,
-                                                      const std::wstring& pageAddress)
+                                                      const std::wstring& pageAddress, double depositAmount,
+                                                      const std::wstring& depositPassword)
 {
     Networking::RestApi* api = WebService();
     if (code != RESCODE_SUCCESS) {
@@ -280,8 +293,9 @@ void CTradeRechargeDlg<deposit>::OnRechargeUrlResult(int code, const std::wstrin
         // Only web pages are opened; anything else is a reply we cannot use.
         ShowMessage(L"解析数据出错！");
     } else if (api != nullptr) {
-        api->OpenGatewayRecharge(pageAddress, amount, payPassword.GetStdString());
+        api->OpenGatewayRecharge(pageAddress, depositAmount, depositPassword);
     }
+    formLock_.TransferAnswered();
     EndBusy();
 }
 
@@ -289,6 +303,7 @@ template <int deposit>
 void CTradeRechargeDlg<deposit>::OnWithdrawResult(int, const std::wstring& message)
 {
     ShowMessage(message);
+    formLock_.TransferAnswered();
     EndBusy();
     ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     RequestFunds();

@@ -21,6 +21,7 @@
 #include "trade/panels/PanelRequests.h"
 #include "trade/panels/PanelWindow.h"
 #include "trade/panels/RechargePanelIds.h"
+#include "trade/panels/TransferRules.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -78,7 +79,9 @@ public:
     void OnBankListResult(int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards);
     void OnTodayListResult(int code, const std::wstring& message,
                            const std::vector<Networking::FundFlowItem>& records);
-    void OnRechargeUrlResult(int code, const std::wstring& message, const std::wstring& pageAddress);
+    // The page opens with the amount and password of the deposit it answers.
+    void OnRechargeUrlResult(int code, const std::wstring& message, const std::wstring& pageAddress,
+                             double depositAmount, const std::wstring& depositPassword);
     void OnWithdrawResult(int code, const std::wstring& message);
     void OnCashResult(int code, const std::wstring& message, double availableAmount, double totalAmount,
                       double exchangeAmount, double lockAmount, double cashableAmount);
@@ -102,6 +105,7 @@ public:
 
 private:
     PanelRequests requests_;
+    TransferFormLock formLock_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnSubmit(UINT code, int id, HWND control);
@@ -109,6 +113,7 @@ private:
     void OnBankListButton(UINT, int, HWND) { RequestBankList(); }
     void CreateGrid();
     void BeginBusy();
+    // Frees the form unless something else still holds it.
     void EndBusy();
     void RequestFunds();
     void ShowMessage(const std::wstring& text);

@@ -217,20 +217,26 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
     for (const int row : rows) {
         if (row < 0 || row >= static_cast<int>(orders.size()))
             continue;
-        const Networking::OrderItem& order = orders[static_cast<std::size_t>(row)];
+        // Each order is unticked by its own successful reply: a refused one
+        // stays ticked for another try.
+        const std::wstring orderNo = orders[static_cast<std::size_t>(row)].entrustOrderNo;
         if (api)
-            requests_.Track(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
-                                             [this](int, const std::wstring&) { OnBatchCancelReply(); }));
-        ticks.SetTicked(order.entrustOrderNo, false);
+            requests_.Track(api->CancelOrder(orderNo, orders[static_cast<std::size_t>(row)].collectionCode,
+                                             [this, orderNo](int code, const std::wstring& message) {
+                                                 OnBatchCancelReply(code, message, orderNo);
+                                             }));
     }
 }
 
-void CTradeTradeCancelPanel::OnBatchCancelReply()
+void CTradeTradeCancelPanel::OnBatchCancelReply(int code, const std::wstring& message, const std::wstring& orderNo)
 {
-    if (!pendingCancelReplies.OnReply())
+    const bool cancelled = code == RESCODE_SUCCESS;
+    if (cancelled)
+        ticks.SetTicked(orderNo, false);
+    if (!pendingCancelReplies.OnReply(cancelled, message))
         return;
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
-    ATL::RunMessageBox(m_hWnd, L"操作完成", L"消息", MB_OK);
+    ATL::RunMessageBox(m_hWnd, pendingCancelReplies.Report().c_str(), L"消息", MB_OK);
     Refresh();
 }
 

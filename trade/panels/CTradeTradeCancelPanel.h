@@ -2,8 +2,9 @@
 // (panel 15, "撤单"), a page at a time, with a check box per order and a
 // "撤单" button per row. One order is withdrawn after a question about it;
 // "批量撤单", "全撤", "撤买" and "撤卖" withdraw their rows after one question
-// for the batch, one request per row in row order, and say "操作完成" when
-// the batch's replies are in. Every command with rows to act on first makes
+// for the batch, one request per row in row order, and report when the
+// batch's replies are in: "操作完成", or how many went through and why the
+// first refused one did not. Every command with rows to act on first makes
 // sure the market is in a trading session.
 #pragma once
 
@@ -78,7 +79,7 @@ public:
     // The replies.
     void OnListReply(int code, const std::vector<Networking::OrderItem>& list);
     void OnCancelReply(int code, const std::wstring& message, const std::wstring& orderNo);
-    void OnBatchCancelReply();
+    void OnBatchCancelReply(int code, const std::wstring& message, const std::wstring& orderNo);
 
     void Layout(int cx, int cy);
 

@@ -1,23 +1,53 @@
 // The replies still expected from the last confirmed cancel batch. A new
 // batch replaces the count (it does not add to it); every batch reply takes
 // one off, and each reply that leaves the count at 0 or below ends a batch:
-// "操作完成" and a reload. So a batch of two confirmed while one reply of a
+// a report and a reload. So a batch of two confirmed while one reply of a
 // batch of three is still missing ends twice, at 0 and at -1.
+//
+// The counter also tallies what the replies said since the batch started:
+// the report is "操作完成" when every cancel went through, otherwise
+// "撤单成功%d笔，失败%d笔：%s" with the first refusal's message.
 //
 // Portable: no window code.
 #pragma once
+
+#include <string>
 
 namespace Views::Trade {
 
 class CancelReplyCounter {
 public:
-    void Start(int replies) { pending_ = replies; }
+    void Start(int replies)
+    {
+        pending_ = replies;
+        succeeded_ = 0;
+        refused_ = 0;
+        firstRefusal_.clear();
+    }
     // True when this reply ends a batch.
-    bool OnReply() { return --pending_ <= 0; }
+    bool OnReply(bool succeeded = true, const std::wstring& message = std::wstring())
+    {
+        if (succeeded) {
+            ++succeeded_;
+        } else if (refused_++ == 0) {
+            firstRefusal_ = message;
+        }
+        return --pending_ <= 0;
+    }
     int Pending() const { return pending_; }
+    std::wstring Report() const
+    {
+        if (refused_ == 0)
+            return L"操作完成";
+        return L"撤单成功" + std::to_wstring(succeeded_) + L"笔，失败" + std::to_wstring(refused_) + L"笔：" +
+               firstRefusal_;
+    }
 
 private:
     int pending_ = 0;
+    int succeeded_ = 0;
+    int refused_ = 0;
+    std::wstring firstRefusal_;
 };
 
 }  // namespace Views::Trade

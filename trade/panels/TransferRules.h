@@ -29,6 +29,23 @@ struct FormRefusal {
 // stored only when it is a number.
 FormRefusal CheckTransfer(const std::wstring& amountText, const std::wstring& password, double& amount);
 
+// What keeps the transfer form locked: the bank cards asked for when the
+// panel opens, and a deposit or withdrawal on its way. One transfer is out
+// at a time; a card list asked for with the list button while the form is
+// free locks nothing, so its reply frees nothing either.
+class TransferFormLock {
+public:
+    void OpeningListSent() { openingList_ = true; }
+    void ListAnswered() { openingList_ = false; }
+    void TransferSent() { transfer_ = true; }
+    void TransferAnswered() { transfer_ = false; }
+    bool Locked() const { return openingList_ || transfer_; }
+
+private:
+    bool openingList_ = false;
+    bool transfer_ = false;
+};
+
 // Points to the mall: a number of at least 0.00001 and at most the points
 // available (as shown), and the payment password.
 FormRefusal CheckPointsTransfer(const std::wstring& pointsText, const std::wstring& availableText,
