@@ -49,13 +49,18 @@ public:
             observer_->OnCategoriesChanged();
     }
 
-    // After merging a quote list: the whole grid when every row was merged,
-    // otherwise the rows merged.
+    // After merging a quote list: the whole grid when the model held no row
+    // before the merge (the first reply for another category or custom
+    // group), otherwise the rows merged, even when that is every row, so
+    // that the board keeps its selection and scrolling.
     void NotifyQuotesChanged(const std::vector<int>& rows)
     {
+        const bool heldNoRow = QuoteListNumber() != notifiedQuoteList_ || notifiedQuoteCount_ == 0;
+        notifiedQuoteList_ = QuoteListNumber();
+        notifiedQuoteCount_ = QuoteCount();
         if (!observer_)
             return;
-        if (rows.size() == Quotes().size())
+        if (heldNoRow)
             observer_->OnQuotesReset();
         else
             observer_->OnQuotesChanged(rows);
@@ -167,6 +172,10 @@ private:
 
     Observer* observer_ = nullptr;
     bool polling_ = false;
+    // The rows held after the last quote notification, and under which
+    // number of the model's row list.
+    uint64_t notifiedQuoteList_ = 0;
+    int notifiedQuoteCount_ = 0;
     QuoteConnection quoteConnection_{QuoteSocket(), serverClock};
 };
 

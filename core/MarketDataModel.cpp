@@ -41,6 +41,7 @@ void MarketDataModel::ClearQuotes()
 {
     quoteIndex_.clear();
     quotes_.clear();
+    ++quoteListNumber_;
 }
 
 const CategoryRecord* MarketDataModel::CurrentCategory() const

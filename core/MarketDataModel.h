@@ -52,6 +52,9 @@ public:
     const std::vector<QuoteRecord>& Quotes() const { return quotes_; }
     // The row of a code, or -1.
     int FindQuoteRow(const std::wstring& code) const;
+    // Counts the times the rows were cleared (another category or custom
+    // group): rows merged under the same number add to what was held.
+    uint64_t QuoteListNumber() const { return quoteListNumber_; }
 
     // Categories and custom groups.
     // The element of the category list with the current id, or null.
@@ -134,6 +137,7 @@ private:
     Socket socket_;
     std::vector<QuoteRecord> quotes_;
     std::map<std::wstring, int> quoteIndex_;
+    uint64_t quoteListNumber_ = 0;
     std::optional<uint32_t> currentCategoryId_;
     int customGroup_ = 0;
     struct Subscription {

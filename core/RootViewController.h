@@ -38,7 +38,11 @@
 //   void OpenQuickSell(const std::wstring& code, double price);  modal
 //   void OnMarketDataUpdated(Core::CommodityData&, ChartUpdateKind);
 //   void OnMarketDataReset(Core::CommodityData&, ChartUpdateKind);
-//   void RequestChartData();                        what the page shown lacks
+//   void OnCommodityChanged();                      the current commodity was asked
+//                                                   for: parts showing another code
+//                                                   start afresh, the page asks for
+//                                                   what it lacks
+//   void OnQuoteConnectionRestored();               asked again after the lines below
 // QuotesBoard:
 //   void OpenCommodity(const Core::CommodityInfo& info);
 //   void OpenCommodityWithQuickBuy();  void OpenCommodityWithQuickSell();
@@ -167,7 +171,7 @@ public:
                                                CommodityDataKind::Ticks, CommodityDataKind::TextPage})
                     model->RequestCommodityData(code, kind, 0, -1);
                 // The chart's own series of the new commodity.
-                chartWindow->RequestChartData();
+                chartWindow->OnCommodityChanged();
             } else if (quotesBoard) {
                 quotesBoard->OpenCommodity(CommodityToOpen(*model, code));
             }
@@ -373,8 +377,9 @@ private:
     }
 
     // After a (re)connection: the rows shown and the current commodity's
-    // live data.
-    static void RequestShownDataAgain(Model& model)
+    // live data, its newest trades included (the page of ticks ends at the
+    // outage otherwise), then what the chart window shows of them.
+    void RequestShownDataAgain(Model& model)
     {
         model.RenewSubscription();
         const std::wstring code = model.currentCommodity.code;
@@ -384,6 +389,9 @@ private:
             model.RequestCommodityData(code, CommodityDataKind::Minutes, 0, -1);
         model.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
         model.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
+        model.RequestCommodityData(code, CommodityDataKind::Ticks, 0, -1);
+        if (chartWindow)
+            chartWindow->OnQuoteConnectionRestored();
     }
 
     bool ConnectionHadSettled() const

@@ -132,10 +132,13 @@ void CClientRootDlg::SetTab(int tab)
     }
     grid.ShowWindow(SW_SHOW);
     grid.SetFocus();
-    if (const Core::CategoryRecord* category = model_ ? model_->CurrentCategory() : nullptr) {
-        BOOL handled = TRUE;
+    // What the category bar shows is asked for again in the new layout: the
+    // watch list stays the watch list.
+    BOOL handled = TRUE;
+    if (model_ && model_->CustomGroup() > 0)
+        OnSelectCustomCategory(Bars::WM_SELECT_CUSTOM_CATEGORY, static_cast<WPARAM>(model_->CustomGroup()), 0, handled);
+    else if (const Core::CategoryRecord* category = model_ ? model_->CurrentCategory() : nullptr)
         OnSelectCategory(Bars::WM_SELECT_CATEGORY, category->id, 0, handled);
-    }
     g_logger.Write("Quotes board: tab " + std::to_string(tab) + ", " + std::to_string(grid.rows.ColumnCount()) +
                    " columns");
 }

@@ -52,15 +52,22 @@ public:
     {
         journal_.push_back("chart reset " + std::to_string(static_cast<int>(kind)) + " " + Utf8(commodity.code));
     }
-    void RequestChartData()
+    void OnCommodityChanged()
     {
-        journal_.push_back("chart requestChartData");
-        if (onRequestChartData)
-            onRequestChartData();
+        journal_.push_back("chart commodityChanged");
+        if (onCommodityChanged)
+            onCommodityChanged();
+    }
+    void OnQuoteConnectionRestored()
+    {
+        journal_.push_back("chart connectionRestored");
+        if (onConnectionRestored)
+            onConnectionRestored();
     }
 
-    // Runs inside RequestChartData, as the chart window's requests would.
-    std::function<void()> onRequestChartData;
+    // Run inside the calls above, as the chart window's requests would.
+    std::function<void()> onCommodityChanged;
+    std::function<void()> onConnectionRestored;
 
 private:
     Journal& journal_;
@@ -75,8 +82,8 @@ public:
     void ResetGrid()
     {
         journal_.push_back("board resetGrid");
-        if (onResetGrid)
-            onResetGrid();
+        if (onQuotesNotice)
+            onQuotesNotice();
     }
     void OnQuotesChanged(const std::vector<int>& rows)
     {
@@ -84,11 +91,14 @@ public:
         for (int row : rows)
             line += " " + std::to_string(row);
         journal_.push_back(line);
+        if (onQuotesNotice)
+            onQuotesNotice();
     }
     void RebuildCategoryButtons() { journal_.push_back("board rebuildCategories"); }
 
-    // Runs inside the notification, as a window that opens a modal loop would.
-    std::function<void()> onResetGrid;
+    // Runs inside either quote notification, as a window that opens a modal
+    // loop would.
+    std::function<void()> onQuotesNotice;
 
 private:
     Journal& journal_;

@@ -174,8 +174,54 @@ TEST_F(HandlerTest, QuoteListUpdateNotifiesTheChangedRowsInMergeOrder)
     EXPECT_EQ(observer.events, Events{"quotesChanged 2,0"});
 }
 
+// A push that carries every row shown (a watch list of one code, a small
+// category whose goods all changed) refills rows like any update: only the
+// first reply after the rows were cleared lays the grid out afresh.
+struct FullPushCase {
+    const char* name;
+    void (*choose)(Core::ClientCore<RecordingObserver>&);
+    const char* secondPush;
+};
+
+class FullPushTest : public HandlerTest, public ::testing::WithParamInterface<FullPushCase> {};
+
+TEST_P(FullPushTest, OnlyTheFirstReplyAfterTheRowsWereClearedResetsTheGrid)
+{
+    core.categories = {{L"全部", 1}, {L"书画", 5}};
+    core.customLists[1] = {L"A1"};
+    GetParam().choose(core);
+
+    SendBasicQuotes({BasicQuote(L"A1", 10)});
+    SendBasicQuotes({BasicQuote(L"A1", 11)});
+    core.SelectCategory(5);
+    SendBasicQuotes({BasicQuote(L"A1", 12), BasicQuote(L"B2", 20)});
+    SendBasicQuotes({BasicQuote(L"B2", 21), BasicQuote(L"A1", 13)});
+
+    EXPECT_EQ(observer.events, (Events{"quotesReset", GetParam().secondPush, "quotesReset", "quotesChanged 1,0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FullPushTest,
+    ::testing::Values(FullPushCase{"WatchListOfOneCode", [](Core::ClientCore<RecordingObserver>& c) { c.SelectCustomGroup(1); },
+                                   "quotesChanged 0"},
+                      FullPushCase{"CategoryOfOneGood", [](Core::ClientCore<RecordingObserver>& c) { c.SelectCategory(1); },
+                                   "quotesChanged 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandlerTest, AnEmptyFirstReplyLeavesTheNextOneToResetTheGrid)
+{
+    core.customLists[1] = {L"A1"};
+    core.SelectCustomGroup(1);
+    SendBasicQuotes({BasicQuote(L"B2", 20)});
+    SendBasicQuotes({BasicQuote(L"A1", 10)});
+    SendBasicQuotes({BasicQuote(L"A1", 11)});
+    EXPECT_EQ(observer.events, (Events{"quotesReset", "quotesReset", "quotesChanged 0"}));
+}
+
 TEST_F(HandlerTest, SameCodeTwiceInOneListOverwritesItsRow)
 {
+    SendBasicQuotes({BasicQuote(L"A1", 9)});
+    observer.events.clear();
     SendBasicQuotes({BasicQuote(L"A1", 10), BasicQuote(L"A1", 12)});
     ASSERT_EQ(core.QuoteCount(), 1);
     EXPECT_EQ(core.QuoteAt(0).last, 12);

@@ -113,12 +113,13 @@ protected:
 
     int Connections() const { return rig.window.timerStarts.count(ID_TIMER_QUOTE_PUMP) ? rig.window.timerStarts.at(ID_TIMER_QUOTE_PUMP) : 0; }
 
-    int GridResets() const
+    // Quote lists applied: the first lays the grid out, the others refill rows.
+    int QuoteNotices() const
     {
-        int resets = 0;
+        int notices = 0;
         for (const std::string& entry : rig.journal)
-            resets += entry == "board resetGrid";
-        return resets;
+            notices += entry == "board resetGrid" || entry.rfind("board quotesChanged", 0) == 0;
+        return notices;
     }
 
     pando::Utility::ScopedClockPin clock{kStartTick, kComputerTime};
@@ -149,10 +150,11 @@ TEST_F(QuoteConnectionLoopbackTest, ReconnectsAfterTheServerClosesAndAsksForWhat
     ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
     rig.model.Poll();
 
-    ASSERT_TRUE(standin.WaitForLines("commodity 100001 5", 1, 2));
+    ASSERT_TRUE(standin.WaitForLines("commodity 100001 3", 1, 2));
     EXPECT_EQ(standin.Lines(2), (Strings{"servertime 1717581600", "category", "index3", "collection 1",
                                          "commodity 100001 0 0 -1", "commodity 100001 4 0 -1",
-                                         "commodity 100001 5 0 -1"}));
+                                         "commodity 100001 5 0 -1",
+                                         "commodity 100001 3 0 -1"}));
     EXPECT_TRUE(rig.window.connected);
     EXPECT_EQ(rig.window.failureCount, 0);
 }
@@ -339,7 +341,7 @@ TEST_F(QuoteConnectionLoopbackTest, OnePollAppliesEverythingThatArrived)
     const Json::Value sent = standin.Control("burst", burst);
     rig.model.Poll();
 
-    EXPECT_EQ(GridResets(), sent["frames"].asInt());
+    EXPECT_EQ(QuoteNotices(), sent["frames"].asInt());
 }
 
 // A window that runs a modal loop inside a notification polls from within
@@ -351,10 +353,10 @@ TEST_F(QuoteConnectionLoopbackTest, PollFromInsideANotificationRunsNoHandler)
     Connect();
     ASSERT_TRUE(PollUntil([&] { return !rig.model.commodities.empty(); }));
     int handledInside = 0;
-    rig.board.onResetGrid = [&] {
-        const int before = GridResets();
+    rig.board.onQuotesNotice = [&] {
+        const int before = QuoteNotices();
         rig.model.Poll();
-        handledInside += GridResets() - before;
+        handledInside += QuoteNotices() - before;
     };
     Json::Value burst;
     burst["bytes"] = 48 * 1024;
@@ -363,7 +365,7 @@ TEST_F(QuoteConnectionLoopbackTest, PollFromInsideANotificationRunsNoHandler)
     rig.model.Poll();
 
     EXPECT_EQ(handledInside, 0);
-    EXPECT_EQ(GridResets(), sent["frames"].asInt());
+    EXPECT_EQ(QuoteNotices(), sent["frames"].asInt());
 }
 
 TEST_F(QuoteConnectionLoopbackTest, BurstIsAppliedCompletelyInPollsOfBoundedSize)
@@ -383,13 +385,13 @@ TEST_F(QuoteConnectionLoopbackTest, BurstIsAppliedCompletelyInPollsOfBoundedSize
     int largestPoll = 0;
     int appliedBefore = 0;
     ASSERT_TRUE(PollUntil([&] {
-        const int applied = GridResets();
+        const int applied = QuoteNotices();
         largestPoll = std::max(largestPoll, applied - appliedBefore);
         appliedBefore = applied;
         return applied >= frames;
     }));
 
-    EXPECT_EQ(GridResets(), frames);
+    EXPECT_EQ(QuoteNotices(), frames);
     EXPECT_LE(largestPoll, mostFramesPerPoll);
 }
 

@@ -198,7 +198,7 @@ TEST_F(RootViewControllerTest, ShowCommodityWithChartOpenRequestsDetailBookTicks
     OpenChart();
     OpenBoard();
 
-    rig.chart.onRequestChartData = [this] {
+    rig.chart.onCommodityChanged = [this] {
         rig.model.RequestCommodityData(rig.model.currentCommodity.code, CommodityDataKind::Minutes, 0, -1);
     };
 
@@ -208,7 +208,7 @@ TEST_F(RootViewControllerTest, ShowCommodityWithChartOpenRequestsDetailBookTicks
                                         "commodity 200003 3 0 -1", "commodity 200003 2 0 -1",
                                         "commodity 200003 0 0 -1"}));
     EXPECT_EQ(rig.model.currentCommodity.code, L"200003");
-    EXPECT_EQ(rig.journal, (Strings{"chart requestChartData", "main enableBack"}));
+    EXPECT_EQ(rig.journal, (Strings{"chart commodityChanged", "main enableBack"}));
 }
 
 TEST_F(RootViewControllerTest, ShowCommodityWithoutChartHasTheBoardOpenIt)
@@ -293,9 +293,29 @@ TEST_F(RootViewControllerTest, ConnectionAsksForTheCurrentCommodityMinutesOnlyWh
     const Strings withMinutes = rig.TakeLines();
 
     EXPECT_EQ(Strings(withoutMinutes.begin() + 3, withoutMinutes.end()),
-              (Strings{"commodity 100001 4 0 -1", "commodity 100001 5 0 -1"}));
+              (Strings{"commodity 100001 4 0 -1", "commodity 100001 5 0 -1", "commodity 100001 3 0 -1"}));
     EXPECT_EQ(Strings(withMinutes.begin() + 3, withMinutes.end()),
-              (Strings{"commodity 100001 0 0 -1", "commodity 100001 4 0 -1", "commodity 100001 5 0 -1"}));
+              (Strings{"commodity 100001 0 0 -1", "commodity 100001 4 0 -1", "commodity 100001 5 0 -1",
+                       "commodity 100001 3 0 -1"}));
+}
+
+// After the newest trades are asked for, the chart window asks for what it
+// shows of them (the price-volume table).
+TEST_F(RootViewControllerTest, ConnectionAsksForTheNewestTicksThenLetsTheChartWindowAskForItsPart)
+{
+    OpenChart();
+    rig.chart.onConnectionRestored = [this] {
+        rig.model.RequestCommodityData(rig.model.currentCommodity.code, CommodityDataKind::PriceTable, 0, -1);
+    };
+    rig.model.currentCommodity.minutes.resize(3);
+
+    rig.window.OnConnected(rig.model);
+
+    const Strings lines = rig.TakeLines();
+    EXPECT_EQ(Strings(lines.begin() + 3, lines.end()),
+              (Strings{"commodity 100001 0 0 -1", "commodity 100001 4 0 -1", "commodity 100001 5 0 -1",
+                       "commodity 100001 3 0 -1", "commodity 100001 6 0 -1"}));
+    EXPECT_EQ(rig.journal, Strings{"chart connectionRestored"});
 }
 
 // ---- the "version windows" line
@@ -596,7 +616,7 @@ TEST_F(RootViewControllerTest, NotificationsReachTheWindowsThatExist)
     rig.model.NotifyMarketSummary();
     rig.model.NotifyVersionInfo(L"u", L"1.0", L"2.0");
 
-    EXPECT_EQ(rig.journal, (Strings{"board rebuildCategories", "board quotesChanged 1", "board resetGrid",
+    EXPECT_EQ(rig.journal, (Strings{"board rebuildCategories", "board quotesChanged 1", "board quotesChanged 1 0",
                                     "chart updated 4 100001", "trade quoteUpdated", "chart reset 0 100001",
                                     "main turnover 12 3.45", "main version u|1.0|2.0"}));
 }

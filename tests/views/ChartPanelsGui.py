@@ -12,7 +12,9 @@ the master list, empty book levels, repeated prices and a tick left out.
   "闪电买入" with that price, and at 11:45 the notice instead;
 - "成交明细": the caption, red and green prices, the wheel to the top and
   the request line of the older page;
-- "分价表": its kind-6 line, rows with their bars.
+- "分价表": its kind-6 line, rows with their bars;
+- after a reconnection while the market traded on, "成交明细" shows the
+  newest trades within two seconds of the answer to the newest ticks.
 
 Exit 77 (skipped) without a display."""
 
@@ -202,8 +204,84 @@ def scenario_chart_panels(bench, app):
         run.close()
 
 
+def newest_on_server(run):
+    goods = run.exchange.control("state", {})["goods"]
+    return next(g["newestSequence"] for g in goods if g["code"] == CODE)
+
+
+def caption_count(bench):
+    tree = bench.tree(MAIN_TITLE)
+    ticks = find(tree, **{"class": TICK_LIST_CLASS})
+    text = find(tree, id=DETAIL_CAPTION, parent=ticks["parent"])["text"]
+    return int(text[len("分时成交列表（共"):-len("笔）")]), ticks
+
+
+def last_cell_rect(ticks):
+    """The cell of the newest tick on the newest page (the grid's rules: 175
+    pixels a column at least, 16 a row, a 5-pixel margin)."""
+    left, top, right, bottom = ticks["rect"]
+    width, height = right - left, bottom - top
+    columns = max(1, width // 175)
+    column_width = (width - 10) // columns
+    rows = height // 16
+    x = left + 5 + (columns - 1) * column_width
+    y = top + (rows - 1) * 16
+    return x, y, x + column_width, y + 16
+
+
+def scenario_ticks_after_reconnection(bench, app):
+    """The quote connection drops on "成交明细" while the market trades on;
+    after the reconnection the tick list shows the newest trades within two
+    seconds of the answer to the newest ticks."""
+    run = Run(bench, app)
+    try:
+        log_in(bench, wait_login(bench))
+        time.sleep(2.0)
+        bench.press(find(bench.tree(MAIN_TITLE), id=IDC_TITLEBAR_TRADE)["hwnd"])
+        assert wait_until(lambda: trade_height(bench) == 0, 10), "the trade window stays"
+        set_clock(run, "14:00")
+        chart = open_odd_good(bench, run)
+        bench.press(chart.page_button(PAGE_TICKS)["hwnd"])
+        time.sleep(1.0)
+        # Only the answers after the reconnection bring ticks.
+        run.exchange.control("config", {"pushes": False})
+        time.sleep(1.5)
+        before, ticks = caption_count(bench)
+        assert before == newest_on_server(run), (before, newest_on_server(run))
+        pane = next(w for w in bench.tree(MAIN_TITLE) if w["hwnd"] == ticks["parent"])
+        bench.screenshot(pane["rect"], "panels-ticks-before-outage.png")
+
+        # The outage: connections are closed as they open while the market
+        # trades more than a page of answers (200 ticks) on.
+        asked = len([line for line in run.exchange.lines() if line == f"commodity {CODE} 3 0 -1"])
+        run.exchange.control("config", {"acceptThenClose": True})
+        run.exchange.control("drop", {})
+        time.sleep(1.0)
+        run.exchange.control("step", {"count": 4000})
+        newest = newest_on_server(run)
+        assert newest > before + 250, (before, newest)
+        run.exchange.control("config", {"acceptThenClose": False})
+
+        # The reconnection asks for the newest ticks after the quote and book.
+        assert wait_lines(run, f"commodity {CODE} 3 0 -1", count=asked + 1, timeout=60), run.exchange.lines()[-12:]
+        entries = [e for e in run.exchange.control("lines", {}) if e.get("line") == f"commodity {CODE} 3 0 -1"]
+        answered_at = entries[-1]["time"]
+        session_lines = [e["line"] for e in run.exchange.control("lines", {"connection": entries[-1]["connection"]})]
+        kinds = [line.split()[2] for line in session_lines if line.startswith(f"commodity {CODE} ")]
+        assert kinds[-3:] == ["4", "5", "3"], session_lines
+        assert wait_until(lambda: caption_count(bench)[0] == newest, 10, 0.05), (caption_count(bench)[0], newest)
+        shown_after = time.time() - answered_at
+        assert shown_after <= 2.0, shown_after
+        time.sleep(0.5)
+        bench.screenshot(pane["rect"], "panels-ticks-after-reconnection.png")
+        colours = pixels(bench, last_cell_rect(ticks), "panels-ticks-newest-cell.png")
+        assert near(colours, (0x99, 0x99, 0x99)), sorted(colours)[:20]  # the newest trade's time
+    finally:
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_chart_panels])
+    return run_main("app", [scenario_chart_panels, scenario_ticks_after_reconnection])
 
 
 if __name__ == "__main__":

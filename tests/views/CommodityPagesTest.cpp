@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChartFakes.h"
+#include "core/CommodityDataKind.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
@@ -35,16 +36,25 @@ public:
     void SetPeriodButtonText(const std::wstring& text) override { Note("period " + pando::Utility::WideToUtf8(text)); }
     void ShowTickList() override { Note("ticks"); }
     void ShowPriceTable() override { Note("priceTable"); }
-    void InfoSetCode(const std::wstring& code, const std::wstring&, double previousClose) override
+    void InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose) override
     {
         Note("info code " + pando::Utility::WideToUtf8(code) + " " + std::to_string(static_cast<int>(previousClose)));
+        infoName = name;
     }
+    std::wstring infoName;
     void InfoUpdateAll() override { Note("info all"); }
     void InfoUpdateTrades() override { Note("info trades"); }
     void InfoUpdateBook() override { Note("info book"); }
     void DetailTicksChanged() override { Note("detail ticks"); }
     void DetailPriceTableChanged() override { Note("detail priceTable"); }
+    void DetailPriceTableReplaced() override { Note("detail priceTableReplaced"); }
+    bool DetailShowsPriceTable() const override { return priceTableShown; }
+    void DetailStartAfresh() override { Note("detail afresh"); }
+    void DetailAwaitPriceTable() override { Note("detail awaitPriceTable"); }
     void ForwardQuoteToQuickDialogs() override { Note("quick dialogs"); }
+
+    // What the detail pane shows when it is shown.
+    bool priceTableShown = false;
 
     Strings Take()
     {
@@ -415,6 +425,92 @@ TEST_F(CommodityPagesTest, ANewServerDayStartsTheSeriesAfresh)
     // The same day again asks for nothing.
     pages.OnChartTimer(1000);
     EXPECT_EQ(TakeLines(), Strings{});
+}
+
+// ---- the causes that make what is shown stale
+
+// The controller asks for another code (the model empties its series), then
+// tells the chart window: the panel shows the new code and listed name with
+// empty values, the detail pane starts afresh, the page asks for its series.
+TEST_F(CommodityPagesTest, AnotherCommodityIsShownEmptyAtOnceThenAskedFor)
+{
+    Core::CommodityInfo listed;
+    listed.code = L"200004";
+    listed.name = L"紫砂壶";
+    model.commodities[listed.code] = listed;
+    Press(0);
+    parts.Take();
+    model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+    TakeLines();
+
+    pages.OnCommodityChanged();
+
+    EXPECT_EQ(parts.Take(), (Strings{"info code 200004 0", "info all", "detail afresh", "detail awaitPriceTable"}));
+    EXPECT_EQ(parts.infoName, L"紫砂壶");
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200004 0 0 -1", "commodity 200004 14 0 -1"}));
+
+    // The same code again: only what the page lacks.
+    pages.OnCommodityChanged();
+    EXPECT_TRUE(parts.Take().empty());
+}
+
+struct PriceTableCase {
+    const char* name;
+    int page;
+    bool tableInPane;
+    bool asks;
+};
+
+class PriceTableCausesTest : public CommodityPagesTest, public ::testing::WithParamInterface<PriceTableCase> {};
+
+// Another code, a new server day and a reconnection empty the price-volume
+// table; it is asked for again, after the other lines, while it is shown.
+TEST_P(PriceTableCausesTest, TheTableIsAskedAgainAfterTheOtherLinesWhileShown)
+{
+    const PriceTableCase& c = GetParam();
+    Press(c.page);
+    parts.priceTableShown = c.tableInPane;
+    const std::string table = "commodity 200003 6 0 -1";
+    auto lastLineIsTable = [&](const Strings& lines) { return !lines.empty() && lines.back() == table; };
+
+    TakeLines();
+    parts.Take();
+    pages.OnQuoteConnectionRestored();
+    EXPECT_EQ(parts.Take(), Strings{"detail awaitPriceTable"});
+    EXPECT_EQ(TakeLines(), c.asks ? Strings{table} : Strings{});
+
+    {
+        pando::Utility::ScopedClockPin nextDay{1'000'000 + 14 * 3600 * 1000LL, kMonday};
+        pages.OnChartTimer(1000);
+    }
+    const Strings dayLines = TakeLines();
+    EXPECT_EQ(lastLineIsTable(dayLines), c.asks);
+    EXPECT_EQ(dayLines.front(), "commodity 200003 4 0 -1");
+    const Strings dayParts = parts.Take();
+    EXPECT_NE(std::find(dayParts.begin(), dayParts.end(), "info code 200003 0"), dayParts.end());
+    EXPECT_NE(std::find(dayParts.begin(), dayParts.end(), "detail awaitPriceTable"), dayParts.end());
+
+    model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+    TakeLines();
+    pages.OnCommodityChanged();
+    const Strings codeLines = TakeLines();
+    EXPECT_EQ(!codeLines.empty() && codeLines.back() == "commodity 200004 6 0 -1", c.asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PriceTableCausesTest,
+    ::testing::Values(PriceTableCase{"PriceTablePage", 4, true, true},
+                      PriceTableCase{"TickListPage", 3, false, false},
+                      PriceTableCase{"TimeSharePage", 0, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommodityPagesTest, AnAnswerReplacesThePriceTableAndFoldedTicksChangeIt)
+{
+    Press(4);
+    parts.Take();
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::PriceTable);
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::PriceTable);
+    EXPECT_EQ(parts.Take(), (Strings{"detail priceTable", "detail priceTableReplaced"}));
 }
 
 // ---- texts of the K-line axis

@@ -77,6 +77,35 @@ TEST(PriceVolumeTableTest, RowsOnScreenAndScrolling)
     EXPECT_EQ(table.firstRow, 0);
 }
 
+// Another commodity, day or connection: the table stays empty until the
+// server's answer replaced the model's table, whatever ticks fold in
+// meanwhile, and showing it asks for it.
+TEST(PriceVolumeTableTest, AnAwaitedTableStaysEmptyUntilTheAnswer)
+{
+    PriceVolumeTable table;
+    const std::map<int32_t, uint32_t> old = {{1000, 300}, {1050, 100}};
+    table.Rebuild(old);
+    EXPECT_FALSE(table.NeedsAsking(old));
+    EXPECT_TRUE(table.NeedsAsking({}));
+
+    table.AwaitAnswer();
+    EXPECT_EQ(table.Size(), 0);
+    EXPECT_EQ(table.totalVolume, 0u);
+    EXPECT_TRUE(table.VisibleRows(300).empty());
+    EXPECT_TRUE(table.NeedsAsking(old));
+
+    // The last page of trades folded into the model's table.
+    EXPECT_FALSE(table.Follow({{1020, 5}}));
+    EXPECT_EQ(table.Size(), 0);
+
+    table.TakeAnswer({{1000, 310}, {1020, 40}, {1050, 100}});
+    EXPECT_FALSE(table.AwaitingAnswer());
+    EXPECT_EQ(table.Size(), 3);
+    EXPECT_EQ(table.totalVolume, 450u);
+    EXPECT_TRUE(table.Follow({{1000, 311}, {1020, 40}, {1050, 100}}));
+    EXPECT_EQ(table.totalVolume, 451u);
+}
+
 TEST(DetailScrollingTest, WheelSteps)
 {
     const Scrolling::Range range = Scrolling::Range::UpTo(3);
@@ -101,8 +130,14 @@ TEST(DetailScrollingTest, ScrollBarCodes)
     for (const auto& c : cases)
         EXPECT_EQ(Scrolling::ScrollTarget(c.code, 20, 33, 60, range), c.target) << c.code;
     EXPECT_EQ(Scrolling::ScrollTarget(Scrolling::kEndScroll, 20, 33, 60, range), std::nullopt);
-    // A thumb beyond 16 bits is read whole.
-    EXPECT_EQ(Scrolling::ScrollTarget(Scrolling::kThumbTrack, 0, 70000, 60, Scrolling::Range::UpTo(100000)), 70000);
+    // A thumb beyond 16 bits: the message's high word holds only its low 16
+    // bits; the scroll bar's track position is read whole.
+    for (int code : {Scrolling::kThumbTrack, Scrolling::kThumbPosition}) {
+        const uint32_t wParam = static_cast<uint32_t>(code) | ((70000u & 0xFFFFu) << 16);
+        EXPECT_EQ(Scrolling::ScrollTarget(wParam, 0, 70000, 60, Scrolling::Range::UpTo(100000)), 70000) << code;
+    }
+    // Other codes read the low word only.
+    EXPECT_EQ(Scrolling::ScrollTarget(Scrolling::kPageDown | (5u << 16), 20, 33, 60, range), 40);
     EXPECT_EQ(Scrolling::Range::UpTo(-20).max, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     int rows = 0;
     int columns = 6;
     int fills = 0;
+    // Rows still counted whose data is gone (the list changed between the
+    // count and the fill).
+    std::set<int> gone;
 
     int GetRowCount() override { return rows; }
     void SetupColumns(std::vector<GridColumn>& out) override
@@ -35,7 +39,7 @@ public:
     bool FillRow(int index, QuotationGridRow& row) override
     {
         ++fills;
-        if (index >= rows)
+        if (index >= rows || gone.count(index))
             return false;
         row.AddTextCell(L"r" + std::to_wstring(index), 0xFFFFFF);
         return true;
@@ -246,11 +250,20 @@ TEST_F(GridRowsTest, AnUpdateThatGrowsTheListFillsFreeSlotsAndKeepsSelectionAndS
 TEST_F(GridRowsTest, ARowWhoseDataIsGoneStaysEmpty)
 {
     Make(3, 5);
-    source.rows = 2;  // shrank between layout and fill
-    grid.ScrollRows(0);
-    QuotationGridRow row;
-    row.AddTextCell(L"old", 0);
-    EXPECT_FALSE(source.FillRow(2, row));
+    ASSERT_EQ(grid.VisibleRow(2)->cells.size(), 1u);
+    source.gone = {2};
+
+    grid.OnRowsChanged({2, 1});
+
+    EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1, 2}));
+    const QuotationGridRow* row = grid.VisibleRow(2);
+    EXPECT_FALSE(row->filled);
+    EXPECT_TRUE(row->cells.empty()) << "no text of the row it showed before";
+    EXPECT_EQ(grid.VisibleRow(1)->cells.at(0).text, L"r1");
+
+    // A list that shrank is laid out again without the rows gone.
+    source.gone.clear();
+    source.rows = 2;
     grid.OnRowsChanged({});
     EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1}));
 }

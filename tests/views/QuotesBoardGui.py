@@ -11,7 +11,8 @@ checked with screenshots and sampled pixels:
   the wheel scrolls one row each way;
 - "扩展" gives the 29-column layout and "collection_ex", "行情" back;
 - a double-click opens the chart page with its four requests, home returns;
-- "添加到自选板块" rewrites custom.lst and "自选" shows the row;
+- "添加到自选板块" rewrites custom.lst and "自选" shows the row, which stays
+  selected across ten pushes of every row of the list;
 - rows whose fields are all zero;
 - after a reconnect a shorter category list leaves no stale button.
 
@@ -38,6 +39,7 @@ CODE_COLOUR, NAME_COLOUR = (0x5C, 0x9D, 0xF5), (0xF5, 0xCA, 0x1C)
 LARGE = 90
 TAB_QUOTES, TAB_DEPTH, CUSTOM_BUTTON = 1007, 1031, 1034
 IDC_TOOLBAR_HOME = 1217
+IDC_TOOLBAR_KLINE = 1019
 
 
 def pixels(bench, rect, name):
@@ -258,6 +260,22 @@ def scenario_board(bench, app):
         second = pixels(bench, board.row_rect(1), "board-custom-next.png")
         assert near(first, CODE_COLOUR) and second == {BACKGROUND}, (sorted(first)[:10], second)
         bench.screenshot(board.board["rect"], "board-custom-list.png")
+
+        # The watch list of one trading code keeps its selection (and the tool
+        # bar's commodity buttons stay enabled) across ten pushes that each
+        # carry every row of the list: a quote frame of every good, of which
+        # the watch list keeps its one code.
+        bench.mouse_click(*board.row_centre(0))
+        away(bench, board)
+        assert selected_slot(bench, board) == [0], selected_slot(bench, board)
+        for push in range(10):
+            sent = run.exchange.control("burst", {"bytes": 1})
+            assert sent["frames"] == 1, sent
+            time.sleep(0.4)
+            assert selected_slot(bench, board) == [0], (push, selected_slot(bench, board))
+            kline = find(bench.tree(MAIN_TITLE), id=IDC_TOOLBAR_KLINE, text="K线")
+            assert kline["enabled"], (push, kline)
+        bench.screenshot(board.board["rect"], "board-custom-selection-after-pushes.png")
 
         # After a reconnect a shorter category list: only its buttons.
         run.exchange.control("drop", {})

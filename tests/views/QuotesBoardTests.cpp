@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MarketDataModel.h"
@@ -127,15 +129,24 @@ TEST_F(QuotesBoardTest, TabsRequestTheShownCategoryInTheirLayout)
     EXPECT_EQ(board->grid.rows.ColumnCount(), 22);
 }
 
-TEST_F(QuotesBoardTest, ATabSwitchInTheWatchListGoesThroughCategoryZero)
+TEST_F(QuotesBoardTest, ATabSwitchInTheWatchListKeepsTheWatchListInTheNewLayout)
 {
     Open({{L"书画", 5}, {L"自选", 0}});
+    model.customLists[1] = {L"A1"};
     TakeLines();
     board->ShowCustomCategory();
     EXPECT_EQ(board->categoryBar.selectedId, Views::Bars::kCustomButtonId);
     EXPECT_EQ(TakeLines(), (Strings{"collection 0"}));
-    Click(board->m_hWnd, CClientRootDlg::kDepthTabId);
-    EXPECT_EQ(TakeLines(), (Strings{"collection_ex 0"}));
+
+    for (const auto& [tab, line] : {std::pair{CClientRootDlg::kDepthTabId, "collection_ex 0"},
+                                    std::pair{CClientRootDlg::kQuotesTabId, "collection 0"}}) {
+        Click(board->m_hWnd, tab);
+        EXPECT_EQ(TakeLines(), (Strings{line}));
+        EXPECT_EQ(model.CustomGroup(), 1) << line;
+        ASSERT_NE(model.QuoteFilter(), nullptr) << line;
+        EXPECT_EQ(*model.QuoteFilter(), (std::set<std::wstring>{L"A1"})) << line;
+        EXPECT_EQ(board->categoryBar.selectedId, Views::Bars::kCustomButtonId) << line;
+    }
 }
 
 TEST_F(QuotesBoardTest, CategoryButtonsAreLaidOutByIdAndTheFirstOfTheListIsSelected)

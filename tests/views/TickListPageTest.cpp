@@ -140,7 +140,9 @@ TEST(TickListPageTest, ResizeKeepsTheFirstCellInRange)
     EXPECT_EQ(page.firstCell, 10);
 }
 
-TEST(TickListPageTest, AGapEndsThePage)
+// Trades not held (an outage, an older page not fetched) leave their cells
+// empty; the page goes on with the trades after them.
+TEST(TickListPageTest, AGapLeavesEmptyCellsAndThePageGoesOn)
 {
     TickMap ticks = Ticks(1, 10);
     for (auto& [sequence, tick] : Ticks(15, 20))
@@ -149,10 +151,53 @@ TEST(TickListPageTest, AGapEndsThePage)
     page.Refresh(ticks);
     EXPECT_EQ(page.tickCount, 20);
     EXPECT_EQ(page.Cells(ticks).front().sequence, 16u);  // the newest page holds the newest ticks
-    page.ScrollTo(7);
+
+    const struct {
+        int firstCell;
+        std::vector<uint32_t> sequences;
+        std::vector<int> rows;
+    } cases[] = {
+        {7, {8, 9, 10}, {0, 1, 2}},
+        {11, {15, 16}, {3, 4}},
+        {9, {10}, {0}},
+        {10, {15}, {4}},
+    };
+    for (const auto& c : cases) {
+        page.ScrollTo(c.firstCell);
+        std::vector<uint32_t> sequences;
+        std::vector<int> rows;
+        for (const auto& cell : page.Cells(ticks)) {
+            sequences.push_back(cell.sequence);
+            rows.push_back(cell.row);
+        }
+        EXPECT_EQ(sequences, c.sequences) << c.firstCell;
+        EXPECT_EQ(rows, c.rows) << c.firstCell;
+    }
+    // The first trade after a gap has no older one to compare with.
+    page.ScrollTo(11);
+    const auto afterGap = page.Cells(ticks).front();
+    EXPECT_EQ(afterGap.price, L"10.15\u3000");
+    EXPECT_TRUE(afterGap.arrow.empty());
+}
+
+// After a reconnection the newest trades arrive after an outage: the newest
+// page shows them at its end, whatever the outage left out before them.
+TEST(TickListPageTest, TheNewestPageAfterAnOutageShowsTheNewestTrades)
+{
+    TickMap ticks = Ticks(1, 100);
+    TickListPage page = PageOf(60);
+    page.Refresh(ticks);
+    for (auto& [sequence, tick] : Ticks(331, 359))
+        ticks[sequence] = tick;
+
+    page.OnTicksChanged(ticks);
+
     const auto cells = page.Cells(ticks);
-    ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells.back().sequence, 10u);
+    ASSERT_EQ(cells.size(), 29u);
+    EXPECT_EQ(cells.front().sequence, 331u);
+    EXPECT_EQ(cells.front().row, 31);
+    EXPECT_EQ(cells.back().sequence, 359u);
+    EXPECT_EQ(cells.back().row, 59);
 }
 
 TEST(TickListPageTest, CellTextsColoursAndMinuteLines)

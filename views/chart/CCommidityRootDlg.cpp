@@ -208,6 +208,29 @@ void CCommidityRootDlg::DetailPriceTableChanged()
         detailPane.OnPriceTableChanged();
 }
 
+void CCommidityRootDlg::DetailPriceTableReplaced()
+{
+    if (detailPane.m_hWnd)
+        detailPane.OnPriceTableReplaced();
+}
+
+bool CCommidityRootDlg::DetailShowsPriceTable() const
+{
+    return detailPane.m_hWnd && detailPane.PriceTableShown();
+}
+
+void CCommidityRootDlg::DetailStartAfresh()
+{
+    if (detailPane.m_hWnd)
+        detailPane.StartAfresh();
+}
+
+void CCommidityRootDlg::DetailAwaitPriceTable()
+{
+    if (detailPane.m_hWnd)
+        detailPane.AwaitPriceTable();
+}
+
 int CCommidityRootDlg::GetLatestTicks(int count, std::vector<InfoPanel::PanelTrade>& trades)
 {
     int taken = 0;

@@ -100,6 +100,10 @@ public:
     void InfoUpdateBook() override;
     void DetailTicksChanged() override;
     void DetailPriceTableChanged() override;
+    void DetailPriceTableReplaced() override;
+    bool DetailShowsPriceTable() const override;
+    void DetailStartAfresh() override;
+    void DetailAwaitPriceTable() override;
     void ForwardQuoteToQuickDialogs() override;
 
     // CommodityInfoOwner

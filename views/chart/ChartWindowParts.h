@@ -34,6 +34,15 @@ public:
     // The detail pane.
     virtual void DetailTicksChanged() = 0;
     virtual void DetailPriceTableChanged() = 0;
+    // The model's price table was replaced by the server's answer.
+    virtual void DetailPriceTableReplaced() { DetailPriceTableChanged(); }
+    // The price-volume table is what the pane shows (when the pane is shown).
+    virtual bool DetailShowsPriceTable() const { return false; }
+    // Another commodity or trading day: the tick list shows the newest page of
+    // the model's ticks, with its caption and scroll range.
+    virtual void DetailStartAfresh() {}
+    // The price-volume table is emptied until the model's table is replaced.
+    virtual void DetailAwaitPriceTable() {}
     // The quick buy, then the quick sell dialog, while they run.
     virtual void ForwardQuoteToQuickDialogs() = 0;
 };

@@ -21,7 +21,8 @@ CommodityPages::CommodityPages(Core::MarketDataModel& model, ChartContainerState
       model_(model),
       container_(container),
       parts_(parts),
-      serverDate_(Core::DateNumber(model.GetServerTime()))
+      serverDate_(Core::DateNumber(model.GetServerTime())),
+      shownCode_(model.currentCommodity.code)
 {
 }
 
@@ -257,6 +258,9 @@ void CommodityPages::OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateK
         RecalculateAll();
         container_.RefreshViews();
         break;
+    case ChartUpdateKind::PriceTable:
+        parts_.DetailPriceTableChanged();
+        break;
     default:
         OnMarketDataReset(data, kind);
         break;
@@ -296,6 +300,7 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
         parts_.DetailTicksChanged();
         break;
     case ChartUpdateKind::Detail:
+        shownCode_ = data.code;
         parts_.InfoSetCode(data.code, data.name, data.detail.prevClose);
         parts_.InfoUpdateAll();
         parts_.ForwardQuoteToQuickDialogs();
@@ -305,9 +310,42 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
         parts_.ForwardQuoteToQuickDialogs();
         break;
     case ChartUpdateKind::PriceTable:
-        parts_.DetailPriceTableChanged();
+        parts_.DetailPriceTableReplaced();
         break;
     }
+}
+
+void CommodityPages::OnCommodityChanged()
+{
+    if (model_.currentCommodity.code != shownCode_) {
+        ShowCommodityAfresh();
+        RequestChartData();
+        AskPriceTableAgain();
+        return;
+    }
+    RequestChartData();
+}
+
+void CommodityPages::OnQuoteConnectionRestored()
+{
+    AskPriceTableAgain();
+}
+
+void CommodityPages::ShowCommodityAfresh()
+{
+    const Core::CommodityData& data = model_.currentCommodity;
+    shownCode_ = data.code;
+    const Core::CommodityInfo* listed = model_.FindCommodity(data.code);
+    parts_.InfoSetCode(data.code, listed ? listed->name : data.name, 0);
+    parts_.InfoUpdateAll();
+    parts_.DetailStartAfresh();
+}
+
+void CommodityPages::AskPriceTableAgain()
+{
+    parts_.DetailAwaitPriceTable();
+    if (PriceTableShown())
+        Request(CommodityDataKind::PriceTable, 0, -1);
 }
 
 void CommodityPages::OnChartTimer(unsigned timerId)
@@ -349,6 +387,8 @@ void CommodityPages::StartNewDayIfDateChanged()
                                    CommodityDataKind::TextPage})
         Request(kind, 0, -1);
     RequestChartData();
+    ShowCommodityAfresh();
+    AskPriceTableAgain();
 }
 
 int CommodityPages::CreateIndicator(int kind)

@@ -74,6 +74,13 @@ public:
     void OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind);
     void OnMarketDataReset(Core::CommodityData& data, ChartUpdateKind kind);
     void OnChartTimer(unsigned timerId);
+    // The model's current commodity was asked for (another code empties the
+    // model's series): what shows another code starts afresh, then the page
+    // asks for its series.
+    void OnCommodityChanged();
+    // The quote connection is back and the current commodity's quote, book
+    // and ticks are asked for again: the price-volume table shown is too.
+    void OnQuoteConnectionRestored();
 
     // ---- indicators (the indicator bar's buttons)
     static constexpr int kIndicatorButtonBase = 8192;
@@ -131,6 +138,12 @@ private:
     void Request(CommodityDataKind kind, int start, int count);
     // A new trading day on the server: yesterday's series and ticks go.
     void StartNewDayIfDateChanged();
+    // The information panel and the detail pane show the model's current
+    // commodity as it is now: its code and listed name, empty values.
+    void ShowCommodityAfresh();
+    // The price-volume table waits for a new answer, asked for while shown.
+    void AskPriceTableAgain();
+    bool PriceTableShown() const { return detailPaneShown && parts_.DetailShowsPriceTable(); }
     VirtualViews::CAnalysisVirtualView* NewIndicatorView();
     // Calculates and scales the view's new provider.
     void Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPtr provider);
@@ -143,6 +156,8 @@ private:
     VirtualViews::CKChartQuantityVirtualView* volumeView = nullptr;
     std::vector<VirtualViews::CAnalysisVirtualView*> indicatorViews;
     int64_t serverDate_ = 0;
+    // The code the information panel and the detail pane show.
+    std::wstring shownCode_;
 };
 
 }  // namespace Views

@@ -94,7 +94,7 @@ void CCommidityDetailDlg::ShowTickList()
 
 void CCommidityDetailDlg::ShowPriceTable()
 {
-    if (model_.currentCommodity.priceTable.empty())
+    if (priceTable.table.NeedsAsking(model_.currentCommodity.priceTable))
         model_.RequestCommodityData(model_.currentCommodity.code, CommodityDataKind::PriceTable, 0, -1);
     priceTable.Rebuild();
     priceTable.ShowWindow(SW_SHOW);
@@ -131,6 +131,32 @@ void CCommidityDetailDlg::OnPriceTableChanged()
     priceTable.Rebuild();
     priceTable.ScrollTo(std::min(shown, priceTable.ScrollMax()));
     SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+}
+
+void CCommidityDetailDlg::OnPriceTableReplaced()
+{
+    const int shown = ScrollPosition();
+    priceTable.TakeAnswer();
+    if (!PriceTableShown())
+        return;
+    priceTable.ScrollTo(std::min(shown, priceTable.ScrollMax()));
+    SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+}
+
+void CCommidityDetailDlg::StartAfresh()
+{
+    tickList.Refresh();
+    if (!TickListShown())
+        return;
+    SetScroll(tickList.page.ScrollMax(), tickList.page.firstCell);
+    UpdateTickCaption();
+}
+
+void CCommidityDetailDlg::AwaitPriceTable()
+{
+    priceTable.AwaitAnswer();
+    if (PriceTableShown())
+        SetScroll(priceTable.ScrollMax(), 0);
 }
 
 void CCommidityDetailDlg::SetReferencePrice(double previousClose)
@@ -228,8 +254,8 @@ LRESULT CCommidityDetailDlg::OnVScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL&
         return 0;
     }
     const int page = TickListShown() ? tickList.page.grid.cellCount : 10;
-    const auto target =
-        DetailScrolling::ScrollTarget(code, info.nPos, info.nTrackPos, page, {info.nMin, std::max(info.nMin, info.nMax)});
+    const auto target = DetailScrolling::ScrollTarget(static_cast<uint32_t>(wParam), info.nPos, info.nTrackPos, page,
+                                                      {info.nMin, std::max(info.nMin, info.nMax)});
     if (target)
         ScrollShownTo(*target);
     return 0;

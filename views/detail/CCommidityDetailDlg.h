@@ -45,6 +45,14 @@ public:
     void ShowPriceTable();
     void OnTicksChanged();
     void OnPriceTableChanged();
+    // The model's price table was replaced by the server's answer.
+    void OnPriceTableReplaced();
+    // Another commodity or trading day: the tick list shows the newest page
+    // of the model's ticks, with its caption and scroll range.
+    void StartAfresh();
+    // The price-volume table is emptied until the model's table is replaced;
+    // shown afterwards, it asks for it.
+    void AwaitPriceTable();
     // The commodity's previous close, which both views colour prices against.
     void SetReferencePrice(double previousClose);
     // Sends the request for the page of ticks before the oldest one held.

@@ -34,7 +34,22 @@ void CCommidityPriceTableView::Rebuild()
     if (!model)
         return;
     table.referencePrice = model->currentCommodity.detail.prevClose;
-    table.Rebuild(model->currentCommodity.priceTable);
+    if (table.Follow(model->currentCommodity.priceTable))
+        Repaint();
+}
+
+void CCommidityPriceTableView::AwaitAnswer()
+{
+    table.AwaitAnswer();
+    Repaint();
+}
+
+void CCommidityPriceTableView::TakeAnswer()
+{
+    if (!model)
+        return;
+    table.referencePrice = model->currentCommodity.detail.prevClose;
+    table.TakeAnswer(model->currentCommodity.priceTable);
     Repaint();
 }
 

@@ -28,8 +28,13 @@ public:
     int width = 0;
     int height = 0;
 
-    // The model's price table again, from the highest price.
+    // The model's price table again, from the highest price, unless the
+    // table waits for the server's answer (PriceVolumeTable::AwaitAnswer).
     void Rebuild();
+    // Emptied until TakeAnswer.
+    void AwaitAnswer();
+    // The model's table was replaced by the server's answer.
+    void TakeAnswer();
     void ScrollTo(int row);
     int ScrollMax() const { return table.ScrollMax(height); }
     void DoPaint(HDC dc, const RECT& paintRect);

@@ -2,10 +2,10 @@
 
 namespace Views::DetailScrolling {
 
-std::optional<int> ScrollTarget(int code, int position, int thumb, int page, Range range)
+std::optional<int> ScrollTarget(uint32_t wParam, int position, int thumb, int page, Range range)
 {
     int target = 0;
-    switch (code) {
+    switch (static_cast<int>(wParam & 0xFFFF)) {
     case kLineUp:
         target = position - 1;
         break;

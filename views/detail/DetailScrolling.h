@@ -3,6 +3,7 @@
 // maximum is never below its minimum. Portable.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace Views::DetailScrolling {
@@ -32,9 +33,11 @@ struct Range {
     int Clamp(int position) const { return position < min ? min : position > max ? max : position; }
 };
 
-// The target of a scroll-bar code; `thumb` is the 32-bit track position,
-// `page` the rows or cells of a page. Nothing for kEndScroll and unknown codes.
-std::optional<int> ScrollTarget(int code, int position, int thumb, int page, Range range);
+// The target of a WM_VSCROLL whose wParam carries the code in its low word;
+// the thumb codes go to `thumb`, the scroll bar's 32-bit track position (the
+// message's high word holds only 16 bits of it); `page` is the rows or cells
+// of a page. Nothing for kEndScroll and unknown codes.
+std::optional<int> ScrollTarget(uint32_t wParam, int position, int thumb, int page, Range range);
 
 // The target of a wheel message: nothing for a zero delta or an upward
 // step at the top.

@@ -31,6 +31,26 @@ void PriceVolumeTable::Rebuild(const std::map<int32_t, uint32_t>& table)
     firstRow = 0;
 }
 
+void PriceVolumeTable::AwaitAnswer()
+{
+    Rebuild({});
+    awaitingAnswer_ = true;
+}
+
+bool PriceVolumeTable::Follow(const std::map<int32_t, uint32_t>& table)
+{
+    if (awaitingAnswer_)
+        return false;
+    Rebuild(table);
+    return true;
+}
+
+void PriceVolumeTable::TakeAnswer(const std::map<int32_t, uint32_t>& table)
+{
+    awaitingAnswer_ = false;
+    Rebuild(table);
+}
+
 int PriceVolumeTable::VisibleRowCount(int height)
 {
     return std::max(0, height / kRowHeight - 1);

@@ -38,6 +38,20 @@ public:
 
     // Copies the model's table and starts again at the highest price.
     void Rebuild(const std::map<int32_t, uint32_t>& table);
+
+    // Another commodity, trading day or connection: the table is emptied and
+    // stays empty until the server's answer replaced the model's table; the
+    // ticks folded into the model's table meanwhile are only the last ones.
+    void AwaitAnswer();
+    bool AwaitingAnswer() const { return awaitingAnswer_; }
+    // The model's table changed (ticks folded in): rebuilt from it, unless an
+    // answer is awaited; true when rebuilt.
+    bool Follow(const std::map<int32_t, uint32_t>& table);
+    // The model's table was replaced by the server's answer.
+    void TakeAnswer(const std::map<int32_t, uint32_t>& table);
+    // Whether showing the table must ask the server for it: the model has
+    // none, or the table waits for an answer.
+    bool NeedsAsking(const std::map<int32_t, uint32_t>& table) const { return table.empty() || awaitingAnswer_; }
     int Size() const { return static_cast<int>(priceVolumes.size()); }
     // Rows that fit under the header in a view of that height.
     static int VisibleRowCount(int height);
@@ -48,6 +62,9 @@ public:
     std::vector<Row> VisibleRows(int height) const;
     // Right edge of a bar reaching `fraction` of the way from x0 to right.
     static int BarRight(int x0, int right, float fraction);
+
+private:
+    bool awaitingAnswer_ = false;
 };
 
 }  // namespace Views

@@ -104,7 +104,7 @@ std::vector<TickCell> TickListPage::Cells(const TickMap& ticks) const
         const uint32_t sequence = oldestSequence + static_cast<uint32_t>(offset);
         const auto tick = ticks.find(sequence);
         if (tick == ticks.end())
-            break;  // a gap ends the page
+            continue;  // a trade not held (an outage, a page not fetched): an empty cell
         const auto prev = sequence > 0 ? ticks.find(sequence - 1) : ticks.end();
         const Core::TickRecord& trade = tick->second;
         const int64_t second = ((trade.time % 86400) + 86400) % 86400;

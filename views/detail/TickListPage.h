@@ -1,7 +1,7 @@
 // Views::TickListPage: the tick list without its window. The cells of a page
 // fill a column top to bottom, then the next column to the right; a cell is
 // addressed by its offset from the oldest tick held (the sequence minus the
-// oldest sequence), and a sequence the model does not hold ends the page.
+// oldest sequence), and a sequence the model does not hold is an empty cell.
 // The page follows the newest ticks while it shows them; scrolled back, it
 // keeps showing the same ticks when newer or older ones arrive. Portable.
 #pragma once
