@@ -71,15 +71,24 @@ double MVEBodyReader::ReadDouble()
     return value;
 }
 
-std::wstring MVEBodyReader::ReadString()
+std::string_view MVEBodyReader::ReadText()
 {
     uint32_t count = ReadU32();
     const unsigned char* bytes = Take(count);
     if (!bytes || count == 0)
-        return std::wstring();
+        return std::string_view();
     std::string_view text(reinterpret_cast<const char*>(bytes), count);
-    text = text.substr(0, text.find('\0'));
-    return pando::Utility::Utf8ToWide(text);
+    return text.substr(0, text.find('\0'));
+}
+
+std::wstring MVEBodyReader::ReadString()
+{
+    return TextOf(ReadText());
+}
+
+std::wstring TextOf(std::string_view bytes)
+{
+    return bytes.empty() ? std::wstring() : pando::Utility::Utf8ToWide(bytes);
 }
 
 } // namespace Networking

@@ -17,6 +17,9 @@
 
 namespace Networking {
 
+// The wide text of a string's bytes (see ReadText), as ReadString gives it.
+std::wstring TextOf(std::string_view bytes);
+
 class MVEBodyReader {
 public:
     explicit MVEBodyReader(std::string_view body) : body_(body) {}
@@ -29,6 +32,9 @@ public:
     int64_t ReadInt64();
     double ReadDouble();
     std::wstring ReadString();
+    // A string's bytes as sent, up to its first zero byte, without turning
+    // them into text; valid while the body is. ReadString() is their text.
+    std::string_view ReadText();
 
     // The position is not before the end of the body.
     bool AtEnd() const { return position_ >= body_.size(); }
