@@ -1,7 +1,8 @@
 // Feeds a stream of quote-list frames (commands 2 and 18, 2,000 records each,
 // Chinese names) through the frame decoder into the market-data model in
-// receives of 1,024 bytes, as the poll does, and prints the records per
-// second next to the time of a plain copy of the same bytes.
+// receives of 1,024 bytes, and again in receives of 64 KiB (what a poll takes
+// of a burst), and prints the records per second next to the time of a plain
+// copy of the same bytes.
 //
 // Usage: marketdata_benchmark [recording]
 // A recording is a file of raw frames as received from the server; without
@@ -95,6 +96,29 @@ double Seconds(Clock::duration elapsed)
     return std::chrono::duration<double>(elapsed).count();
 }
 
+// Feeds the stream `kPasses` times through a fresh model in receives of
+// `chunk` bytes; answers the seconds taken.
+double DecodeSeconds(const std::string& stream, size_t chunk, uint64_t& records, int& rows)
+{
+    CountingObserver observer;
+    Core::ClientCore<CountingObserver> core;
+    observer.core = &core;
+    core.SetObserver(&observer);
+    core.QuoteSocket().PushHandler(core.NewConnectionHandler());
+
+    const Clock::time_point decodeStart = Clock::now();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            const size_t count = std::min(chunk, stream.size() - at);
+            Networking::CMVEProtocol::OnReceive(core.QuoteSocket(), stream.data() + at, count);
+        }
+    }
+    const double seconds = Seconds(Clock::now() - decodeStart);
+    records = observer.records;
+    rows = core.QuoteCount();
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,21 +135,12 @@ int main(int argc, char** argv)
         stream = SyntheticRecording();
     }
     const size_t chunk = pando::Socket::TCPSocket::kReceiveSize;
-
-    CountingObserver observer;
-    Core::ClientCore<CountingObserver> core;
-    observer.core = &core;
-    core.SetObserver(&observer);
-    core.QuoteSocket().PushHandler(core.NewConnectionHandler());
-
-    const Clock::time_point decodeStart = Clock::now();
-    for (int pass = 0; pass < kPasses; ++pass) {
-        for (size_t at = 0; at < stream.size(); at += chunk) {
-            const size_t count = std::min(chunk, stream.size() - at);
-            Networking::CMVEProtocol::OnReceive(core.QuoteSocket(), stream.data() + at, count);
-        }
-    }
-    const double decodeSeconds = Seconds(Clock::now() - decodeStart);
+    uint64_t records = 0;
+    int rows = 0;
+    const double decodeSeconds = DecodeSeconds(stream, chunk, records, rows);
+    uint64_t largeRecords = 0;
+    int largeRows = 0;
+    const double largeSeconds = DecodeSeconds(stream, pando::Socket::TCPSocket::kLargestReceive, largeRecords, largeRows);
 
     std::vector<char> target(stream.size());
     const Clock::time_point copyStart = Clock::now();
@@ -140,9 +155,11 @@ int main(int argc, char** argv)
 
     const double megabytes = double(stream.size()) * kPasses / (1024.0 * 1024.0);
     std::printf("stream: %zu bytes, %d passes, %llu records merged, %d rows\n", stream.size(), kPasses,
-                static_cast<unsigned long long>(observer.records), core.QuoteCount());
+                static_cast<unsigned long long>(records), rows);
     std::printf("decode into model: %.3f s, %.0f records/s, %.1f MiB/s\n", decodeSeconds,
-                double(observer.records) / decodeSeconds, megabytes / decodeSeconds);
+                double(records) / decodeSeconds, megabytes / decodeSeconds);
+    std::printf("  in receives of 64 KiB (as a poll takes a burst): %.3f s, %.1f MiB/s (%llu records)\n",
+                largeSeconds, megabytes / largeSeconds, static_cast<unsigned long long>(largeRecords));
     std::printf("plain copy:        %.6f s, %.1f MiB/s (checksum %u)\n", copySeconds, megabytes / copySeconds,
                 checksum);
     std::printf("decode / copy time: %.0f\n", decodeSeconds / copySeconds);

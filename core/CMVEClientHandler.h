@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,21 @@ private:
         const std::set<std::wstring>* filter = model_.QuoteFilter();
         std::vector<int> rows;
         Core::QuoteRecord record;
+        if (!filter) {
+            // The codes and names stay bytes until a row needs their text.
+            std::string_view code;
+            std::string_view name;
+            while (!reader.AtEnd()) {
+                const bool complete = depthVersion == 0
+                                          ? ReadBasicQuoteBytes(reader, record, code, name)
+                                          : ReadDepthQuoteBytes(reader, depthVersion, record, code, name);
+                if (!complete)
+                    break;
+                rows.push_back(model_.MergeQuoteBytes(code, name, record, static_cast<int>(rows.size())));
+            }
+            model_.NotifyQuotesChanged(rows);
+            return;
+        }
         while (!reader.AtEnd()) {
             const bool complete =
                 depthVersion == 0 ? ReadBasicQuote(reader, record) : ReadDepthQuote(reader, depthVersion, record);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "core/AppProfile.h"
 #include "core/Logger.h"
@@ -53,7 +55,18 @@ void CMVEProtocol::Attach(Socket& socket)
 void CMVEProtocol::OnReceive(Socket& socket, const char* bytes, size_t count)
 {
     socket.InputBuffer().append(bytes, count);
-    MVEPacket packet;
+    // The frames are cut into packets kept from one receive to the next, so
+    // that a body is copied into storage that is already there; a handler
+    // that receives again (a nested poll) gets a packet of its own depth.
+    static std::vector<std::unique_ptr<MVEPacket>> packets;
+    static size_t depth = 0;
+    if (depth == packets.size())
+        packets.push_back(std::make_unique<MVEPacket>());
+    MVEPacket& packet = *packets[depth];
+    struct Nested {
+        size_t& depth;
+        ~Nested() { --depth; }
+    } nested{++depth};
     // The buffer is looked at afresh for every frame: a handler may run a
     // nested poll of the same socket.
     while (TakeFrame(socket.InputBuffer(), packet)) {

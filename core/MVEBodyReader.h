@@ -12,23 +12,63 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace Networking {
 
+// The wide text of a string's bytes (see ReadText), as ReadString gives it.
+std::wstring TextOf(std::string_view bytes);
+
 class MVEBodyReader {
 public:
     explicit MVEBodyReader(std::string_view body) : body_(body) {}
 
-    uint8_t ReadU8();
-    uint16_t ReadU16();
-    uint32_t ReadU32();
+    // Inline: a quote list reads some forty of these per record.
+    uint8_t ReadU8()
+    {
+        const unsigned char* bytes = Take(1);
+        return bytes ? bytes[0] : 0;
+    }
+    uint16_t ReadU16()
+    {
+        const unsigned char* bytes = Take(2);
+        return bytes ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1]) : 0;
+    }
+    uint32_t ReadU32()
+    {
+        const unsigned char* bytes = Take(4);
+        return bytes ? BigEndian32(bytes) : 0;
+    }
     int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
-    float ReadFloat();
-    int64_t ReadInt64();
-    double ReadDouble();
+    float ReadFloat()
+    {
+        const uint32_t bits = ReadU32();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    int64_t ReadInt64()
+    {
+        const unsigned char* bytes = Take(8);
+        if (!bytes)
+            return 0;
+        const uint64_t low = BigEndian32(bytes);
+        const uint64_t high = BigEndian32(bytes + 4);
+        return static_cast<int64_t>((high << 32) | low);
+    }
+    double ReadDouble()
+    {
+        const int64_t bits = ReadInt64();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     std::wstring ReadString();
+    // A string's bytes as sent, up to its first zero byte, without turning
+    // them into text; valid while the body is. ReadString() is their text.
+    std::string_view ReadText();
 
     // The position is not before the end of the body.
     bool AtEnd() const { return position_ >= body_.size(); }
@@ -37,8 +77,23 @@ public:
     size_t Remaining() const { return body_.size() - position_; }
 
 private:
+    static uint32_t BigEndian32(const unsigned char* bytes)
+    {
+        return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+    }
+
     // The next `count` bytes, or null (and the reader failed) when fewer remain.
-    const unsigned char* Take(size_t count);
+    const unsigned char* Take(size_t count)
+    {
+        if (failed_ || Remaining() < count) {
+            failed_ = true;
+            position_ = body_.size();
+            return nullptr;
+        }
+        auto bytes = reinterpret_cast<const unsigned char*>(body_.data() + position_);
+        position_ += count;
+        return bytes;
+    }
 
     std::string_view body_;
     size_t position_ = 0;

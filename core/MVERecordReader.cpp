@@ -12,10 +12,31 @@ bool ReadCategoryRecord(MVEBodyReader& reader, Core::CategoryRecord& record)
 
 bool ReadBasicQuote(MVEBodyReader& reader, Core::QuoteRecord& record)
 {
+    std::string_view code;
+    std::string_view name;
+    const bool complete = ReadBasicQuoteBytes(reader, record, code, name);
+    record.code = TextOf(code);
+    record.name = TextOf(name);
+    return complete;
+}
+
+bool ReadDepthQuote(MVEBodyReader& reader, int version, Core::QuoteRecord& record)
+{
+    std::string_view code;
+    std::string_view name;
+    const bool complete = ReadDepthQuoteBytes(reader, version, record, code, name);
+    record.code = TextOf(code);
+    record.name = TextOf(name);
+    return complete;
+}
+
+bool ReadBasicQuoteBytes(MVEBodyReader& reader, Core::QuoteRecord& record, std::string_view& code,
+                         std::string_view& name)
+{
     record = Core::QuoteRecord{};
     record.id = reader.ReadU32();
-    record.code = reader.ReadString();
-    record.name = reader.ReadString();
+    code = reader.ReadText();
+    name = reader.ReadText();
     record.changePct = reader.ReadFloat();
     record.last = reader.ReadDouble();
     record.change = reader.ReadDouble();
@@ -39,12 +60,13 @@ bool ReadBasicQuote(MVEBodyReader& reader, Core::QuoteRecord& record)
     return !reader.Failed();
 }
 
-bool ReadDepthQuote(MVEBodyReader& reader, int version, Core::QuoteRecord& record)
+bool ReadDepthQuoteBytes(MVEBodyReader& reader, int version, Core::QuoteRecord& record, std::string_view& code,
+                         std::string_view& name)
 {
     record = Core::QuoteRecord{};
     record.id = reader.ReadU32();
-    record.code = reader.ReadString();
-    record.name = reader.ReadString();
+    code = reader.ReadText();
+    name = reader.ReadText();
     for (double& price : record.bidPrice)
         price = reader.ReadDouble();
     for (uint32_t& volume : record.bidVolume)

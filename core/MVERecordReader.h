@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "CategoryRecord.h"
 #include "CommodityDetail.h"
@@ -28,6 +29,13 @@ bool ReadBasicQuote(MVEBodyReader& reader, Core::QuoteRecord& record);
 // Layout Q, the five-level quote: version 1 (command 16) or 2 (command 18,
 // which adds prevClose).
 bool ReadDepthQuote(MVEBodyReader& reader, int version, Core::QuoteRecord& record);
+
+// The same two layouts with the code and the name left as their bytes (see
+// MVEBodyReader::ReadText) and the record's code and name left empty.
+bool ReadBasicQuoteBytes(MVEBodyReader& reader, Core::QuoteRecord& record, std::string_view& code,
+                         std::string_view& name);
+bool ReadDepthQuoteBytes(MVEBodyReader& reader, int version, Core::QuoteRecord& record, std::string_view& code,
+                         std::string_view& name);
 
 // Layout M, the master-list record: version 1 (command 6), 2 (command 14,
 // adds the limit prices) or 3 (command 20, adds the fee rate).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CMVEProtocol.h"
+#include "MVEBodyReader.h"
 #include "TradingCalendar.h"
 #include "core/AppProfile.h"
 #include "core/Logger.h"
@@ -28,7 +29,47 @@ int MarketDataModel::MergeQuote(const QuoteRecord& record)
         quotes_.push_back(record);
     else
         quotes_[static_cast<size_t>(entry->second)] = record;
+    quoteRowKeys_.ForgetName(entry->second);
     return entry->second;
+}
+
+namespace {
+
+// Every field of `from` but the code and the name.
+void CopyAllButCodeAndName(const QuoteRecord& from, QuoteRecord& to)
+{
+    std::wstring code = std::move(to.code);
+    std::wstring name = std::move(to.name);
+    to = from;
+    to.code = std::move(code);
+    to.name = std::move(name);
+}
+
+} // namespace
+
+int MarketDataModel::MergeQuoteBytes(std::string_view code, std::string_view name, const QuoteRecord& record,
+                                     int hint)
+{
+    int row = quoteRowKeys_.FindRow(code, hint);
+    if (row < 0) {
+        // The text decides which row a code has: bytes that read as the
+        // text of a held code belong to its row.
+        std::wstring text = Networking::TextOf(code);
+        auto [entry, inserted] = quoteIndex_.try_emplace(text, QuoteCount());
+        row = entry->second;
+        if (inserted) {
+            quotes_.emplace_back();
+            quotes_.back().code = std::move(text);
+        }
+        quoteRowKeys_.SetCode(row, code);
+    }
+    QuoteRecord& target = quotes_[static_cast<size_t>(row)];
+    if (!quoteRowKeys_.NameIs(row, name)) {
+        target.name = Networking::TextOf(name);
+        quoteRowKeys_.SetName(row, name);
+    }
+    CopyAllButCodeAndName(record, target);
+    return row;
 }
 
 int MarketDataModel::FindQuoteRow(const std::wstring& code) const
@@ -42,6 +83,7 @@ void MarketDataModel::ClearQuotes()
     quoteIndex_.clear();
     quotes_.clear();
     ++quoteListNumber_;
+    quoteRowKeys_.Clear();
 }
 
 const CategoryRecord* MarketDataModel::CurrentCategory() const

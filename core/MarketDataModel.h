@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CategoryRecord.h"
@@ -27,6 +28,7 @@
 #include "ListedOrdersPage.h"
 #include "MarketSummary.h"
 #include "QuoteRecord.h"
+#include "QuoteRowKeys.h"
 #include "SeriesCalendar.h"
 #include "ServerClock.h"
 #include "TradingSession.h"
@@ -47,6 +49,12 @@ public:
     // Quote rows, in arrival order.
     // Overwrites the row of the record's code, or appends one; returns its index.
     int MergeQuote(const QuoteRecord& record);
+    // The same for a record read off the wire whose code and name are still
+    // the bytes received (record.code and record.name are not read): the
+    // row is found by the bytes, tried first at `hint`, and the name turned
+    // into text only when its bytes changed. The row ends as MergeQuote
+    // would leave it with the text of the bytes.
+    int MergeQuoteBytes(std::string_view code, std::string_view name, const QuoteRecord& record, int hint);
     int QuoteCount() const { return static_cast<int>(quotes_.size()); }
     const QuoteRecord& QuoteAt(int row) const { return quotes_.at(static_cast<size_t>(row)); }
     const std::vector<QuoteRecord>& Quotes() const { return quotes_; }
@@ -138,6 +146,7 @@ private:
     std::vector<QuoteRecord> quotes_;
     std::map<std::wstring, int> quoteIndex_;
     uint64_t quoteListNumber_ = 0;
+    QuoteRowKeys quoteRowKeys_;
     std::optional<uint32_t> currentCategoryId_;
     int customGroup_ = 0;
     struct Subscription {

@@ -92,7 +92,7 @@ std::optional<QuoteConnection::Failure> QuoteConnection::ReceiveAvailable()
     // A handler may close or reopen the connection while it runs.
     while (connected_ && socket_.IsOpen() && received < receiveLimit_) {
         try {
-            received += socket_.Receive();
+            received += socket_.ReceiveUpTo(receiveLimit_ - received);
         } catch (const BaseSocket::Exception& error) {
             if (error.code == pando::Socket::kSocketErrorWouldBlock)
                 break;

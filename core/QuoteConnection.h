@@ -5,7 +5,8 @@
 //
 // A poll reads until the socket would block, at most kMaxBytesPerPoll bytes,
 // so a burst of quotes is applied at once and the user interface stays
-// responsive. The socket can wake the user-interface thread when data or the
+// responsive; each receive takes up to 64 KiB (the socket's largest), so a
+// burst costs few calls into the system. The socket can wake the user-interface thread when data or the
 // close arrive (SetWakeTarget; Windows only), so prices are applied when they
 // arrive and not at the next pump tick.
 //

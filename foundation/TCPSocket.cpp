@@ -39,6 +39,21 @@ size_t TCPSocket::Receive()
     return received;
 }
 
+size_t TCPSocket::ReceiveUpTo(size_t most)
+{
+    if (most <= kReceiveSize)
+        return Receive();
+    const size_t size = most < kLargestReceive ? most : kLargestReceive;
+    if (largeReceiveBuffer_.size() < kLargestReceive)
+        largeReceiveBuffer_.resize(kLargestReceive);
+    const size_t received = BaseSocket::Receive(largeReceiveBuffer_.data(), size);
+    if (decoder_ != nullptr)
+        decoder_(*this, largeReceiveBuffer_.data(), received);
+    else
+        input_.append(largeReceiveBuffer_.data(), received);
+    return received;
+}
+
 void TCPSocket::Flush()
 {
     if (output_.empty())

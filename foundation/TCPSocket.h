@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "BaseSocket.h"
 #include "ConnectionHandler.h"
@@ -15,6 +16,8 @@ namespace pando::Socket {
 class TCPSocket : public BaseSocket {
 public:
     static constexpr size_t kReceiveSize = 1024;
+    // The most that ReceiveUpTo takes in one receive.
+    static constexpr size_t kLargestReceive = 64 * 1024;
 
     // Takes the bytes of one receive: appends them to the input buffer and
     // cuts and delivers what is complete (the protocol's frame decoder).
@@ -34,6 +37,9 @@ public:
     // returns the count. Exceptions propagate (code 15: nothing to read now;
     // code 14: the peer closed the connection).
     size_t Receive();
+    // The same with one receive of at most `most` bytes (kReceiveSize to
+    // kLargestReceive): a burst costs fewer calls into the system.
+    size_t ReceiveUpTo(size_t most);
     // Sends the output buffer once (nothing when empty), drops what left
     // from its front, clears the send flag and stores the tick in seconds as
     // the last send time. Exceptions propagate.
@@ -71,6 +77,7 @@ private:
     int64_t lastResetTick_ = 0;
     bool sendFlag_ = false;
     char receiveBuffer_[kReceiveSize];
+    std::vector<char> largeReceiveBuffer_;  // allocated by the first large receive
     bool errorFlag_ = false;
     Decoder decoder_ = nullptr;
 };

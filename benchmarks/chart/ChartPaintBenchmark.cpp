@@ -108,13 +108,15 @@ ProviderList AllNineProviders(const Core::MarketDataModel& model)
     return providers;
 }
 
-// The nine providers' whole calculation over every bar, as after a reset.
-double WholeCalculationMilliseconds(const Core::MarketDataModel& model)
+// The nine providers' whole calculation over every bar, as after a reset:
+// the bars count as rewritten, so the first provider reads them afresh.
+double WholeCalculationMilliseconds(Core::MarketDataModel& model)
 {
     ProviderList providers = AllNineProviders(model);
     const int rounds = 5;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
+        model.currentCommodity.NoteBarsRewritten();
         for (auto& provider : providers)
             provider->Calculate();
     }

@@ -29,20 +29,20 @@ double Checksum(std::initializer_list<const std::vector<double>*> lines)
     return checksum;
 }
 
-// Copies the bars and recomputes into buffers kept between rounds, as a
+// Reads the bars and recomputes into buffers kept between rounds, as a
 // provider does.
 template <class Lines, class Parameters, class Sum>
 RecomputeJob JobFor(const std::string& name, const vi::BarSource& bars,
                     void (*calculate)(std::span<const vi::PriceBar>, const Parameters&, Lines&), Sum sum)
 {
     struct State {
-        std::vector<vi::PriceBar> series;
+        vi::BarReader reader;
         Lines lines;
     };
     auto state = std::make_shared<State>();
     return {name, [&bars, calculate, sum, state]() {
-                bars.CopyBars(state->series);
-                calculate(state->series, Parameters{}, state->lines);
+                std::size_t firstChanged = 0;
+                calculate(bars.Read(state->reader, firstChanged), Parameters{}, state->lines);
                 return sum(state->lines);
             }};
 }

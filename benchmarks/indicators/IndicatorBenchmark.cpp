@@ -1,7 +1,8 @@
 // The nine indicators on a K-line series of 50,000 bars: after each simulated
-// K-line update (a tick moves the newest bar) every indicator recomputes all
-// its lines from the first bar and every value is read back, as after a
-// reset of the bars. Prints the time per full recomputation of all nine and
+// K-line update (a tick moves the newest bar, and the bars count as rewritten,
+// as after a reset) every indicator recomputes all its lines from the first
+// bar and every value is read back. The nine read the bars through one
+// source, as the chart window's providers do. Prints the time per full recomputation of all nine and
 // the share of each indicator; the chart paint benchmark measures the
 // recalculation after a tick, which starts at the changed bar.
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "RecomputeJobs.h"
+#include "core/CommodityData.h"
 #include "core/KLineBar.h"
 #include "views/indicators/CommodityBarSource.h"
 
@@ -68,8 +70,10 @@ int main(int argc, char** argv)
     const int barCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    BarMap bars = MakeBars(barCount);
-    const Views::Indicators::KLineBarMapSource source(bars);
+    Core::CommodityData commodity;
+    commodity.bars = MakeBars(barCount);
+    BarMap& bars = commodity.bars;
+    const Views::Indicators::CommodityBarSource source(commodity);
     const std::vector<RecomputeJob> jobs = MakeRecomputeJobs(source);
 
     std::vector<std::vector<double>> perJob(jobs.size());
@@ -81,6 +85,7 @@ int main(int argc, char** argv)
         newest.close += round % 2 == 0 ? 0.01 : -0.01;
         newest.high = std::max(newest.high, newest.close);
         newest.low = std::min(newest.low, newest.close);
+        commodity.NoteBarsRewritten();
 
         const auto roundStart = Clock::now();
         for (std::size_t j = 0; j < jobs.size(); ++j) {

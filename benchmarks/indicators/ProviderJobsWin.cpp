@@ -20,14 +20,16 @@ RecomputeJob JobFor(const std::string& name, const Views::Indicators::BarSource&
 {
     std::shared_ptr<CAnalysisDataProvider> provider = std::make_shared<Provider>(bars);
     provider->Calculate();
-    return {name, [provider]() {
+    // The reader's buffer stays between rounds, as a view's would: a fresh
+    // one per round would measure the heap's first touch of its pages.
+    auto values = std::make_shared<std::vector<double>>();
+    return {name, [provider, values]() {
                 provider->Calculate();
                 double checksum = 0;
-                std::vector<double> values;
                 for (int line = 0; line < static_cast<int>(provider->lineKinds.size()); ++line) {
-                    values.clear();
-                    provider->GetValues(line, 0, provider->GetCount(line), values);
-                    for (double value : values) {
+                    values->clear();
+                    provider->GetValues(line, 0, provider->GetCount(line), *values);
+                    for (double value : *values) {
                         if (value != provider->baseline) {
                             checksum += value;
                         }

@@ -16,7 +16,13 @@
 //
 // --one-kib-polls measures what a client without the wake-up and with one
 // receive of 1 KiB per poll would see (latency only, 8 rounds).
+//
+// --native-sender measures the burst alone against a sender in this program
+// (C++, a second thread on 127.0.0.1) instead of the stand-in: quote frames of
+// the stand-in's size (command 2, 26 goods with Chinese names, about 4.9 KB)
+// up to 2 MB, written in one go, so that the figure is the client's own.
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -31,6 +37,9 @@
 #include "core/ClientCore.h"
 #include "core/MarketDataObserver.h"
 #include "core/RootViewController.h"
+#include "core/MVECommand.h"
+#include "tests/core/MVEBodyBuilder.h"
+#include "tests/core/MVERecordWriter.h"
 #include "tests/core/MarketDataStandin.h"
 
 namespace {
@@ -119,10 +128,112 @@ void Drive(MarketDataTesting::MarketDataStandin& standin, TimingObserver& observ
     PostThreadMessageW(uiThread, WM_QUIT, 0, 0);
 }
 
+// The burst of the stand-in, built here: quote lists of 26 goods each.
+std::string NativeBurst(size_t wanted, int& frames)
+{
+    MarketDataTesting::MVEBodyBuilder body;
+    for (int i = 0; i < 26; ++i) {
+        Core::QuoteRecord q;
+        wchar_t code[16];
+        std::swprintf(code, 16, L"%06d", 200001 + i);
+        q.id = static_cast<uint32_t>(i + 1);
+        q.code = code;
+        q.name = std::wstring(L"清代青花缠枝莲纹瓶") + code;
+        q.last = 10 + i;
+        q.change = 0.12;
+        q.prevClose = q.last - 0.12;
+        q.open = q.high = q.low = q.last;
+        q.totalVolume = 1000u + static_cast<uint32_t>(i);
+        q.amount = q.totalVolume * q.last;
+        MarketDataTesting::WriteBasicQuote(body, q);
+    }
+    std::string burst;
+    frames = 0;
+    while (burst.size() < wanted) {
+        burst += MarketDataTesting::BuildFrame(static_cast<uint32_t>(Networking::MVECommand::QuoteList), body.Bytes(),
+                                               {.sequence = static_cast<uint32_t>(frames + 1)});
+        ++frames;
+    }
+    return burst;
+}
+
+// The native sender's side: writes the burst on the accepted connection and
+// waits for the client to apply it.
+void DriveNative(SOCKET peer, TimingObserver& observer, DWORD uiThread)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int frames = 0;
+    const std::string burst = NativeBurst(2 * 1024 * 1024, frames);
+    std::vector<double> samples;
+    for (int round = 0; round < 5; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // idle client
+        const int before = observer.frames;
+        const double sentAt = WallSeconds();
+        size_t sent = 0;
+        while (sent < burst.size()) {
+            const int n = send(peer, burst.data() + sent, static_cast<int>(burst.size() - sent), 0);
+            if (n <= 0)
+                break;
+            sent += static_cast<size_t>(n);
+        }
+        if (sent < burst.size() || !WaitForFrames(observer, before + frames)) {
+            std::printf("native burst: not applied\n");
+            break;
+        }
+        samples.push_back(observer.lastAppliedAt - sentAt);
+    }
+    std::printf("burst of %zu bytes in %d frames from the native sender, 5 rounds\n", burst.size(), frames);
+    Summarise("native burst, write to last frame in the model", samples);
+    PostThreadMessageW(uiThread, WM_QUIT, 0, 0);
+}
+
+int RunNative()
+{
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        std::printf("no listening socket\n");
+        return 1;
+    }
+    TimingObserver observer;
+    Model model;
+    model.SetObserver(&observer);
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    model.Connection().SetWakeTarget(reinterpret_cast<uintptr_t>(window), Controllers::WM_QUOTE_SOCKET);
+    model.ConnectQuoteServer("127.0.0.1", ntohs(address.sin_port));
+    SOCKET peer = accept(listener, nullptr, nullptr);
+    if (!model.IsQuoteConnected() || peer == INVALID_SOCKET) {
+        std::printf("no connection to the native sender\n");
+        return 1;
+    }
+    SetTimer(window, Controllers::ID_TIMER_QUOTE_PUMP, 1000, nullptr);
+    std::printf("polls up to 256 KiB, woken by the socket; native sender\n");
+    std::thread driver(DriveNative, peer, std::ref(observer), GetCurrentThreadId());
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        model.Poll();
+        DispatchMessageW(&msg);
+    }
+    driver.join();
+    model.DisconnectQuoteServer();
+    closesocket(peer);
+    closesocket(listener);
+    DestroyWindow(window);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--native-sender") == 0)
+        return RunNative();
     const bool oneKibPolls = argc > 1 && std::strcmp(argv[1], "--one-kib-polls") == 0;
     MarketDataTesting::MarketDataStandin standin;
     if (!standin.Running()) {

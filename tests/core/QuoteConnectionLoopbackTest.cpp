@@ -344,6 +344,34 @@ TEST_F(QuoteConnectionLoopbackTest, OnePollAppliesEverythingThatArrived)
     EXPECT_EQ(QuoteNotices(), sent["frames"].asInt());
 }
 
+// Data that arrived together are taken in receives of up to 64 KiB, not of
+// 1 KiB each: a burst costs a few calls into the system, not one per KiB.
+int g_receives = 0;
+void CountingDecoder(pando::Socket::TCPSocket& socket, const char* bytes, size_t count)
+{
+    ++g_receives;
+    Networking::CMVEProtocol::OnReceive(socket, bytes, count);
+}
+
+TEST_F(QuoteConnectionLoopbackTest, WhatArrivedTogetherIsTakenInLargeReceives)
+{
+    rig.window.quotesBoard = &rig.board;
+    Connect();
+    ASSERT_TRUE(PollUntil([&] { return !rig.model.commodities.empty(); }));
+    rig.model.QuoteSocket().SetDecoder(&CountingDecoder);
+    Json::Value burst;
+    burst["bytes"] = 48 * 1024;
+
+    const Json::Value sent = standin.Control("burst", burst);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of it arrived
+    g_receives = 0;
+    rig.model.Poll();
+
+    EXPECT_EQ(GridResets(), sent["frames"].asInt());
+    EXPECT_LE(g_receives, 4) << sent["bytes"].asUInt() << " bytes";
+    rig.model.QuoteSocket().SetDecoder(&Networking::CMVEProtocol::OnReceive);
+}
+
 // A window that runs a modal loop inside a notification polls from within
 // the poll; that nested poll runs no handler inside the unfinished one, and
 // the outer poll still applies every frame once.

@@ -15,4 +15,5 @@ ostrane_add_test(marketdata_tests
         ${CMAKE_CURRENT_LIST_DIR}/CommodityDataTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/BarPaddingTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CommodityHandlerTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/QuoteMergeBytesTest.cpp
     LIBS core)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -129,6 +132,54 @@ TEST_F(CommodityBarSourceTest, ReadsFromTheNewestBarUnlessTheBarsWereRewritten)
         vi::CalculateWhole<vi::MacdCalculation>(whole, {}, expected);
         EXPECT_TRUE(SameLines(AsLines(macd.Values()), AsLines(expected))) << step.name;
     }
+}
+
+// Readers sharing one source's copy: each is told the first bar changed
+// since its own last read, however many reads of others came between, and a
+// reader that missed more changes than the source remembers reads whole.
+TEST_F(CommodityBarSourceTest, ReadersOfTheSharedCopyEachLearnTheirOwnFirstChange)
+{
+    const vi::CommodityBarSource source(data);
+    struct Reader {
+        explicit Reader(int every) : every(every) {}
+        int every;  // reads after every this many changes
+        vi::BarReader mark;
+        std::vector<PriceBar> seen;
+        vi::IncrementalIndicator<vi::MacdCalculation> macd;
+    };
+    Reader readers[] = {Reader(1), Reader(2), Reader(3), Reader(100)};
+    auto read = [&](Reader& reader, const std::string& when) -> std::size_t {
+        std::size_t first = 0;
+        const std::span<const PriceBar> bars = source.Read(reader.mark, first);
+        const std::vector<PriceBar> whole = WholeCopy();
+        EXPECT_TRUE(std::equal(bars.begin(), bars.end(), whole.begin(), whole.end(), vi::SamePrices)) << when;
+        EXPECT_LE(first, FirstDifference(reader.seen, whole)) << when;
+        reader.seen = whole;
+        reader.macd.Update(bars, first);
+        vi::MacdLines expected;
+        vi::CalculateWhole<vi::MacdCalculation>(whole, {}, expected);
+        EXPECT_TRUE(SameLines(AsLines(reader.macd.Values()), AsLines(expected))) << when;
+        return first;
+    };
+    for (Reader& reader : readers)
+        EXPECT_EQ(read(reader, "the first read"), 0u);
+
+    int64_t time = Minute(14, 0);
+    for (int change = 1; change <= 70; ++change) {
+        if (change % 5 == 0) {
+            data.MergeBar(Bar(Minute(11, 0), 9.9 + 0.01 * change));  // further back
+        } else {
+            time += change % 2 == 0 ? 61 : 7;
+            Tick(time, 10 + 0.03 * (change % 7));
+        }
+        for (Reader& reader : readers) {
+            if (change % reader.every == 0)
+                read(reader, "change " + std::to_string(change) + ", a reader of every " +
+                                 std::to_string(reader.every));
+        }
+    }
+    EXPECT_EQ(read(readers[3], "after 70 changes"), 0u) << "more changes than remembered";
+    EXPECT_EQ(read(readers[0], "nothing changed"), WholeCopy().size());
 }
 
 TEST_F(CommodityBarSourceTest, ATickIsReadFromTheNewestBarOnly)

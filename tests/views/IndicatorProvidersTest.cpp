@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -264,6 +265,30 @@ TEST_P(IndicatorProviderTest, GetValuesAppendsTheValuesOfConsecutiveBars)
     std::vector<double> beyond;
     EXPECT_EQ(provider->GetValues(last, INT_MAX - 1, 3, beyond), 3);
     EXPECT_EQ(beyond, std::vector<double>(3, GetParam().fallback));
+}
+
+// GetValues copies a provider's series at once; it must answer what the
+// plain value-by-value form answers, bit for bit, for every line (also those
+// the provider lacks) and every stretch of bars, inside the series or not.
+TEST_P(IndicatorProviderTest, CopiedValuesEqualTheValuesOneByOne)
+{
+    AddBars(bars, IndicatorTests::VariedBars(90));
+    provider->Calculate();
+    AddBars(bars, IndicatorTests::VariedBars(4));  // counted, not calculated yet
+    const int lines = static_cast<int>(provider->lineKinds.size());
+    const std::pair<int, int> stretches[] = {{0, 94},  {-5, 12}, {85, 20},          {89, 1},        {40, 0},
+                                             {7, -3},  {-30, 8}, {INT_MAX - 2, 5}, {INT_MIN, 4}, {93, 1}};
+    for (int line = -1; line <= lines + 1; ++line) {
+        for (const auto& [start, count] : stretches) {
+            std::vector<double> copied = {1.5};
+            std::vector<double> oneByOne = {1.5};
+            EXPECT_EQ(provider->GetValues(line, start, count, copied),
+                      provider->GetValuesOneByOne(line, start, count, oneByOne));
+            ASSERT_EQ(copied.size(), oneByOne.size()) << "line " << line << " from " << start;
+            EXPECT_EQ(std::memcmp(copied.data(), oneByOne.data(), copied.size() * sizeof(double)), 0)
+                << "line " << line << " from " << start << ", " << count << " values";
+        }
+    }
 }
 
 TEST_P(IndicatorProviderTest, TwoCalculationsOnTheSameBarsGiveIdenticalSeries)

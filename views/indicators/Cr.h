@@ -48,6 +48,9 @@ public:
     State Start() const;
     // Appends bar i's values to the lines, which hold those of bars 0 to i - 1.
     void Step(std::span<const PriceBar> bars, std::size_t i, State& state, Lines& lines) const;
+    // The whole calculation, the same values as the steps bit for bit, and
+    // the state before bar `at` (see IncrementalIndicator.h).
+    void Whole(std::span<const PriceBar> bars, Lines& lines, std::size_t at, State& stateAt) const;
 
 private:
     Parameters parameters;

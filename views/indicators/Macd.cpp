@@ -33,7 +33,7 @@ void MacdCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State&
 
 void CalculateMacd(std::span<const PriceBar> bars, const MacdParameters& parameters, MacdLines& lines)
 {
-    CalculateWhole<MacdCalculation>(bars, parameters, lines);
+    CalculateFast<MacdCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

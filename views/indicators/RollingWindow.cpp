@@ -22,6 +22,8 @@ std::size_t WindowLength(double parameter)
 
 RollingWindow::RollingWindow(double lengthParameter) : values(WindowLength(lengthParameter), 0.0) {}
 
+std::size_t RollingWindow::LengthFor(double lengthParameter) { return WindowLength(lengthParameter); }
+
 void RollingWindow::Push(double value)
 {
     const std::size_t length = values.size();

@@ -14,6 +14,9 @@ public:
     // non-numeric parameters give an empty window).
     explicit RollingWindow(double lengthParameter);
 
+    // The length of a window built with the parameter.
+    static std::size_t LengthFor(double lengthParameter);
+
     void Push(double value);
 
     std::size_t Length() const { return values.size(); }

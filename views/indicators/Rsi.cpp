@@ -40,7 +40,7 @@ void RsiCalculation::Step(std::span<const PriceBar> bars, std::size_t i, State& 
 
 void CalculateRsi(std::span<const PriceBar> bars, const RsiParameters& parameters, RsiLines& lines)
 {
-    CalculateWhole<RsiCalculation>(bars, parameters, lines);
+    CalculateFast<RsiCalculation>(bars, parameters, lines);
 }
 
 }  // namespace Views::Indicators

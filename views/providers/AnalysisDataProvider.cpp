@@ -1,5 +1,6 @@
 #include "views/providers/AnalysisDataProvider.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "views/providers/IndicatorPens.h"
@@ -14,6 +15,35 @@ int CAnalysisDataProvider::GetCount(int) { return bars.BarCount(); }
 
 int CAnalysisDataProvider::GetValues(int line, int start, int count, std::vector<double>& out)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    if (!LineSeries(line, series, fallback)) {
+        return GetValuesOneByOne(line, start, count, out);
+    }
+    if (count <= 0) {
+        return count;
+    }
+    // The indexes start .. start + count - 1, as long long so that none
+    // wraps: those before the series and after it get the fallback, those
+    // inside it are copied.
+    const long long first = start;
+    const long long end = first + count;
+    const long long size = series == nullptr ? 0 : static_cast<long long>(series->size());
+    const long long before = std::max(0LL, std::min(end, 0LL) - first);
+    const long long insideFirst = std::max(first, 0LL);
+    const long long inside = std::max(0LL, std::min(end, size) - insideFirst);
+    const long long after = count - before - inside;
+    out.reserve(out.size() + static_cast<std::size_t>(count));
+    out.insert(out.end(), static_cast<std::size_t>(before), fallback);
+    if (inside > 0) {
+        out.insert(out.end(), series->begin() + insideFirst, series->begin() + insideFirst + inside);
+    }
+    out.insert(out.end(), static_cast<std::size_t>(after), fallback);
+    return count;
+}
+
+int CAnalysisDataProvider::GetValuesOneByOne(int line, int start, int count, std::vector<double>& out)
+{
     for (int i = 0; i < count; ++i) {
         // Past the last int every index is out of range anyway.
         const long long index = static_cast<long long>(start) + i;
@@ -22,18 +52,19 @@ int CAnalysisDataProvider::GetValues(int line, int start, int count, std::vector
     return count;
 }
 
+bool CAnalysisDataProvider::LineSeries(int, const Series*&, double&) { return false; }
+
 HBRUSH CAnalysisDataProvider::GetBrush(int, int) { return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); }
 
 std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadBars()
 {
-    bars.CopyBars(barBuffer);
-    return barBuffer;
+    std::size_t firstChanged = 0;
+    return bars.Read(reader, firstChanged);
 }
 
 std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadChangedBars(std::size_t& firstChanged)
 {
-    firstChanged = bars.RefreshBars(barBuffer);
-    return barBuffer;
+    return bars.Read(reader, firstChanged);
 }
 
 auto CAnalysisDataProvider::LineOf(int line, std::initializer_list<const Series*> lines) -> const Series*

@@ -44,6 +44,9 @@ public:
     // A line the provider does not have gets no pen.
     virtual HPEN GetPen(int line, int index) = 0;
     virtual HBRUSH GetBrush(int line, int index);
+    // GetValues value by value through GetValue: the plain form, which the
+    // copying one must equal.
+    int GetValuesOneByOne(int line, int start, int count, std::vector<double>& out);
 
     // One line kind per line (2 polyline, 1 stick, 4 polyline broken at the
     // baseline); the number of lines is its size.
@@ -65,6 +68,10 @@ protected:
     std::span<const Indicators::PriceBar> ReadChangedBars(std::size_t& firstChanged);
 
     using Series = std::vector<double>;
+    // What GetValue answers for a line: the value at an index of `series`
+    // (null: none) and `fallback` outside it. A provider that answers this
+    // way says so with true, and GetValues then copies the series at once.
+    virtual bool LineSeries(int line, const Series*& series, double& fallback);
     // The series of the line, or null for a line the provider does not have.
     static const Series* LineOf(int line, std::initializer_list<const Series*> lines);
     static double ValueAt(const Series* series, int index, double fallback);
@@ -81,9 +88,9 @@ protected:
 
 private:
     const Indicators::BarSource& bars;
-    // The bars of the last read, kept so that a recalculation allocates
-    // nothing and finds the bars that changed.
-    std::vector<Indicators::PriceBar> barBuffer;
+    // What the provider read last, so that a recalculation finds the bars
+    // that changed (and, from a source that shares none, the copy itself).
+    Indicators::BarReader reader;
 };
 
 }  // namespace Views::VirtualViews::DataProviders

@@ -22,8 +22,18 @@ CArBrProvider::CArBrProvider(const Indicators::BarSource& bars) : CIncrementalPr
 
 double CArBrProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CArBrProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.ar, &lines.br}), index, 0.0);
+    series = LineOf(line, {&lines.ar, &lines.br});
+    fallback = 0.0;
+    return true;
 }
 
 void CArBrProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

@@ -23,8 +23,18 @@ CBiasProvider::CBiasProvider(const Indicators::BarSource& bars) : CIncrementalPr
 
 double CBiasProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CBiasProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.bias1, &lines.bias2, &lines.bias3}), index, Indicators::kMissingValue);
+    series = LineOf(line, {&lines.bias1, &lines.bias2, &lines.bias3});
+    fallback = Indicators::kMissingValue;
+    return true;
 }
 
 void CBiasProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

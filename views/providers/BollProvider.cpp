@@ -23,8 +23,18 @@ CBollProvider::CBollProvider(const Indicators::BarSource& bars) : CIncrementalPr
 
 double CBollProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CBollProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.boll, &lines.upper, &lines.lower}), index, Indicators::kMissingValue);
+    series = LineOf(line, {&lines.boll, &lines.upper, &lines.lower});
+    fallback = Indicators::kMissingValue;
+    return true;
 }
 
 void CBollProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

@@ -17,7 +17,20 @@ CCciProvider::CCciProvider(const Indicators::BarSource& bars) : CIncrementalProv
     baseline = Indicators::kMissingValue;
 }
 
-double CCciProvider::GetValue(int, int index) { return ValueAt(&Values().cci, index, 0.0); }
+double CCciProvider::GetValue(int line, int index)
+{
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CCciProvider::LineSeries(int, const Series*& series, double& fallback)
+{
+    series = &Values().cci;
+    fallback = 0.0;
+    return true;
+}
 
 void CCciProvider::GetLegend(int, std::wstring& format, COLORREF& colour)
 {

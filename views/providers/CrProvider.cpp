@@ -25,8 +25,18 @@ CCrProvider::CCrProvider(const Indicators::BarSource& bars) : CIncrementalProvid
 
 double CCrProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CCrProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.cr, &lines.ma1, &lines.ma2, &lines.ma3, &lines.ma4}), index, 0.0);
+    series = LineOf(line, {&lines.cr, &lines.ma1, &lines.ma2, &lines.ma3, &lines.ma4});
+    fallback = 0.0;
+    return true;
 }
 
 void CCrProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

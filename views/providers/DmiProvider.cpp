@@ -22,8 +22,18 @@ CDmiProvider::CDmiProvider(const Indicators::BarSource& bars) : CIncrementalProv
 
 double CDmiProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CDmiProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.pdi, &lines.mdi, &lines.adx, &lines.adxr}), index, 0.0);
+    series = LineOf(line, {&lines.pdi, &lines.mdi, &lines.adx, &lines.adxr});
+    fallback = 0.0;
+    return true;
 }
 
 void CDmiProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

@@ -16,6 +16,9 @@ public:
     void GetLegend(int line, std::wstring& format, COLORREF& colour) override;
     HPEN GetPen(int line, int index) override;
 
+protected:
+    bool LineSeries(int line, const Series*& series, double& fallback) override;
+
 private:
     IndicatorPens pens;  // one per line
 };

@@ -1,5 +1,8 @@
 #include "views/providers/IndicatorProviderFactory.h"
 
+#include <map>
+#include <memory>
+
 #include "core/MarketDataModel.h"
 #include "views/indicators/CommodityBarSource.h"
 #include "views/providers/ArBrProvider.h"
@@ -16,13 +19,33 @@ namespace Views::VirtualViews::DataProviders {
 
 namespace {
 
-// A base of its own, so that the source is built before the provider that
-// keeps a reference to it and destroyed after it.
+// One source of bars for every provider of a commodity, so that they share
+// its copy of the bars: the first provider to read after a change walks the
+// bar map, the others take the copy. It lives as long as a provider uses it.
+std::shared_ptr<const Indicators::CommodityBarSource> SharedBarsOf(const Core::CommodityData& commodity)
+{
+    static std::map<const Core::CommodityData*, std::weak_ptr<const Indicators::CommodityBarSource>> sources;
+    std::erase_if(sources, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<const Indicators::CommodityBarSource>& entry = sources[&commodity];
+    std::shared_ptr<const Indicators::CommodityBarSource> source = entry.lock();
+    if (!source) {
+        source = std::make_shared<const Indicators::CommodityBarSource>(commodity);
+        entry = source;
+    }
+    return source;
+}
+
+// A base of its own, so that the source is held before the provider that
+// keeps a reference to it and let go after it.
 class CurrentCommodityBars {
 protected:
-    explicit CurrentCommodityBars(const Core::MarketDataModel& model) : commodityBars(model.currentCommodity) {}
+    explicit CurrentCommodityBars(const Core::MarketDataModel& model)
+        : sharedBars(SharedBarsOf(model.currentCommodity)), commodityBars(*sharedBars)
+    {
+    }
 
-    const Indicators::CommodityBarSource commodityBars;
+    const std::shared_ptr<const Indicators::CommodityBarSource> sharedBars;
+    const Indicators::CommodityBarSource& commodityBars;
 };
 
 template <class Provider>

@@ -23,8 +23,18 @@ CKDJProvider::CKDJProvider(const Indicators::BarSource& bars) : CIncrementalProv
 
 double CKDJProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CKDJProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.k, &lines.d, &lines.j}), index, 0.0);
+    series = LineOf(line, {&lines.k, &lines.d, &lines.j});
+    fallback = 0.0;
+    return true;
 }
 
 void CKDJProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

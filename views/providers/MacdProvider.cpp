@@ -26,8 +26,18 @@ CMacdProvider::CMacdProvider(const Indicators::BarSource& bars)
 
 double CMacdProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CMacdProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.dif, &lines.dea, &lines.macd}), index, 0.0);
+    series = LineOf(line, {&lines.dif, &lines.dea, &lines.macd});
+    fallback = 0.0;
+    return true;
 }
 
 void CMacdProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)

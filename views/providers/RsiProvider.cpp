@@ -20,8 +20,18 @@ CRsiProvider::CRsiProvider(const Indicators::BarSource& bars) : CIncrementalProv
 
 double CRsiProvider::GetValue(int line, int index)
 {
+    const Series* series = nullptr;
+    double fallback = 0.0;
+    LineSeries(line, series, fallback);
+    return ValueAt(series, index, fallback);
+}
+
+bool CRsiProvider::LineSeries(int line, const Series*& series, double& fallback)
+{
     const Lines& lines = Values();
-    return ValueAt(LineOf(line, {&lines.rsi1, &lines.rsi2, &lines.rsi3}), index, 0.0);
+    series = LineOf(line, {&lines.rsi1, &lines.rsi2, &lines.rsi3});
+    fallback = 0.0;
+    return true;
 }
 
 void CRsiProvider::GetLegend(int line, std::wstring& format, COLORREF& colour)
