@@ -367,7 +367,7 @@ TEST_F(QuoteConnectionLoopbackTest, WhatArrivedTogetherIsTakenInLargeReceives)
     g_receives = 0;
     rig.model.Poll();
 
-    EXPECT_EQ(GridResets(), sent["frames"].asInt());
+    EXPECT_EQ(QuoteNotices(), sent["frames"].asInt());
     EXPECT_LE(g_receives, 4) << sent["bytes"].asUInt() << " bytes";
     rig.model.QuoteSocket().SetDecoder(&Networking::CMVEProtocol::OnReceive);
 }
