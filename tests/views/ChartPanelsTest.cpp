@@ -19,8 +19,11 @@
 #include "windowlayer/CWindowImpl.h"
 #include "windowlayer/ModalRuns.h"
 #include "tests/core/QueuedLines.h"
+#include "tests/views/ChartPanelHost.h"
 
 namespace {
+
+using ChartTesting::RecordingQuickOrders;
 
 using Strings = std::vector<std::string>;
 
@@ -29,26 +32,6 @@ constexpr COLORREF kFall = 0x95FF2C;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kPanel = 0x211C16;
 constexpr int kAskThree = IDC_INFO_ASK_PRICE_5 + 2;
-
-class Host : public ATL::CWindowImpl<Host> {
-public:
-    DECLARE_WND_CLASS_EX(L"Ostrane.Test.ChartPanelsHost", 0, COLOR_WINDOW)
-    BEGIN_MSG_MAP(Host)
-    END_MSG_MAP()
-};
-
-class RecordingQuickOrders : public Views::QuickOrderCommands {
-public:
-    void QuickBuy(double price) override { calls.push_back("buy " + Text(price)); }
-    void QuickSell(double price) override { calls.push_back("sell " + Text(price)); }
-    static std::string Text(double price)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.02f", price);
-        return text;
-    }
-    Strings calls;
-};
 
 class ChartPanelsTest : public ::testing::Test {
 protected:
@@ -118,7 +101,7 @@ protected:
 
     Core::MarketDataModel model;
     Views::CCommidityRootDlg* registered = nullptr;
-    Host host;
+    ChartTesting::ChartPanelHost host;
     Views::CCommidityRootDlg* chart = new Views::CCommidityRootDlg(model, &registered);
     RecordingQuickOrders orders;
 };

@@ -15,27 +15,16 @@
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
 #include "tests/core/QueuedLines.h"
+#include "tests/views/ChartPanelHost.h"
 
 namespace {
+
+using ChartTesting::RecordingQuickOrders;
 
 using Strings = std::vector<std::string>;
 
 constexpr int kAskThree = IDC_INFO_ASK_PRICE_5 + 2;
 constexpr int kScrollBarId = 1117;
-
-class Host : public ATL::CWindowImpl<Host> {
-public:
-    DECLARE_WND_CLASS_EX(L"Ostrane.Test.ChartRenewalHost", 0, COLOR_WINDOW)
-    BEGIN_MSG_MAP(Host)
-    END_MSG_MAP()
-};
-
-class RecordingQuickOrders : public Views::QuickOrderCommands {
-public:
-    void QuickBuy(double price) override { calls.push_back("buy " + std::to_string(price)); }
-    void QuickSell(double price) override { calls.push_back("sell " + std::to_string(price)); }
-    Strings calls;
-};
 
 class ChartRenewalTest : public ::testing::Test {
 public:
@@ -101,7 +90,7 @@ public:
 
     Core::MarketDataModel model;
     Views::CCommidityRootDlg* registered = nullptr;
-    Host host;
+    ChartTesting::ChartPanelHost host;
     Views::CCommidityRootDlg* chart = new Views::CCommidityRootDlg(model, &registered);
     RecordingQuickOrders orders;
 };
