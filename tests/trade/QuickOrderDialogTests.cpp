@@ -110,6 +110,18 @@ TEST_F(QuickOrderDialogs, OpenedBeforeTheDataFillsOnceAtTheFirstData)
 
 // The user types a price before the first data: they fill the list under
 // the text, which keeps its caret, and propose no price.
+// Gives the focus back to an edit where the user is typing, with the caret
+// where it was (the combo box selects its whole text when it takes focus).
+void KeepTypingIn(HWND edit)
+{
+    if (::GetFocus() == edit)
+        return;
+    const std::pair<DWORD, DWORD> caret = Views::Trade::Testing::Selection(edit);
+    ::SetForegroundWindow(::GetAncestor(edit, GA_ROOT));
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, caret.first, static_cast<LPARAM>(caret.second));
+}
+
 TEST_F(QuickOrderDialogs, APriceTypedBeforeTheFirstDataStays)
 {
     ShowInChart(L"100001");
@@ -129,12 +141,16 @@ TEST_F(QuickOrderDialogs, APriceTypedBeforeTheFirstDataStays)
             return true;
         },
         [&] {
+            // Test programs run side by side on one display: another one's
+            // window may have taken the focus since the keys were typed.
+            KeepTypingIn(edit);
             dialog.UpdateQuote();  // as the chart window passes each notification on
             if (!HoldsData() || PriceRows(dialog).empty())
                 return false;
             typedAtFirstData = Text(dialog, IDC_QUICK_PRICE);
             caretAtFirstData = Views::Trade::Testing::Selection(edit);
             Views::Trade::Testing::TypeKeys(edit, L"3");
+            KeepTypingIn(edit);
             dialog.UpdateQuote();
             rows = PriceRows(dialog).size();
             typedAtTheEnd = Text(dialog, IDC_QUICK_PRICE);
