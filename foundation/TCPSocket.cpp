@@ -32,10 +32,7 @@ void TCPSocket::ResetBuffers()
 size_t TCPSocket::Receive()
 {
     const size_t received = BaseSocket::Receive(receiveBuffer_, kReceiveSize);
-    if (decoder_ != nullptr)
-        decoder_(*this, receiveBuffer_, received);
-    else
-        input_.append(receiveBuffer_, received);
+    Deliver(receiveBuffer_, received);
     return received;
 }
 
@@ -47,11 +44,16 @@ size_t TCPSocket::ReceiveUpTo(size_t most)
     if (largeReceiveBuffer_.size() < kLargestReceive)
         largeReceiveBuffer_.resize(kLargestReceive);
     const size_t received = BaseSocket::Receive(largeReceiveBuffer_.data(), size);
-    if (decoder_ != nullptr)
-        decoder_(*this, largeReceiveBuffer_.data(), received);
-    else
-        input_.append(largeReceiveBuffer_.data(), received);
+    Deliver(largeReceiveBuffer_.data(), received);
     return received;
+}
+
+void TCPSocket::Deliver(const char* bytes, size_t count)
+{
+    if (decoder_ != nullptr)
+        decoder_(*this, bytes, count);
+    else
+        input_.append(bytes, count);
 }
 
 void TCPSocket::Flush()

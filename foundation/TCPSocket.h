@@ -68,6 +68,9 @@ public:
     void SetErrorFlag(bool value) { errorFlag_ = value; }
 
 private:
+    // Received bytes to the decoder, or to the input buffer without one.
+    void Deliver(const char* bytes, size_t count);
+
     std::string input_;
     std::deque<Network::ConnectionHandlerBase*> handlers_;
     std::string output_;

@@ -119,9 +119,7 @@ protected:
     {
         if (!HasWindow())
             return false;
-        HWND combo = Item(IDC_QUICK_PRICE);
-        HWND focus = ::GetFocus();
-        return focus != nullptr && (focus == combo || ::IsChild(combo, focus));
+        return Views::Trade::FocusIsIn(Item(IDC_QUICK_PRICE));
     }
 
     void WritePrice()
@@ -204,13 +202,7 @@ private:
         priceListFilled = true;
         if (!HasWindow())
             return;
-        HWND combo = Item(IDC_QUICK_PRICE);
-        // Rows are deleted one by one: emptying the whole list may empty the
-        // edit, where the user may be typing, as well.
-        while (::SendMessageW(combo, CB_DELETESTRING, 0, 0) > 0) {
-        }
-        for (const std::wstring& row : rows)
-            ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+        Views::Trade::ReplaceRows(Item(IDC_QUICK_PRICE), rows);
     }
 
     void OnPriceSelChange(UINT, int, HWND combo)

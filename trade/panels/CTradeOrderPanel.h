@@ -256,9 +256,7 @@ protected:
 
     bool PriceBoxHasFocus() const
     {
-        HWND combo = Item(IDC_ORDER_PRICE);
-        HWND focus = ::GetFocus();
-        return focus != nullptr && (focus == combo || ::IsChild(combo, focus));
+        return FocusIsIn(Item(IDC_ORDER_PRICE));
     }
 
     void WritePrice() { this->DDX_Float(IDC_ORDER_PRICE, price, FALSE, 2); }
@@ -424,12 +422,7 @@ private:
             ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
                            reinterpret_cast<LPARAM>(&selectionEnd));
         rebuildingPriceList_ = true;
-        // Rows are deleted one by one: emptying the whole list may empty the
-        // edit as well.
-        while (::SendMessageW(combo, CB_DELETESTRING, 0, 0) > 0) {
-        }
-        for (const std::wstring& item : PriceListItems(T::kSide, book, detail))
-            ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        ReplaceRows(combo, PriceListItems(T::kSide, book, detail));
         if (ControlText(IDC_ORDER_PRICE) != typed)
             ::SetWindowTextW(combo, typed.c_str());
         if (edit != nullptr)

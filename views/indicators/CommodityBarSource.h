@@ -98,7 +98,6 @@ private:
         return first;
     }
 
-
     const Core::CommodityData& commodity;
     const KLineBarMapSource wholeMap;
     // The commodity's count of rewrites when the copy was last read; none
