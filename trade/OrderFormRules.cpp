@@ -112,17 +112,17 @@ double PriceArrowStep(double open)
     return std::max(0.01, std::floor(open / 10) / 100);
 }
 
-double SteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp, double limitDown)
+double SteppedPrice(double price, PriceDirection direction, double step, const Core::CommodityDetail& detail,
+                    double limitUp, double limitDown)
 {
-    if (delta == 0)
-        return price;
+    const bool up = direction == PriceDirection::Up;
     const TickGrid grid = TickGridOf(detail);
     const int64_t cents = std::llround(price * 100);
     const int64_t ticks = FloorDiv(cents - grid.base, grid.tick);
     const bool onGrid = grid.base + ticks * grid.tick == cents;
-    const int64_t stepTicks = std::max<int64_t>(1, CeilDiv(std::llround(PriceArrowStep(detail.open) * 100), grid.tick));
+    const int64_t stepTicks = std::max<int64_t>(1, CeilDiv(std::llround(step * 100), grid.tick));
     int64_t target = 0;
-    if (delta < 0)
+    if (up)
         target = onGrid ? ticks + stepTicks : ticks + 1;
     else
         target = onGrid ? ticks - stepTicks : ticks;
@@ -134,9 +134,18 @@ double SteppedPrice(double price, int delta, const Core::CommodityDetail& detail
         return price;
     target = std::clamp(target, lowest, highest);
     const int64_t result = grid.base + target * grid.tick;
-    if ((delta < 0 && result < cents) || (delta > 0 && result > cents))
+    if ((up && result < cents) || (!up && result > cents))
         return price;
     return ToCents(result);
+}
+
+double PanelSteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
+                         double limitDown)
+{
+    if (delta == 0)
+        return price;
+    const PriceDirection direction = delta < 0 ? PriceDirection::Up : PriceDirection::Down;
+    return SteppedPrice(price, direction, PriceArrowStep(detail.open), detail, limitUp, limitDown);
 }
 
 int SteppedQuantity(int quantity, int delta, int limit)

@@ -27,17 +27,23 @@ double DefaultOrderPrice(double bestOtherSide, const Core::CommodityDetail& deta
 // The arrows' step: a hundredth of a tenth of the open price, at least 0.01.
 double PriceArrowStep(double open);
 
-// One click of the price arrows on the order check's tick grid: the
-// previous close plus whole ticks (whole cents while the exchange sent no
-// tick). A negative delta (the up arrow) raises the price, a positive one
-// lowers it, 0 keeps it. A price on the grid moves by the arrow step rounded
-// up to whole ticks; a price off the grid moves to the neighbouring grid
-// price in the arrow's direction. The result is clamped to the grid prices
-// within the limits, and an arrow never moves the price against its
-// direction (a price above the limit-up price stays where it is on the up
-// arrow).
-double SteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
-                    double limitDown);
+enum class PriceDirection { Up, Down };
+
+// One click of a price arrow on the order check's tick grid: the previous
+// close plus whole ticks (whole cents while the exchange sent no tick). A
+// price on the grid moves by the step rounded up to whole ticks (one tick
+// at least); a price off the grid moves to the neighbouring grid price in
+// the arrow's direction. The result is clamped to the grid prices within
+// the limits, and an arrow never moves the price against its direction (a
+// price above the limit-up price stays where it is on the up arrow).
+double SteppedPrice(double price, PriceDirection direction, double step, const Core::CommodityDetail& detail,
+                    double limitUp, double limitDown);
+
+// The order panels' price arrows: their up-down runs reversed (the up
+// arrow's delta is negative, 0 keeps the price) and steps by the open's
+// arrow step.
+double PanelSteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
+                         double limitDown);
 
 // One click of the quantity arrows: between 1 and the limit (0 when the
 // limit is 0 or less).

@@ -1,8 +1,5 @@
 #include "trade/QuickOrderRules.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "trade/OrderEntryCheck.h"
 
 namespace Views::Trade {
@@ -36,11 +33,12 @@ double QuickDefaultPrice(OrderSide side, const Core::OrderBook& book, const Core
     return current;
 }
 
-double QuickSteppedPrice(double price, int delta, double limitUp, double limitDown)
+double QuickSteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
+                         double limitDown)
 {
-    price += delta > 0 ? 0.01 : -0.01;
-    price = std::min(std::max(price, limitDown), limitUp);
-    return static_cast<double>(std::llround(price * 100)) / 100;
+    constexpr double kQuickStep = 0.01;
+    const PriceDirection direction = delta > 0 ? PriceDirection::Up : PriceDirection::Down;
+    return SteppedPrice(price, direction, kQuickStep, detail, limitUp, limitDown);
 }
 
 std::optional<int> SellableQuantityOf(const std::vector<Networking::StockCollectionItem>& holdings,

@@ -26,10 +26,12 @@ std::vector<std::wstring> QuickPriceListItems(const Core::OrderBook& book, const
 double QuickDefaultPrice(OrderSide side, const Core::OrderBook& book, const Core::CommodityDetail& detail,
                          double current);
 
-// One click of the price arrows: a positive delta raises the price by one
-// cent, any other delta lowers it by one cent; the result stays within the
-// limits (0 while they are 0) and is whole cents.
-double QuickSteppedPrice(double price, int delta, double limitUp, double limitDown);
+// One click of the price arrows: their up-down runs forward (a positive
+// delta raises the price, any other lowers it) and steps by one cent, which
+// is one tick on a commodity with a larger tick; the result is a price of
+// the order check's tick grid within the limits (see SteppedPrice).
+double QuickSteppedPrice(double price, int delta, const Core::CommodityDetail& detail, double limitUp,
+                         double limitDown);
 
 // The availableNumber of the holding with exactly this code; the last one
 // counts when several match, nothing when none does.

@@ -136,7 +136,7 @@ TEST(OrderFormRules, PriceArrowsWalkTheTickGrid)
         detail.prevClose = c.prevClose;
         detail.open = c.open;
         detail.baseValue = c.tick;
-        const double stepped = SteppedPrice(c.price, c.delta, detail, c.up, c.down);
+        const double stepped = PanelSteppedPrice(c.price, c.delta, detail, c.up, c.down);
         EXPECT_NEAR(c.expected, stepped, 1e-9);
         if (c.delta < 0) {
             EXPECT_GE(stepped, c.price - 1e-9) << "the up arrow lowered the price";

@@ -235,6 +235,52 @@ TEST_F(QuickOrderDialogs, SuggestedPriceOutsideTheLimitsIsKept)
     EXPECT_TRUE(Entrusts().empty());
 }
 
+// One click on an arrow of an up-down control, as the mouse makes it.
+void ClickArrow(HWND spin, bool up)
+{
+    RECT client{};
+    ::GetClientRect(spin, &client);
+    const int y = up ? client.bottom / 4 : client.bottom * 3 / 4;
+    const LPARAM point = MAKELPARAM(client.right / 2, y);
+    ::SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageW(spin, WM_LBUTTONUP, 0, point);
+}
+
+// On a good with a tick of 0.50 the arrows step a tick from a price off
+// the grid to the grid, and "下单" takes what they give.
+TEST_F(QuickOrderDialogs, PriceArrowsGivePricesTheCheckTakes)
+{
+    ShowInChart(L"200003");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    const Core::CommodityDetail& detail = model_.currentCommodity.detail;
+    ASSERT_DOUBLE_EQ(0.50, detail.tickSize());
+    const double base = detail.prevClose;
+    ASSERT_GT(detail.limitUp, base + 1.00);
+    CShortCutBuyDlg dialog(L"200003");
+    dialog.price = base + 0.01;  // a suggested price off the grid
+    std::vector<std::wstring> shown;
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            if (dialog.funds <= 0)
+                return false;
+            HWND spin = ::GetDlgItem(dialog.m_hWnd, IDC_QUICK_BUY_PRICE_SPIN);
+            for (bool up : {true, true, false, false}) {
+                ClickArrow(spin, up);
+                shown.push_back(Text(dialog, IDC_QUICK_PRICE));
+            }
+            ::SetDlgItemTextW(dialog.m_hWnd, IDC_QUICK_QUANTITY, L"1");
+            Click(dialog, IDOK);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ((std::vector<std::wstring>{Money(base + 0.50), Money(base + 1.00), Money(base + 0.50), Money(base)}),
+              shown);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"下单成功", boxes[0].caption) << boxes[0].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneEntrust("200003", "1", "1", base));
+}
+
 TEST_F(QuickOrderDialogs, OneOrderItsResultAndTheEnd)
 {
     ShowInChart(L"100001");

@@ -1,5 +1,7 @@
 #include "trade/QuickOrderRules.h"
 
+#include "trade/OrderEntryCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace Views::Trade {
@@ -61,28 +63,71 @@ TEST(QuickOrderRules, DefaultPriceIsTheFirstCandidateWithinTheLimits)
     }
 }
 
-TEST(QuickOrderRules, ArrowsMoveOneCentWithinTheLimits)
+// The arrows walk the grid the order check tests: one cent without a tick,
+// one tick with one; what they give, "下单" takes.
+TEST(QuickOrderRules, ArrowsWalkTheTickGrid)
 {
+    constexpr int kUp = 1;  // the up arrow's delta
+    constexpr int kDown = -1;
     struct Case {
         const char* name;
         double price;
         int delta;
-        double limitUp, limitDown, expected;
+        double prevClose, tick, limitUp, limitDown, expected;
     };
     const Case cases[] = {
-        {"up", 12.34, 1, 13.57, 11.11, 12.35},
-        {"down", 12.34, -1, 13.57, 11.11, 12.33},
-        {"zero counts as down", 12.34, 0, 13.57, 11.11, 12.33},
-        {"stops at limit-up", 13.57, 1, 13.57, 11.11, 13.57},
-        {"stops at limit-down", 11.11, -1, 13.57, 11.11, 11.11},
-        {"above limit-up: back to it", 14.00, 1, 13.57, 11.11, 13.57},
-        {"below limit-down: back to it", 10.00, -1, 13.57, 11.11, 11.11},
-        {"no limits yet: 0", 12.34, 1, 0, 0, 0},
-        {"no limits yet, down: 0", 12.34, -1, 0, 0, 0},
-        {"whole cents", 0.1 + 0.2, 1, 13.57, 0, 0.31},
+        // No tick: a cent a click.
+        {"no tick: up", 12.34, kUp, 12.00, 0, 13.57, 11.11, 12.35},
+        {"no tick: down", 12.34, kDown, 12.00, 0, 13.57, 11.11, 12.33},
+        {"no tick: zero counts as down", 12.34, 0, 12.00, 0, 13.57, 11.11, 12.33},
+        {"no tick: stops at limit-up", 13.57, kUp, 12.00, 0, 13.57, 11.11, 13.57},
+        {"no tick: stops at limit-down", 11.11, kDown, 12.00, 0, 13.57, 11.11, 11.11},
+        {"no tick: above limit-up, down to it", 14.00, kDown, 12.00, 0, 13.57, 11.11, 13.57},
+        {"no tick: below limit-down, up to it", 10.00, kUp, 12.00, 0, 13.57, 11.11, 11.11},
+        {"no tick: above limit-up, up keeps", 14.00, kUp, 12.00, 0, 13.57, 11.11, 14.00},
+        {"no tick: whole cents", 0.1 + 0.2, kUp, 0, 0, 13.57, 0, 0.31},
+        {"no limits yet: down gives 0", 12.34, kDown, 0, 0, 0, 0, 0},
+        {"no limits yet: up keeps", 12.34, kUp, 0, 0, 0, 0, 12.34},
+        // 0.01: a cent, whatever the open.
+        {"0.01 up", 10.00, kUp, 10.00, 0.01, 11.00, 9.00, 10.01},
+        {"0.01 down", 10.00, kDown, 10.00, 0.01, 11.00, 9.00, 9.99},
+        {"0.01 near limit-up", 10.99, kUp, 10.00, 0.01, 11.00, 9.00, 11.00},
+        {"0.01 at limit-down", 9.00, kDown, 10.00, 0.01, 11.00, 9.00, 9.00},
+        {"0.01 a large price", 250.00, kUp, 250.00, 0.01, 275.00, 225.00, 250.01},
+        // 0.50 from a previous close of 10.00.
+        {"0.50 up", 10.00, kUp, 10.00, 0.50, 11.00, 9.00, 10.50},
+        {"0.50 down", 10.00, kDown, 10.00, 0.50, 11.00, 9.00, 9.50},
+        {"0.50 zero counts as down", 10.00, 0, 10.00, 0.50, 11.00, 9.00, 9.50},
+        {"0.50 a cent above the grid, up", 10.01, kUp, 10.00, 0.50, 11.00, 9.00, 10.50},
+        {"0.50 a cent above the grid, down", 10.01, kDown, 10.00, 0.50, 11.00, 9.00, 10.00},
+        {"0.50 a cent below the grid, up", 9.49, kUp, 10.00, 0.50, 11.00, 9.00, 9.50},
+        {"0.50 near limit-up", 10.99, kUp, 10.00, 0.50, 11.00, 9.00, 11.00},
+        {"0.50 at limit-up", 11.00, kUp, 10.00, 0.50, 11.00, 9.00, 11.00},
+        {"0.50 at limit-down", 9.00, kDown, 10.00, 0.50, 11.00, 9.00, 9.00},
+        {"0.50 limit-up off the grid", 10.50, kUp, 10.00, 0.50, 10.80, 9.20, 10.50},
+        {"0.50 limit-down off the grid", 9.50, kDown, 10.00, 0.50, 10.80, 9.20, 9.50},
+        {"0.50 above the limit, down to the grid", 10.90, kDown, 10.00, 0.50, 10.80, 9.20, 10.50},
+        // 1.00 on a grid of x.50.
+        {"1.00 up", 10.50, kUp, 10.50, 1.00, 11.55, 9.45, 11.50},
+        {"1.00 down", 10.50, kDown, 10.50, 1.00, 11.55, 9.45, 9.50},
+        {"1.00 off the grid up", 11.00, kUp, 10.50, 1.00, 11.55, 9.45, 11.50},
+        {"1.00 off the grid down", 11.00, kDown, 10.50, 1.00, 11.55, 9.45, 10.50},
+        {"1.00 at the highest grid price", 11.50, kUp, 10.50, 1.00, 11.55, 9.45, 11.50},
+        {"1.00 at the lowest grid price", 9.50, kDown, 10.50, 1.00, 11.55, 9.45, 9.50},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(c.expected, QuickSteppedPrice(c.price, c.delta, c.limitUp, c.limitDown)) << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Core::CommodityDetail detail;
+        detail.prevClose = c.prevClose;
+        detail.baseValue = c.tick;
+        // The open sets the order panels' step, not the quick dialogs'.
+        detail.open = c.prevClose * 3;
+        const double stepped = QuickSteppedPrice(c.price, c.delta, detail, c.limitUp, c.limitDown);
+        EXPECT_NEAR(c.expected, stepped, 1e-9);
+        if (stepped != c.price) {
+            EXPECT_TRUE(IsOnTickGrid(stepped, c.prevClose, c.tick)) << stepped;
+        }
+    }
 }
 
 TEST(QuickOrderRules, SellableQuantityIsTheLastExactMatch)

@@ -63,6 +63,9 @@ public:
     double price = 0;
     double limitUp = 0;
     double limitDown = 0;
+    // The current commodity's detail as the last update found it: the tick
+    // grid of the price arrows.
+    Core::CommodityDetail quoteDetail;
     int quantity = 0;
     int quantityLimit = 0;
     // From a passed check until the order's reply.
@@ -79,6 +82,7 @@ public:
         const Core::CommodityDetail& detail = model->currentCommodity.detail;
         limitUp = detail.limitUp;
         limitDown = detail.limitDown;
+        quoteDetail = detail;
         if (model->currentCommodity.name != name) {
             name = model->currentCommodity.name;
             if (HasWindow())
@@ -226,7 +230,7 @@ private:
     LRESULT OnPriceDeltaPos(LPNMHDR header)
     {
         const int delta = reinterpret_cast<LPNMUPDOWN>(header)->iDelta;
-        price = Views::Trade::QuickSteppedPrice(price, delta, limitUp, limitDown);
+        price = Views::Trade::QuickSteppedPrice(price, delta, quoteDetail, limitUp, limitDown);
         WritePrice();
         Self().OnPriceChanged();
         return 0;

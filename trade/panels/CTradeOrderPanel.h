@@ -484,7 +484,7 @@ private:
             return 0;
         const int delta = reinterpret_cast<LPNMUPDOWN>(header)->iDelta;
         ReadPrice();
-        price = SteppedPrice(price, delta, Model()->currentCommodity.detail, limitUp, limitDown);
+        price = PanelSteppedPrice(price, delta, Model()->currentCommodity.detail, limitUp, limitDown);
         WritePrice();
         return 0;
     }
