@@ -46,6 +46,43 @@ double CostFactor(double feeRatio)
     return feeRatio / 100.0 + 1.0;
 }
 
+// A money figure in whole cents as its label shows it ("%.2f"), which is
+// what the application check reads back.
+double ShownCents(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    wchar_t text[400] = {};
+    std::swprintf(text, std::size(text), L"%.2f", value);
+    return std::round(std::wcstod(text, nullptr) * 100.0);
+}
+
+// Whether the funds pay the quantity at the price with the fee on top, in
+// cents: price and funds in whole cents, the fee's fractions of a cent
+// counted. The margin only absorbs the rounding of the fee's product.
+bool FundsPay(double price, double feeRatio, int quantity, double funds)
+{
+    constexpr double kRoundingMargin = 1e-12;
+    const double cost = ShownCents(price) * quantity * CostFactor(feeRatio);
+    const double available = ShownCents(funds);
+    return cost <= available + std::fabs(available) * kRoundingMargin;
+}
+
+// The largest quantity FundsPay accepts; below 0 for funds below 0, as the
+// quotient gives.
+int LargestPaidQuantity(double price, double feeRatio, double funds)
+{
+    int quantity = SaturatedInt(std::floor(ShownCents(funds) / (ShownCents(price) * CostFactor(feeRatio))));
+    if (quantity < 0 || quantity == INT_MAX)
+        return quantity;
+    // The quotient may land a hair beside a whole number.
+    if (FundsPay(price, feeRatio, quantity + 1, funds))
+        ++quantity;
+    while (quantity > 0 && !FundsPay(price, feeRatio, quantity, funds))
+        --quantity;
+    return quantity;
+}
+
 }  // namespace
 
 std::wstring PurchaseMaximumText(const Networking::AvailablePurchaseItem* item, double funds)
@@ -55,7 +92,7 @@ std::wstring PurchaseMaximumText(const Networking::AvailablePurchaseItem* item, 
     const double divisor = CostFactor(item->purchaseFeeRatio) * item->purchasePrice;
     if (!(divisor > 0.0))
         return L"--";
-    int maximum = SaturatedInt(funds / divisor);
+    int maximum = LargestPaidQuantity(item->purchasePrice, item->purchaseFeeRatio, funds);
     if (item->purchaseNumMax > 0 && item->purchaseNumMax < maximum)
         maximum = item->purchaseNumMax;
     return Decimal(maximum);
@@ -68,7 +105,7 @@ const wchar_t* CheckPurchaseApplication(const Networking::AvailablePurchaseItem*
         return L"请选择要申购的藏品";
     if (quantity < item->purchaseNumMin || (item->purchaseNumMax > 0 && quantity > item->purchaseNumMax))
         return L"请填写有效的申购数量";
-    if (CostFactor(item->purchaseFeeRatio) * price * quantity > funds)
+    if (!FundsPay(price, item->purchaseFeeRatio, quantity, funds))
         return L"账户余额不足";
     return nullptr;
 }

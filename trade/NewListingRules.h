@@ -16,15 +16,16 @@ namespace Views::Trade {
 // The status text of a good open for applications.
 inline constexpr const wchar_t* kPurchaseOpenStatus = L"申购中";
 
-// The largest quantity that the funds buy at the price plus the fee
-// (ratio in percent), capped by the good's maximum when it has one (not 0);
-// "--" for an unknown good or a price of 0.00001 or less. Quotients beyond
-// the 32-bit range saturate.
+// The largest quantity that the application check accepts for the funds at
+// the good's price plus the fee (ratio in percent), capped by the good's
+// maximum when it has one (not 0); "--" for an unknown good or a price of
+// 0.00001 or less. Quotients beyond the 32-bit range saturate.
 std::wstring PurchaseMaximumText(const Networking::AvailablePurchaseItem* item, double funds);
 
 // The first refusal of a pre-purchase application, or null: no good chosen,
 // a quantity outside the good's bounds (a bound below 1 does not count as
-// an upper bound), a cost above the funds. Price and funds as shown.
+// an upper bound), a cost above the funds. Price and funds as shown, in
+// whole cents; the fee's fractions of a cent count.
 const wchar_t* CheckPurchaseApplication(const Networking::AvailablePurchaseItem* item, int quantity, double price,
                                         double funds);
 

@@ -270,6 +270,42 @@ TEST_F(NewListingPanels, PurchaseChecksRefuseOrSendTheQuantity)
     EXPECT_EQ(FormsTo(kApply).size(), 2u);
 }
 
+// Another account: until its funds arrive the funds read "0.00", and "预购"
+// reads the form whole (an empty funds label stopped the reading before the
+// quantity, and the stored quantity went out).
+TEST_F(NewListingPanels, AfterAnAccountChangeTheFundsReadZeroUntilTheirReply)
+{
+    Reply(kOffers, 0x9999, "", ListOf({Offer("100201", 10.0, 0, 0, -1, 4001)}));
+    Funds(1000.0);
+    Reply(kApply, 0x9999, "申购成功", Json::Value());
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 1 && panel.funds > 0; }));
+    Choose(panel.m_hWnd, IDC_PURCHASE_CODE, L"100201");
+    ASSERT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
+    const std::size_t offersAsked = FormsTo(kOffers).size();
+    const std::size_t fundsAsked = FormsTo(kFunds).size();
+    Hold(kOffers, "offers");
+    Hold(kFunds, "funds");
+
+    panel.OnAccountChanged();
+    ASSERT_TRUE(PumpUntil([&] {
+        return FormsTo(kOffers).size() > offersAsked && FormsTo(kFunds).size() > fundsAsked;
+    }));
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_FUNDS), L"0.00");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, L"10");
+    Press(panel.m_hWnd, IDOK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"账户余额不足");
+    EXPECT_EQ(panel.quantity, 10);
+
+    web_.Release("offers");
+    web_.Release("funds");
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_FUNDS), L"1000.00");
+    EXPECT_TRUE(FormsTo(kApply).empty());
+}
+
 TEST_F(NewListingPanels, DoubleClickOnApplySendsOneApplication)
 {
     CTradePurchaseApplyPanel panel;

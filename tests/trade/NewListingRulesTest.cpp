@@ -46,6 +46,16 @@ TEST(PurchaseMaximum, FundsOverPriceWithFeeCappedByTheGoodsMaximum)
         {3e9, 1.0, 0.0, 0, L"2147483647"},     // just beyond the range
         {1e300, 0.01, 0.0, 70, L"70"},
         {-1e300, 0.01, 0.0, 0, L"-2147483648"},
+        // Funds that pay a whole number exactly, though the quotient lands a
+        // hair below it.
+        {110.00, 1.10, 0.0, 0, L"100"},
+        {109.99, 1.10, 0.0, 0, L"99"},
+        {111.10, 1.10, 1.0, 0, L"100"},   // 100 x 1.111
+        {111.09, 1.10, 1.0, 0, L"99"},
+        {1015.05, 20.10, 1.0, 0, L"50"},  // 50 x 20.301
+        {502.50, 10.00, 0.5, 0, L"50"},
+        // The price and the funds as the labels show them.
+        {110.004, 1.104, 0.0, 0, L"100"},
     };
     for (const Case& c : cases) {
         const auto good = Good(c.price, c.feeRatio, 0, c.numMax);
@@ -54,10 +64,30 @@ TEST(PurchaseMaximum, FundsOverPriceWithFeeCappedByTheGoodsMaximum)
     EXPECT_EQ(PurchaseMaximumText(nullptr, 1000.0), L"--");
 }
 
+// What the form shows as the maximum, "预购" takes; one more it refuses.
+TEST(PurchaseMaximum, IsTheLargestQuantityTheCheckAccepts)
+{
+    for (double price : {0.01, 0.98, 1.10, 2.99, 10.00, 12.33, 20.10, 265.50}) {
+        for (double feeRatio : {0.0, 0.15, 0.3, 0.5, 1.0, 2.5}) {
+            for (double funds : {0.0, 0.97, 1.11, 110.00, 111.10, 1000.00, 1015.05, 20301.00, 33000000.00}) {
+                SCOPED_TRACE(testing::Message() << funds << " at " << price << " fee " << feeRatio);
+                const auto good = Good(price, feeRatio, 0, 0);
+                const int maximum = std::stoi(PurchaseMaximumText(&good, funds));
+                EXPECT_EQ(nullptr, CheckPurchaseApplication(&good, maximum, price, funds));
+                if (maximum < INT_MAX) {
+                    EXPECT_STREQ(L"账户余额不足", CheckPurchaseApplication(&good, maximum + 1, price, funds));
+                }
+            }
+        }
+    }
+}
+
 TEST(PurchaseApplication, RefusesInOrder)
 {
     const auto open = Good(10.00, 0.5, 10, 50);
     const auto unbounded = Good(10.00, 0.5, 0, 0);
+    const auto cheap = Good(1.10, 0.0, 0, 0);
+    const auto cheapWithFee = Good(1.10, 1.0, 0, 0);
     struct Case {
         const Networking::AvailablePurchaseItem* item;
         int quantity;
@@ -75,9 +105,18 @@ TEST(PurchaseApplication, RefusesInOrder)
         {&unbounded, 0, 0.0, nullptr},  // bounds 0: a quantity of 0 costs nothing and goes out
         {&unbounded, 100000, 1e12, nullptr},
         {&unbounded, -1, 1000.0, L"请填写有效的申购数量"},
+        // Whole cents: what the funds pay exactly passes.
+        {&cheap, 100, 110.00, nullptr},
+        {&cheap, 100, 109.99, L"账户余额不足"},
+        {&cheap, 101, 110.00, L"账户余额不足"},
+        {&cheapWithFee, 100, 111.10, nullptr},  // 100 x 1.111
+        {&cheapWithFee, 100, 111.09, L"账户余额不足"},
+        {&cheapWithFee, 1, 1.12, nullptr},  // 1.111: the fee's fraction counts
+        {&cheapWithFee, 1, 1.11, L"账户余额不足"},
     };
     for (const Case& c : cases) {
-        const wchar_t* refusal = CheckPurchaseApplication(c.item, c.quantity, 10.00, c.funds);
+        const double price = c.item != nullptr ? c.item->purchasePrice : 10.00;
+        const wchar_t* refusal = CheckPurchaseApplication(c.item, c.quantity, price, c.funds);
         EXPECT_EQ(refusal == nullptr ? std::wstring(L"(none)") : std::wstring(refusal),
                   c.refusal == nullptr ? std::wstring(L"(none)") : std::wstring(c.refusal))
             << c.quantity << " " << c.funds;

@@ -89,7 +89,8 @@ void CTradePurchaseApplyPanel::Refresh()
 void CTradePurchaseApplyPanel::OnAccountChanged()
 {
     funds = 0;
-    ::SetDlgItemTextW(m_hWnd, IDC_PURCHASE_FUNDS, L"");
+    // "0.00", not an empty text: "预购" reads the label back.
+    DoDataExchange(FALSE, IDC_PURCHASE_FUNDS);
     lastFundsRequest = pando::Utility::GetMilliseconds() - kFundsInterval;
     Refresh();
 }
