@@ -48,21 +48,6 @@ TEST(CommodityPickerRows, CodesContainingTheText)
     }
 }
 
-TEST(CommodityPickerRows, RowsKeepTheirCodesWhenTheListIsReplaced)
-{
-    Core::MarketDataModel model;
-    List(model, L"600123", L"甲");
-    const std::vector<PickerRow> rows = PickerRows(model, L"600");
-    // The entry changes where it is: a row that pointed at it would read
-    // the new code and name.
-    Core::CommodityInfo& entry = model.commodities.at(L"600123");
-    entry.code = L"800001";
-    entry.name = L"戊";
-    ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ(L"600123", rows[0].code);
-    EXPECT_EQ(L"600123 - 甲", rows[0].text);
-}
-
 TEST(CommodityPickerRows, EnterTakesOnlyAnExactCode)
 {
     Core::MarketDataModel model;

@@ -770,6 +770,34 @@ TEST_F(CommodityPicker, EscapeCancels)
     EXPECT_EQ(2, picker.DoModal(nullptr));
 }
 
+// The quote connection may replace the master list while the picker is
+// open: a row picked afterwards gives the code it showed.
+TEST_F(CommodityPicker, RowsKeepTheirCodesWhenTheListIsReplaced)
+{
+    Dialogs::CQueryCommodityDlg picker(anchor, L"60", model);
+    std::vector<std::wstring> rows;
+    PickerScript script(picker, {[&](HWND window) {
+                                     rows = ListRows(window);
+                                     // As the connection's handler replaces it: emptied, then filled.
+                                     model.commodities.clear();
+                                     for (const auto& [code, name] :
+                                          {std::pair{L"800601", L"戊"}, {L"860002", L"己"}, {L"900003", L"庚"}}) {
+                                         Core::CommodityInfo info;
+                                         info.code = code;
+                                         info.name = name;
+                                         model.commodities[code] = info;
+                                     }
+                                     HWND list = ::GetDlgItem(window, IDC_PICKER_LIST);
+                                     ::SendMessageW(list, LB_SETCURSEL, 1, 0);
+                                     ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PICKER_LIST, LBN_SELCHANGE),
+                                                    reinterpret_cast<LPARAM>(list));
+                                     return true;
+                                 }});
+    EXPECT_EQ(1, picker.DoModal(nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"126001 - 乙", L"600123 - 甲"}), rows);
+    EXPECT_EQ(L"600123", picker.resultText);
+}
+
 TEST_F(OrderPanels, ListingBuySendsAListingOrderWithTheAnonymityOfTheCheckBox)
 {
     OpenInChart(L"100001");
