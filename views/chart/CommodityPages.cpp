@@ -62,12 +62,13 @@ void CommodityPages::SwitchMode(int page)
 void CommodityPages::ShowTimeShare()
 {
     mode = kPageTimeShare;
-    parts_.ClearIndicatorHighlights();
     parts_.SelectPageButton(kPageTimeShare);
     container_.firstBar = 0;
     container_.ScrollBy(0);
     container_.visibleBars = kTimeShareSlots;
     if (!timeShareView) {
+        // Kept views keep their indicators, and their buttons stay lit.
+        parts_.ClearIndicatorHighlights();
         RemoveViews();
         auto* view = new VirtualViews::CTimeChartVirtualView(&model_);
         view->leftLabelColumn = true;
@@ -100,17 +101,17 @@ void CommodityPages::ShowKLine()
     ShowDetailPane(false);
     if (kLineView) {
         SetPeriod(period);
-        ResetKLineViews();
-        CalculateAll();
-        return;
+    } else {
+        BuildKLineViews();
+        // The bar period survives another commodity's opening, which emptied
+        // the bars: at an unchanged period they are asked for here.
+        if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
+            RequestChartData();
+        else
+            SetPeriod(period);
     }
-    BuildKLineViews();
-    // The bar period survives another commodity's opening, which emptied
-    // the bars: at an unchanged period they are asked for here.
-    if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
-        RequestChartData();
-    else
-        SetPeriod(period);
+    // The views' legends are read from the indicators, so these go first.
+    CalculateAll();
     ResetKLineViews();
     parts_.SetPeriodButtonText(PeriodCommands::ButtonText(period));
 }
@@ -394,6 +395,9 @@ void CommodityPages::StartNewDayIfDateChanged()
 int CommodityPages::CreateIndicator(int kind)
 {
     if (kind < static_cast<int>(IndicatorKind::Macd) || kind > static_cast<int>(IndicatorKind::Cr))
+        return 0;
+    // The text page has no chart to draw one under or over.
+    if (!timeShareView && !kLineView)
         return 0;
     ProviderPtr provider = VirtualViews::DataProviders::CreateIndicatorProvider(static_cast<IndicatorKind>(kind), model_);
     if (!provider)
