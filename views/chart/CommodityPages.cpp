@@ -318,13 +318,18 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
 
 void CommodityPages::OnCommodityChanged()
 {
-    if (model_.currentCommodity.code != shownCode_) {
-        ShowCommodityAfresh();
-        RequestChartData();
-        AskPriceTableAgain();
+    // The code shown already: the model kept its series, the chart keeps
+    // its bars, zoom and scroll.
+    if (ShowsCurrentCode())
         return;
-    }
+    ShowCommodityAfresh();
     RequestChartData();
+    AskPriceTableAgain();
+}
+
+bool CommodityPages::ShowsCurrentCode() const
+{
+    return model_.currentCommodity.code == shownCode_;
 }
 
 void CommodityPages::OnQuoteConnectionRestored()
@@ -337,9 +342,31 @@ void CommodityPages::ShowCommodityAfresh()
     const Core::CommodityData& data = model_.currentCommodity;
     shownCode_ = data.code;
     const Core::CommodityInfo* listed = model_.FindCommodity(data.code);
-    parts_.InfoSetCode(data.code, listed ? listed->name : data.name, 0);
+    const std::wstring& name = listed ? listed->name : data.name;
+    parts_.InfoSetCode(data.code, name, 0);
     parts_.InfoUpdateAll();
     parts_.DetailStartAfresh();
+    ResetViewsOverEmptiedSeries(name);
+}
+
+void CommodityPages::ResetViewsOverEmptiedSeries(const std::wstring& name)
+{
+    const Core::CommodityData& data = model_.currentCommodity;
+    if (timeShareView) {
+        timeShareView->Reset();
+        timeShareView->name = name;
+        timeShareView->code = data.code;
+    }
+    if (kLineView) {
+        kLineView->Reset();
+        kLineView->SetTitle(name);
+    }
+    if (volumeView)
+        volumeView->Reset();
+    if (textView)
+        textView->SetText(data.text);
+    CalculateAll();
+    container_.ResetViews();
 }
 
 void CommodityPages::AskPriceTableAgain()
@@ -380,10 +407,8 @@ void CommodityPages::StartNewDayIfDateChanged()
     data.Reset();
     data.code = code;
     data.name = name;
-    if (timeShareView) {
+    if (timeShareView)
         timeShareView->RebuildToday();
-        timeShareView->Reset();
-    }
     for (CommodityDataKind kind : {CommodityDataKind::Detail, CommodityDataKind::OrderBook, CommodityDataKind::Ticks,
                                    CommodityDataKind::TextPage})
         Request(kind, 0, -1);
