@@ -41,7 +41,7 @@
 //   void OnCommodityChanged();                      the current commodity was asked
 //                                                   for: parts showing another code
 //                                                   start afresh, the page asks for
-//                                                   what it lacks
+//                                                   its series; the same code keeps them
 //   void OnQuoteConnectionRestored();               asked again after the lines below
 // QuotesBoard:
 //   void OpenCommodity(const Core::CommodityInfo& info);

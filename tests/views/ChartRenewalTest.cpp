@@ -1,17 +1,27 @@
-// The chart window's information panel and detail pane as real (hidden)
-// windows when what they show stops being true: another commodity is asked
-// for, the quote connection comes back. Each empties what it showed (or
-// marks it "-") and shows the answers as they arrive.
+// The chart window's information panel, detail pane and chart views as real
+// (hidden) windows when what they show stops being true: another commodity
+// is asked for, a new server day starts, the quote connection comes back.
+// Each empties what it showed (or marks it "-") and shows the answers as
+// they arrive.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CommodityDataKind.h"
 #include "core/MarketDataModel.h"
+#include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
+#include "views/IndicatorKind.h"
+#include "views/chart/CAnalysisVirtualView.h"
 #include "views/chart/CCommidityRootDlg.h"
+#include "views/chart/CKChartQuantityVirtualView.h"
+#include "views/chart/CKChartVirtualView.h"
+#include "views/chart/CTextVirtualView.h"
+#include "views/chart/CTimeChartVirtualView.h"
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
 #include "tests/core/QueuedLines.h"
@@ -81,6 +91,35 @@ public:
             model.RequestCommodityData(code, kind, 0, -1);
         chart->OnCommodityChanged();
     }
+    // The held answers of the commodity shown: its text page, minutes and
+    // bars of the period.
+    void HoldSeries(uint32_t barPeriod, int barCount)
+    {
+        Core::CommodityData& data = model.currentCommodity;
+        data.text = L"青花瓷瓶的资料";
+        data.minutes.clear();
+        for (int minute = 0; minute < 40; ++minute)
+            data.minutes.push_back(Core::MinutePoint{34260 + 60 * minute, 71.0 + minute % 5 / 10.0, 71.1, 10});
+        data.barPeriod = barPeriod;
+        data.bars.clear();
+        const int64_t first = (pando::Utility::CurrentTime() / 86400 - barCount) * 86400 + 54000;
+        for (int i = 0; i < barCount; ++i) {
+            Core::KLineBar bar;
+            bar.time = first + static_cast<int64_t>(i) * barPeriod;
+            bar.open = bar.low = 70.0 + i % 7;
+            bar.close = 71.0 + i % 5;
+            bar.high = 73.0 + i % 3;
+            bar.volume = 100 + static_cast<uint32_t>(i);
+            data.bars[bar.time] = bar;
+        }
+    }
+    // The minute timer when the server clock has passed midnight.
+    void NextServerDay()
+    {
+        pando::Utility::ScopedClockPin later{pando::Utility::GetMilliseconds() + 86'400'000LL,
+                                             pando::Utility::CurrentTime() + 86'400};
+        chart->OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    }
     Strings TakeLines() { return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer()); }
     void ScrollBar(int code)
     {
@@ -147,6 +186,137 @@ TEST_F(ChartRenewalTest, AnotherCommodityWhileTheTickListIsScrolledBackShowsItsN
     EXPECT_EQ(pane.ScrollMaximum(), 400 - cells);
     EXPECT_EQ(pane.ScrollPosition(), 400 - cells);
     EXPECT_EQ(pane.tickList.page.Cells(model.currentCommodity.ticks).back().sequence, 700u);
+}
+
+// ---- the chart's views
+
+struct ViewsCause {
+    const char* name;
+    void (*cause)(ChartRenewalTest&);
+    const wchar_t* code;
+    const wchar_t* title;
+};
+
+class ChartViewsRenewalTest : public ChartRenewalTest,
+                              public ::testing::WithParamInterface<std::tuple<ViewsCause, int>> {
+public:
+    using Analysis = Views::VirtualViews::CAnalysisVirtualView;
+
+    // The indicator views and the overlay on the first view.
+    std::vector<const Analysis*> Indicators() const
+    {
+        std::vector<const Analysis*> views(chart->IndicatorViews().begin(), chart->IndicatorViews().end());
+        const auto& shown = chart->chartContainer.Views();
+        if (!shown.empty() && shown.front()->overlay)
+            views.push_back(static_cast<const Analysis*>(shown.front()->overlay.get()));
+        return views;
+    }
+};
+
+std::string ViewsCaseName(const ::testing::TestParamInfo<std::tuple<ViewsCause, int>>& info)
+{
+    static const char* const pages[] = {"TimeShare", "KLine", "Text"};
+    return std::string(std::get<0>(info.param).name) + pages[std::get<1>(info.param)];
+}
+
+// Right after the cause, before any answer: the views name the commodity
+// now shown and draw nothing of the series they held.
+TEST_P(ChartViewsRenewalTest, TheViewsShowTheCommodityEmptyUntilItsAnswers)
+{
+    const auto& [cause, page] = GetParam();
+    chart->SwitchMode(page);
+    // The page's answers.
+    HoldSeries(page == Views::kPageKLine ? 86400 : 60, 80);
+    for (ChartUpdateKind kind : {ChartUpdateKind::Minutes, ChartUpdateKind::Bars, ChartUpdateKind::TextPage})
+        Notify(kind);
+    if (page != Views::kPageText) {
+        chart->CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd));
+        chart->CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+        ASSERT_EQ(Indicators().size(), 2u);
+        for (const Analysis* view : Indicators())
+            ASSERT_GT(view->maxCount, 0);
+    }
+    if (auto* view = chart->TimeShareView()) {
+        ASSERT_FALSE(view->points.empty());
+    }
+    if (auto* view = chart->KLineView()) {
+        ASSERT_EQ(view->bars.Size(), 80u);
+    }
+    if (auto* view = chart->TextView()) {
+        ASSERT_FALSE(view->text.empty());
+    }
+
+    cause.cause(*this);
+
+    if (auto* view = chart->TimeShareView()) {
+        EXPECT_EQ(view->code, cause.code);
+        EXPECT_EQ(view->name, cause.title);
+        EXPECT_TRUE(view->points.empty());
+        // The previous close of the commodity shown, none until its quote.
+        EXPECT_EQ(view->refPrice, model.currentCommodity.detail.prevClose);
+    }
+    if (auto* view = chart->KLineView()) {
+        EXPECT_EQ(view->title, cause.title);
+        EXPECT_EQ(view->bars.Size(), 0u);
+        for (const std::wstring& legend : view->maLegends)
+            EXPECT_TRUE(legend.empty()) << pando::Utility::WideToUtf8(legend);
+        ASSERT_NE(chart->VolumeView(), nullptr);
+        EXPECT_EQ(chart->VolumeView()->bars.Size(), 0u);
+        for (const std::wstring& legend : chart->VolumeView()->maLegends)
+            EXPECT_TRUE(legend.empty()) << pando::Utility::WideToUtf8(legend);
+        EXPECT_EQ(chart->chartContainer.totalBars, 0);
+    }
+    if (auto* view = chart->TextView()) {
+        EXPECT_TRUE(view->text.empty());
+    }
+    for (const Analysis* view : Indicators()) {
+        EXPECT_EQ(view->maxCount, 0) << pando::Utility::WideToUtf8(view->title);
+        for (const std::wstring& legend : view->legendTexts)
+            EXPECT_TRUE(legend.empty()) << pando::Utility::WideToUtf8(legend);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ChartViewsRenewalTest,
+    ::testing::Combine(
+        ::testing::Values(ViewsCause{"AnotherCommodity", [](ChartRenewalTest& t) { t.ShowCommodity(L"200004"); },
+                                     L"200004", L"紫砂壶"},
+                          ViewsCause{"NewServerDay", [](ChartRenewalTest& t) { t.NextServerDay(); }, L"200003",
+                                     L"青花瓷瓶"}),
+        ::testing::Values(Views::kPageTimeShare, Views::kPageKLine, Views::kPageText)),
+    ViewsCaseName);
+
+// A holding of the code shown double-clicked in an order panel: its quote,
+// book, ticks and text page are asked for; the chart keeps what it holds.
+TEST_F(ChartRenewalTest, TheCodeShownAgainAsksForItsQuoteBookTicksAndTextOnly)
+{
+    const Strings lines{"commodity 200003 4 0 -1", "commodity 200003 5 0 -1", "commodity 200003 3 0 -1",
+                        "commodity 200003 2 0 -1"};
+    HoldSeries(86400, 300);
+    chart->SwitchMode(Views::kPageKLine);
+    Views::CChartContainerWnd& container = chart->chartContainer;
+    container.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    container.ScrollBy(-30);
+    const float width = container.barWidth;
+    const int first = container.firstBar;
+    ASSERT_FLOAT_EQ(width, 5.5f);
+    ASSERT_GT(first, 0);
+    TakeLines();
+
+    ShowCommodity(L"200003");
+
+    EXPECT_EQ(TakeLines(), lines);
+    EXPECT_EQ(model.currentCommodity.bars.size(), 300u);
+    EXPECT_EQ(chart->KLineView()->bars.Size(), 300u);
+    EXPECT_FLOAT_EQ(container.barWidth, width);
+    EXPECT_EQ(container.firstBar, first);
+
+    // On the time-share page, whatever its series lack.
+    model.currentCommodity.bars.clear();
+    chart->SwitchMode(Views::kPageTimeShare);
+    TakeLines();
+    ShowCommodity(L"200003");
+    EXPECT_EQ(TakeLines(), lines);
 }
 
 struct PriceTableCause {

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MarketDataModel.h"
@@ -230,6 +232,92 @@ TEST_F(ChartWindowTest, PeriodMenuCommandsShowTheKLinePageAndNameTheButton)
     EXPECT_EQ(seen.point.y, screen.bottom);
     EXPECT_EQ(chart->mode, 1);
     EXPECT_EQ(toolBar.ButtonText(), L"日线");
+}
+
+// Whatever shows the K-line page, the period button names the period the
+// bars are drawn at.
+TEST_F(ChartWindowTest, ThePeriodButtonNamesThePeriodDrawn)
+{
+    struct Case {
+        const char* name;
+        UINT menuPeriod;
+        int pageBefore;  // -1: none
+    };
+    const Case cases[] = {
+        {"5分钟, then the main tool bar's K线", ID_CHART_5MIN, -1},
+        {"15分钟, 成交明细, then the main tool bar's K线", ID_CHART_15MIN, IDC_CHART_PAGE_TICKS},
+        {"60分钟, 分价表, then the main tool bar's K线", ID_CHART_60MIN, IDC_CHART_PAGE_PRICE_TABLE},
+    };
+    Views::Bars::CCommidityToolbarDlg& toolBar = chart->toolBar;
+    for (const Case& c : cases) {
+        toolBar.ChoosePeriod(c.menuPeriod);
+        ASSERT_NE(toolBar.ButtonText(), L"日线") << c.name;
+        if (c.pageBefore >= 0)
+            chart->SendMessage(WM_COMMAND, MAKEWPARAM(c.pageBefore, BN_CLICKED), 0);
+        // The main tool bar's "K线": daily bars on the K-line page.
+        chart->period = 86400;
+        chart->SwitchMode(Views::kPageKLine);
+        EXPECT_EQ(model.currentCommodity.barPeriod, 86400u) << c.name;
+        EXPECT_EQ(toolBar.ButtonText(), L"日线") << c.name;
+    }
+}
+
+// The indicator bar lights the buttons of the indicators drawn: they stay
+// lit while the time-share page keeps its views, and the text page, which
+// draws none, lights none.
+TEST_F(ChartWindowTest, IndicatorButtonsAreLitForTheIndicatorsDrawn)
+{
+    Views::Bars::CCommidityBottomBarDlg& bar = chart->indicatorBar;
+    const int macd = Views::Bars::CCommidityBottomBarDlg::kFirstIndicatorButton;
+    const int kdj = macd + 1;
+    const int boll = macd + 2;
+    auto press = [&](int id) {
+        HWND button = bar.rowButtons.at(id);
+        ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        ::SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    };
+    auto page = [&](int id) { chart->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    auto drawn = [&] {
+        const auto& views = chart->chartContainer.Views();
+        return std::make_pair(chart->IndicatorViews().size(), !views.empty() && views.front()->overlay != nullptr);
+    };
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->ShowWindow(SW_SHOW);
+    page(IDC_CHART_PAGE_TIMESHARE);
+    press(kdj);
+    press(boll);
+    ASSERT_TRUE(bar.IsHighlighted(kdj));
+    ASSERT_TRUE(bar.IsHighlighted(boll));
+    ASSERT_EQ(drawn(), std::make_pair(size_t{1}, true));
+
+    // Back on "分时走势" over the same views: from the detail pane's pages,
+    // by going back, by the period menu.
+    const std::vector<std::function<void()>> returns = {
+        [&] { page(IDC_CHART_PAGE_TICKS); page(IDC_CHART_PAGE_TIMESHARE); },
+        [&] { page(IDC_CHART_PAGE_PRICE_TABLE); chart->GoBack(); },
+        [&] { chart->toolBar.ChoosePeriod(ID_CHART_TIMESHARE); },
+    };
+    for (size_t i = 0; i < returns.size(); ++i) {
+        returns[i]();
+        EXPECT_EQ(chart->mode, Views::kPageTimeShare) << i;
+        EXPECT_EQ(drawn(), std::make_pair(size_t{1}, true)) << i;
+        EXPECT_TRUE(bar.IsHighlighted(kdj)) << i;
+        EXPECT_TRUE(bar.IsHighlighted(boll)) << i;
+        EXPECT_FALSE(bar.IsHighlighted(macd)) << i;
+    }
+
+    page(IDC_CHART_PAGE_F10);
+    EXPECT_TRUE(bar.highlighted.empty());
+    for (int id : {macd, kdj, boll}) {
+        press(id);
+        EXPECT_TRUE(bar.highlighted.empty()) << id;
+    }
+    EXPECT_EQ(drawn(), std::make_pair(size_t{0}, false));
+    EXPECT_EQ(chart->chartContainer.Views().size(), 1u);
+
+    // The time-share page built afresh starts with none lit.
+    page(IDC_CHART_PAGE_TIMESHARE);
+    EXPECT_TRUE(bar.highlighted.empty());
 }
 
 TEST_F(ChartWindowTest, TheDataPanelShowsTheClickedBarAndIsDraggedByItsBody)

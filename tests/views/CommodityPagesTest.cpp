@@ -449,9 +449,10 @@ TEST_F(CommodityPagesTest, AnotherCommodityIsShownEmptyAtOnceThenAskedFor)
     EXPECT_EQ(parts.infoName, L"紫砂壶");
     EXPECT_EQ(TakeLines(), (Strings{"commodity 200004 0 0 -1", "commodity 200004 14 0 -1"}));
 
-    // The same code again: only what the page lacks.
+    // The same code again: the controller's own lines are all that goes.
     pages.OnCommodityChanged();
     EXPECT_TRUE(parts.Take().empty());
+    EXPECT_TRUE(TakeLines().empty());
 }
 
 struct PriceTableCase {

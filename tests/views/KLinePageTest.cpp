@@ -357,6 +357,45 @@ TEST_F(KLinePageTest, TheTextPageKeepsNothingOfTheKLinePage)
     EXPECT_EQ(parts.highlighted, std::set<int>{8195});
 }
 
+// The K-line page shown again over the views it kept: the indicators'
+// values stay in their titles.
+TEST_F(KLinePageTest, ShownAgainOverItsViewsTheIndicatorLegendsStay)
+{
+    using Analysis = Views::VirtualViews::CAnalysisVirtualView;
+    struct Case {
+        const char* name;
+        void (*show)(Views::CommodityPages&);
+    };
+    const Case cases[] = {
+        {"成交明细 then 技术分析", [](Views::CommodityPages& p) { p.OnPageButton(3); p.OnPageButton(1); }},
+        {"分价表 then 技术分析", [](Views::CommodityPages& p) { p.OnPageButton(4); p.OnPageButton(1); }},
+        {"the menu's current period", [](Views::CommodityPages& p) { p.ShowPeriod(86400); }},
+        {"back from the tick list", [](Views::CommodityPages& p) { p.OnPageButton(3); p.GoBack(); }},
+    };
+    OpenOnTheDailyPage(30);
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Kdj));
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    const Analysis* kdj = pages.IndicatorViews().front();
+    const auto* boll = static_cast<const Analysis*>(pages.KLineView()->overlay.get());
+    ASSERT_NE(boll, nullptr);
+    const std::vector<std::wstring> kdjLegends = kdj->legendTexts;
+    const std::vector<std::wstring> bollLegends = boll->legendTexts;
+    ASSERT_EQ(kdjLegends.size(), 3u);
+    ASSERT_EQ(bollLegends.size(), 3u);
+    for (const auto& legends : {kdjLegends, bollLegends})
+        for (const std::wstring& legend : legends)
+            ASSERT_FALSE(legend.empty());
+
+    for (const Case& c : cases) {
+        pages.PushPage(1);
+        c.show(pages);
+        ASSERT_EQ(pages.IndicatorViews().front(), kdj) << c.name;
+        EXPECT_EQ(kdj->legendTexts, kdjLegends) << c.name;
+        EXPECT_EQ(boll->legendTexts, bollLegends) << c.name;
+    }
+}
+
 TEST_F(KLinePageTest, AClickShowsTheDataPanelWithTheBarAndASecondHidesIt)
 {
     OpenOnTheDailyPage(3);

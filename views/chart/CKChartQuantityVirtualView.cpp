@@ -40,6 +40,8 @@ void CKChartQuantityVirtualView::Reset()
     maxVolume = KLineGeometry::MaxVolume(bars.Bars());
     averages.Clear();
     CalcAverages(bars.Bars(), 0);
+    // Filled again for the newest bar, when there is one.
+    maLegends = {};
 }
 
 void CKChartQuantityVirtualView::RefreshData()

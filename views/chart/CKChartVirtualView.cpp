@@ -60,6 +60,8 @@ void CKChartVirtualView::Reset()
         bars.Reset(model->currentCommodity);
         averages.Clear();
         CalcAverages(bars.Bars(), 0);
+        // Filled again for the newest bar, when there is one.
+        maLegends = {};
         Invalidate(nullptr);
     }
     if (overlay)

@@ -62,12 +62,13 @@ void CommodityPages::SwitchMode(int page)
 void CommodityPages::ShowTimeShare()
 {
     mode = kPageTimeShare;
-    parts_.ClearIndicatorHighlights();
     parts_.SelectPageButton(kPageTimeShare);
     container_.firstBar = 0;
     container_.ScrollBy(0);
     container_.visibleBars = kTimeShareSlots;
     if (!timeShareView) {
+        // Kept views keep their indicators, and their buttons stay lit.
+        parts_.ClearIndicatorHighlights();
         RemoveViews();
         auto* view = new VirtualViews::CTimeChartVirtualView(&model_);
         view->leftLabelColumn = true;
@@ -100,17 +101,17 @@ void CommodityPages::ShowKLine()
     ShowDetailPane(false);
     if (kLineView) {
         SetPeriod(period);
-        ResetKLineViews();
-        CalculateAll();
-        return;
+    } else {
+        BuildKLineViews();
+        // The bar period survives another commodity's opening, which emptied
+        // the bars: at an unchanged period they are asked for here.
+        if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
+            RequestChartData();
+        else
+            SetPeriod(period);
     }
-    BuildKLineViews();
-    // The bar period survives another commodity's opening, which emptied
-    // the bars: at an unchanged period they are asked for here.
-    if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
-        RequestChartData();
-    else
-        SetPeriod(period);
+    // The views' legends are read from the indicators, so these go first.
+    CalculateAll();
     ResetKLineViews();
     parts_.SetPeriodButtonText(PeriodCommands::ButtonText(period));
 }
@@ -317,13 +318,18 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
 
 void CommodityPages::OnCommodityChanged()
 {
-    if (model_.currentCommodity.code != shownCode_) {
-        ShowCommodityAfresh();
-        RequestChartData();
-        AskPriceTableAgain();
+    // The code shown already: the model kept its series, the chart keeps
+    // its bars, zoom and scroll.
+    if (ShowsCurrentCode())
         return;
-    }
+    ShowCommodityAfresh();
     RequestChartData();
+    AskPriceTableAgain();
+}
+
+bool CommodityPages::ShowsCurrentCode() const
+{
+    return model_.currentCommodity.code == shownCode_;
 }
 
 void CommodityPages::OnQuoteConnectionRestored()
@@ -336,9 +342,31 @@ void CommodityPages::ShowCommodityAfresh()
     const Core::CommodityData& data = model_.currentCommodity;
     shownCode_ = data.code;
     const Core::CommodityInfo* listed = model_.FindCommodity(data.code);
-    parts_.InfoSetCode(data.code, listed ? listed->name : data.name, 0);
+    const std::wstring& name = listed ? listed->name : data.name;
+    parts_.InfoSetCode(data.code, name, 0);
     parts_.InfoUpdateAll();
     parts_.DetailStartAfresh();
+    ResetViewsOverEmptiedSeries(name);
+}
+
+void CommodityPages::ResetViewsOverEmptiedSeries(const std::wstring& name)
+{
+    const Core::CommodityData& data = model_.currentCommodity;
+    if (timeShareView) {
+        timeShareView->Reset();
+        timeShareView->name = name;
+        timeShareView->code = data.code;
+    }
+    if (kLineView) {
+        kLineView->Reset();
+        kLineView->SetTitle(name);
+    }
+    if (volumeView)
+        volumeView->Reset();
+    if (textView)
+        textView->SetText(data.text);
+    CalculateAll();
+    container_.ResetViews();
 }
 
 void CommodityPages::AskPriceTableAgain()
@@ -379,10 +407,8 @@ void CommodityPages::StartNewDayIfDateChanged()
     data.Reset();
     data.code = code;
     data.name = name;
-    if (timeShareView) {
+    if (timeShareView)
         timeShareView->RebuildToday();
-        timeShareView->Reset();
-    }
     for (CommodityDataKind kind : {CommodityDataKind::Detail, CommodityDataKind::OrderBook, CommodityDataKind::Ticks,
                                    CommodityDataKind::TextPage})
         Request(kind, 0, -1);
@@ -394,6 +420,9 @@ void CommodityPages::StartNewDayIfDateChanged()
 int CommodityPages::CreateIndicator(int kind)
 {
     if (kind < static_cast<int>(IndicatorKind::Macd) || kind > static_cast<int>(IndicatorKind::Cr))
+        return 0;
+    // The text page has no chart to draw one under or over.
+    if (!timeShareView && !kLineView)
         return 0;
     ProviderPtr provider = VirtualViews::DataProviders::CreateIndicatorProvider(static_cast<IndicatorKind>(kind), model_);
     if (!provider)

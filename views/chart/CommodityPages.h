@@ -76,7 +76,7 @@ public:
     void OnChartTimer(unsigned timerId);
     // The model's current commodity was asked for (another code empties the
     // model's series): what shows another code starts afresh, then the page
-    // asks for its series.
+    // asks for its series. The code shown already changes nothing here.
     void OnCommodityChanged();
     // The quote connection is back and the current commodity's quote, book
     // and ticks are asked for again: the price-volume table shown is too.
@@ -138,9 +138,13 @@ private:
     void Request(CommodityDataKind kind, int start, int count);
     // A new trading day on the server: yesterday's series and ticks go.
     void StartNewDayIfDateChanged();
-    // The information panel and the detail pane show the model's current
-    // commodity as it is now: its code and listed name, empty values.
+    // The information panel, the detail pane and the views show the model's
+    // current commodity as it is now: its code and listed name, empty values.
     void ShowCommodityAfresh();
+    // What the views' reset notifications do, over the emptied series and
+    // without asking for anything.
+    void ResetViewsOverEmptiedSeries(const std::wstring& name);
+    bool ShowsCurrentCode() const;
     // The price-volume table waits for a new answer, asked for while shown.
     void AskPriceTableAgain();
     bool PriceTableShown() const { return detailPaneShown && parts_.DetailShowsPriceTable(); }
