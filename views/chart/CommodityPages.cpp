@@ -275,7 +275,7 @@ void CommodityPages::AskSeriesAgain()
 {
     Core::CommodityData& data = model_.currentCommodity;
     if (timeShareView) {
-        // Held minutes the controller asks for itself.
+        // The controller asks again for the minutes when some are held.
         if (data.minutes.empty())
             Request(CommodityDataKind::Minutes, 0, -1);
         if (data.barPeriod != 60)
