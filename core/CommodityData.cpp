@@ -39,12 +39,29 @@ void CommodityData::Reset()
     detailSequence = 0;
     barsSequence = 0;
     priceTableSequence = 0;
+    minutesAnswered = false;
+    barsAsked.reset();
 }
 
 void CommodityData::ClearBars()
 {
     bars.clear();
+    barsAnswered.reset();
     NoteBarsRewritten();
+}
+
+void CommodityData::NoteAsked(CommodityDataKind kind)
+{
+    switch (kind) {
+    case CommodityDataKind::MinuteBars:
+    case CommodityDataKind::IntradayBars:
+    case CommodityDataKind::LongBars:
+    case CommodityDataKind::TimeShareBars:
+        barsAsked = kind;
+        break;
+    default:
+        break;
+    }
 }
 
 void CommodityData::SetBarPeriod(int seconds)
@@ -312,6 +329,7 @@ void CommodityData::ReplaceMinutes(std::vector<MinutePoint> points, uint32_t seq
         point.time = SecondOfDay(point.time);
     minutes = std::move(points);
     minutesSequence = sequence;
+    minutesAnswered = true;
     // Each held tick is weighed against the volume traded up to it: the
     // snapshot's plus the ticks folded in before it. The detail's total may
     // already count later ticks, or only the held ones.
@@ -352,6 +370,7 @@ bool CommodityData::ReplaceBars(const std::vector<KLineBar>& received, uint32_t 
             incremental = false;
     }
     barsSequence = sequence;
+    barsAnswered = barsAsked;
     for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
         AddTickToBars(tick->first, tick->second);
     FillMissingBars();
@@ -377,6 +396,7 @@ void CommodityData::RebuildBars(int seconds)
 void CommodityData::RebuildMinutes()
 {
     minutes.clear();
+    minutesAnswered = false;
     uint32_t total = 0;
     for (const auto& [sequence, tick] : ticks) {
         total += tick.volume;

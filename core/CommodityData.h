@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CommodityDataKind.h"
 #include "CommodityDetail.h"
 #include "KLineBar.h"
 #include "MinutePoint.h"
@@ -47,6 +49,8 @@ public:
     // Empties every series and zeroes the book, the detail and the four
     // sequences, for another commodity. The bar period is kept.
     void Reset();
+    // Empties the bars; they count as answered again only after the next
+    // answer.
     void ClearBars();
     // A period above 0 becomes the bar period; the bars are emptied always.
     void SetBarPeriod(int seconds);
@@ -83,6 +87,15 @@ public:
     // than the oldest bar held before); pads the series afterwards.
     bool ReplaceBars(const std::vector<KLineBar>& received, uint32_t sequence);
 
+    // A request of this kind was sent for the commodity: a bar kind is the
+    // one the next bar answer is taken for.
+    void NoteAsked(CommodityDataKind kind);
+    // Whether the bars held came from an answer to this kind since they
+    // were last emptied (another commodity, another period). Bars folded
+    // from ticks alone, or answered for another kind (kind 14's one-minute
+    // bars for a one-minute K-line), do not count.
+    bool BarsAnsweredBy(CommodityDataKind kind) const { return barsAnswered == kind; }
+
     // Pads the bars up to the present (see BarPadding.h).
     void FillMissingBars();
     void NoteBarsRewritten() { ++barsRewrites; }
@@ -116,6 +129,14 @@ public:
     // (NoteBarsRewritten).
     uint64_t barsRewrites = 0;
     std::map<std::string, int64_t> updateTimes; // "exchangeInfo", "orderSummary"
+    // The minutes were replaced by the server's answer (kind 0) since the
+    // commodity was reset; minutes folded from ticks alone lack the trades
+    // before the oldest tick held.
+    bool minutesAnswered = false;
+    // The bar kind whose answer replaced the bars since they were emptied.
+    std::optional<CommodityDataKind> barsAnswered;
+    // The bar kind asked last.
+    std::optional<CommodityDataKind> barsAsked;
 
 private:
     // Before the bar under `key` is stored or changed: counts the change

@@ -71,6 +71,7 @@ void FillBars(Core::CommodityData& data)
         bar.amount = bar.volume * close;
         data.bars[bar.time] = bar;
     }
+    data.barsAnswered = CommodityDataKind::LongBars;
 }
 
 double PaintMilliseconds(Views::CChartContainerWnd& container, HDC dc)

@@ -399,6 +399,43 @@ TEST_F(CommodityHandlerTest, BarsWithoutAPeriodAreNotKept)
     EXPECT_EQ(observer.events, Events{"reset 1 A1"});
 }
 
+// Series folded from ticks are not loaded: minutes count once command 9
+// replaced them, bars once command 11 did, for the bar kind asked last;
+// emptied bars (another period) and another commodity count as unanswered.
+TEST_F(CommodityHandlerTest, OnlyAnAnswerSinceTheSeriesWereEmptiedCountsAsLoaded)
+{
+    current().SetBarPeriod(60);
+    Send(MVECommand::Ticks, TickBody("A1", {{1, {kNow, 10, 5}}}));
+    ASSERT_FALSE(current().minutes.empty());
+    ASSERT_FALSE(current().bars.empty());
+    EXPECT_FALSE(current().minutesAnswered);
+    EXPECT_FALSE(current().barsAnswered.has_value());
+
+    MVEBodyBuilder minutes;
+    minutes.String("A1").U32(1);
+    MarketDataTesting::WriteMinutePoint(minutes, {37800, 10, 10, 5});
+    Send(MVECommand::MinuteData, minutes);
+    EXPECT_TRUE(current().minutesAnswered);
+
+    core.RequestCommodityData(L"A1", CommodityDataKind::TimeShareBars, 0, -1);
+    Send(MVECommand::KLineData, BarBody("A1", 1, {ServerBar(kNow - 60, 10)}));
+    EXPECT_TRUE(current().BarsAnsweredBy(CommodityDataKind::TimeShareBars));
+    EXPECT_FALSE(current().BarsAnsweredBy(CommodityDataKind::MinuteBars));
+
+    // The one-minute K-line's own answer replaces them.
+    current().SetBarPeriod(60);
+    EXPECT_FALSE(current().barsAnswered.has_value());
+    core.RequestCommodityData(L"A1", CommodityDataKind::MinuteBars, 0, -1);
+    Send(MVECommand::Ticks, TickBody("A1", {{2, {kNow + 1, 10.5, 3}}}));
+    EXPECT_FALSE(current().barsAnswered.has_value());
+    Send(MVECommand::KLineData, BarBody("A1", 2, {ServerBar(kNow - 60, 10)}));
+    EXPECT_TRUE(current().BarsAnsweredBy(CommodityDataKind::MinuteBars));
+
+    core.RequestCommodityData(L"B2", CommodityDataKind::Detail, 0, -1);
+    EXPECT_FALSE(current().minutesAnswered);
+    EXPECT_FALSE(current().barsAnswered.has_value());
+}
+
 // A session's stream of all seven commands, in any chunking.
 
 class CommodityStreamTest : public CommodityHandlerTest, public ::testing::WithParamInterface<size_t> {};

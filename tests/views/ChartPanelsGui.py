@@ -14,7 +14,8 @@ the master list, empty book levels, repeated prices and a tick left out.
   the request line of the older page;
 - "分价表": its kind-6 line, rows with their bars;
 - after a reconnection while the market traded on, "成交明细" shows the
-  newest trades within two seconds of the answer to the newest ticks.
+  newest trades within two seconds of the answer to the newest ticks, and
+  the trades of the outage are asked for once.
 
 Exit 77 (skipped) without a display."""
 
@@ -266,9 +267,10 @@ def scenario_ticks_after_reconnection(bench, app):
         assert wait_lines(run, f"commodity {CODE} 3 0 -1", count=asked + 1, timeout=60), run.exchange.lines()[-12:]
         entries = [e for e in run.exchange.control("lines", {}) if e.get("line") == f"commodity {CODE} 3 0 -1"]
         answered_at = entries[-1]["time"]
-        session_lines = [e["line"] for e in run.exchange.control("lines", {"connection": entries[-1]["connection"]})]
-        kinds = [line.split()[2] for line in session_lines if line.startswith(f"commodity {CODE} ")]
-        assert kinds[-3:] == ["4", "5", "3"], session_lines
+        connection = entries[-1]["connection"]
+        session_lines = [e["line"] for e in run.exchange.control("lines", {"connection": connection})]
+        renewed = [f"commodity {CODE} {kind} 0 -1" for kind in (4, 5, 3)]
+        assert [line for line in session_lines if line in renewed] == renewed, session_lines
         assert wait_until(lambda: caption_count(bench)[0] == newest, 10, 0.05), (caption_count(bench)[0], newest)
         shown_after = time.time() - answered_at
         assert shown_after <= 2.0, shown_after
@@ -276,6 +278,18 @@ def scenario_ticks_after_reconnection(bench, app):
         bench.screenshot(pane["rect"], "panels-ticks-after-reconnection.png")
         colours = pixels(bench, last_cell_rect(ticks), "panels-ticks-newest-cell.png")
         assert near(colours, (0x99, 0x99, 0x99)), sorted(colours)[:20]  # the newest trade's time
+
+        # The trades of the outage, between those held before it and the
+        # newest page (200 ticks), are asked for once by start and count.
+        gap = f"commodity {CODE} 3 {before + 1} {newest - 200 - before}"
+        assert wait_lines(run, gap), [line for line in run.exchange.lines() if line.startswith(f"commodity {CODE} 3 ")]
+        time.sleep(2.0)
+        session_lines = [e["line"] for e in run.exchange.control("lines", {"connection": connection})]
+        assert session_lines.count(gap) == 1, session_lines
+        bench.mouse_move(*centre(ticks))
+        wheel_up(bench, 20)
+        time.sleep(1.0)
+        bench.screenshot(pane["rect"], "panels-ticks-outage-filled.png")
     finally:
         run.close()
 

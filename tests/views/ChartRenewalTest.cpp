@@ -368,6 +368,35 @@ INSTANTIATE_TEST_SUITE_P(
                                       "commodity 200003 6 0 -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The page button "分价表" asks for the table once, whether the table waits
+// for an answer (a reconnection on "成交明细") or the model has none.
+TEST_F(ChartRenewalTest, ThePriceTablePageAsksForTheTableOnce)
+{
+    const struct {
+        const char* name;
+        bool reconnection;
+        int levels;
+    } cases[] = {{"reconnection", true, 40}, {"no table", false, 0}};
+    for (const auto& c : cases) {
+        model.currentCommodity.priceTable.clear();
+        for (int i = 0; i < c.levels; ++i)
+            model.currentCommodity.priceTable[7000 + i] = 10;
+        chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_TICKS, BN_CLICKED), 0);
+        if (c.reconnection)
+            chart->OnQuoteConnectionRestored();
+        TakeLines();
+
+        chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_PRICE_TABLE, BN_CLICKED), 0);
+
+        EXPECT_EQ(TakeLines(), Strings{"commodity 200003 6 0 -1"}) << c.name;
+        EXPECT_TRUE(chart->detailPane.PriceTableShown()) << c.name;
+        // The answer fills it.
+        model.currentCommodity.priceTable = {{7000, 300}};
+        Notify(ChartUpdateKind::PriceTable);
+        EXPECT_EQ(chart->detailPane.priceTable.table.Size(), 1) << c.name;
+    }
+}
+
 TEST_F(ChartRenewalTest, AReconnectionAsksForNoTableThatIsNotShownButShowingItLaterDoes)
 {
     for (int i = 0; i < 40; ++i)

@@ -13,7 +13,10 @@ received:
 - "成交明细" shows the detail pane, "分价表" asks for the price table;
 - the back button walks the page history and finally closes the window;
 - on a closed date the line runs through the whole of the last trading day;
-- F10 shows the text page.
+- F10 shows the text page;
+- a commodity opened with F10 (its text page folds the newest page of
+  trades into minutes) and then "分时走势" asks for the day's minutes and
+  draws the morning's line.
 
 Exit 77 (skipped) without a display."""
 
@@ -105,6 +108,21 @@ def rightmost_column(bench, rect, colour, name):
     return left
 
 
+def leftmost_column(bench, rect, colour, name):
+    """The smallest x of rect whose column holds the colour, by halving the
+    strip; -1 when it holds none."""
+    left, top, right, bottom = rect
+    if not near(pixels(bench, rect, name), colour, tolerance=12):
+        return -1
+    while right - left > 4:
+        middle = (left + right) // 2
+        if near(pixels(bench, (left, top, middle, bottom), name), colour, tolerance=12):
+            right = middle
+        else:
+            left = middle
+    return left
+
+
 def scenario_chart_window(bench, app):
     run = open_browsing(bench, app)
     try:
@@ -180,8 +198,42 @@ def scenario_chart_window(bench, app):
         run.close()
 
 
+def scenario_timeshare_after_f10(bench, app):
+    run = open_browsing(bench, app)
+    try:
+        set_clock(run)
+        board = Board(bench)
+        bench.mouse_click(*board.row_centre(0))
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "F10"], check=True, timeout=30)
+        for kind in (4, 5, 3, 2):
+            assert wait_lines(run, f"commodity {CODE} {kind} "), (kind, run.exchange.lines()[-12:])
+        assert wait_until(lambda: chart_open(bench), 15), "no chart window"
+        # The newest page of trades is folded in meanwhile.
+        time.sleep(2.0)
+        chart = Chart(bench)
+        bench.screenshot(chart.container["rect"], "chart-f10-opened.png")
+        assert not any(line.startswith(f"commodity {CODE} 0 ") for line in run.exchange.lines())
+
+        bench.press(chart.page_button(PAGE_TIMESHARE)["hwnd"])
+        assert wait_lines(run, f"commodity {CODE} 0 0 -1"), run.exchange.lines()[-10:]
+        time.sleep(2.0)
+        bench.mouse_move(chart.window["rect"][0] + 5, chart.window["rect"][3] - 5)
+        time.sleep(0.5)
+        chart = Chart(bench)
+        colours = pixels(bench, chart.container["rect"], "chart-timeshare-after-f10.png")
+        assert near(colours, AVERAGE), sorted(colours)[:40]
+        # The line runs from the first traded minutes of the morning, not
+        # from the oldest trade of the page (past noon).
+        left, _, right, _ = chart.container["rect"]
+        average_start = leftmost_column(bench, chart.plot_rect(), AVERAGE, "chart-strip.png")
+        assert 0 <= average_start - left < (right - left) // 6, (average_start, left, right)
+    finally:
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_chart_window])
+    return run_main("app", [scenario_chart_window, scenario_timeshare_after_f10])
 
 
 if __name__ == "__main__":

@@ -104,6 +104,7 @@ TEST_F(ChartWindowTest, TheChartIsRepaintedWholeAfterTheDetailPaneShrinksIt)
         bar.volume = 100 + i;
         model.currentCommodity.bars[bar.time] = bar;
     }
+    model.currentCommodity.barsAnswered = CommodityDataKind::LongBars;
     host.ShowWindow(SW_SHOWNOACTIVATE);
     chart->ShowWindow(SW_SHOW);
     chart->SwitchMode(1);
@@ -333,6 +334,7 @@ TEST_F(ChartWindowTest, TheDataPanelShowsTheClickedBarAndIsDraggedByItsBody)
         bar.volume = 12345;
         model.currentCommodity.bars[bar.time] = bar;
     }
+    model.currentCommodity.barsAnswered = CommodityDataKind::LongBars;
     chart->ShowWindow(SW_SHOW);
     host.ShowWindow(SW_SHOWNOACTIVATE);
     chart->SwitchMode(1);

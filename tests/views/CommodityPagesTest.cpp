@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,14 +84,23 @@ protected:
     {
         return Testing::TakeQueuedLines(model.QuoteSocket().OutputBuffer());
     }
+    // Minutes and one-minute bars as the time-share page's answers left them.
     void HoldMinutesAndBars(int barPeriod)
     {
         model.currentCommodity.minutes = {Core::MinutePoint{34200, 10.0, 10.0, 5}};
+        model.currentCommodity.minutesAnswered = true;
         model.currentCommodity.barPeriod = barPeriod;
         Core::KLineBar bar;
         bar.time = kMonday + 34260;
         model.currentCommodity.bars[bar.time] = bar;
+        model.currentCommodity.barsAnswered = CommodityDataKind::TimeShareBars;
     }
+    // A trade of today at the second of the day, as command 7 brings it.
+    void Trade(uint32_t sequence, int64_t second, double price, uint32_t volume)
+    {
+        model.currentCommodity.AddTick(sequence, Core::TickRecord{kMonday + second, price, volume});
+    }
+    void NotifyTicks() { pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Ticks); }
     void Press(int page) { pages.OnPageButton(page); }
 
     pando::Utility::ScopedClockPin pin{1'000'000, kMonday};
@@ -117,8 +127,11 @@ TEST_F(CommodityPagesTest, AnEmptyModelAsksForMinutesAndTimeShareBars)
 struct RequestCase {
     const char* name;
     bool minutes;
+    bool minutesAnswered;
     int barPeriod;
     bool bars;
+    // The kind whose answer the bars came from; none: folded from ticks.
+    std::optional<CommodityDataKind> barsAnswered;
     Strings lines;
 };
 
@@ -132,9 +145,11 @@ TEST_P(RequestChartDataTest, TheTimeSharePageAsksForWhatTheModelLacks)
     model.currentCommodity.bars.clear();
     if (GetParam().minutes)
         model.currentCommodity.minutes = {Core::MinutePoint{34200, 10.0, 10.0, 5}};
+    model.currentCommodity.minutesAnswered = GetParam().minutesAnswered;
     model.currentCommodity.barPeriod = static_cast<uint32_t>(GetParam().barPeriod);
     if (GetParam().bars)
         model.currentCommodity.bars[kMonday + 34260] = Core::KLineBar{};
+    model.currentCommodity.barsAnswered = GetParam().barsAnswered;
 
     pages.SwitchMode(0);
 
@@ -144,11 +159,22 @@ TEST_P(RequestChartDataTest, TheTimeSharePageAsksForWhatTheModelLacks)
 
 INSTANTIATE_TEST_SUITE_P(
     Holdings, RequestChartDataTest,
-    ::testing::Values(RequestCase{"Everything", true, 60, true, {}},
-                      RequestCase{"NoMinutes", false, 60, true, {"commodity 200003 0 0 -1"}},
-                      RequestCase{"DailyBars", true, 86400, true, {"commodity 200003 14 0 -1"}},
-                      RequestCase{"NoBars", true, 60, false, {"commodity 200003 14 0 -1"}},
-                      RequestCase{"Nothing", false, 300, false, {"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}}),
+    ::testing::Values(
+        RequestCase{"Everything", true, true, 60, true, CommodityDataKind::TimeShareBars, {}},
+        RequestCase{"NoMinutes", false, false, 60, true, CommodityDataKind::TimeShareBars, {"commodity 200003 0 0 -1"}},
+        // An answer without a point (no trade yet) is an answer.
+        RequestCase{"NoTradeYet", false, true, 60, true, CommodityDataKind::TimeShareBars, {}},
+        RequestCase{"DailyBars", true, true, 86400, true, CommodityDataKind::LongBars, {"commodity 200003 14 0 -1"}},
+        RequestCase{"NoBars", true, true, 60, false, std::nullopt, {"commodity 200003 14 0 -1"}},
+        RequestCase{"Nothing", false, false, 300, false, std::nullopt,
+                    {"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}},
+        // Folded from the newest page of ticks: the morning is missing.
+        RequestCase{"MinutesOfTicksOnly", true, false, 60, true, CommodityDataKind::TimeShareBars,
+                    {"commodity 200003 0 0 -1"}},
+        RequestCase{"BarsOfTicksOnly", true, true, 60, true, std::nullopt, {"commodity 200003 14 0 -1"}},
+        // The one-minute K-line's bars are not the time-share page's.
+        RequestCase{"OneMinuteKLineBars", true, true, 60, true, CommodityDataKind::MinuteBars,
+                    {"commodity 200003 14 0 -1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommodityPagesTest, BuildingTheTimeShareViewEmptiesTheBars)
@@ -156,6 +182,35 @@ TEST_F(CommodityPagesTest, BuildingTheTimeShareViewEmptiesTheBars)
     HoldMinutesAndBars(60);
     Press(0);
     EXPECT_EQ(TakeLines(), Strings{"commodity 200003 14 0 -1"});
+}
+
+// Opened on the text page ("F10"), the commodity's newest page of ticks is
+// folded into minutes and bars; "分时走势" then asks for the whole day.
+TEST_F(CommodityPagesTest, ATimeSharePageBuiltOverMinutesOfTheTickPageAsksForTheMinutes)
+{
+    Press(2);
+    TakeLines();
+    Trade(801, 36000, 10.5, 20);
+    Trade(802, 36030, 10.6, 10);
+    Trade(803, 36070, 10.4, 5);
+    NotifyTicks();
+    ASSERT_EQ(model.currentCommodity.minutes.size(), 2u);
+
+    Press(0);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+
+    // Once answered, showing the page again asks for nothing.
+    model.currentCommodity.ReplaceMinutes({Core::MinutePoint{34200, 10.0, 10.0, 5}}, 803);
+    model.currentCommodity.ReplaceBars({}, 803);
+    Press(3);
+    Press(0);
+    EXPECT_EQ(TakeLines(), Strings{});
+
+    // Another commodity starts unanswered.
+    model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+    TakeLines();
+    pages.RequestChartData();
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200004 0 0 -1", "commodity 200004 14 0 -1"}));
 }
 
 TEST_F(CommodityPagesTest, TheTextPageAsksForItsTextFirst)
@@ -460,6 +515,8 @@ struct PriceTableCase {
     int page;
     bool tableInPane;
     bool asks;
+    // What the chart shown asks for again before it on a reconnection.
+    Strings seriesLines;
 };
 
 class PriceTableCausesTest : public CommodityPagesTest, public ::testing::WithParamInterface<PriceTableCase> {};
@@ -478,7 +535,10 @@ TEST_P(PriceTableCausesTest, TheTableIsAskedAgainAfterTheOtherLinesWhileShown)
     parts.Take();
     pages.OnQuoteConnectionRestored();
     EXPECT_EQ(parts.Take(), Strings{"detail awaitPriceTable"});
-    EXPECT_EQ(TakeLines(), c.asks ? Strings{table} : Strings{});
+    Strings expected = c.seriesLines;
+    if (c.asks)
+        expected.push_back(table);
+    EXPECT_EQ(TakeLines(), expected);
 
     {
         pando::Utility::ScopedClockPin nextDay{1'000'000 + 14 * 3600 * 1000LL, kMonday};
@@ -500,10 +560,85 @@ TEST_P(PriceTableCausesTest, TheTableIsAskedAgainAfterTheOtherLinesWhileShown)
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PriceTableCausesTest,
-    ::testing::Values(PriceTableCase{"PriceTablePage", 4, true, true},
-                      PriceTableCase{"TickListPage", 3, false, false},
-                      PriceTableCase{"TimeSharePage", 0, true, false}),
+    ::testing::Values(PriceTableCase{"PriceTablePage", 4, true, true, {}},
+                      PriceTableCase{"TickListPage", 3, false, false, {}},
+                      PriceTableCase{"TimeSharePage", 0, true, false,
+                                     {"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a reconnection
+
+// The outage's minutes are missing from the bars held: the time-share page
+// asks for its one-minute bars again over them (the controller asks for the
+// minutes when it holds some).
+TEST_F(CommodityPagesTest, AReconnectionAsksForTheTimeSharePagesBarsAgainWithoutEmptyingThem)
+{
+    Press(0);
+    HoldMinutesAndBars(60);
+    TakeLines();
+
+    pages.OnQuoteConnectionRestored();
+
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 14 0 -1"});
+    EXPECT_EQ(model.currentCommodity.bars.size(), 1u);
+    EXPECT_EQ(model.currentCommodity.barPeriod, 60u);
+
+    // Without minutes held, nobody else asks for them.
+    model.currentCommodity.minutes.clear();
+    pages.OnQuoteConnectionRestored();
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+
+    // The text page shows no series.
+    Press(2);
+    TakeLines();
+    pages.OnQuoteConnectionRestored();
+    EXPECT_EQ(TakeLines(), Strings{});
+}
+
+// After a reconnection the ticks held have a gap (the outage's trades) below
+// the newest page: it is asked for once, by its start and count. A sequence
+// the answer lacks stays missing and is not asked again on this connection.
+TEST_F(CommodityPagesTest, TheTradesMissedAreAskedOncePerConnection)
+{
+    Press(3);
+    TakeLines();
+    for (uint32_t sequence = 1; sequence <= 200; ++sequence)
+        Trade(sequence, 36000 + sequence, 10.0, 1);
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+
+    pages.OnQuoteConnectionRestored();
+    TakeLines();
+    // The newest page.
+    for (uint32_t sequence = 401; sequence <= 600; ++sequence)
+        Trade(sequence, 36000 + sequence, 10.0, 1);
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 3 201 200"});
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+
+    // The answer lacks 300; a live trade follows after a gap of its own.
+    for (uint32_t sequence = 201; sequence <= 400; ++sequence)
+        if (sequence != 300)
+            Trade(sequence, 36000 + sequence, 10.0, 1);
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+    Trade(603, 36603, 10.0, 1);
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 3 601 2"});
+    for (int refresh = 0; refresh < 3; ++refresh)
+        NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+    EXPECT_EQ(model.currentCommodity.ticks.count(300), 0u);
+
+    // The next connection asks once more for what is still missing.
+    pages.OnQuoteConnectionRestored();
+    TakeLines();
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 3 300 1", "commodity 200003 3 601 2"}));
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+}
 
 TEST_F(CommodityPagesTest, AnAnswerReplacesThePriceTableAndFoldedTicksChangeIt)
 {

@@ -192,6 +192,7 @@ protected:
             bar.volume = 100;
             model.currentCommodity.bars[bar.time] = bar;
         }
+        model.currentCommodity.barsAnswered = CommodityDataKind::LongBars;
         pages.SwitchMode(1);
     }
     Views::VirtualViews::CAnalysisVirtualView* Overlay(Views::VirtualViews::CChartVirtualView* host)

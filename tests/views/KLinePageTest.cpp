@@ -104,6 +104,7 @@ protected:
             bar.volume = 100;
             model.currentCommodity.bars[bar.time] = bar;
         }
+        model.currentCommodity.barsAnswered = CommodityDataKind::LongBars;
     }
     void OpenOnTheDailyPage(int bars)
     {
@@ -162,6 +163,45 @@ TEST_F(KLinePageTest, AnUnchangedPeriodWithBarsAsksForNothing)
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_EQ(pages.KLineView()->bars.Size(), 3u);
     EXPECT_EQ(container.totalBars, 3);
+}
+
+// A daily period left from an earlier chart, a commodity opened on its text
+// page ("F10"): its newest trades fold into one partial candle, which is no
+// answer; "技术分析" asks for the daily bars.
+TEST_F(KLinePageTest, BarsFoldedFromTicksAtAnUnchangedPeriodAreAskedFor)
+{
+    model.currentCommodity.barPeriod = 86400;
+    pages.OnPageButton(2);
+    TakeLines();
+    model.currentCommodity.AddTick(801, Core::TickRecord{kMonday + 36000, 10.5, 20});
+    ASSERT_EQ(model.currentCommodity.bars.size(), 1u);
+
+    pages.OnPageButton(1);
+    EXPECT_EQ(TakeLines(), kDailyRequests);
+}
+
+// The time-share page's one-minute bars (kind 14) are not the one-minute
+// K-line's (kind 11).
+TEST_F(KLinePageTest, TheTimeSharePagesMinuteBarsAreNotTheOneMinuteKLines)
+{
+    pages.OnPageButton(0);
+    ASSERT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+    // The minute to 10:00, the server's time.
+    Core::KLineBar bar;
+    bar.time = kMonday + 35990;
+    bar.open = bar.close = bar.high = bar.low = 10;
+    bar.volume = 5;
+    model.currentCommodity.ReplaceBars({bar}, 0);
+    ASSERT_EQ(model.currentCommodity.bars.size(), 1u);
+
+    pages.ShowPeriod(60);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 11 0 -1", "commodity 200003 11 -160 160"}));
+
+    // Their answer counts for the one-minute K-line.
+    model.currentCommodity.ReplaceBars({bar}, 0);
+    pages.OnPageButton(2);
+    pages.OnPageButton(1);
+    EXPECT_EQ(TakeLines(), Strings{"commodity 200003 2 0 -1"});
 }
 
 TEST_F(KLinePageTest, FiveMinutesFromTheTimeSharePage)
@@ -257,6 +297,106 @@ TEST_F(KLinePageTest, TheMinuteTimerAfterAPeriodChangeReloadsTheViews)
     EXPECT_EQ(pages.VolumeView()->bars.Size(), model.currentCommodity.bars.size());
 }
 
+// ---- a reconnection
+
+struct ReconnectionCase {
+    const char* name;
+    int period;
+    int page;  // shown over the K-line page
+    Strings lines;
+};
+
+class KLineReconnectionTest : public KLinePageTest, public ::testing::WithParamInterface<ReconnectionCase> {};
+
+// The K-line page asks for its bars again as it asked for them, over the bars
+// held: nothing is emptied before the answers.
+TEST_P(KLineReconnectionTest, AsksForTheBarsOfItsPeriodAgainOverThoseHeld)
+{
+    const ReconnectionCase& c = GetParam();
+    OpenOnTheDailyPage(30);
+    if (c.period != 86400) {
+        pages.ShowPeriod(c.period);
+        HoldDailyBars(30);
+        model.currentCommodity.barPeriod = static_cast<uint32_t>(c.period);
+    }
+    pages.OnPageButton(c.page);
+    TakeLines();
+
+    pages.OnQuoteConnectionRestored();
+
+    EXPECT_EQ(TakeLines(), c.lines);
+    EXPECT_EQ(model.currentCommodity.bars.size(), 30u);
+    EXPECT_EQ(model.currentCommodity.barPeriod, static_cast<uint32_t>(c.period));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, KLineReconnectionTest,
+    ::testing::Values(ReconnectionCase{"Daily", 86400, 1, kDailyRequests},
+                      ReconnectionCase{"FiveMinutes", 300, 1,
+                                       {"commodity 200003 12 0 -1", "commodity 200003 12 -160 160"}},
+                      ReconnectionCase{"OneMinuteUnderTheTickList", 60, 3,
+                                       {"commodity 200003 11 0 -1", "commodity 200003 11 -160 160"}},
+                      ReconnectionCase{"TextPage", 86400, 2, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One-minute bars until 10:00, then an outage: the minute timer pads the
+// minutes since with flat bars of no volume. After the reconnection the
+// exchange's answer to what the page asks holds the trades of those minutes,
+// and the volume view shows them.
+TEST_F(KLinePageTest, TheVolumeOfTheOutagesMinutesComesWithTheAnswerAfterAReconnection)
+{
+    auto minuteBar = [](int minute, uint32_t volume) {
+        Core::KLineBar bar;
+        bar.time = kMonday + 34200 + minute * 60 + 30;
+        bar.open = bar.close = 10 + minute % 3;
+        bar.high = bar.close + 1;
+        bar.low = bar.close - 1;
+        bar.volume = volume;
+        return bar;
+    };
+    pages.period = 60;
+    pages.OnPageButton(1);
+    ASSERT_EQ(TakeLines(), (Strings{"commodity 200003 11 0 -1", "commodity 200003 11 -160 160"}));
+    std::vector<Core::KLineBar> beforeOutage;
+    for (int minute = 0; minute < 30; ++minute)
+        beforeOutage.push_back(minuteBar(minute, 100));
+    // The exchange answers what it was asked, as command 11 does.
+    auto answer = [&](const Strings& lines, const std::vector<Core::KLineBar>& bars) {
+        for (const std::string& line : lines) {
+            if (line.rfind("commodity 200003 11 ", 0) != 0)
+                continue;
+            const bool extends = model.currentCommodity.ReplaceBars(bars, 0);
+            if (extends)
+                pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+            else
+                pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+        }
+    };
+    answer({"commodity 200003 11 0 -1"}, beforeOutage);
+    const auto volumeAt = [&](int minute) {
+        const auto& shown = pages.VolumeView()->bars.Bars();
+        const int64_t key = kMonday + 34200 + (minute + 1) * 60;
+        auto bar = std::find_if(shown.begin(), shown.end(), [&](const Core::KLineBar& b) { return b.time == key; });
+        return bar == shown.end() ? -1 : static_cast<int64_t>(bar->volume);
+    };
+    ASSERT_EQ(volumeAt(29), 100);
+
+    // Ten quiet minutes on the clock: padded flat.
+    model.serverClock.Synchronise(kMonday + 36600);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    ASSERT_EQ(volumeAt(35), 0);
+
+    pages.OnQuoteConnectionRestored();
+    std::vector<Core::KLineBar> whole = beforeOutage;
+    for (int minute = 30; minute < 40; ++minute)
+        whole.push_back(minuteBar(minute, 40 + minute));
+    answer(TakeLines(), whole);
+
+    for (int minute : {30, 35, 39})
+        EXPECT_EQ(volumeAt(minute), 40 + minute) << "minute " << minute;
+    EXPECT_EQ(pages.KLineView()->bars.Size(), model.currentCommodity.bars.size());
+}
+
 // A quiet commodity at the one-minute period: the minute timer pads the
 // minutes without trades, and the indicator's values at the padded bars are
 // those of a whole calculation over the padded series, not the baseline.
@@ -276,6 +416,7 @@ TEST_P(PaddedMinutesTest, IndicatorsAfterAPaddedMinuteEqualAWholeCalculation)
         bar.volume = 100 + minute;
         data.PutBar(bar);
     }
+    data.barsAnswered = CommodityDataKind::MinuteBars;
     pages.period = 60;
     pages.PushPage(1);
     pages.SwitchMode(1);

@@ -171,7 +171,7 @@ void CCommidityRootDlg::ShowTickList()
 void CCommidityRootDlg::ShowPriceTable()
 {
     if (detailPane.m_hWnd)
-        detailPane.ShowPriceTable();
+        detailPane.ShowAskedPriceTable();
 }
 
 void CCommidityRootDlg::InfoSetCode(const std::wstring& code, const std::wstring& name, double previousClose)

@@ -24,6 +24,8 @@ public:
     virtual void SetIndicatorHighlight(int /*buttonId*/, bool /*highlighted*/) {}
     virtual void SetPeriodButtonText(const std::wstring& text) = 0;
     virtual void ShowTickList() = 0;
+    // The detail pane shows the price-volume table; the caller asks the
+    // server for it.
     virtual void ShowPriceTable() = 0;
 
     // The information panel.

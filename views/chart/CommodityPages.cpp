@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "core/TradingCalendar.h"
 #include "foundation/Clock.h"
@@ -15,6 +16,22 @@
 #include "views/providers/IndicatorProviderFactory.h"
 
 namespace Views {
+
+namespace {
+
+// The kind that asks for the K-line page's bars of a period.
+std::optional<CommodityDataKind> KLineBarKind(int period)
+{
+    if (period == 60)
+        return CommodityDataKind::MinuteBars;
+    if (period >= 300 && period < 86400)
+        return CommodityDataKind::IntradayBars;
+    if (period >= 86400)
+        return CommodityDataKind::LongBars;
+    return std::nullopt;
+}
+
+}  // namespace
 
 CommodityPages::CommodityPages(Core::MarketDataModel& model, ChartContainerState& container, ChartWindowParts& parts)
     : lastTimeShareRepaint(pando::Utility::GetMilliseconds()),
@@ -104,8 +121,9 @@ void CommodityPages::ShowKLine()
     } else {
         BuildKLineViews();
         // The bar period survives another commodity's opening, which emptied
-        // the bars: at an unchanged period they are asked for here.
-        if (static_cast<int>(model_.currentCommodity.barPeriod) == period && model_.currentCommodity.bars.empty())
+        // the bars (ticks may have been folded into them since): at an
+        // unchanged period they are asked for here.
+        if (static_cast<int>(model_.currentCommodity.barPeriod) == period && KLineBarsNeedAsking())
             RequestChartData();
         else
             SetPeriod(period);
@@ -225,27 +243,60 @@ void CommodityPages::RequestChartData()
 {
     Core::CommodityData& data = model_.currentCommodity;
     if (timeShareView) {
-        if (data.minutes.empty())
+        // Minutes and bars folded from the newest page of ticks lack the
+        // trades before it: only the page's own answers count.
+        if (!data.minutesAnswered)
             Request(CommodityDataKind::Minutes, 0, -1);
-        if (data.barPeriod != 60 || data.bars.empty()) {
+        if (data.barPeriod != 60 || !data.BarsAnsweredBy(CommodityDataKind::TimeShareBars)) {
             data.SetBarPeriod(60);
             Request(CommodityDataKind::TimeShareBars, 0, -1);
         }
     }
     if (kLineView) {
         data.SetBarPeriod(period);
-        CommodityDataKind kind;
-        if (period == 60)
-            kind = CommodityDataKind::MinuteBars;
-        else if (period >= 300 && period < 86400)
-            kind = CommodityDataKind::IntradayBars;
-        else if (period >= 86400)
-            kind = CommodityDataKind::LongBars;
-        else
-            return;
-        Request(kind, 0, -1);
-        Request(kind, -160, 160);
+        RequestKLineBars();
     }
+}
+
+void CommodityPages::RequestKLineBars()
+{
+    if (const std::optional<CommodityDataKind> kind = KLineBarKind(period)) {
+        Request(*kind, 0, -1);
+        Request(*kind, -160, 160);
+    }
+}
+
+bool CommodityPages::KLineBarsNeedAsking() const
+{
+    const std::optional<CommodityDataKind> kind = KLineBarKind(period);
+    return kind && !model_.currentCommodity.BarsAnsweredBy(*kind);
+}
+
+void CommodityPages::AskSeriesAgain()
+{
+    Core::CommodityData& data = model_.currentCommodity;
+    if (timeShareView) {
+        // The controller asks again for the minutes when some are held.
+        if (data.minutes.empty())
+            Request(CommodityDataKind::Minutes, 0, -1);
+        if (data.barPeriod != 60)
+            data.SetBarPeriod(60);
+        Request(CommodityDataKind::TimeShareBars, 0, -1);
+    }
+    if (kLineView) {
+        if (static_cast<int64_t>(data.barPeriod) != period)
+            data.SetBarPeriod(period);
+        RequestKLineBars();
+    }
+}
+
+void CommodityPages::AskForTickGaps()
+{
+    const Core::CommodityData& data = model_.currentCommodity;
+    if (data.code.empty())
+        return;
+    for (const auto& [start, count] : tickGaps_.Take(data.code, data.ticks))
+        Request(CommodityDataKind::Ticks, start, count);
 }
 
 void CommodityPages::OnMarketDataUpdated(Core::CommodityData& data, ChartUpdateKind kind)
@@ -299,6 +350,7 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
     case ChartUpdateKind::Ticks:
         parts_.InfoUpdateTrades();
         parts_.DetailTicksChanged();
+        AskForTickGaps();
         break;
     case ChartUpdateKind::Detail:
         shownCode_ = data.code;
@@ -334,6 +386,8 @@ bool CommodityPages::ShowsCurrentCode() const
 
 void CommodityPages::OnQuoteConnectionRestored()
 {
+    tickGaps_.Forget();
+    AskSeriesAgain();
     AskPriceTableAgain();
 }
 
@@ -401,6 +455,7 @@ void CommodityPages::StartNewDayIfDateChanged()
     if (date == serverDate_)
         return;
     serverDate_ = date;
+    tickGaps_.Forget();
     Core::CommodityData& data = model_.currentCommodity;
     const std::wstring code = data.code;
     const std::wstring name = data.name;

@@ -20,6 +20,7 @@
 #include "views/chart/ChartContainerState.h"
 #include "views/chart/ChartDataSource.h"
 #include "views/chart/ChartWindowParts.h"
+#include "views/detail/TickGapRequests.h"
 
 namespace Views {
 
@@ -79,7 +80,8 @@ public:
     // asks for its series. The code shown already changes nothing here.
     void OnCommodityChanged();
     // The quote connection is back and the current commodity's quote, book
-    // and ticks are asked for again: the price-volume table shown is too.
+    // and ticks are asked for again: the series the page shows are too
+    // (without emptying them first), and the price-volume table shown.
     void OnQuoteConnectionRestored();
 
     // ---- indicators (the indicator bar's buttons)
@@ -136,6 +138,18 @@ private:
     // Drops the view pointers and empties the container.
     void RemoveViews();
     void Request(CommodityDataKind kind, int start, int count);
+    // The two requests of the K-line page's bars at its period (none for a
+    // period the server has no kind for).
+    void RequestKLineBars();
+    // Whether the K-line page's bars at its period still need asking: no
+    // answer of the period's own kind replaced them.
+    bool KLineBarsNeedAsking() const;
+    // After a reconnection: the series of the chart shown, asked as
+    // RequestChartData asks them, over what is held.
+    void AskSeriesAgain();
+    // The trades missing between the ticks held (an outage's), each
+    // stretch once per code and connection.
+    void AskForTickGaps();
     // A new trading day on the server: yesterday's series and ticks go.
     void StartNewDayIfDateChanged();
     // The information panel, the detail pane and the views show the model's
@@ -160,6 +174,7 @@ private:
     VirtualViews::CKChartQuantityVirtualView* volumeView = nullptr;
     std::vector<VirtualViews::CAnalysisVirtualView*> indicatorViews;
     int64_t serverDate_ = 0;
+    TickGapRequests tickGaps_;
     // The code the information panel and the detail pane show.
     std::wstring shownCode_;
 };

@@ -96,6 +96,11 @@ void CCommidityDetailDlg::ShowPriceTable()
 {
     if (priceTable.table.NeedsAsking(model_.currentCommodity.priceTable))
         model_.RequestCommodityData(model_.currentCommodity.code, CommodityDataKind::PriceTable, 0, -1);
+    ShowAskedPriceTable();
+}
+
+void CCommidityDetailDlg::ShowAskedPriceTable()
+{
     priceTable.Rebuild();
     priceTable.ShowWindow(SW_SHOW);
     tickList.ShowWindow(SW_HIDE);

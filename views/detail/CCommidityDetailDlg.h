@@ -42,7 +42,11 @@ public:
     CCommidityOrderTableView tickList;
 
     void ShowTickList();
+    // The pane's own "分价": asks for the table when the model has none or
+    // the table awaits an answer, then shows it.
     void ShowPriceTable();
+    // Shows the table whose answer the caller has just asked for.
+    void ShowAskedPriceTable();
     void OnTicksChanged();
     void OnPriceTableChanged();
     // The model's price table was replaced by the server's answer.

@@ -1,0 +1,63 @@
+// The stretches of missing trades that the tick list asks for: each once per
+// code until forgotten (the next connection, a new day).
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "views/detail/TickGapRequests.h"
+
+namespace {
+
+using Requests = std::vector<std::pair<int, int>>;
+
+// Ticks holding the sequences of each (first, last) stretch.
+Views::TickMap Holding(std::initializer_list<std::pair<uint32_t, uint32_t>> stretches)
+{
+    Views::TickMap ticks;
+    for (const auto& [first, last] : stretches)
+        for (uint32_t sequence = first; sequence <= last; ++sequence)
+            ticks[sequence] = Core::TickRecord{36000 + sequence, 10.0, 1};
+    return ticks;
+}
+
+TEST(TickGapRequestsTest, GapsBetweenTheTicksHeldAreAskedByStartAndCount)
+{
+    const struct {
+        const char* name;
+        Views::TickMap ticks;
+        Requests asked;
+    } cases[] = {
+        {"none held", {}, {}},
+        {"one held", Holding({{500, 500}}), {}},
+        {"no gap", Holding({{300, 600}}), {}},
+        {"an outage", Holding({{1, 200}, {401, 600}}), {{201, 200}}},
+        {"one left out", Holding({{1, 99}, {101, 150}}), {{100, 1}}},
+        {"two", Holding({{10, 20}, {25, 30}, {40, 40}}), {{21, 4}, {31, 9}}},
+    };
+    for (const auto& c : cases) {
+        Views::TickGapRequests gaps;
+        EXPECT_EQ(gaps.Take(L"200003", c.ticks), c.asked) << c.name;
+        EXPECT_EQ(gaps.Take(L"200003", c.ticks), Requests{}) << c.name << ", again";
+    }
+}
+
+// What an answer leaves missing lies inside a stretch asked: not asked again.
+// A new gap is; so is everything after Forget or for another code.
+TEST(TickGapRequestsTest, EachGapIsAskedOnceUntilForgottenOrAnotherCode)
+{
+    Views::TickGapRequests gaps;
+    ASSERT_EQ(gaps.Take(L"200003", Holding({{1, 200}, {401, 600}})), (Requests{{201, 200}}));
+    const Views::TickMap answered = Holding({{1, 299}, {301, 600}, {603, 603}});
+    EXPECT_EQ(gaps.Take(L"200003", answered), (Requests{{601, 2}}));
+    EXPECT_EQ(gaps.Take(L"200003", answered), Requests{});
+
+    EXPECT_EQ(gaps.Take(L"200004", answered), (Requests{{300, 1}, {601, 2}}));
+    EXPECT_EQ(gaps.Take(L"200004", answered), Requests{});
+
+    gaps.Forget();
+    EXPECT_EQ(gaps.Take(L"200004", answered), (Requests{{300, 1}, {601, 2}}));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "views/detail/TickGapRequests.h"
+
+#include <iterator>
+#include <limits>
+
+namespace Views {
+
+std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code, const TickMap& ticks)
+{
+    if (code != code_) {
+        Forget();
+        code_ = code;
+    }
+    std::vector<std::pair<int, int>> requests;
+    if (ticks.size() < 2)
+        return requests;
+    // Without a missing sequence the span of the ticks equals their count.
+    const uint64_t span = static_cast<uint64_t>(ticks.rbegin()->first) - ticks.begin()->first + 1;
+    if (span == ticks.size())
+        return requests;
+    for (auto next = std::next(ticks.begin()), held = ticks.begin(); next != ticks.end(); held = next++) {
+        if (next->first - held->first < 2)
+            continue;
+        const uint32_t first = held->first + 1;
+        const uint32_t last = next->first - 1;
+        // The request line carries ints.
+        if (last > static_cast<uint32_t>(std::numeric_limits<int>::max()) || Asked(first, last))
+            continue;
+        asked_[first] = last;
+        requests.emplace_back(static_cast<int>(first), static_cast<int>(last - first + 1));
+    }
+    return requests;
+}
+
+void TickGapRequests::Forget()
+{
+    asked_.clear();
+}
+
+bool TickGapRequests::Asked(uint32_t first, uint32_t last) const
+{
+    auto stretch = asked_.upper_bound(first);
+    if (stretch == asked_.begin())
+        return false;
+    --stretch;
+    return stretch->second >= last;
+}
+
+}  // namespace Views

@@ -1,0 +1,42 @@
+// Views::TickGapRequests: the stretches of trades missing between the ticks
+// held that the tick list asks the server for, as the (start, count) of a
+// "commodity <code> 3 <start> <count>" request. A gap is a run of sequences
+// missing between two ticks held: typically the trades of an outage, between
+// the ticks held before it and the newest page asked after it. Sequences
+// before the oldest tick held are no gap (they come page by page as the list
+// is scrolled back).
+//
+// Each gap is asked once for a code and connection: a sequence the answer
+// does not hold stays missing (an empty cell of the list) and is not asked
+// again until Forget (the next connection, a new trading day). Portable.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "views/detail/TickListPage.h"
+
+namespace Views {
+
+class TickGapRequests {
+public:
+    // The gaps of the code's ticks not asked yet, as (start, count), oldest
+    // first; from now on they count as asked. Another code than the last
+    // one starts with nothing asked.
+    std::vector<std::pair<int, int>> Take(const std::wstring& code, const TickMap& ticks);
+    // Every gap may be asked once more.
+    void Forget();
+
+private:
+    // Whether the sequences first .. last lie inside one stretch asked.
+    bool Asked(uint32_t first, uint32_t last) const;
+
+    std::wstring code_;
+    // First -> last sequence of each stretch asked.
+    std::map<uint32_t, uint32_t> asked_;
+};
+
+}  // namespace Views
