@@ -497,11 +497,11 @@ TEST_F(IndicatorPagesTest, OnTheTimeSharePageEachBarIsDrawnInTheSlotOfItsMinute)
     for (const auto& drawing : drawings) {
         const std::map<int, std::pair<int, int>> columns = MarkedColumns(*drawing.view, 1000, 620);
         for (int bar = 0; bar < static_cast<int>(keys.size()); ++bar) {
-            const auto found = columns.find(bar);
             if (bar < yesterday) {
-                EXPECT_EQ(found, columns.end()) << drawing.name << " bar " << bar;
+                EXPECT_EQ(columns.count(bar), 0u) << drawing.name << " bar " << bar;
                 continue;
             }
+            const auto found = columns.find(bar);
             ASSERT_NE(found, columns.end()) << drawing.name << " bar " << bar;
             const int64_t end = keys[static_cast<size_t>(bar)] - kMonday;
             EXPECT_GE(found->second.first, timeShare->TimeToX(end - 60)) << drawing.name << " bar " << bar;
