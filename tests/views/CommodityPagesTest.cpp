@@ -289,68 +289,182 @@ TEST_F(CommodityPagesTest, TimeShareBarWidthFollowsTheViewsSlots)
 
 // ---- the time-share page's indicator legends
 
-// The time-share page draws its indicators one minute a slot: 300 slots of
-// 850 / 300 pixels from x 90 in a 1000-pixel container. The legends (a band
-// under the chart and the bands over the prices) show the minute under the
-// pointer, and the newest minute after an update while the crosshair is off.
-TEST_F(CommodityPagesTest, TimeShareLegendsShowTheMinuteOfTheirSlots)
-{
-    model.serverClock.Synchronise(kMonday + 38400);
-    Press(0);
-    Core::CommodityData& data = model.currentCommodity;
-    auto addMinute = [&](int minute) {
+class TimeShareLegendsTest : public CommodityPagesTest {
+protected:
+    // The bar of the minute from 09:30 + minute to the next minute: its key
+    // is the minute's end.
+    void AddMinute(int minute, int64_t day = kMonday)
+    {
         Core::KLineBar bar;
-        bar.time = kMonday + 34200 + minute * 60 + 30;
+        bar.time = day + SessionMinuteStart(minute) + 30;
         bar.open = 10 + (minute % 9) * 0.1;
         bar.close = 10 + (minute % 13) * 0.07;
         bar.high = std::max(bar.open, bar.close) + 0.1;
         bar.low = std::min(bar.open, bar.close) - 0.1;
         bar.volume = 10 + minute;
-        data.PutBar(bar);
-    };
-    for (int minute = 0; minute < 60; ++minute)
-        addMinute(minute);
-    pages.OnMarketDataReset(data, ChartUpdateKind::Bars);
-    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd)), 1);
-    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll)), 1);
-    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
-    auto* band = pages.IndicatorViews().front();
-    auto* overlay = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(pages.TimeShareView()->overlay.get());
-    ASSERT_NE(overlay, nullptr);
+        model.currentCommodity.PutBar(bar);
+    }
+    static int64_t SessionMinuteStart(int minute) { return minute < 120 ? 34200 + minute * 60 : 46800 + (minute - 120) * 60; }
+    // Bars for the minutes, then MACD under the chart and BOLL over it.
+    void ShowIndicatorsOver(const std::vector<int>& minutes)
+    {
+        Press(0);
+        for (int minute : minutes)
+            AddMinute(minute);
+        pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+        ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd)), 1);
+        ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll)), 1);
+        ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+        band = pages.IndicatorViews().front();
+        overlay = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(pages.TimeShareView()->overlay.get());
+        ASSERT_NE(overlay, nullptr);
+    }
     using Texts = std::vector<std::wstring>;
-    auto legendsOf = [&](int minute) {
-        band->UpdateLegend(minute);
-        overlay->UpdateLegend(minute);
-        return std::make_pair(band->legendTexts, overlay->legendTexts);
-    };
+    using Legends = std::pair<Texts, Texts>;
+    Legends LegendsOf(int bar)
+    {
+        band->UpdateLegend(bar);
+        overlay->UpdateLegend(bar);
+        return Shown();
+    }
+    Legends Shown() const { return {band->legendTexts, overlay->legendTexts}; }
+    // The bar index of a minute among the held ones.
+    static int IndexOf(const std::vector<int>& minutes, int minute)
+    {
+        return static_cast<int>(std::find(minutes.begin(), minutes.end(), minute) - minutes.begin());
+    }
+
+    Views::VirtualViews::CAnalysisVirtualView* band = nullptr;
+    Views::VirtualViews::CAnalysisVirtualView* overlay = nullptr;
+};
+
+// The time-share page draws its indicators one minute a slot: 300 slots of
+// 850 / 300 pixels from x 90 in a 1000-pixel container, each bar in the slot
+// of its minute. The first trade came at 09:33 and 10:10 to 10:14 were
+// quiet. The legends (a band under the chart and the bands over the prices)
+// show the bar of the minute under the pointer, the newest before it when
+// that minute has none, and the newest minute after an update while the
+// crosshair is off.
+TEST_F(TimeShareLegendsTest, TheLegendsShowTheBarOfTheMinuteUnderThePointer)
+{
+    model.serverClock.Synchronise(kMonday + 38400);
+    std::vector<int> minutes;
+    for (int minute = 3; minute < 60; ++minute) {
+        if (minute < 40 || minute >= 45)
+            minutes.push_back(minute);
+    }
+    ShowIndicatorsOver(minutes);
+    const int newest = static_cast<int>(minutes.size()) - 1;
 
     const struct {
         int x;
-        int minute;
-    } cases[] = {{176, 30}, {204, 40}, {218, 45}, {258, 59}, {400, 59}, {60, 59}, {177, 30}};
+        int bar;
+    } cases[] = {
+        {176, IndexOf(minutes, 30)}, {177, IndexOf(minutes, 30)}, {100, IndexOf(minutes, 3)},
+        {199, IndexOf(minutes, 38)}, {204, IndexOf(minutes, 39)}, {213, IndexOf(minutes, 39)},
+        {218, IndexOf(minutes, 45)}, {258, IndexOf(minutes, 59)}, {400, newest},
+        {60, newest},                // left of the plot
+        {91, 0},                     // 09:30, before the first trade: the first bar
+    };
     for (const auto& c : cases) {
-        const std::pair<Texts, Texts> expected = legendsOf(c.minute);
-        legendsOf(c.minute == 30 ? 45 : 30);
+        const Legends expected = LegendsOf(c.bar);
+        const Legends other = LegendsOf(c.bar == 10 ? 20 : 10);
+        ASSERT_NE(expected, other);
         container.OnMouseMove(c.x, 100);
-        EXPECT_EQ(band->legendTexts, expected.first) << "x " << c.x;
-        EXPECT_EQ(overlay->legendTexts, expected.second) << "x " << c.x;
+        EXPECT_EQ(Shown(), expected) << "x " << c.x;
     }
 
     // A new minute with the crosshair off: the legends show it.
     container.OnMouseMove(176, 100);
-    addMinute(60);
-    pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
-    const std::pair<Texts, Texts> shown{band->legendTexts, overlay->legendTexts};
-    EXPECT_EQ(shown, legendsOf(60));
+    AddMinute(60);
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    const Legends shown = Shown();
+    EXPECT_EQ(shown, LegendsOf(newest + 1));
 
     // Quiet until 10:45: the minute timer pads the minutes since, and the
     // legends show the newest of them.
-    legendsOf(30);
+    LegendsOf(30);
     model.serverClock.Synchronise(kMonday + 38700);
     pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
-    ASSERT_GT(data.bars.size(), 70u);
-    const std::pair<Texts, Texts> padded{band->legendTexts, overlay->legendTexts};
-    EXPECT_EQ(padded, legendsOf(static_cast<int>(data.bars.size()) - 1));
+    ASSERT_GT(model.currentCommodity.bars.size(), 70u);
+    const Legends padded = Shown();
+    EXPECT_EQ(padded, LegendsOf(static_cast<int>(model.currentCommodity.bars.size()) - 1));
+}
+
+// The afternoon after the midday break and the day before: the minute under
+// the pointer comes from the time axis, not from counting bars.
+TEST_F(TimeShareLegendsTest, AfterTheMiddayBreakAndAfterTheDayBeforeTheMinuteComesFromTheTimeAxis)
+{
+    model.serverClock.Synchronise(kMonday + 50000);
+    Press(0);
+    // The last minutes of the day before come first in the series.
+    for (int minute = 290; minute < 300; ++minute)
+        AddMinute(minute, kMonday - 86400);
+    std::vector<int> minutes;
+    for (int minute = 100; minute < 150; ++minute)
+        minutes.push_back(minute);
+    for (int minute : minutes)
+        AddMinute(minute);
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd)), 1);
+    ASSERT_EQ(pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll)), 1);
+    band = pages.IndicatorViews().front();
+    overlay = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(pages.TimeShareView()->overlay.get());
+    const int before = 10;
+
+    const struct {
+        int minute;
+        int bar;
+    } cases[] = {
+        {100, before + 0},                        // 11:10
+        {119, before + IndexOf(minutes, 119)},    // 11:29, the morning's last minute
+        {120, before + IndexOf(minutes, 120)},    // 13:00
+        {135, before + IndexOf(minutes, 135)},
+        {50, before - 1},                         // before today's first bar: the day before's last
+    };
+    for (const auto& c : cases) {
+        const Legends expected = LegendsOf(c.bar);
+        ASSERT_NE(LegendsOf(c.bar == before + 5 ? before + 6 : before + 5), expected);
+        container.OnMouseMove(static_cast<int>(90 + (c.minute + 0.5) * 850.0 / 300), 100);
+        EXPECT_EQ(Shown(), expected) << "minute " << c.minute;
+    }
+}
+
+// With the crosshair at either edge an arrow key scrolls nothing on the
+// time-share page: the legends stay on the minute under the crosshair, as
+// the pointer there shows them.
+TEST_F(TimeShareLegendsTest, AnArrowKeyAtThePlotsEdgeKeepsTheLegendsOfTheCrosshairsMinute)
+{
+    model.serverClock.Synchronise(kMonday + 58000);
+    std::vector<int> minutes;
+    for (int minute = 3; minute < 300; minute += 2)
+        minutes.push_back(minute);
+    ShowIndicatorsOver(minutes);
+    const int newest = static_cast<int>(minutes.size()) - 1;
+
+    const struct {
+        UINT key;
+        int x;
+        int bar;
+    } cases[] = {
+        {VK_RIGHT, 938, newest},      // the last minute, 15:59
+        {VK_RIGHT, 936, newest - 1},  // 15:58 has no bar: 15:57's
+        {VK_LEFT, 5, newest},     // in the label column left of the plot
+    };
+    for (const auto& c : cases) {
+        container.OnMouseMove(c.x, 100);
+        const Legends underTheCrosshair = Shown();
+        EXPECT_EQ(underTheCrosshair, LegendsOf(c.bar)) << c.x;
+        container.OnLButtonDown(c.x, 100);
+        ASSERT_TRUE(container.crosshairShown);
+        ASSERT_NE(LegendsOf(c.bar == 10 ? 20 : 10), underTheCrosshair);
+        container.OnKeyDown(c.key);
+        EXPECT_EQ(container.firstBar, 0);
+        EXPECT_EQ(container.cursorPos.x, c.x);
+        EXPECT_EQ(Shown(), underTheCrosshair) << c.x;
+        container.OnLButtonDown(c.x, 100);
+        ASSERT_FALSE(container.crosshairShown);
+    }
 }
 
 // ---- layout

@@ -8,7 +8,9 @@
   zero line; KDJ takes the same pane;
 - BOLL over the candles: the MA legend gives way to the bands; a second
   press brings the averages back;
-- MACD on the time-share page with its labels on the left;
+- MACD and BOLL on the time-share page, MACD with its labels on the
+  left; their lines begin at the stand-in's first traded minute (09:33),
+  in that minute's slot under the price line;
 - the second tab: "缺省", "二图" and "三图";
 - a quiet minute on a one-minute K-line with KDJ: when the chart's minute
   timer pads the minute without trades, the three lines go on at the right
@@ -92,7 +94,11 @@ def scenario_indicators(bench, app):
         time.sleep(1.5)
         assert window_text(bench, PERIOD_BUTTON) == "分时走势"
         press(bench, INDICATORS["MACD"])
-        bench.screenshot(chart.container["rect"], "indicator-timeshare-macd.png")
+        shot = bench.screenshot(chart.container["rect"], "indicator-timeshare-macd.png")
+        check_quiet_opening(chart.container, shot, lower=True, first_value=0)
+        press(bench, INDICATORS["BOLL"])
+        shot = bench.screenshot(chart.container["rect"], "indicator-timeshare-boll.png")
+        check_quiet_opening(chart.container, shot, lower=False, first_value=21)
 
         press(bench, TAB_A_RIGHT)
         tree = bench.tree(MAIN_TITLE)
@@ -127,6 +133,24 @@ def line_columns(path, colours, left):
             if all(abs(a - b) <= 12 for a, b in zip(pixel, colour)):
                 columns.setdefault(x, {}).setdefault(name, []).append(y)
     return columns
+
+
+def check_quiet_opening(container, shot, lower, first_value):
+    """The stand-in trades from 09:33 on: on the time-share page the
+    indicator's lines (MACD under the chart or the BOLL bands over it) begin
+    at their first value's bar (MACD's first, BOLL's 22nd) counted from that
+    minute's slot, 90 pixels plus three minutes from the left, where the
+    price line draws it, not from 09:30."""
+    left, top, right, bottom = container["rect"]
+    minute = (right - left - 150) / 300
+    half = (bottom - top - 20) // 2
+    rows = range(half + 21, bottom - top - 20) if lower else range(21, half)
+    first = {"DIF": (0xFF, 0xFF, 0xFF), "DEA": (0xE6, 0xEC, 0x88)} if lower else {"BOLL": (0xFF, 0xFF, 0xFF)}
+    columns = line_columns(shot, first, 91)
+    drawn = sorted(x for x, lines in columns.items() if any(y in rows for ys in lines.values() for y in ys))
+    assert drawn, "no indicator line"
+    assert drawn[0] >= 90 + int((3 + first_value) * minute), (drawn[:10], minute)
+    assert drawn[0] <= 90 + (first_value + 30) * minute, (drawn[:10], minute)
 
 
 def scenario_quiet_minute(bench, app):

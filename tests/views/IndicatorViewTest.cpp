@@ -3,6 +3,7 @@
 // K-line and time-share pages.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -391,6 +392,124 @@ TEST_F(IndicatorPagesTest, OnTheTimeSharePageAMinutesBarLiesUnderThatMinute)
     const int minuteX = timeShare->TimeToX(start + 60);
     EXPECT_NEAR(overlay->slotCentre, minuteX - pixelsPerMinute / 2, pixelsPerMinute + 1.0f);
     pages.RemoveView(overlay);
+}
+
+// Sticks whose pen tells the bar: red is the bar index.
+class MarkedSticks : public TableProvider {
+public:
+    explicit MarkedSticks(std::vector<double> values) : TableProvider({std::move(values)}, {1}) {}
+    ~MarkedSticks() override
+    {
+        for (HPEN pen : pens_)
+            ::DeleteObject(pen);
+    }
+    HPEN GetPen(int, int bar) override
+    {
+        while (static_cast<int>(pens_.size()) <= bar)
+            pens_.push_back(::CreatePen(PS_SOLID, 1, Marker(static_cast<int>(pens_.size()))));
+        return pens_[static_cast<size_t>(bar)];
+    }
+    static COLORREF Marker(int bar) { return RGB(bar, 0x29, 0xB7); }
+
+private:
+    std::vector<HPEN> pens_;
+};
+
+// The columns of pixels each marked bar was drawn in: bar to [first, last].
+std::map<int, std::pair<int, int>> MarkedColumns(Views::VirtualViews::CChartVirtualView& view, int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    view.Draw(dc, view.rect);
+    ::GdiFlush();
+    std::map<int, std::pair<int, int>> columns;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            if ((pixel & 0xFFFF) != 0x29B7)
+                continue;
+            const int bar = static_cast<int>((pixel >> 16) & 0xFF);
+            auto [found, added] = columns.emplace(bar, std::make_pair(x, x));
+            found->second.first = std::min(found->second.first, x);
+            found->second.second = std::max(found->second.second, x);
+        }
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return columns;
+}
+
+// The day before ends at 16:00; today the first trade came at 09:33,
+// 10:00 to 10:05 were quiet and trading went on after the midday break.
+// Each bar of today is drawn, in the band under the chart and in the bands
+// over the prices, inside the slot where the price line draws its minute:
+// between the x of the minute's start and of its end (the bar's key). The
+// day before's bars are not drawn.
+TEST_F(IndicatorPagesTest, OnTheTimeSharePageEachBarIsDrawnInTheSlotOfItsMinute)
+{
+    pages.SwitchMode(0);
+    Views::VirtualViews::CTimeChartVirtualView* timeShare = pages.TimeShareView();
+    ASSERT_NE(timeShare, nullptr);
+    Core::CommodityData& data = model.currentCommodity;
+    ASSERT_EQ(data.barPeriod, 60u);
+    data.detail.prevClose = 10.0;
+    std::vector<int64_t> keys;
+    for (int64_t end = 57360; end <= 57600; end += 60)
+        keys.push_back(kMonday - 86400 + end);
+    const int yesterday = static_cast<int>(keys.size());
+    for (int64_t end = 34440; end <= 36000; end += 60)
+        keys.push_back(kMonday + end);
+    for (int64_t end = 36360; end <= 36900; end += 60)
+        keys.push_back(kMonday + end);
+    for (int64_t end = 46860; end <= 47400; end += 120)
+        keys.push_back(kMonday + end);
+    ASSERT_LT(keys.size(), 256u);
+    std::vector<double> values;
+    for (int64_t key : keys) {
+        Core::KLineBar bar;
+        bar.time = key - 30;  // inside the minute; the model keys it at the minute's end
+        bar.open = bar.high = bar.low = bar.close = 10.0;
+        data.PutBar(bar);
+        values.push_back(10.2 + static_cast<double>(values.size() % 4) * 0.1);
+    }
+    ASSERT_EQ(data.bars.size(), keys.size());
+    ASSERT_EQ(data.bars.rbegin()->first, keys.back());
+    pages.AddIndicatorView(1, std::make_unique<MarkedSticks>(values));
+    pages.ToggleOverlay(0, 3, std::make_unique<MarkedSticks>(values));
+    timeShare->Reset();
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    ASSERT_NE(timeShare->overlay, nullptr);
+
+    const struct {
+        const char* name;
+        Views::VirtualViews::CChartVirtualView* view;
+    } drawings[] = {{"band", pages.IndicatorViews().front()}, {"overlay", timeShare}};
+    for (const auto& drawing : drawings) {
+        const std::map<int, std::pair<int, int>> columns = MarkedColumns(*drawing.view, 1000, 620);
+        for (int bar = 0; bar < static_cast<int>(keys.size()); ++bar) {
+            if (bar < yesterday) {
+                EXPECT_EQ(columns.count(bar), 0u) << drawing.name << " bar " << bar;
+                continue;
+            }
+            const auto found = columns.find(bar);
+            ASSERT_NE(found, columns.end()) << drawing.name << " bar " << bar;
+            const int64_t end = keys[static_cast<size_t>(bar)] - kMonday;
+            EXPECT_GE(found->second.first, timeShare->TimeToX(end - 60)) << drawing.name << " bar " << bar;
+            EXPECT_LE(found->second.second, timeShare->TimeToX(end)) << drawing.name << " bar " << bar;
+        }
+        EXPECT_EQ(columns.size(), keys.size() - static_cast<size_t>(yesterday)) << drawing.name;
+    }
 }
 
 TEST_F(IndicatorPagesTest, BandsWithoutValuesLeaveTheCandlesScaleAlone)

@@ -121,6 +121,17 @@ TEST(TimeShareAxis, MinuteSlotsFromThePlotsLeftEdge)
         EXPECT_EQ(axis.MinuteSlotAt(x), minute) << x;
 }
 
+// A bar's key is the end of its minute: its slot is that minute's.
+TEST(TimeShareAxis, TheSlotOfTheMinuteEndingAtATime)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const std::vector<std::pair<int64_t, int>> cases = {
+        {34200, -1}, {34260, 0},   {34290, 1},   {34440, 3},   {41400, 119}, {41460, -1},
+        {46800, -1}, {46860, 120}, {50400, 179}, {57600, 299}, {57660, -1},  {0, -1}};
+    for (const auto& [time, slot] : cases)
+        EXPECT_EQ(axis.MinuteSlotEndingAt(time), slot) << time;
+}
+
 TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
 {
     std::vector<Core::MinutePoint> model = {Minute(34200, 10.1), Minute(34260, 10.2)};

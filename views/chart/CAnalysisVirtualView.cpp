@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <tuple>
 
 #include "ui/CColorTable.h"
 #include "ui/DrawingHelpers.h"
@@ -41,6 +42,16 @@ private:
     const std::vector<int>& counts_;
     const std::vector<int>& kinds_;
 };
+
+// The slot the bar is drawn in counted from the frame's first slot; -1
+// when it has none there.
+int SlotOfBar(int bar, const OverlayFrame& frame, const TimeShare::MinuteBarSlots* minutes)
+{
+    if (!minutes)
+        return bar - frame.firstBar;
+    const int slot = minutes->SlotOf(bar) - frame.firstBar;
+    return slot >= 0 && slot < frame.visibleBars ? slot : -1;
+}
 
 }  // namespace
 
@@ -84,7 +95,23 @@ void CAnalysisVirtualView::RefreshData()
     }
     // After a tick: the bars in view only, as a paint reads them, so that
     // an update costs nothing in proportion to the history.
-    range = RangeOver(FirstBar(), FirstBar() + Slots());
+    const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
+    const auto [from, end] = DrawnBars(minutes ? &*minutes : nullptr);
+    range = RangeOver(from, end);
+}
+
+std::optional<TimeShare::MinuteBarSlots> CAnalysisVirtualView::Minutes() const
+{
+    if (!minuteSlots)
+        return std::nullopt;
+    return minuteSlots();
+}
+
+std::pair<int, int> CAnalysisVirtualView::DrawnBars(const TimeShare::MinuteBarSlots* minutes) const
+{
+    if (minutes)
+        return {minutes->FirstBar(), minutes->EndBar()};
+    return {FirstBar(), FirstBar() + Slots()};
 }
 
 Analysis::ValueRange CAnalysisVirtualView::RangeOver(int from, int end) const
@@ -115,7 +142,9 @@ void CAnalysisVirtualView::Layout()
 
 void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
 {
-    range = RangeOver(FirstBar(), FirstBar() + Slots());
+    const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
+    const auto [from, end] = DrawnBars(minutes ? &*minutes : nullptr);
+    range = RangeOver(from, end);
     Utils::FillSolidRect(dc, clip, Colour(0));
     ::SetBkMode(dc, TRANSPARENT);
     RECT legendBox = legendRect;
@@ -134,11 +163,14 @@ void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
     frame.firstBar = FirstBar();
     frame.bodyWidth = barBodyWidth;
     frame.y = [&mapping](double value) { return mapping.Y(value); };
-    DrawLines(dc, clip, frame, symmetric);
+    DrawLines(dc, clip, frame, symmetric, minutes ? &*minutes : nullptr);
 }
 
 bool CAnalysisVirtualView::WidenRange(int from, int end, double& low, double& high)
 {
+    // Over the day's minutes the host's slots hold the bars that have one.
+    if (const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes())
+        std::tie(from, end) = DrawnBars(&*minutes);
     const Analysis::ValueRange own = RangeOver(from, end);
     if (!own.hasValues)
         return false;
@@ -150,8 +182,9 @@ bool CAnalysisVirtualView::WidenRange(int from, int end, double& low, double& hi
 void CAnalysisVirtualView::DrawOverlay(HDC dc, const RECT& clip, const OverlayFrame& frame)
 {
     DrawLegend(dc, legendRect);
+    const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
     if (frame.visibleBars > 0 && frame.y)
-        DrawLines(dc, clip, frame, false);
+        DrawLines(dc, clip, frame, false, minutes ? &*minutes : nullptr);
 }
 
 void CAnalysisVirtualView::DrawLegend(HDC dc, RECT box)
@@ -203,15 +236,17 @@ void CAnalysisVirtualView::DrawScale(HDC dc, const Analysis::ValueMapping& mappi
     }
 }
 
-void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase)
+void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
+                                     const TimeShare::MinuteBarSlots* minutes)
 {
     DataProviders::CAnalysisDataProvider* provider = Provider();
     if (!provider || frame.visibleBars <= 0)
         return;
-    const int first = std::max(frame.firstBar, 0);
-    const int end = std::min<long long>(static_cast<long long>(frame.firstBar) + frame.visibleBars, maxCount);
+    const int first = minutes ? minutes->FirstBar() : std::max(frame.firstBar, 0);
+    const int end = minutes ? std::min(minutes->EndBar(), maxCount)
+                            : std::min<long long>(static_cast<long long>(frame.firstBar) + frame.visibleBars, maxCount);
     if (static_cast<float>(frame.plotWidth) < static_cast<float>(frame.visibleBars)) {
-        DrawColumns(dc, clip, frame, symmetricBase, first, end);
+        DrawColumns(dc, clip, frame, symmetricBase, first, end, minutes);
         return;
     }
     const int zeroY = frame.y(0.0);
@@ -222,9 +257,11 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
         const int kind = lineKinds[line];
         Analysis::PolylineTrace trace;
         for (int bar = std::max(first, maxCount - count); bar < end; ++bar) {
-            const Analysis::SlotBox box = Analysis::SlotAt(bar - frame.firstBar, frame.plotLeft, frame.plotTop,
-                                                           frame.plotWidth, frame.bottom, frame.visibleBars,
-                                                           frame.bodyWidth);
+            const int slot = SlotOfBar(bar, frame, minutes);
+            if (slot < 0)
+                continue;
+            const Analysis::SlotBox box = Analysis::SlotAt(slot, frame.plotLeft, frame.plotTop, frame.plotWidth,
+                                                           frame.bottom, frame.visibleBars, frame.bodyWidth);
             if (box.left > clip.right)
                 break;
             const int index = Analysis::ValueIndex(count, maxCount, bar);
@@ -282,7 +319,7 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
 }
 
 void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
-                                       int first, int end)
+                                       int first, int end, const TimeShare::MinuteBarSlots* minutes)
 {
     // Several bars share each pixel column: a line's points of one column
     // become the column's first, lowest, highest and last point, which
@@ -326,9 +363,11 @@ void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFr
             points.clear();
         };
         for (int bar = std::max(first, maxCount - count); bar < end; ++bar) {
-            const Analysis::SlotBox box = Analysis::SlotAt(bar - frame.firstBar, frame.plotLeft, frame.plotTop,
-                                                           frame.plotWidth, frame.bottom, frame.visibleBars,
-                                                           frame.bodyWidth);
+            const int slot = SlotOfBar(bar, frame, minutes);
+            if (slot < 0)
+                continue;
+            const Analysis::SlotBox box = Analysis::SlotAt(slot, frame.plotLeft, frame.plotTop, frame.plotWidth,
+                                                           frame.bottom, frame.visibleBars, frame.bodyWidth);
             if (box.left > clip.right)
                 break;
             const int index = Analysis::ValueIndex(count, maxCount, bar);

@@ -6,12 +6,16 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/analysis/AnalysisScale.h"
 #include "views/chart/CAnalysisViewDataRouter.h"
 #include "views/chart/CChartVirtualView.h"
+#include "views/chart/MinuteBarSlots.h"
 
 namespace Views::VirtualViews {
 
@@ -54,17 +58,26 @@ public:
     // Slots of a day of minutes on the time-share page (0: the container's
     // slots), so that a minute's bar lies under that minute.
     int fixedSlots = 0;
+    // On the time-share page: the slots of the day's minute bars, read at
+    // each use (the bars change under the view). Unset: bar a lies in slot
+    // a - firstBar.
+    std::function<TimeShare::MinuteBarSlots()> minuteSlots;
 
 private:
     int Slots() const { return fixedSlots > 0 ? fixedSlots : visibleBars; }
     int FirstBar() const { return fixedSlots > 0 ? 0 : firstBar; }
+    // The bars in the view's slots, [first, end).
+    std::pair<int, int> DrawnBars(const TimeShare::MinuteBarSlots* minutes) const;
+    std::optional<TimeShare::MinuteBarSlots> Minutes() const;
     DataProviders::CAnalysisDataProvider* Provider() const;
     std::wstring FormatValue(double value) const;
     void DrawLegend(HDC dc, RECT box);
     void DrawScale(HDC dc, const Analysis::ValueMapping& mapping);
-    void DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase);
+    void DrawLines(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
+                   const TimeShare::MinuteBarSlots* minutes);
     // Zoomed out below a pixel a slot: one column of pixels at a time.
-    void DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int first, int end);
+    void DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int first, int end,
+                     const TimeShare::MinuteBarSlots* minutes);
 };
 
 }  // namespace Views::VirtualViews

@@ -142,9 +142,12 @@ void ChartContainerState::ScrollBy(int delta)
     const int64_t wanted = std::max<int64_t>(static_cast<int64_t>(firstBar) + delta, 0);
     const int previous = firstBar;
     firstBar = static_cast<int>(std::min(wanted, lastFirst));
+    // The new leftmost bar, unless the page keeps its legends on the bar
+    // under the crosshair (its slots are not the container's).
+    const int legendBar = owner ? owner->LegendBarAt(cursorPos.x, firstBar) : firstBar;
     for (const auto& view : views_) {
         view->firstBar = firstBar;
-        view->UpdateLegend(firstBar);
+        view->UpdateLegend(legendBar);
     }
     if (firstBar != previous)
         surface_.Invalidate(nullptr);

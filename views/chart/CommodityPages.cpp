@@ -501,9 +501,18 @@ VirtualViews::CAnalysisVirtualView* CommodityPages::NewIndicatorView()
 {
     auto* view = new VirtualViews::CAnalysisVirtualView(this);
     view->leftLabelColumn = mode == kPageTimeShare;
-    if (mode == kPageTimeShare && timeShareView)
+    if (mode == kPageTimeShare && timeShareView) {
         view->fixedSlots = timeShareView->slots * 30;
+        view->minuteSlots = [this] { return MinuteSlots(); };
+    }
     return view;
+}
+
+TimeShare::MinuteBarSlots CommodityPages::MinuteSlots() const
+{
+    if (!timeShareView)
+        return {};
+    return TimeShare::MinuteBarSlots(model_.currentCommodity.bars, timeShareView->Axis());
 }
 
 void CommodityPages::Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPtr provider)
@@ -649,9 +658,9 @@ int CommodityPages::LegendBarAt(int x, int containerBar)
 {
     if (mode != kPageTimeShare || !timeShareView)
         return containerBar;
-    const int newest = NewestLegendBar(0);
     const int minute = timeShareView->Axis().MinuteSlotAt(x);
-    return minute < 0 || minute > newest ? newest : minute;
+    const int bar = minute < 0 ? -1 : MinuteSlots().BarAt(minute);
+    return bar < 0 ? NewestLegendBar(0) : bar;
 }
 
 int CommodityPages::NewestLegendBar(int totalBars)

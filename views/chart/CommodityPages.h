@@ -20,6 +20,7 @@
 #include "views/chart/ChartContainerState.h"
 #include "views/chart/ChartDataSource.h"
 #include "views/chart/ChartWindowParts.h"
+#include "views/chart/MinuteBarSlots.h"
 #include "views/detail/TickGapRequests.h"
 
 namespace Views {
@@ -107,7 +108,8 @@ public:
     bool GetPeriodText(std::wstring& text, uint64_t& periodSeconds) override;
     void SwitchToOtherChart() override;
     // On the time-share page the indicators are drawn one minute a slot
-    // across the time-share plot: the legends show the minute under x.
+    // across the time-share plot, each bar at its minute: the legends show
+    // the bar of the minute under x, or the newest before it.
     int LegendBarAt(int x, int containerBar) override;
     int NewestLegendBar(int totalBars) override;
 
@@ -166,6 +168,8 @@ private:
     // Calculates and scales the view's new provider.
     void Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPtr provider);
     void MoveHighlight(int kind);
+    // The time-share page's slots of the model's one-minute bars.
+    TimeShare::MinuteBarSlots MinuteSlots() const;
 
     std::vector<int> pageHistory;
     VirtualViews::CTimeChartVirtualView* timeShareView = nullptr;

@@ -73,6 +73,21 @@ int TimeAxis::MinuteSlotAt(int x) const
     return minute < minutes ? minute : -1;
 }
 
+int TimeAxis::MinuteSlotEndingAt(int64_t secondOfDay) const
+{
+    // The minute holds the second before its end.
+    const int64_t inside = secondOfDay - 1;
+    int64_t before = 0;
+    for (const Core::TradingSession& session : sessions) {
+        const int64_t minutes = (session.end - session.start) / 60;
+        const int64_t minute = inside >= session.start ? (inside - session.start) / 60 : -1;
+        if (minute >= 0 && minute < minutes)
+            return static_cast<int>(before + minute);
+        before += minutes;
+    }
+    return -1;
+}
+
 std::vector<TimeAxis::Label> TimeAxis::Labels() const
 {
     std::vector<Label> labels;

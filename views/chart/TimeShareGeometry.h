@@ -49,6 +49,10 @@ struct TimeAxis {
     // the indicator lines of the page are drawn); -1 left of the plot and
     // past its end.
     int MinuteSlotAt(int x) const;
+    // The slot of the session minute that ends at that time of day (a bar's
+    // key): where the price line draws that minute; -1 when the minute lies
+    // in no session.
+    int MinuteSlotEndingAt(int64_t secondOfDay) const;
 
     // "09:30" ... "16:00" at every slot boundary; a boundary shared by two
     // sessions shows the earlier session's end.
