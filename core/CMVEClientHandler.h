@@ -105,8 +105,9 @@ private:
         Core::CategoryRecord category;
         while (!reader.AtEnd() && ReadCategoryRecord(reader, category))
             categories.push_back(std::move(category));
-        model_.categories = std::move(categories);
+        model_.ReplaceCategories(std::move(categories));
         model_.NotifyCategoriesChanged();
+        model_.SendHeldSubscription();
     }
 
     // depthVersion 0 reads basic quotes (layout B), 1 and 2 the versions of

@@ -1,6 +1,7 @@
 #include "MarketDataModel.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "CMVEProtocol.h"
 #include "MVEBodyReader.h"
@@ -111,10 +112,31 @@ void MarketDataModel::SetCurrentCategory(int id)
 void MarketDataModel::Subscribe(int id, bool depthLayout)
 {
     subscription_ = Subscription{id, depthLayout};
-    if (depthLayout)
-        CMVEProtocol::SubscribeCategoryDepth(socket_, id);
+    subscriptionHeld_ = categoriesAsked_;
+    if (!subscriptionHeld_)
+        SendSubscription();
+}
+
+void MarketDataModel::SendSubscription()
+{
+    if (subscription_->depthLayout)
+        CMVEProtocol::SubscribeCategoryDepth(socket_, subscription_->id);
     else
-        CMVEProtocol::SubscribeCategory(socket_, id);
+        CMVEProtocol::SubscribeCategory(socket_, subscription_->id);
+}
+
+void MarketDataModel::ReplaceCategories(std::vector<CategoryRecord> list)
+{
+    categories = std::move(list);
+    categoriesAsked_ = false;
+}
+
+void MarketDataModel::SendHeldSubscription()
+{
+    if (!subscriptionHeld_ || categoriesAsked_ || !subscription_)
+        return;
+    subscriptionHeld_ = false;
+    SendSubscription();
 }
 
 bool MarketDataModel::RenewSubscription()
@@ -197,6 +219,7 @@ void MarketDataModel::RequestCommodityData(const std::wstring& code, CommodityDa
 
 void MarketDataModel::RequestCategories()
 {
+    categoriesAsked_ = true;
     CMVEProtocol::RequestCategories(socket_);
 }
 

@@ -80,7 +80,8 @@ public:
     void SetCurrentCategory(int id);
     // Asks again for the rows of the category or custom group chosen last,
     // in the same layout, keeping the rows and the group's filter (after a
-    // reconnection); false when nothing was chosen yet.
+    // reconnection); false when nothing was chosen yet. Held like any
+    // subscription while the category list is asked for.
     bool RenewSubscription();
     // 0 when no custom group is selected.
     int CustomGroup() const { return customGroup_; }
@@ -96,7 +97,17 @@ public:
     // Requests, queued for the next poll. Another code than the current one
     // first resets the current commodity.
     void RequestCommodityData(const std::wstring& code, CommodityDataKind kind, int start, int count);
+    // Until the list asked for is in, a subscription is held, not sent: the
+    // list's arrival moves the board to its first category, and the rows
+    // answering a subscription sent before it would be merged into that
+    // category's.
     void RequestCategories();
+    // The category list received; a subscription held meanwhile waits for
+    // SendHeldSubscription.
+    void ReplaceCategories(std::vector<CategoryRecord> list);
+    // After the windows heard of a new list: a subscription held meanwhile
+    // that no selection replaced (no board, an empty list) is sent now.
+    void SendHeldSubscription();
     void RequestIndex();
     // "servertime " with the computer clock in seconds.
     void SendServerTime();
@@ -141,6 +152,7 @@ private:
     void ChooseCategory(int id, bool depthLayout);
     void ChooseCustomGroup(int group, bool depthLayout);
     void Subscribe(int id, bool depthLayout);
+    void SendSubscription();
 
     Socket socket_;
     std::vector<QuoteRecord> quotes_;
@@ -153,7 +165,9 @@ private:
         int id = 0;
         bool depthLayout = false;
     };
-    std::optional<Subscription> subscription_; // the last one sent
+    std::optional<Subscription> subscription_; // the last one chosen
+    bool subscriptionHeld_ = false;             // chosen, not sent yet
+    bool categoriesAsked_ = false;              // the list is not in yet
 };
 
 } // namespace Core

@@ -150,7 +150,7 @@ LRESULT CClientRootDlg::OnSelectCategory(UINT, WPARAM wParam, LPARAM, BOOL&)
         model_->SelectCategory(id);
     else if (model_ && activeTab == kDepthTab)
         model_->SelectCategoryDepth(id);
-    grid.ResetGrid();
+    ResetGrid();
     return 0;
 }
 
@@ -161,7 +161,7 @@ LRESULT CClientRootDlg::OnSelectCustomCategory(UINT, WPARAM wParam, LPARAM, BOOL
         model_->SelectCustomGroup(group);
     else if (model_ && activeTab == kDepthTab)
         model_->SelectCustomGroupDepth(group);
-    grid.ResetGrid();
+    ResetGrid();
     return 0;
 }
 
@@ -180,7 +180,34 @@ void CClientRootDlg::ShowCustomCategory()
                                 reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-// ---- the grid's owner
+// ---- the grid and the tool bar's commodity buttons
+
+void CClientRootDlg::ResetGrid()
+{
+    grid.ResetGrid();
+    if (IsPageShown())
+        TellSelection();
+}
+
+// The window stack shows only its top page: the board is shown again when
+// the page over it leaves.
+LRESULT CClientRootDlg::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+    if (wParam)
+        TellSelection();
+    handled = FALSE;
+    return 0;
+}
+
+bool CClientRootDlg::IsPageShown() const
+{
+    return m_hWnd && (GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CClientRootDlg::TellSelection()
+{
+    OnSelectionChanged(grid.rows.SelectedVisibleRow());
+}
 
 void CClientRootDlg::OnSelectionChanged(const QuotationGridRow* selected)
 {

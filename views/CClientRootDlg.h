@@ -60,7 +60,10 @@ public:
     void OpenSelectedCommodity(int mode);
     void OpenCommodityWithQuickBuy() { OpenSelectedCommodity(kQuickBuy); }
     void OpenCommodityWithQuickSell() { OpenSelectedCommodity(kQuickSell); }
-    void ResetGrid() { grid.ResetGrid(); }
+    // The grid laid out afresh, with no row selected: while the board is the
+    // page shown, the tool bar's commodity buttons follow (behind the chart
+    // page they stay as the chart set them).
+    void ResetGrid();
     // Rows of the model that changed in a partial update, by index.
     void OnQuotesChanged(const std::vector<int>& rows) { grid.OnRowsChanged(rows); }
     void RebuildCategoryButtons() { categoryBar.RebuildButtons(); }
@@ -88,6 +91,7 @@ public:
         COMMAND_ID_HANDLER_EX(kQuotesTabId, OnTabButton)
         COMMAND_ID_HANDLER_EX(kDepthTabId, OnTabButton)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         CHAIN_MSG_MAP(Utils::CComponentDialog<CClientRootDlg, kQuotesBoardBackground>)
     END_MSG_MAP()
 
@@ -96,6 +100,9 @@ private:
     LRESULT OnSelectCategory(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnSelectCustomCategory(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnTimer(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+    bool IsPageShown() const;
+    void TellSelection();
     void OnTabButton(UINT code, int id, HWND control);
     void SkinTabs();
     void ShowTabSelected(int tab, bool selected);

@@ -13,6 +13,7 @@
 #include "foundation/Clock.h"
 #include "tests/core/MVEBodyBuilder.h"
 #include "tests/core/MVERecordWriter.h"
+#include "tests/core/QueuedLines.h"
 #include "tests/core/RecordingObserver.h"
 
 namespace {
@@ -151,6 +152,68 @@ TEST_F(HandlerTest, CurrentCategorySurvivesANewCategoryList)
     ASSERT_NE(core.CurrentCategory(), nullptr);
     EXPECT_EQ(core.CurrentCategory()->name, L"书画新");
 }
+
+// A subscription chosen while the category list is asked for (after a
+// connection) waits for the list: the bar's rebuild then chooses the list's
+// first category, and rows answering a subscription sent before it would be
+// merged into that category's.
+
+using Model = Core::ClientCore<RecordingObserver>;
+
+struct HeldSubscriptionCase {
+    const char* name;
+    void (*choose)(Model&);
+    bool barSelectsTheFirst;  // the bar's rebuild selects the list's first category
+    std::vector<std::string> linesAfterTheList;
+};
+
+void PrintTo(const HeldSubscriptionCase& heldCase, std::ostream* out)
+{
+    *out << heldCase.name;
+}
+
+class HeldSubscriptionTest : public HandlerTest, public ::testing::WithParamInterface<HeldSubscriptionCase> {
+protected:
+    std::vector<std::string> TakeLines() { return Testing::TakeQueuedLines(core.QuoteSocket().OutputBuffer()); }
+};
+
+TEST_P(HeldSubscriptionTest, NothingIsSubscribedBeforeTheListAndTheRebuildsChoiceReplacesWhatWasHeld)
+{
+    core.categories = {{L"旧的", 5}};
+    core.customLists[1] = {L"A1"};
+    core.RequestCategories();
+    GetParam().choose(core);
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"category"});
+    if (GetParam().barSelectsTheFirst)
+        observer.onCategoriesChanged = [this] { core.SelectCategory(static_cast<int>(core.categories.front().id)); };
+
+    MVEBodyBuilder body;
+    for (const CategoryRecord& category : {CategoryRecord{L"全部", 1}, CategoryRecord{L"书画", 5}})
+        MarketDataTesting::WriteCategory(body, category);
+    Send(MVECommand::CategoryList, body);
+
+    EXPECT_EQ(TakeLines(), GetParam().linesAfterTheList);
+    core.SelectCategory(5);
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"collection 5"}) << "the list is in: sent at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, HeldSubscriptionTest,
+    ::testing::Values(
+        HeldSubscriptionCase{"CategoryReplaced", [](Model& m) { m.SelectCategory(5); }, true, {"collection 1"}},
+        HeldSubscriptionCase{"RenewalReplaced",
+                             [](Model& m) {
+                                 m.SelectCategoryDepth(5);
+                                 m.RenewSubscription();
+                             },
+                             true, {"collection 1"}},
+        HeldSubscriptionCase{"WatchListReplaced", [](Model& m) { m.SelectCustomGroup(1); }, true, {"collection 1"}},
+        HeldSubscriptionCase{"CategorySentWhenNothingReplacesIt", [](Model& m) { m.SelectCategory(5); }, false,
+                             {"collection 5"}},
+        HeldSubscriptionCase{"WatchListSentWhenNothingReplacesIt", [](Model& m) { m.SelectCustomGroupDepth(1); },
+                             false, {"collection_ex 0"}},
+        HeldSubscriptionCase{"NothingChosen", [](Model&) {}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Commands 2, 16 and 18: quote lists.
 

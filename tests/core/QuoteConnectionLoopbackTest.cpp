@@ -150,11 +150,12 @@ TEST_F(QuoteConnectionLoopbackTest, ReconnectsAfterTheServerClosesAndAsksForWhat
     ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
     rig.model.Poll();
 
-    ASSERT_TRUE(standin.WaitForLines("commodity 100001 3", 1, 2));
-    EXPECT_EQ(standin.Lines(2), (Strings{"servertime 1717581600", "category", "index3", "collection 1",
-                                         "commodity 100001 0 0 -1", "commodity 100001 4 0 -1",
-                                         "commodity 100001 5 0 -1",
-                                         "commodity 100001 3 0 -1"}));
+    // Without a category bar to choose from the new list, the category
+    // shown is asked for once that list is in.
+    ASSERT_TRUE(PollUntil([&] { return !WithPrefix(standin.Lines(2), "collection ").empty(); }));
+    EXPECT_EQ(standin.Lines(2), (Strings{"servertime 1717581600", "category", "index3", "commodity 100001 0 0 -1",
+                                         "commodity 100001 4 0 -1", "commodity 100001 5 0 -1",
+                                         "commodity 100001 3 0 -1", "collection 1"}));
     EXPECT_TRUE(rig.window.connected);
     EXPECT_EQ(rig.window.failureCount, 0);
 }

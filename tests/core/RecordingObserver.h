@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ namespace MarketDataTesting {
 
 class RecordingObserver {
 public:
-    void OnCategoriesChanged() { events.push_back("categories"); }
+    void OnCategoriesChanged()
+    {
+        events.push_back("categories");
+        if (onCategoriesChanged)
+            onCategoriesChanged();
+    }
     void OnQuotesReset() { events.push_back("quotesReset"); }
 
     void OnQuotesChanged(const std::vector<int>& rows)
@@ -56,6 +62,8 @@ public:
     }
 
     std::vector<std::string> events;
+    // Runs inside OnCategoriesChanged, as the category bar's rebuild would.
+    std::function<void()> onCategoriesChanged;
 
 private:
     static std::string Utf8(const std::wstring& text) { return pando::Utility::WideToUtf8(text); }

@@ -237,15 +237,18 @@ TEST_F(RootViewControllerTest, ShowCommodityWithoutWindowsOnlyEnablesTheBackButt
 
 // ---- what a new connection asks for
 
+// The rows shown are asked for again only once the category list is in,
+// and only when the list's rebuild chose nothing else (the fake board's
+// rebuild chooses nothing).
 struct RenewalCase {
     const char* name;
     void (*choose)(Model&);
-    Strings lines;
+    Strings renewal;
 };
 
 class ConnectedRequestsTest : public RootViewControllerTest, public ::testing::WithParamInterface<RenewalCase> {};
 
-TEST_P(ConnectedRequestsTest, AsksForTheClockListsAndWhatIsShownAgain)
+TEST_P(ConnectedRequestsTest, AsksForTheClockAndListsThenWhatIsShownOnceTheCategoryListIsIn)
 {
     rig.model.categories = {{L"全部", 0}, {L"书画", 1}, {L"瓷器", 2}};
     rig.model.currentCommodity.code.clear();
@@ -254,21 +257,21 @@ TEST_P(ConnectedRequestsTest, AsksForTheClockListsAndWhatIsShownAgain)
 
     rig.window.OnConnected(rig.model);
 
-    EXPECT_EQ(rig.TakeLines(), GetParam().lines);
+    EXPECT_EQ(rig.TakeLines(), (Strings{"servertime 1717581600", "category", "index3"}));
     EXPECT_TRUE(rig.window.connected);
     EXPECT_EQ(rig.window.Timer(ID_TIMER_QUOTE_PUMP), 1000u);
+    rig.model.ReplaceCategories(rig.model.categories);
+    rig.model.SendHeldSubscription();
+    EXPECT_EQ(rig.TakeLines(), GetParam().renewal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Subscriptions, ConnectedRequestsTest,
     ::testing::Values(
-        RenewalCase{"NothingChosen", [](Model&) {}, {"servertime 1717581600", "category", "index3"}},
-        RenewalCase{"Category", [](Model& m) { m.SelectCategory(2); },
-                    {"servertime 1717581600", "category", "index3", "collection 2"}},
-        RenewalCase{"CategoryFiveLevels", [](Model& m) { m.SelectCategoryDepth(1); },
-                    {"servertime 1717581600", "category", "index3", "collection_ex 1"}},
-        RenewalCase{"CustomGroup", [](Model& m) { m.SelectCustomGroup(1); },
-                    {"servertime 1717581600", "category", "index3", "collection 0"}}),
+        RenewalCase{"NothingChosen", [](Model&) {}, {}},
+        RenewalCase{"Category", [](Model& m) { m.SelectCategory(2); }, {"collection 2"}},
+        RenewalCase{"CategoryFiveLevels", [](Model& m) { m.SelectCategoryDepth(1); }, {"collection_ex 1"}},
+        RenewalCase{"CustomGroup", [](Model& m) { m.SelectCustomGroup(1); }, {"collection 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RootViewControllerTest, ConnectionKeepsTheCustomGroupShown)

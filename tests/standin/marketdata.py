@@ -119,7 +119,7 @@ class Session:
 
 def default_config() -> dict:
     return {"pushes": True, "interval": 1.0, "onConnect": True, "answer": True,
-            "depthVersion": 2, "masterVersion": 3, "acceptThenClose": False}
+            "depthVersion": 2, "masterVersion": 3, "acceptThenClose": False, "categories": None}
 
 
 class SessionHandler(socketserver.BaseRequestHandler):
@@ -316,7 +316,8 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
             numbers = None
         with market.lock:
             if verb == "category":
-                return [market.categories_frame()]
+                listed = self.config.get("categories")
+                return [board.categories_frame(listed) if listed is not None else market.categories_frame()]
             if verb == "index3":
                 return [market.summary_frame()]
             if verb == "servertime":
@@ -629,6 +630,11 @@ def control_config(standin, options):
         raise ValueError(f"unknown settings {sorted(unknown)}")
     if options.get("depthVersion", 2) not in (1, 2) or options.get("masterVersion", 3) not in (1, 2, 3):
         raise ValueError("depthVersion is 1 or 2, masterVersion 1 to 3")
+    listed = options.get("categories")
+    if listed is not None and not (isinstance(listed, list) and all(
+            isinstance(pair, list) and len(pair) == 2 and isinstance(pair[0], int) and isinstance(pair[1], str)
+            for pair in listed)):
+        raise ValueError("categories is null or a list of [id, name] pairs")
     with standin.state:
         standin.config.update(options)
         config = dict(standin.config)

@@ -778,7 +778,8 @@ class ControlTest(StandinCase):
 
     def test_bad_control_requests(self):
         cases = [
-            ("config", {"colour": 1}, 400), ("config", {"depthVersion": 3}, 400), ("nonsense", {}, 404),
+            ("config", {"colour": 1}, 400), ("config", {"depthVersion": 3}, 400),
+            ("config", {"categories": [[1]]}, 400), ("config", {"categories": "书画"}, 400), ("nonsense", {}, 404),
             ("send", {"hex": "00"}, 409), ("send", {"connection": 1, "hex": "00"}, 409), ("send", {}, 400), ("time", {"text": "tomorrow"}, 400),
         ]
         for command, options, status in cases:
@@ -797,6 +798,15 @@ class BoardListsTest(StandinCase):
         self.assertEqual([(3, "玉石"), (90, "大盘藏品"), (1, "书画")], categories)
         self.control("board", {"categories": [[1, "书画"]]})
         self.assertEqual([(1, "书画")], Reader(client.expect(1)["body"]).many(lambda r: (r.u32(), r.string())))
+
+    def test_a_configured_list_answers_category_until_the_reset(self):
+        self.control("config", {"categories": [[2, "瓷器"], [0, "全部"]]})
+        client = self.connect()
+        listed = self.ask(client, "category", 1).many(lambda r: (r.u32(), r.string()))
+        self.assertEqual([(2, "瓷器"), (0, "全部")], listed)
+        self.control("reset")
+        listed = self.ask(client, "category", 1).many(lambda r: (r.u32(), r.string()))
+        self.assertEqual([(0, "全部"), (1, "书画"), (2, "瓷器"), (3, "玉石"), (4, "钱币")], listed)
 
     def test_zero_rows_carry_code_and_name_only(self):
         client = self.connect()

@@ -14,7 +14,8 @@ checked with screenshots and sampled pixels:
 - "添加到自选板块" rewrites custom.lst and "自选" shows the row, which stays
   selected across ten pushes of every row of the list;
 - rows whose fields are all zero;
-- after a reconnect a shorter category list leaves no stale button.
+- after a reconnect a shorter category list leaves no stale button, and the
+  tool bar's commodity buttons are off until a row is selected again.
 
 Exit 77 (skipped) without a display."""
 
@@ -286,6 +287,10 @@ def scenario_board(bench, app):
         time.sleep(1.0)
         board = Board(bench)
         assert board.button_ids_in_order() == [8193, CUSTOM_BUTTON], board.buttons
+        # The new lists reset the grid: no row selected, so the tool bar's
+        # commodity buttons are off until one is.
+        kline = find(board.tree, id=IDC_TOOLBAR_KLINE, text="K线")
+        assert not kline["enabled"], kline
         children = [w for w in board.tree if w["parent"] == board.bar["hwnd"]]
         assert len(children) == 2, children
         # The selected button shows its selected image, "自选" its normal one.

@@ -4,6 +4,7 @@
 // row commands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -101,6 +102,24 @@ protected:
     }
 
     void Click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+    // Presses and releases the mouse over a row on screen.
+    void ClickRow(int index)
+    {
+        const Views::QuotationGridRow* row = board->grid.rows.VisibleRow(index);
+        ASSERT_NE(row, nullptr);
+        const LPARAM point = MAKELPARAM(row->rect.left + 120, (row->rect.top + row->rect.bottom) / 2);
+        ::SendMessageW(board->grid.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageW(board->grid.m_hWnd, WM_LBUTTONUP, 0, point);
+    }
+
+    // Two rows on the grid, laid out as after the first reply of a list.
+    void ShowTwoRows()
+    {
+        model.MergeQuote(Quote(L"A1", 12));
+        model.MergeQuote(Quote(L"B2", 8));
+        board->ResetGrid();
+    }
 
     HostWindow host;
     Core::MarketDataModel model;
@@ -268,6 +287,59 @@ TEST_F(QuotesBoardTest, ASelectionTellsTheOwnerWhetherARowIsChosen)
     EXPECT_EQ(board->grid.rows.SelectedRow(), 1);
     board->OnKeyDown(VK_DOWN, 1, 0);  // the last row
     EXPECT_EQ(owner.journal, (Strings{"enable"}));
+}
+
+// The tool bar's commodity buttons act on the board's selected row: every
+// reset of the shown board's grid leaves none, and says so.
+TEST_F(QuotesBoardTest, EveryGridResetOnTheShownBoardDisablesTheCommodityButtonsUntilARowIsSelected)
+{
+    Open({{L"书画", 5}, {L"瓷器", 6}});
+    board->ShowWindow(SW_SHOW);
+    CQuotationCategoryDlg& bar = board->categoryBar;
+    const std::vector<std::pair<const char*, std::function<void()>>> causes = {
+        {"the first reply of a list", [&] { board->ResetGrid(); }},
+        {"a category button", [&] { Click(bar.m_hWnd, bar.selectedId == 8198 ? 8197 : 8198); }},
+        {"the watch list", [&] { board->ShowCustomCategory(); }},
+        {"a new category list", [&] { board->RebuildCategoryButtons(); }},
+        {"the depth tab", [&] { Click(board->m_hWnd, CClientRootDlg::kDepthTabId); }},
+        {"the home category", [&] { board->SelectHomeCategory(); }},
+    };
+    model.categories.push_back({L"全部", 0});
+    for (const auto& [name, cause] : causes) {
+        ShowTwoRows();
+        ClickRow(1);
+        ASSERT_EQ(owner.journal.back(), "enable") << name;
+        owner.journal.clear();
+
+        cause();
+
+        EXPECT_EQ(owner.journal, Strings{"disable"}) << name;
+        EXPECT_EQ(board->grid.rows.SelectedRow(), -1) << name;
+    }
+}
+
+// Behind the chart page the buttons act on the chart's commodity; the board
+// shown again sets them from its own selection.
+TEST_F(QuotesBoardTest, BehindAnotherPageAResetLeavesTheButtonsAndTheBoardShownAgainSetsThem)
+{
+    Open({{L"书画", 5}, {L"瓷器", 6}});
+    board->ShowWindow(SW_SHOW);
+    ShowTwoRows();
+    ClickRow(1);
+
+    board->ShowWindow(SW_HIDE);  // a page pushed over it
+    owner.journal.clear();
+    board->ShowWindow(SW_SHOW);  // and popped
+    EXPECT_EQ(owner.journal, Strings{"enable"}) << "the selection kept";
+
+    board->ShowWindow(SW_HIDE);
+    owner.journal.clear();
+    board->ResetGrid();
+    Click(board->categoryBar.m_hWnd, 8198);
+    board->RebuildCategoryButtons();
+    EXPECT_TRUE(owner.journal.empty());
+    board->ShowWindow(SW_SHOW);
+    EXPECT_EQ(owner.journal, Strings{"disable"});
 }
 
 TEST_F(QuotesBoardTest, TheBoardLetsTheControllerGoWhenItsPageIsDestroyed)
