@@ -376,9 +376,10 @@ private:
         return info;
     }
 
-    // After a (re)connection: the rows shown and the current commodity's
-    // live data, its newest trades included (the page of ticks ends at the
-    // outage otherwise), then what the chart window shows of them.
+    // After a (re)connection: the board's subscription (held by the model
+    // until the category list is in, which usually replaces it), the current
+    // commodity's live data, its newest trades included (the page of ticks
+    // ends at the outage otherwise), then what the chart window shows of them.
     void RequestShownDataAgain(Model& model)
     {
         model.RenewSubscription();
