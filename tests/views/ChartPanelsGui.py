@@ -14,8 +14,7 @@ the master list, empty book levels, repeated prices and a tick left out.
   the request line of the older page;
 - "分价表": its kind-6 line, rows with their bars;
 - after a reconnection while the market traded on, "成交明细" shows the
-  newest trades within two seconds of the answer to the newest ticks, and
-  the trades of the outage are asked for once.
+  newest trades, and the trades of the outage are asked for once.
 
 Exit 77 (skipped) without a display."""
 
