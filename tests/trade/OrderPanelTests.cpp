@@ -439,9 +439,10 @@ TEST_F(OrderPanels, AFigureFromBeforeAnOrderArrivingAfterItsReplyDoesNotComeBack
         ASSERT_EQ(490, panel.quantityLimit);
         web_.Release("stale");
         ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT)) << "the reply";
         panel.OnQuoteUpdated();
         EXPECT_EQ(490, panel.quantityLimit);
-        EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT));
+        EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT)) << "the next quote, from the holdings tab";
     }
 
     web_.Reset();
