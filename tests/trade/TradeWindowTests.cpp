@@ -1232,10 +1232,11 @@ TEST_F(TradeWindowTest, AWithdrawalOutstandingAcrossAnAccountChangeShowsItsBoxAn
     LogInWithTheOtherAccount();
     ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCashPath, sent) && client_.pendingRequests.size() == 2; }));
     EXPECT_FALSE(::IsWindowEnabled(panel->GetDlgItem(IDC_RECHARGE_SUBMIT))) << "the withdrawal is still out";
-    webService_.Release("cash");
-    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; }));
     webService_.Release("transfer");
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty() && client_.pendingRequests.empty(); }));
+    // The reply asks for the funds again: the second account's.
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty() && client_.pendingRequests.size() == 1; }));
+    webService_.Release("cash");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
 
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"", boxes[0].caption);
