@@ -547,10 +547,11 @@ private:
         const int ticket = figures_.OrderSent();
         std::weak_ptr<int> alive = alive_;
         // The reply deducts what was sent, whatever the form shows by then.
-        requests_.TrackAction(Self().SendOrder(form, [this, alive, form, ticket](int result, const std::wstring& message) {
+        auto onReply = [this, alive, form, ticket](int result, const std::wstring& message) {
             if (!alive.expired())
                 OnEntrustResult(result, message, form, ticket);
-        }));
+        };
+        requests_.TrackAction(Self().SendOrder(form, std::move(onReply)));
     }
 
     void OnEntrustResult(int result, const std::wstring& message, const OrderEntryForm& placed, int ticket)

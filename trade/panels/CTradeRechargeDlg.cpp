@@ -130,6 +130,7 @@ template <int deposit>
 void CTradeRechargeDlg<deposit>::OnAccountChanged()
 {
     ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
+    payPassword.Empty();
     ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_CASHABLE, kCashableTemplate);
     DataSource::ShowQueryRows(grid, {});

@@ -114,14 +114,15 @@ void CTradeTabGridDlg::RequestOrders()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    requests_.Track(api->GetTodayOrder(0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
-        if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
-            return;
-        grid.grid.DeleteAllRows();
-        for (const Networking::OrderItem& item : items)
-            AddRowOfTexts(OrderRow(item));
-        grid.UpdateLayout();
-    }));
+    requests_.Track(api->GetTodayOrder(
+        0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
+            if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
+                return;
+            grid.grid.DeleteAllRows();
+            for (const Networking::OrderItem& item : items)
+                AddRowOfTexts(OrderRow(item));
+            grid.UpdateLayout();
+        }));
 }
 
 void CTradeTabGridDlg::RequestDeals()
