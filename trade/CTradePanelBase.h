@@ -29,6 +29,10 @@ public:
     // The session now belongs to another account: nothing of the previous
     // account's may stay on show, everything is asked for again.
     virtual void OnAccountChanged() { Reload(); }
+    // At the moment the session passes to another account, whether the
+    // panel is shown or not: the previous account's queries still out are
+    // withdrawn, so that none of their replies reaches the panel.
+    virtual void CancelAccountQueries() {}
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

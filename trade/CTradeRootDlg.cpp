@@ -380,6 +380,8 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
     SetComboText(account);
     for (const auto& [id, panel] : panelCache) {
+        if (panel)
+            panel->CancelAccountQueries();
         if (panel && panel.get() != currentPanel)
             reloadWhenShown_.insert(id);
     }

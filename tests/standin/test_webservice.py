@@ -119,6 +119,18 @@ class ServiceTest(unittest.TestCase):
         worker.join(10)
         self.assertEqual(200, replies[0][0])
 
+    def test_held_reply_with_a_code_answers_what_was_scripted(self):
+        self.control("rule", {"path": "/api/open/v1/basic/clients.html", "action": "hold", "gate": "g",
+                              "code": 40200, "message": "scripted", "data": {"n": 1}, "times": 1})
+        replies = []
+        worker = threading.Thread(target=lambda: replies.append(
+            self.post("/api/open/v1/basic/clients.html", signed(common()))))
+        worker.start()
+        self.control("release", {"gate": "g"})
+        worker.join(10)
+        reply = json.loads(replies[0][1])
+        self.assertEqual((40200, "scripted", {"n": 1}), (reply["resCode"], reply["resMsg"], reply["resData"]))
+
     def test_trickled_reply_is_the_normal_answer_sent_byte_by_byte(self):
         self.control("rule", {"path": "/api/open/v1/basic/clients.html", "action": "trickle", "interval": 0.002})
         started = time.monotonic()

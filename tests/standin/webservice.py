@@ -378,7 +378,11 @@ class Handler(BaseHTTPRequestHandler):
             return False
         elif action == "hold":
             self.server.service.gate(options.get("gate", "default")).wait(LONGEST_HOLD_SECONDS)
-            return False
+            if "code" not in options:
+                return False
+            # A reply scripted beforehand: what the service answered before
+            # the state changed meanwhile.
+            self.send_json(200, envelope(options["code"], options.get("message", ""), options.get("data")))
         elif action == "trickle":
             return False
         else:

@@ -376,6 +376,105 @@ TEST_F(OrderPanels, TheReplyDeductsTheOrderSentOnceInWholeCents)
     EXPECT_EQ(limit - 3, panel.quantityLimit);
 }
 
+// A figure asked for before an order and answered, from before the order,
+// only after the order's reply: the form keeps the figure the reply left.
+// The sell form's own holdings request ("R") and its holdings tab's (the
+// trade window's "刷新"); the buy form's funds.
+TEST_F(OrderPanels, AFigureFromBeforeAnOrderArrivingAfterItsReplyDoesNotComeBack)
+{
+    struct MillisecondsPin {
+        explicit MillisecondsPin(int64_t at) { pando::Utility::PinMilliseconds(at); }
+        ~MillisecondsPin() { pando::Utility::UnpinMilliseconds(); }
+    };
+    // The web service answers, once the test releases it, what it would
+    // have answered before the order.
+    auto holdStale = [this](const std::string& path, const Json::Value& data) {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = "stale";
+        rule["code"] = 0x9999;
+        rule["message"] = "";
+        rule["data"] = data;
+        rule["times"] = 1;
+        web_.Rule(rule);
+    };
+    Json::Value holding;
+    holding["collectionCode"] = "100001";
+    holding["collectionName"] = "齐白石虾图";
+    holding["availableNumber"] = 500;
+    holding["number"] = 500;
+    holding["costPrice"] = 10.0;
+    const Json::Value beforeTheSale = Testing::ListOf({holding});
+
+    struct SellCase {
+        const char* asks;
+        std::function<void(SellPanel&)> ask;
+    };
+    const SellCase sellCases[] = {
+        {"R", [](SellPanel& panel) { Click(panel, IDC_SELL_REFRESH); }},
+        {"刷新", [](SellPanel& panel) { panel.Reload(); }},
+    };
+    for (const SellCase& c : sellCases) {
+        SCOPED_TRACE(c.asks);
+        web_.Reset();
+        Testing::SignIn(web_, client_);
+        boxes.clear();
+        OpenInChart(L"100001");
+        SellPanel panel(&window_);
+        Open(panel);
+        ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit == 500; }));
+        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+        // Past the 5 s in which "R" answers from the holdings tab.
+        MillisecondsPin pin(pando::Utility::GetMilliseconds() + 6000);
+        holdStale(kStocksPath, beforeTheSale);
+        const int asked = RequestsTo(kStocksPath);
+        c.ask(panel);
+        ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
+
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+        Click(panel, IDC_SELL_SUBMIT);
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+        ASSERT_EQ(L"下单成功", boxes[0].caption) << boxes[0].text;
+        ASSERT_EQ(490, panel.quantityLimit);
+        web_.Release("stale");
+        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT)) << "the reply";
+        panel.OnQuoteUpdated();
+        EXPECT_EQ(490, panel.quantityLimit);
+        EXPECT_EQ(L"490", Text(panel, IDC_SELL_LIMIT)) << "the next quote, from the holdings tab";
+    }
+
+    web_.Reset();
+    Testing::SignIn(web_, client_);
+    boxes.clear();
+    OpenInChart(L"100001");
+    BuyPanel panel(&window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    const double funds = panel.funds;
+    Json::Value cash;
+    cash["availableAmount"] = funds;
+    cash["totalAmount"] = funds;
+    cash["exchangeAmount"] = 0;
+    cash["lockAmount"] = 0;
+    cash["cashableAmount"] = funds;
+    holdStale("/api/common/v1/account/cash.html", cash);
+    Click(panel, IDC_BUY_REFRESH);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == 1; }));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"3");
+    Click(panel, IDC_BUY_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(L"下单成功", boxes[0].caption) << boxes[0].text;
+    const double left = FundsAfterOrder(funds, 3, panel.price);
+    ASSERT_EQ(left, panel.funds);
+    web_.Release("stale");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+    EXPECT_EQ(left, panel.funds);
+    EXPECT_EQ(MoneyText(left), Text(panel, IDC_BUY_FUNDS));
+}
+
 TEST_F(OrderPanels, PriceArrowsGivePricesTheCheckTakes)
 {
     OpenInChart(L"200003");  // a tick of 0.50

@@ -76,6 +76,8 @@ constexpr wchar_t kOtherPasswordW[] = L"654321";
 constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
 constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr char kEntrustPath[] = "/api/common/v1/trade/entrust.html";
+constexpr char kWithdrawPath[] = "/api/member/v1/recharge/doCash.html";
 constexpr wchar_t kSessionLostText[] =
     L"您的账户已在其他地方登录系统。若非您本人所为，请重新登录并修改密码，或联系客服。";
 
@@ -308,6 +310,23 @@ protected:
     {
         ATL::CComVariant value = grid.GetCellValue(row, column);
         return value.vt == VT_BSTR && value.bstrVal ? value.bstrVal : L"";
+    }
+
+    // The next `times` requests to the path wait until the gate is released.
+    void Hold(const std::string& path, const std::string& gate, int times)
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["times"] = times;
+        webService_.Rule(rule);
+    }
+
+    std::size_t RequestsTo(const std::string& path)
+    {
+        const std::vector<std::string> paths = RequestPaths();
+        return static_cast<std::size_t>(std::count(paths.begin(), paths.end(), path));
     }
 
     // Sends a holdings request of the test's own and waits for its reply.
@@ -1027,6 +1046,8 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
         std::wstring secondAccounts;
         // Whether the panel asks the web service again.
         bool asks;
+        // What it shows at once, before any reply (unset: not looked at).
+        std::optional<std::wstring> atOnce = std::nullopt;
     };
     auto textOf = [](int id) {
         return [id](CTradePanelBase& panel) {
@@ -1034,7 +1055,33 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
             return ATL::WindowText(::GetDlgItem(window, id));
         };
     };
+    // A transfer panel: "cards|可提现|rows of today's list|payment password".
+    auto transferFigures = [](CTradePanelBase& panel) {
+        HWND window = dynamic_cast<ATL::CWindow&>(panel).m_hWnd;
+        HWND combo = ::GetDlgItem(window, IDC_RECHARGE_BANK);
+        std::wstring cards;
+        const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT item = 0; item < count; ++item) {
+            wchar_t entry[128] = {};
+            ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(entry));
+            cards += entry;
+        }
+        auto* withdrawal = dynamic_cast<CTradeRechargeDlg<0>*>(&panel);
+        CGridCtrl& grid = withdrawal ? withdrawal->grid : dynamic_cast<CTradeRechargeDlg<1>&>(panel).grid;
+        return cards + L"|" + ATL::WindowText(::GetDlgItem(window, IDC_RECHARGE_CASHABLE)) + L"|" +
+               std::to_wstring(grid.grid.GetRowCount()) + L"|" +
+               ATL::WindowText(::GetDlgItem(window, IDC_RECHARGE_PASSWORD));
+    };
+    auto typePayPassword = [](CTradePanelBase& panel) {
+        ::SetDlgItemTextW(dynamic_cast<ATL::CWindow&>(panel).m_hWnd, IDC_RECHARGE_PASSWORD, L"112233");
+    };
     const Case cases[] = {
+        {L"银行转账", kPanelBankToExchange, transferFigures, typePayPassword, L"|可提现：00000.00|0|", true,
+         L"|可提现：00000.00|0|"},
+        {L"充值", kPanelDeposit, transferFigures, typePayPassword, L"|可提现：00000.00|0|", true,
+         L"|可提现：00000.00|0|"},
+        {L"提现", kPanelWithdrawal, transferFigures, typePayPassword, L"|  可提现：0.00|0|", true,
+         L"|可提现：00000.00|0|"},
         {L"积分转商城", kPanelPointsToMall, textOf(IDC_POINTS_AVAILABLE), nullptr, L"0.00", true},
         {L"预购申请", kPanelPurchaseApply, textOf(IDC_PURCHASE_FUNDS), nullptr, L"0.00", true},
         {L"更换银行卡", kPanelBankCard, textOf(IDC_BANK_CARD_NUMBER), nullptr, L"", true},
@@ -1065,6 +1112,9 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
 
         const std::size_t sent = webService_.Requests().size();
         LogInWithTheOtherAccount();
+        if (c.atOnce) {
+            EXPECT_EQ(*c.atOnce, c.figure(panel)) << "before any reply";
+        }
         if (c.asks) {
             EXPECT_TRUE(PumpUntil([&] {
                 for (const Json::Value& request : RequestsFrom(sent)) {
@@ -1077,6 +1127,125 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
         EXPECT_EQ(c.secondAccounts, c.figure(panel));
         owner_.events.clear();
     }
+}
+
+// An order of the first account still out when the second logs in: its
+// reply shows its box and frees the form but deducts nothing from the second
+// account's figures, which the form takes at once. The first account's
+// queries still out, of the form shown and of a hidden one, are withdrawn.
+TEST_F(TradeWindowTest, AnOrderOutstandingAcrossAnAccountChangeLeavesTheNewAccountsFigures)
+{
+    Json::Value trading;
+    trading["text"] = "trading";
+    market_.Control("time", trading);
+    ConnectMarketData();
+    model_.SendServerTime();
+    ASSERT_TRUE(PumpUntil([this] { return model_.IsTradingTime(); })) << "orders only in trading hours";
+    LogIn();
+    const std::wstring code = L"100001";  // the demo account holds it
+    model_.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
+    model_.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
+    OpenWithTheProgramsPanels();
+    using BuyPanel = CTradeTradeInPanel<CTradeRootDlg>;
+    using SellPanel = CTradeTradeOutPanel<CTradeRootDlg>;
+    // The sell form's holdings tab asks as the form opens; its reply is held
+    // while the form is hidden behind the buy form.
+    Hold(kStocksPath, "stocks", 1);
+    Select(L"卖出");
+    auto* sell = dynamic_cast<SellPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, sell);
+    Select(L"买入");
+    auto* buy = dynamic_cast<BuyPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, buy);
+    ASSERT_TRUE(PumpUntil([&] {
+        return buy->shownCode == code && buy->funds > 0 && buy->quantityLimit > 0 && sell->quantityLimit > 0 &&
+               client_.pendingRequests.size() == 1;
+    }));
+
+    Hold(kEntrustPath, "order", 1);
+    ::SetDlgItemTextW(buy->m_hWnd, IDC_ORDER_QUANTITY, L"3");
+    buy->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUY_SUBMIT, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEntrustPath) == 1; })) << (boxes.empty() ? L"" : boxes[0].text);
+    Hold(kCashPath, "cash", 1);
+    const std::size_t cashAsked = RequestsTo(kCashPath);
+    buy->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BUY_REFRESH, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kCashPath) == cashAsked + 1; }));
+
+    const std::size_t sent = webService_.Requests().size();
+    LogInWithTheOtherAccount();
+    // Held: the order, the first account's funds and the hidden form's holdings.
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCashPath, sent) && client_.pendingRequests.size() == 3; }));
+    EXPECT_EQ(L"0.00", buy->fundsText) << "the new account's funds, while the order is out";
+
+    webService_.Release("order");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单成功", boxes[0].caption);
+    EXPECT_EQ(0.0, buy->funds);
+    EXPECT_EQ(L"0.00", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
+    EXPECT_EQ(0, buy->quantityLimit);
+    EXPECT_EQ(L"0", ATL::WindowText(buy->GetDlgItem(IDC_BUY_LIMIT)));
+    EXPECT_TRUE(::IsWindowEnabled(buy->GetDlgItem(IDC_BUY_SUBMIT))) << "the reply frees the form";
+
+    webService_.Release("cash");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == 1; }));
+    EXPECT_EQ(L"0.00", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS))) << "no funds of the first account";
+
+    // The hidden form asks when shown; the first account's holdings come after.
+    const std::size_t shown = webService_.Requests().size();
+    Select(L"卖出");
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kStocksPath, shown) && client_.pendingRequests.size() == 1; }));
+    webService_.Release("stocks");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    sell->OnQuoteUpdated();
+    EXPECT_EQ(nullptr, sell->tabGrid.FindHolding(code));
+    EXPECT_EQ(0, sell->quantityLimit);
+    EXPECT_EQ(1u, boxes.size());
+}
+
+// A withdrawal of the first account still out when the second logs in: its
+// box comes and the form is free again, but the cards, the amount that can be
+// withdrawn and today's list are the second account's; the first account's
+// funds asked for before the change never show.
+TEST_F(TradeWindowTest, AWithdrawalOutstandingAcrossAnAccountChangeShowsItsBoxAndTheNewAccountsFigures)
+{
+    LogIn();
+    OpenWithTheProgramsPanels();
+    Select(L"提现");
+    auto* panel = dynamic_cast<CTradeRechargeDlg<0>*>(window_->currentPanel);
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    ASSERT_EQ(1, ::SendMessageW(panel->bankCombo, CB_GETCOUNT, 0, 0)) << "the demo account's card";
+
+    Hold(kWithdrawPath, "transfer", 1);
+    ::SetDlgItemTextW(panel->m_hWnd, IDC_RECHARGE_AMOUNT, L"50.00");
+    ::SetDlgItemTextW(panel->m_hWnd, IDC_RECHARGE_PASSWORD, L"112233");
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kWithdrawPath) == 1; }));
+    // Shown again: today's list and the funds of the first account, held.
+    Hold(kCashPath, "cash", 1);
+    const std::size_t cashAsked = RequestsTo(kCashPath);
+    Select(L"充值");
+    Select(L"提现");
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kCashPath) == cashAsked + 1 && client_.pendingRequests.size() == 2; }));
+
+    const std::size_t sent = webService_.Requests().size();
+    LogInWithTheOtherAccount();
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCashPath, sent) && client_.pendingRequests.size() == 2; }));
+    EXPECT_FALSE(::IsWindowEnabled(panel->GetDlgItem(IDC_RECHARGE_SUBMIT))) << "the withdrawal is still out";
+    webService_.Release("transfer");
+    // The reply asks for the funds again: the second account's.
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty() && client_.pendingRequests.size() == 1; }));
+    webService_.Release("cash");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"", boxes[0].caption);
+    EXPECT_TRUE(::IsWindowEnabled(panel->GetDlgItem(IDC_RECHARGE_SUBMIT))) << "the withdrawal's reply frees the form";
+    EXPECT_EQ(0, ::SendMessageW(panel->bankCombo, CB_GETCOUNT, 0, 0)) << "the second account has no card";
+    EXPECT_EQ(L"  可提现：0.00", ATL::WindowText(panel->GetDlgItem(IDC_RECHARGE_CASHABLE)));
+    EXPECT_EQ(0, panel->grid.grid.GetRowCount());
+    EXPECT_EQ(L"", ATL::WindowText(panel->GetDlgItem(IDC_RECHARGE_PASSWORD)));
+    EXPECT_EQ(1u, RequestsTo(kWithdrawPath));
 }
 
 }  // namespace

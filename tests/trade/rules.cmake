@@ -7,4 +7,5 @@ ostrane_add_test(trade_rules_tests
         ${CMAKE_CURRENT_LIST_DIR}/TradeTreeTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FundsHoldingsBookTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/QuickOrderRulesTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/OrderFigureRepliesTest.cpp
     LIBS trade_rules)

@@ -47,6 +47,7 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks about incomplete data first.
     void Show(int showCommand) override;
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // The bank list, then the account data.
     void Refresh() override;
 

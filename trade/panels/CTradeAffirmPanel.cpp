@@ -128,7 +128,7 @@ void CTradeAffirmPanel::DecideSelected(Decision decision)
     if (FAILED(value.ChangeType(VT_I4)))
         return;
     Lock(kBusyGroup);
-    requests_.Track(Send(decision, value.lVal,
+    requests_.TrackAction(Send(decision, value.lVal,
                          [this](int, const std::wstring& message) { OnSingleResult(message); }));
 }
 
@@ -150,7 +150,7 @@ void CTradeAffirmPanel::DecideAll(Decision decision)
     Lock(kBusyGroup);
     batch.Start(static_cast<int>(records.size()));
     for (const Networking::AffirmListItem& record : records)
-        requests_.Track(Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); }));
+        requests_.TrackAction(Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); }));
 }
 
 void CTradeAffirmPanel::OnBatchReply()

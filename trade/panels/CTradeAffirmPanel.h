@@ -52,6 +52,7 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks for the list.
     void Show(int showCommand) override;
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Asks for the list while the panel is visible.
     void Refresh() override;
 

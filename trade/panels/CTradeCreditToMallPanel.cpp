@@ -103,7 +103,7 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
     }
     Lock(kBusyGroup);
     if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
-        requests_.Track(api->ExchangeGold(
+        requests_.TrackAction(api->ExchangeGold(
             points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
     }
 }

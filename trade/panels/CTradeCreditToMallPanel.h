@@ -51,6 +51,7 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks for the points when 5 s have passed since the last time.
     void Show(int showCommand) override;
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Another account: its points, asked at once; none shown meanwhile.
     void OnAccountChanged() override;
 

@@ -153,6 +153,15 @@ void CTradeDeliveryPanel::OnAccountChanged()
         RequestHoldings();
 }
 
+void CTradeDeliveryPanel::CancelAccountQueries()
+{
+    requests_.CancelQueries();
+    if (listAsked_) {
+        listAsked_ = false;
+        Unlock(kQueryGroup);
+    }
+}
+
 void CTradeDeliveryPanel::RequestHoldings()
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
@@ -225,7 +234,7 @@ void CTradeDeliveryPanel::OnSubmit(UINT, int, HWND)
     if (api == nullptr)
         return;
     Lock(kFormGroup);
-    requests_.Track(api->ApplyExtract(form.code, form.phone, form.quantity, form.place, form.address, form.date,
+    requests_.TrackAction(api->ApplyExtract(form.code, form.phone, form.quantity, form.place, form.address, form.date,
                                       form.consignee, form.deliveryType,
                                       [this](int result, const std::wstring& message) {
                                           OnApplyResult(result, message);
@@ -264,6 +273,7 @@ void CTradeDeliveryPanel::OnQuery(UINT, int, HWND)
         Unlock(kQueryGroup);
         return;
     }
+    listAsked_ = true;
     requests_.Track(api->GetExtractApplyList(
         queryCode.GetStdString(),
         [this](int result, const std::wstring& message, const std::vector<Networking::DeliveryListItem>& list) {
@@ -274,6 +284,7 @@ void CTradeDeliveryPanel::OnQuery(UINT, int, HWND)
 void CTradeDeliveryPanel::OnApplyListResult(int result, const std::wstring& message,
                                             const std::vector<Networking::DeliveryListItem>& list)
 {
+    listAsked_ = false;
     grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
     if (result == RESCODE_SUCCESS) {
@@ -306,7 +317,7 @@ void CTradeDeliveryPanel::OnCancelApply(UINT, int, HWND)
     if (FAILED(value.ChangeType(VT_I4)) || api == nullptr)
         return;
     Lock(kQueryGroup);
-    requests_.Track(api->CancelExtractApply(
+    requests_.TrackAction(api->CancelExtractApply(
         value.lVal, [this](int, const std::wstring& message) { OnCancelResult(message); }));
 }
 

@@ -68,6 +68,9 @@ public:
     // Another account: the applications listed go, and the holding of the
     // code typed is asked again.
     void OnAccountChanged() override;
+    // The previous account's list asked for is withdrawn: the query buttons
+    // come back at once.
+    void CancelAccountQueries() override;
 
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
@@ -114,6 +117,8 @@ public:
 private:
     OrderPanelOwner& owner_;
     PanelRequests requests_;
+    // From a list query until its reply.
+    bool listAsked_ = false;
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;

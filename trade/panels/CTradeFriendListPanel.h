@@ -45,6 +45,7 @@ public:
     BOOL MoveWindow(const RECT& rect) override;
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override;
 
     // ---- CGridCtrl::CListener: a double click does nothing.

@@ -191,7 +191,7 @@ void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
         return;
     }
     Lock(kBusyGroup);
-    requests_.Track(api->DoUpdateBankCard(bankCode, branch.GetStdString(), cardNumber.GetStdString(), photoPath,
+    requests_.TrackAction(api->DoUpdateBankCard(bankCode, branch.GetStdString(), cardNumber.GetStdString(), photoPath,
                                           [this](int code, const std::wstring& message) {
                                               OnSubmitResult(code, message);
                                           }));

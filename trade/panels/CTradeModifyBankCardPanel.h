@@ -52,6 +52,7 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Becoming visible reloads the banks and the account's card.
     void Show(int showCommand) override;
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Another account: none of the previous account's card stays; shown,
     // the panel asks for the new account's at once.
     void OnAccountChanged() override;

@@ -79,9 +79,9 @@ void CTradeModifyPwdPanel::OnOK(UINT, int, HWND)
     Lock(kBusyGroup);
     auto reply = [this](int code, const std::wstring& message) { OnModifyResult(code, message); };
     if (*kind == PasswordKind::kLogin) {
-        requests_.Track(api->ModifyPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->ModifyPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
     } else {
-        requests_.Track(api->ModifyPayPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->ModifyPayPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
     }
 }
 

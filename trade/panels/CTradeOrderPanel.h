@@ -26,7 +26,9 @@
 // ShowCommodity(code) (OrderPanelOwner.h).
 //
 // Replies reach the panel whenever they arrive, also while it is hidden;
-// a reply that outlives the panel does nothing.
+// a reply that outlives the panel does nothing. Funds and holdings replies
+// are shown only while they are current (OrderFigureReplies.h); an account
+// change withdraws the previous account's queries at once.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +56,7 @@
 #include "trade/panels/CTradeOrderSummaryDlg.h"
 #include "trade/panels/CTradeTabGridDlg.h"
 #include "trade/panels/ComboSelection.h"
+#include "trade/panels/OrderFigureReplies.h"
 #include "trade/panels/OrderPanelIds.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/CColorTable.h"
@@ -92,6 +95,7 @@ public:
     {
         orderSummary.model = Model();
         tabGrid.model = Model();
+        tabGrid.figures = &figures_;
     }
 
     ~CTradeOrderPanel() override { ::DeleteObject(backgroundBrush_); }
@@ -109,8 +113,7 @@ public:
     CTradeOrderSummaryDlg orderSummary;
     CTradeTabGridDlg tabGrid;
     int codeSetByPanel = 0;
-    // From a passed check until the order's reply: funds and holdings
-    // replies that arrive meanwhile are dropped.
+    // From a passed check until the order's reply: no other order goes.
     bool orderOutstanding = false;
     // The code whose limits, price list and quantity limit the form shows;
     // "下单" sends nothing for another code in the code box.
@@ -185,6 +188,13 @@ public:
     }
 
     void OnQuoteUpdated() override { Refresh(); }
+
+    void CancelAccountQueries() override
+    {
+        requests_.CancelQueries();
+        tabGrid.CancelQueries();
+        figures_.AccountChanged();
+    }
 
     // A holding double-clicked in the tab grid.
     void OnHoldingPicked(const std::wstring& picked)
@@ -267,6 +277,11 @@ protected:
     bool ReadPrice() { return this->DDX_Float(IDC_ORDER_PRICE, price, TRUE, 2) != FALSE; }
 
     std::weak_ptr<int> Alive() const { return alive_; }
+
+    // Funds and holdings queries: stamped when asked (Figures().Ask()),
+    // shown only while Figures().Fresh(stamp).
+    const OrderFigureReplies& Figures() const { return figures_; }
+    void TrackQuery(int requestId) { requests_.Track(requestId); }
 
     // The "匿名显示" check box of the listing panels: written (a state other
     // than 0, 1 or 2 counts as 0) or read into value.
@@ -529,24 +544,28 @@ private:
         }
         orderOutstanding = true;
         this->Lock(0);
+        const int ticket = figures_.OrderSent();
         std::weak_ptr<int> alive = alive_;
         // The reply deducts what was sent, whatever the form shows by then.
-        Self().SendOrder(form, [this, alive, form](int result, const std::wstring& message) {
+        auto onReply = [this, alive, form, ticket](int result, const std::wstring& message) {
             if (!alive.expired())
-                OnEntrustResult(result, message, form);
-        });
+                OnEntrustResult(result, message, form, ticket);
+        };
+        requests_.TrackAction(Self().SendOrder(form, std::move(onReply)));
     }
 
-    void OnEntrustResult(int result, const std::wstring& message, const OrderEntryForm& placed)
+    void OnEntrustResult(int result, const std::wstring& message, const OrderEntryForm& placed, int ticket)
     {
-        if (result == RESCODE_SUCCESS) {
-            ATL::RunMessageBox(Wnd(), message.c_str(), L"下单成功", MB_OK);
+        const bool success = result == RESCODE_SUCCESS;
+        ATL::RunMessageBox(Wnd(), message.c_str(), success ? L"下单成功" : L"下单失败", MB_OK);
+        // Answered after the box: figures asked for while it was up predate
+        // the deduction as well.
+        const bool sameAccount = figures_.OrderAnswered(ticket);
+        if (success && sameAccount) {
             Self().DeductOrder(placed);
-            if (pando::Utility::GetMilliseconds() - tabGrid.lastHoldingsReload >= kHoldingsReloadLimitMs &&
-                tabGrid.SelectedTab() == CTradeTabGridDlg::kHoldingsTab)
+            const bool due = pando::Utility::GetMilliseconds() - tabGrid.lastHoldingsReload >= kHoldingsReloadLimitMs;
+            if (tabGrid.SelectedTab() == CTradeTabGridDlg::kHoldingsTab && (due || tabGrid.HoldingsOwed()))
                 tabGrid.ReloadHoldings();
-        } else {
-            ATL::RunMessageBox(Wnd(), message.c_str(), L"下单失败", MB_OK);
         }
         this->Unlock(0);
         orderOutstanding = false;
@@ -562,6 +581,8 @@ private:
     bool writingCode_ = false;
     bool rebuildingPriceList_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    PanelRequests requests_;
+    OrderFigureReplies figures_;
 };
 
 }  // namespace Views::Trade

@@ -195,7 +195,7 @@ void CTradePurchaseApplyPanel::OnApply(UINT, int, HWND)
     if (api == nullptr)
         return;
     Lock(kBusyGroup);
-    requests_.Track(api->ApplyPurchase(item->collectionCode, quantity, item->purchaseType, item->releaseSetId,
+    requests_.TrackAction(api->ApplyPurchase(item->collectionCode, quantity, item->purchaseType, item->releaseSetId,
                                        [this](int result, const std::wstring& message) {
                                            OnApplyResult(result, message);
                                        }));

@@ -58,6 +58,7 @@ public:
     BOOL MoveWindow(const RECT& rect) override;
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Asks for the list of goods and (at most every 5 s) the funds.
     void Refresh() override;
     // Another account: the list and its funds, asked at once.

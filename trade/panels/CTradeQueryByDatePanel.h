@@ -78,6 +78,7 @@ public:
         ::ShowWindow(this->m_hWnd, showCommand);
         Refresh();
     }
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override
     {
         if (this->m_hWnd == nullptr || !::IsWindowVisible(this->m_hWnd)) {

@@ -80,17 +80,18 @@ void CTradeQueryInStockPanel::Refresh()
     if (!api || !api->HoldsSession())
         return;
     std::weak_ptr<bool> alive = alive_;
-    api->GetCash([this, alive](int code, const std::wstring&, double available, double total, double exchange,
-                               double lock, double) {
+    requests_.Track(api->GetCash([this, alive](int code, const std::wstring&, double available, double total,
+                                               double exchange, double lock, double) {
         if (!alive.expired())
             OnCashReply(code, FundsFigures{available, total, exchange, lock});
-    });
+    }));
     if (Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr)
         model->RequestIndex();
-    api->GetStocks([this, alive](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
-        if (!alive.expired())
-            OnStocksReply(code, items);
-    });
+    requests_.Track(api->GetStocks(
+        [this, alive](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
+            if (!alive.expired())
+                OnStocksReply(code, items);
+        }));
 }
 
 void CTradeQueryInStockPanel::OnCashReply(int code, const FundsFigures& funds)

@@ -73,6 +73,7 @@ public:
     }
     BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
 
     void Refresh() override
     {
@@ -131,7 +132,7 @@ public:
         Networking::RestApi* api = Networking::RestApi::Instance();
         if (api == nullptr)
             return;
-        requests_.Track(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
+        requests_.TrackAction(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
                                          [this](int code, const std::wstring& message) {
                                              OnCancelReply(code, message);
                                          }));

@@ -19,6 +19,8 @@ constexpr int kMargin = 10;
 constexpr int kLeftColumnRight = 240;
 constexpr int kGridLeft = 260;
 constexpr int kButtonImageSize = 20;
+// What can be withdrawn, until the funds of the account are known.
+constexpr wchar_t kCashableTemplate[] = L"可提现：00000.00";
 
 Networking::RestApi* WebService() { return Networking::RestApi::Instance(); }
 
@@ -102,12 +104,38 @@ BOOL CTradeRechargeDlg<deposit>::OnInitDialog(HWND, LPARAM)
     for (const int id : {IDC_RECHARGE_SMS_CODE, IDC_RECHARGE_SEND_CODE, IDC_RECHARGE_PHONE_LABEL, IDC_RECHARGE_PHONE}) {
         ::ShowWindow(::GetDlgItem(this->m_hWnd, id), SW_HIDE);
     }
+    AskOpeningBankList();
+    return TRUE;
+}
+
+// The form stays locked until the cards are known.
+template <int deposit>
+void CTradeRechargeDlg<deposit>::AskOpeningBankList()
+{
     formLock_.OpeningListSent();
     BeginBusy();
     if (Networking::RestApi* api = WebService(); api != nullptr && api->HoldsSession()) {
         RequestBankList();
     }
-    return TRUE;
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::CancelAccountQueries()
+{
+    requests_.CancelQueries();
+    ++accountChanges_;
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnAccountChanged()
+{
+    ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
+    payPassword.Empty();
+    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
+    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_CASHABLE, kCashableTemplate);
+    DataSource::ShowQueryRows(grid, {});
+    AskOpeningBankList();
+    Refresh();
 }
 
 template <int deposit>
@@ -268,14 +296,23 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
     if (kDeposit) {
         const double sentAmount = amount;
         const std::wstring sentPassword = payPassword.GetStdString();
-        requests_.Track(api->IpsToRecharge(
+        const int sentInAccount = accountChanges_;
+        requests_.TrackAction(api->IpsToRecharge(
             sentAmount, sentPassword,
-            [this, sentAmount, sentPassword](int code, const std::wstring& message, const std::wstring& page) {
+            [this, sentAmount, sentPassword, sentInAccount](int code, const std::wstring& message,
+                                                            const std::wstring& page) {
+                // The page would be signed with the session's token: that
+                // of another account does not pay this one's deposit.
+                if (sentInAccount != accountChanges_ && code == RESCODE_SUCCESS) {
+                    formLock_.TransferAnswered();
+                    EndBusy();
+                    return;
+                }
                 OnRechargeUrlResult(code, message, page, sentAmount, sentPassword);
             }));
         ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     } else {
-        requests_.Track(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
+        requests_.TrackAction(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
             OnWithdrawResult(code, message);
         }));
     }

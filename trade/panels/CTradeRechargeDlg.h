@@ -71,6 +71,10 @@ public:
     void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
     // Today's transfers and, when withdrawing, the funds.
     void Refresh() override;
+    // Another account: its cards, asked for as when the panel opened, and
+    // its transfers and funds; nothing of the previous account's meanwhile.
+    void OnAccountChanged() override;
+    void CancelAccountQueries() override;
 
     void Layout(int cx, int cy);
     void RequestBankList();
@@ -106,6 +110,9 @@ public:
 private:
     PanelRequests requests_;
     TransferFormLock formLock_;
+    // Counts the account changes: a deposit page belongs to the account
+    // that asked for it.
+    int accountChanges_ = 0;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnSubmit(UINT code, int id, HWND control);
@@ -116,6 +123,7 @@ private:
     // Frees the form unless something else still holds it.
     void EndBusy();
     void RequestFunds();
+    void AskOpeningBankList();
     void ShowMessage(const std::wstring& text);
     void Refuse(const wchar_t* message, int focusId);
     RECT ChildRect(int id) const;

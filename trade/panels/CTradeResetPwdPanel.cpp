@@ -92,7 +92,7 @@ void CTradeResetPwdPanel::OnSendCode(UINT, int, HWND)
     DisableInputs();
     const std::optional<PasswordKind> kind = SelectedPasswordKind(passwordType);
     const int sendFlag = SendFlagOf(kind.value_or(PasswordKind::kPayment));
-    requests_.Track(api->SendLoginModifyPwdSmsCode(
+    requests_.TrackAction(api->SendLoginModifyPwdSmsCode(
         sendFlag, [this](int code, const std::wstring& message) { OnSendCodeResult(code, message); }));
 }
 
@@ -145,9 +145,9 @@ void CTradeResetPwdPanel::OnOK(UINT, int, HWND)
     }
     auto reply = [this](int code, const std::wstring& message) { OnResetResult(code, message); };
     if (*kind == PasswordKind::kLogin) {
-        requests_.Track(api->SmsLoginModifyPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->SmsLoginModifyPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
     } else {
-        requests_.Track(api->SmsLoginModifyPayPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->SmsLoginModifyPayPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
     }
 }
 

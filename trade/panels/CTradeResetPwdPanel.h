@@ -47,6 +47,7 @@ public:
     BOOL MoveWindow(const RECT& rect) override;
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
+    void CancelAccountQueries() override { requests_.CancelQueries(); }
 
     void OnSendCodeResult(int code, const std::wstring& message);
     void OnResetResult(int code, const std::wstring& message);

@@ -99,10 +99,13 @@ void CTradeTabGridDlg::ReloadHoldings()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    api->GetStocks([this, alive](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
-        if (!alive.expired())
-            OnHoldingsResult(code, items);
-    });
+    const int stamp = figures != nullptr ? figures->Ask() : 0;
+    holdingsOwed_ = false;
+    requests_.Track(api->GetStocks(
+        [this, alive, stamp](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
+            if (!alive.expired())
+                OnHoldingsResult(code, items, stamp);
+        }));
 }
 
 void CTradeTabGridDlg::RequestOrders()
@@ -111,14 +114,15 @@ void CTradeTabGridDlg::RequestOrders()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    api->GetTodayOrder(0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
-        if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
-            return;
-        grid.grid.DeleteAllRows();
-        for (const Networking::OrderItem& item : items)
-            AddRowOfTexts(OrderRow(item));
-        grid.UpdateLayout();
-    });
+    requests_.Track(api->GetTodayOrder(
+        0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
+            if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
+                return;
+            grid.grid.DeleteAllRows();
+            for (const Networking::OrderItem& item : items)
+                AddRowOfTexts(OrderRow(item));
+            grid.UpdateLayout();
+        }));
 }
 
 void CTradeTabGridDlg::RequestDeals()
@@ -127,7 +131,7 @@ void CTradeTabGridDlg::RequestDeals()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    api->GetTodayTransaction(
+    requests_.Track(api->GetTodayTransaction(
         0, [this, alive](int code, const std::wstring&, const std::vector<Networking::DealedOrderItem>& items) {
             if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kDealsTab)
                 return;
@@ -135,13 +139,22 @@ void CTradeTabGridDlg::RequestDeals()
             for (const Networking::DealedOrderItem& item : items)
                 AddRowOfTexts(DealRow(item));
             grid.UpdateLayout();
-        });
+        }));
 }
 
-void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::StockCollectionItem>& items)
+void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::StockCollectionItem>& items,
+                                        int stamp)
 {
     if (code != RESCODE_SUCCESS || SelectedTab() != kHoldingsTab || m_hWnd == nullptr)
         return;
+    if (figures != nullptr && !figures->Fresh(stamp)) {
+        // Asked again once no order is out any more.
+        if (figures->Fresh(figures->Ask()))
+            ReloadHoldings();
+        else
+            holdingsOwed_ = true;
+        return;
+    }
     grid.grid.DeleteAllRows();
     holdingsCache.clear();
     static const std::map<std::wstring, Core::CommodityInfo> kNoList;

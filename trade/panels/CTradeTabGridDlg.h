@@ -3,7 +3,9 @@
 // cache of the account's holdings (the sell form reads its sellable quantity
 // there); double-clicking a holding hands its code to the form. Only page 0
 // of today's orders and deals is ever asked for. A reply that arrives while
-// another tab is shown is dropped, so the cache keeps older data.
+// another tab is shown is dropped, so the cache keeps older data; so is a
+// holdings reply that the form's order made stale (the grid then owes the
+// form its holdings).
 #pragma once
 
 #include <windows.h>
@@ -15,7 +17,9 @@
 
 #include "networking/StockCollectionItem.h"
 #include "resources/resource.h"
+#include "trade/panels/OrderFigureReplies.h"
 #include "trade/panels/OrderPanelIds.h"
+#include "trade/panels/PanelRequests.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
 #include "windowlayer/WindowLayer.h"
@@ -41,6 +45,8 @@ public:
     // what a double-clicked holding's code goes to.
     Core::MarketDataModel* model = nullptr;
     std::function<void(const std::wstring& code)> onHoldingPicked;
+    // The form's orders, which make holdings replies stale; none: never.
+    const OrderFigureReplies* figures = nullptr;
 
     CGridCtrl grid;
     std::map<std::wstring, Networking::StockCollectionItem> holdingsCache;
@@ -52,6 +58,10 @@ public:
     void ReloadSelectedTab();
     void ReloadHoldings();
     const Networking::StockCollectionItem* FindHolding(const std::wstring& code) const;
+    // Whether a holdings reply was dropped as stale since the last request.
+    bool HoldingsOwed() const { return holdingsOwed_; }
+    // The session passed to another account: its queries are withdrawn.
+    void CancelQueries() { requests_.CancelQueries(); }
 
     BEGIN_MSG_MAP(CTradeTabGridDlg)
         MSG_WM_INITDIALOG(OnInitDialog)
@@ -72,10 +82,12 @@ private:
     void RequestTab(int tab);
     void RequestOrders();
     void RequestDeals();
-    void OnHoldingsResult(int code, const std::vector<Networking::StockCollectionItem>& items);
+    void OnHoldingsResult(int code, const std::vector<Networking::StockCollectionItem>& items, int stamp);
     void AddRowOfTexts(const std::vector<std::wstring>& cells);
 
     HWND tabs_ = nullptr;
+    PanelRequests requests_;
+    bool holdingsOwed_ = false;
     // Replies check it: a reply that outlives the dialog does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -189,7 +189,7 @@ void CTradeTradeCancelPanel::CancelOrderAt(int row)
     // The reply unticks the order it cancelled, wherever the list has moved
     // it since.
     const std::wstring orderNo = order.entrustOrderNo;
-    requests_.Track(api->CancelOrder(orderNo, order.collectionCode,
+    requests_.TrackAction(api->CancelOrder(orderNo, order.collectionCode,
                                      [this, orderNo](int code, const std::wstring& message) {
                                          OnCancelReply(code, message, orderNo);
                                      }));
@@ -221,7 +221,7 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
         // stays ticked for another try.
         const std::wstring orderNo = orders[static_cast<std::size_t>(row)].entrustOrderNo;
         if (api)
-            requests_.Track(api->CancelOrder(orderNo, orders[static_cast<std::size_t>(row)].collectionCode,
+            requests_.TrackAction(api->CancelOrder(orderNo, orders[static_cast<std::size_t>(row)].collectionCode,
                                              [this, orderNo](int code, const std::wstring& message) {
                                                  OnBatchCancelReply(code, message, orderNo);
                                              }));

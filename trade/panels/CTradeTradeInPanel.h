@@ -45,10 +45,11 @@ public:
         if (api == nullptr)
             return;
         std::weak_ptr<int> alive = this->Alive();
-        api->GetCash([this, alive](int result, const std::wstring&, double available, double, double, double, double) {
-            // While an order is outstanding the funds are about to change:
-            // its reply deducts it.
-            if (alive.expired() || result != RESCODE_SUCCESS || this->orderOutstanding)
+        const int stamp = this->Figures().Ask();
+        this->TrackQuery(api->GetCash([this, alive, stamp](int result, const std::wstring&, double available, double,
+                                                           double, double, double) {
+            // Around an order the funds change: its reply deducts it.
+            if (alive.expired() || result != RESCODE_SUCCESS || !this->Figures().Fresh(stamp))
                 return;
             funds = available;
             fundsText = MoneyText(funds);
@@ -57,7 +58,7 @@ public:
                 UpdateMaxQuantity();
                 this->WriteQuantityLimit();
             }
-        });
+        }));
     }
 
     // Another account: its funds and purchasable quantity, none of the

@@ -57,11 +57,11 @@ public:
         lastHoldingsRequest = now;
         std::weak_ptr<int> alive = this->Alive();
         const std::wstring asked = this->code;
-        api->GetStocks([this, alive, asked](int result, const std::wstring&,
-                                            const std::vector<Networking::StockCollectionItem>& items) {
-            // While an order is outstanding the holding is about to change:
-            // its reply deducts it.
-            if (alive.expired() || asked != this->code || this->orderOutstanding)
+        const int stamp = this->Figures().Ask();
+        this->TrackQuery(api->GetStocks([this, alive, asked, stamp](int result, const std::wstring&,
+                                                                    const std::vector<Networking::StockCollectionItem>& items) {
+            // Around an order the holding changes: its reply deducts it.
+            if (alive.expired() || asked != this->code || !this->Figures().Fresh(stamp))
                 return;
             if (result != RESCODE_SUCCESS) {
                 TakeFromCache();
@@ -75,7 +75,7 @@ public:
                 }
             }
             SetSellable(sellable);
-        });
+        }));
     }
 
     // Another account: its sellable quantity, 0 until it is known (and for

@@ -1,6 +1,9 @@
 // The web-service requests a panel started whose replies would still reach
 // it. A panel that goes away first withdraws them, so that no reply runs
-// into a panel that no longer exists.
+// into a panel that no longer exists. When the session passes to another
+// account the panel withdraws its queries (funds, holdings, lists): their
+// replies belong to the previous account. What the user did (an order, a
+// transfer, a cancel, a change) is still answered.
 #pragma once
 
 #include <vector>
@@ -14,13 +17,24 @@ public:
     PanelRequests(const PanelRequests&) = delete;
     PanelRequests& operator=(const PanelRequests&) = delete;
 
-    // Remembers the request (0, "nothing sent", is ignored) and forgets the
-    // ones already answered.
-    void Track(int requestId);
+    // Remembers a query (0, "nothing sent", is ignored) and forgets the
+    // requests already answered.
+    void Track(int requestId) { Remember(requestId, false); }
+    // Remembers an action of the user's, likewise.
+    void TrackAction(int requestId) { Remember(requestId, true); }
+    // Withdraws the queries still out; the actions stay.
+    void CancelQueries();
     void CancelAll();
 
 private:
-    std::vector<int> ids_;
+    struct Request {
+        int id;
+        bool action;
+    };
+
+    void Remember(int requestId, bool action);
+
+    std::vector<Request> requests_;
 };
 
 }  // namespace Views::Trade

@@ -1,0 +1,28 @@
+#include "trade/panels/OrderFigureReplies.h"
+
+namespace Views::Trade {
+
+int OrderFigureReplies::OrderSent()
+{
+    ++epoch_;
+    waiting_ = true;
+    return account_;
+}
+
+bool OrderFigureReplies::OrderAnswered(int ticket)
+{
+    if (ticket != account_)
+        return false;
+    ++epoch_;
+    waiting_ = false;
+    return true;
+}
+
+void OrderFigureReplies::AccountChanged()
+{
+    ++account_;
+    ++epoch_;
+    waiting_ = false;
+}
+
+}  // namespace Views::Trade
