@@ -27,11 +27,12 @@ using Testing::Outcome;
 
 constexpr const char* kMasked = "******";
 
-// Form keys whose values would let a reader of the log act as the user.
+// Form keys whose values would let a reader of the log act as the user, and
+// the signature, a digest over them and a secret of the program.
 const std::set<std::string>& SecretFormKeys()
 {
     static const std::set<std::string> keys{"pwd",     "newPwd",     "payPwd", "newPayPwd", "oauthToken",
-                                            "smsCode", "verifyCode", "idNo",   "bankNo"};
+                                            "smsCode", "verifyCode", "idNo",   "bankNo",    "signa"};
     return keys;
 }
 

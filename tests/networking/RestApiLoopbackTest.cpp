@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "networking/ReplyHandler.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "tests/core/LogCapture.h"
 
 namespace Networking {
 namespace {
@@ -196,6 +198,45 @@ TEST_F(Loopback, LoginFromTheUserInterfaceThread)
     EXPECT_FALSE(log.Contains("E10ADC3949BA59ABBE56E057F20F883E"));
     // The worker writes with its own thread id.
     EXPECT_FALSE(log.Contains("[TID=" + std::to_string(GetCurrentThreadId()) + "]"));
+}
+
+// A login sent without a session puts every input of its signature on the
+// log line but the password digest, so a logged signature would let a
+// reader of the program's log try passwords until one matches. The lines
+// show the other pairs as they were sent.
+TEST_F(Loopback, TheProgramsLogShowsTheLoginWithoutSignatureOrPasswordDigest)
+{
+    const MarketDataTesting::LogCapture capture;
+    client->SetLogWriter(nullptr);  // into client.log, as the program writes
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    ASSERT_EQ(RESCODE_SUCCESS, result.code);
+
+    const std::string body = standin.Requests()[0]["body"].asString();
+    const std::string digest = "E10ADC3949BA59ABBE56E057F20F883E";
+    const size_t signa = body.rfind("&signa=");
+    ASSERT_NE(std::string::npos, signa);
+    const std::string signature = body.substr(signa + 7);
+    ASSERT_EQ(32u, signature.size());
+    std::string logged = body.substr(0, signa) + "&signa=******";
+    logged.replace(logged.find(digest), digest.size(), "******");
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(standin.Port()) + kLoginPath;
+    std::vector<std::string> lines;
+    for (const std::string& entry : capture.Entries()) {
+        if (entry.find(url) != std::string::npos)
+            lines.push_back(entry);
+    }
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("]RestApi::SendPostRequest: curl request: " + url + "?" + logged))
+        << lines[0];
+    EXPECT_NE(std::string::npos, lines[1].find("]RestApi::SendPostRequest: request " + url + "?" + logged + " returned:"))
+        << lines[1];
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::string::npos, line.find(signature)) << line;
+        EXPECT_EQ(std::string::npos, line.find(digest)) << line;
+    }
 }
 
 TEST_F(Loopback, ServerReceivesTheHeadersAndTheExactBody)
