@@ -6,6 +6,7 @@
 
 #include <winsock2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "StandinControl.h"
 #include "UiThreadPump.h"
 #include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
 #include "foundation/Thread.h"
 #include "networking/CurlTransport.h"
 #include "networking/ReplyHandler.h"
@@ -285,6 +287,37 @@ TEST_F(Loopback, VersionReturnsMinimumLatestAndUrl)
     EXPECT_EQ(L"2.0.1", result.minVersion);
     EXPECT_EQ(L"2.0.6", result.latestVersion);
     EXPECT_EQ(L"http://127.0.0.1/ostrane-setup.exe", result.downloadUrl);
+}
+
+// A signed download address carries its signature in the query: the
+// logged reply shows the address without it, the updater gets it whole.
+TEST_F(Loopback, TheProgramsLogShowsTheVersionReplysAddressWithoutItsQuery)
+{
+    const MarketDataTesting::LogCapture capture;
+    client->SetLogWriter(nullptr);
+    Json::Value version;
+    version["minVersion"] = "2.0.1";
+    version["latestVersion"] = "2.0.6";
+    version["downloadUrl"] = "http://127.0.0.1/ostrane-setup.exe?Expires=1700000000&Signature=LOOPBACK-SIGNATURE";
+    standin.SetVersion(version);
+    VersionResult result;
+    client->GetClientVersion(Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(version["downloadUrl"].asString(), pando::Utility::WideToUtf8(result.downloadUrl));
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(standin.Port()) + kVersionPath;
+    const std::vector<std::string> entries = capture.Entries();
+    // The reply follows its request line on the next line of the file.
+    const auto returned = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return entry.find("]RestApi::SendPostRequest: request " + url + "?") != std::string::npos
+            && entry.find(" returned:") != std::string::npos;
+    });
+    ASSERT_NE(entries.end(), returned);
+    ASSERT_NE(entries.end(), returned + 1);
+    EXPECT_NE(std::string::npos, returned[1].find("\"downloadUrl\": \"http://127.0.0.1/ostrane-setup.exe\""))
+        << returned[1];
+    for (const std::string& entry : entries)
+        EXPECT_EQ(std::string::npos, entry.find("LOOPBACK-SIGNATURE")) << entry;
 }
 
 TEST_F(Loopback, ClosedPortIsATransportFailure)
