@@ -32,6 +32,7 @@ struct Outcome {
     std::string error;
     int targetCalls = 0;
     JpegMemoryCounter::Figures library;
+    JpegDecoder::Trace trace;
 };
 
 enum class Rows { Given, Refused };
@@ -49,7 +50,7 @@ Outcome Decode(const Bytes& bytes, const JpegDecoder::Limits& limits = JpegDecod
         // Left as it comes: the decoder writes every byte.
         memory.reset(new std::uint8_t[layout.ByteCount()]);
         return memory.get();
-    }, limits, outcome.error);
+    }, limits, outcome.error, outcome.trace);
     outcome.library = JpegMemoryCounter::Read();
     return outcome;
 }
@@ -184,6 +185,55 @@ TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
     // gigabyte in all.
     EXPECT_GE(limit, 6 * JpegDecoder::kMaxPixels);
     EXPECT_LT(limit, 512 * kMiB);
+}
+
+// Each scan of a progressive or multi-scan picture is a pass over all its
+// blocks however few bytes it holds, so a small file of thousands of empty
+// scans would cost minutes on a large picture. Past the scan limit the
+// decode stops where it is and the picture is refused, no rows asked for.
+TEST(JpegDecoderBounds, APictureOfMoreScansThanTheLimitIsRefusedAtTheFirstScanPastIt)
+{
+    const int limit = JpegDecoder::kMaxScans;
+    const Bytes progressive = Fixtures::CodedJpeg(16, 16, Coding{Scans::Progressive, Sampling::Full});
+    const Bytes perComponent = Fixtures::CodedJpeg(16, 16, Coding{Scans::PerComponent, Sampling::Full});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+        int scansRead;
+    };
+    const Case cases[] = {
+        {"the library's own progression", progressive, true, 10},
+        {"progressive, at the limit", Fixtures::WithScans(progressive, limit), true, limit},
+        {"progressive, one past the limit", Fixtures::WithScans(progressive, limit + 1), false, limit + 1},
+        {"progressive, 8000 scans", Fixtures::WithScans(progressive, 8000), false, limit + 1},
+        {"one scan per component, at the limit", Fixtures::WithScans(perComponent, limit), true, limit},
+        {"one scan per component, 8000 scans", Fixtures::WithScans(perComponent, 8000), false, limit + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Decode(c.bytes);
+        EXPECT_EQ(outcome.ok, c.decodes) << outcome.error;
+        EXPECT_EQ(outcome.trace.scans, c.scansRead);
+        EXPECT_EQ(outcome.targetCalls, c.decodes ? 1 : 0);
+        if (!c.decodes) {
+            EXPECT_EQ(outcome.error, "the picture has more than " + std::to_string(limit) + " scans");
+        }
+    }
+}
+
+TEST(JpegDecoderBounds, TheScanLimitIsTheCallers)
+{
+    const Bytes bytes = Fixtures::CodedJpeg(16, 16, Coding{Scans::Progressive, Sampling::Half});
+    ASSERT_EQ(Fixtures::ScanCount(bytes), 10);
+    JpegDecoder::Limits limits;
+    limits.maxScans = 10;
+    EXPECT_TRUE(Decode(bytes, limits).ok);
+    limits.maxScans = 9;
+    const Outcome refused = Decode(bytes, limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.trace.scans, 10);
+    EXPECT_EQ(refused.error, "the picture has more than 9 scans");
 }
 
 }  // namespace
