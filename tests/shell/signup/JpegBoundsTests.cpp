@@ -6,6 +6,8 @@
 // from doing so here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +55,12 @@ Outcome Decode(const Bytes& bytes, const JpegDecoder::Limits& limits = JpegDecod
     }, limits, outcome.error, outcome.trace);
     outcome.library = JpegMemoryCounter::Read();
     return outcome;
+}
+
+// The max_memory_to_use the decoder gives the library for these limits.
+long LimitGiven(const JpegDecoder::Limits& limits)
+{
+    return static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits), LONG_MAX));
 }
 
 Bytes Small(Scans scans)
@@ -114,6 +122,7 @@ TEST(JpegDecoderBounds, AHeaderUnderTheCapTakesNoMoreThanTheLimit)
     EXPECT_EQ(outcome.library.refused, 0u);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
     EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+    EXPECT_EQ(outcome.library.limitAsked, LimitGiven(JpegDecoder::Limits{}));
 }
 
 struct AtTheCap {
@@ -145,6 +154,10 @@ TEST(JpegDecoderBounds, PicturesAtTheCapDecodeWithinTheLimitAndOnePixelLessRefus
         EXPECT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.library.refused, 0u);
         EXPECT_LE(decoded.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{pixels}));
+        // A baseline picture holds no whole-picture arrays, so the library
+        // never asks what it may take.
+        EXPECT_EQ(decoded.library.limitAsked,
+                  picture.coding.scans == Scans::Single ? -1 : LimitGiven(JpegDecoder::Limits{pixels}));
 
         const Outcome refused = Decode(bytes, JpegDecoder::Limits{pixels - 1});
         EXPECT_FALSE(refused.ok);
@@ -176,6 +189,7 @@ TEST(JpegDecoderBounds, AProgressiveFullColourPictureOf8000By8000Decodes)
     EXPECT_EQ(outcome.targetCalls, 1);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
     EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+    EXPECT_EQ(outcome.library.limitAsked, LimitGiven(JpegDecoder::Limits{}));
 }
 
 TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
