@@ -8,7 +8,8 @@
 // hundreds of megabytes (a progressive picture of 65500 x 1 pixels still
 // takes megabytes of edge blocks, hence the side limit too). The limits
 // take the same path through the decoder, so nothing is left unfuzzed but
-// the size.
+// the size. The scan limit is the program's: a seed of many scans on a
+// small picture reaches it.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JpegDecoder::Layout seen;
     int targetCalls = 0;
     std::string error;
+    JpegDecoder::Trace trace;
     JpegDecoder::Limits limits;
     limits.maxPixels = kMaxPixels;
     limits.maxSide = kMaxSide;
@@ -52,9 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         rows.assign(layout.ByteCount(), 0);
         return rows.data();
-    }, limits, error);
+    }, limits, error, trace);
 
     Require(targetCalls <= 1);
+    // The decode stops at the first scan past the limit.
+    Require(trace.scans >= 0 && trace.scans <= limits.maxScans + 1);
     if (targetCalls == 1) {
         Require(seen.width > 0 && seen.height > 0);
         Require(static_cast<std::uint64_t>(seen.width) * static_cast<std::uint64_t>(seen.height) <= kMaxPixels);

@@ -1,6 +1,7 @@
 // Writes the seed corpus of fuzz_jpeg: the test fixtures of the photo
 // decoder, good and spoilt, progressive and multi-scan, and headers that
-// claim huge pictures (run by hand when the fixtures change):
+// claim huge pictures, and small pictures of more scans than the decoder
+// takes (run by hand when the fixtures change):
 //   jpeg_seed_writer fuzz/corpus/fuzz_jpeg
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/signup/JpegDecoder.h"
 #include "tests/shell/signup/JpegFixtures.h"
 
 int main(int argc, char** argv)
@@ -42,6 +44,11 @@ int main(int argc, char** argv)
         {"14-baseline-claims-65500x65500.jpg", Fixtures::ClaimingSize(small(Scans::Single), 65500, 65500)},
         {"15-progressive-claims-8000x8000.jpg", Fixtures::ClaimingSize(small(Scans::Progressive), 8000, 8000)},
         {"16-progressive-claims-65500x1.jpg", Fixtures::ClaimingSize(small(Scans::Progressive), 65500, 1)},
+        // Twice the scan limit, each scan a repeat of the last one.
+        {"17-progressive-past-the-scan-limit.jpg",
+         Fixtures::WithScans(small(Scans::Progressive), 2 * JpegDecoder::kMaxScans)},
+        {"18-per-component-past-the-scan-limit.jpg",
+         Fixtures::WithScans(small(Scans::PerComponent), 2 * JpegDecoder::kMaxScans)},
     };
     for (const auto& [name, bytes] : seeds) {
         std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);

@@ -82,7 +82,7 @@ ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job
         client.WriteLog(prefix + "request " + request + " failed: code = " + std::to_string(transferCode));
         return ReplyEnvelope::TransportFailure();
     }
-    client.WriteLog(prefix + "request " + request + " returned:\r\n " + MaskSecretMembers(reply));
+    client.WriteLog(prefix + "request " + request + " returned:\r\n " + ReplyForLog(reply));
     ReplyEnvelope envelope;
     if (!ReplyEnvelope::TryRead(reply, envelope)) {
         client.WriteLog(prefix + "parse json failed!");

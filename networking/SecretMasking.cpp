@@ -1,6 +1,9 @@
 #include "SecretMasking.h"
 
 #include <array>
+#include <vector>
+
+#include "AddressForLog.h"
 
 namespace Networking {
 namespace {
@@ -102,7 +105,122 @@ size_t ValueEnd(std::string_view text, size_t at)
     return end;
 }
 
+// The text of a string literal (quotation marks included, the closing one
+// may be missing), one character per byte or escape, and where in the
+// literal each character starts. Bytes of UTF-8 sequences stay single
+// characters: only ASCII is looked at.
+struct LiteralCharacters {
+    std::wstring text;
+    std::vector<size_t> starts;
+};
+
+wchar_t EscapedCharacter(char escaped)
+{
+    switch (escaped) {
+    case 'b': return L'\b';
+    case 'f': return L'\f';
+    case 'n': return L'\n';
+    case 'r': return L'\r';
+    case 't': return L'\t';
+    default: return static_cast<unsigned char>(escaped);
+    }
+}
+
+// The \uXXXX escape at "at" (the backslash) as a code unit, or -1.
+int UnicodeEscape(std::string_view literal, size_t at, size_t end)
+{
+    if (at + 6 > end)
+        return -1;
+    int code = 0;
+    for (size_t digit = at + 2; digit < at + 6; ++digit) {
+        const int value = HexValue(literal[digit]);
+        if (value < 0)
+            return -1;
+        code = code * 16 + value;
+    }
+    return code;
+}
+
+LiteralCharacters ReadLiteral(std::string_view literal, size_t end)
+{
+    LiteralCharacters read;
+    for (size_t i = 1; i < end;) {
+        read.starts.push_back(i);
+        if (literal[i] != '\\' || i + 1 >= end) {
+            read.text += static_cast<wchar_t>(static_cast<unsigned char>(literal[i]));
+            ++i;
+            continue;
+        }
+        const int code = literal[i + 1] == 'u' ? UnicodeEscape(literal, i, end) : -1;
+        read.text += code >= 0 ? static_cast<wchar_t>(code) : EscapedCharacter(literal[i + 1]);
+        i += code >= 0 ? 6 : 2;
+    }
+    read.starts.push_back(end);
+    return read;
+}
+
+bool IsAsciiLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+// A scheme ("http", "https", any letter followed by letters, digits, "+",
+// "-" or ".") and "://", after any leading white space.
+bool StartsWithScheme(const std::wstring& text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == L' ' || text[at] == L'\t' || text[at] == L'\r' || text[at] == L'\n'))
+        ++at;
+    if (at >= text.size() || !IsAsciiLetter(text[at]))
+        return false;
+    while (at < text.size()
+           && (IsAsciiLetter(text[at]) || (text[at] >= L'0' && text[at] <= L'9') || text[at] == L'+'
+               || text[at] == L'-' || text[at] == L'.'))
+        ++at;
+    return text.compare(at, 3, L"://") == 0;
+}
+
+// How much of the literal the log keeps: all of it, or for a web address
+// the part before its query (the caller closes it again).
+size_t KeptLiteralLength(std::string_view literal, bool closed)
+{
+    const size_t end = closed ? literal.size() - 1 : literal.size();
+    const LiteralCharacters read = ReadLiteral(literal, end);
+    if (!StartsWithScheme(read.text))
+        return literal.size();
+    return read.starts[AddressWithoutQuery(read.text).size()];
+}
+
 } // namespace
+
+std::string CutAddressQueries(std::string_view json)
+{
+    std::string cut;
+    cut.reserve(json.size());
+    size_t at = 0;
+    while (at < json.size()) {
+        const size_t quote = json.find('"', at);
+        if (quote == std::string_view::npos) {
+            cut.append(json.substr(at));
+            break;
+        }
+        const size_t literalEnd = StringEnd(json, quote);
+        const std::string_view literal = json.substr(quote, literalEnd - quote);
+        const bool closed = literal.size() >= 2 && literal.back() == '"';
+        cut.append(json.substr(at, quote - at));
+        const size_t kept = KeptLiteralLength(literal, closed);
+        cut.append(literal.substr(0, kept));
+        if (kept < literal.size() && closed)
+            cut += '"';
+        at = literalEnd;
+    }
+    return cut;
+}
+
+std::string ReplyForLog(std::string_view json)
+{
+    return MaskSecretMembers(CutAddressQueries(json));
+}
 
 bool IsSecretKey(std::string_view key)
 {

@@ -64,9 +64,11 @@ SignedForm BuildSignedForm(const ParameterMap* params, const SigningInput& input
         if (!IsPictureKey(key))
             signatureBase += key + L"=" + value;
     }
-    const std::wstring signature = SignatureOf(signatureBase);
-    form += L"signa=" + signature;
-    logForm += L"signa=" + signature;
+    form += L"signa=" + SignatureOf(signatureBase);
+    // The signature is a digest over every other value, the password digest
+    // included, and a secret built into the program: beside the other pairs
+    // of the line it would let a reader of the log try passwords offline.
+    logForm += L"signa=" + std::wstring(kMaskedValue.begin(), kMaskedValue.end());
     return {pando::Utility::WideToUtf8(form), pando::Utility::WideToUtf8(logForm)};
 }
 

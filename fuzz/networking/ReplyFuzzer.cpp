@@ -197,6 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Masking what is masked already changes nothing.
     const std::string masked = MaskSecretMembers(body);
     Require(MaskSecretMembers(masked) == masked);
+    // Nor does cutting addresses that are cut already, and the log's text of
+    // a reply is never longer than the reply and its masks.
+    const std::string cut = CutAddressQueries(body);
+    Require(CutAddressQueries(cut) == cut && cut.size() <= body.size());
+    Require(ReplyForLog(ReplyForLog(body)) == ReplyForLog(body));
     RunOperations(body, envelope);
     return 0;
 }

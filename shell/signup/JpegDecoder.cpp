@@ -48,6 +48,34 @@ void KeepMessage(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
 }
 
+// Stops the decode once the library has read the header of a scan past the
+// limit. The library calls it before each step of every scan (each row of
+// blocks) and for every output row.
+struct ScanWatch {
+    jpeg_progress_mgr base;
+    int maxScans;
+};
+
+void WatchScans(j_common_ptr common)
+{
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    const int limit = reinterpret_cast<ScanWatch*>(common->progress)->maxScans;
+    if (info->input_scan_number <= limit) {
+        return;
+    }
+    auto* errors = reinterpret_cast<ErrorManager*>(common->err);
+    std::snprintf(errors->message, sizeof errors->message, "the picture has more than %d scans", limit);
+    std::longjmp(errors->escape, 1);
+}
+
+void WatchScanCount(jpeg_decompress_struct& info, ScanWatch& watch, int maxScans)
+{
+    watch.base = jpeg_progress_mgr{};
+    watch.base.progress_monitor = &WatchScans;
+    watch.maxScans = maxScans;
+    info.progress = &watch.base;
+}
+
 // The memory source: one block of bytes, never more.
 struct MemorySource {
     jpeg_source_mgr base;
@@ -109,9 +137,9 @@ void CopyRowAsBgr(const JSAMPLE* rgb, std::uint8_t* bgr, int width, std::size_t 
 
 // The frame that library errors jump back to. Nothing here has a destructor;
 // the caller destroys the decompressor whatever happens.
-bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource& source, const std::uint8_t* bytes,
-                std::size_t size, const JpegDecoder::RowsTarget& target, const JpegDecoder::Limits& limits,
-                const char*& failure)
+bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource& source, ScanWatch& watch,
+                const std::uint8_t* bytes, std::size_t size, const JpegDecoder::RowsTarget& target,
+                const JpegDecoder::Limits& limits, const char*& failure)
 {
     if (setjmp(errors.escape) != 0) {
         failure = errors.message;
@@ -123,6 +151,7 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
     info.mem->max_memory_to_use =
         static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits), LONG_MAX));
     UseMemorySource(info, source, bytes, size);
+    WatchScanCount(info, watch, limits.maxScans);
 
     if (jpeg_read_header(&info, FALSE) != JPEG_HEADER_OK) {
         failure = "no complete picture header";
@@ -199,7 +228,15 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
 bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
                          std::string& error)
 {
+    Trace trace;
+    return Decode(bytes, size, target, limits, error, trace);
+}
+
+bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
+                         std::string& error, Trace& trace)
+{
     error.clear();
+    trace = Trace{};
     if (bytes == nullptr) {
         error = "no bytes";
         return false;
@@ -207,6 +244,7 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     MemorySource source{};
+    ScanWatch watch{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = &EscapeOnError;
     errors.base.output_message = &KeepMessage;
@@ -214,10 +252,11 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
     const char* failure = nullptr;
     bool decoded = false;
     try {
-        decoded = DecodeInto(info, errors, source, bytes, size, target, limits, failure);
+        decoded = DecodeInto(info, errors, source, watch, bytes, size, target, limits, failure);
     } catch (...) {
         failure = "the picture's memory could not be had";
     }
+    trace.scans = info.input_scan_number;
     jpeg_destroy_decompress(&info);
     if (!decoded) {
         error = failure != nullptr ? failure : "the picture cannot be decoded";

@@ -17,7 +17,11 @@
 // anything for the picture (a few hundred bytes can claim 65500 x 65500,
 // and a progressive or multi-scan file has all its coefficients allocated
 // and zeroed when decompression starts), and the library is held to what
-// the largest picture under the cap needs.
+// the largest picture under the cap needs. Time is bounded by the number of
+// scans too: each scan of a progressive or multi-scan file takes a pass over
+// every block of the picture, however few bytes it has, so a file of
+// thousands of empty scans would take minutes; past the scan limit the
+// decode stops as any refused picture does.
 #pragma once
 
 #include <cstddef>
@@ -42,9 +46,21 @@ public:
     // The format's longest side.
     static constexpr std::uint32_t kMaxSide = 65500;
 
+    // Real encoders write up to a few dozen scans (libjpeg's progressive
+    // colour script has 10). One scan over a picture at the pixel cap costs
+    // about 9 ms, so this many cost about what a real picture of that size
+    // does.
+    static constexpr int kMaxScans = 100;
+
     struct Limits {
         std::uint64_t maxPixels = kMaxPixels;
         std::uint32_t maxSide = kMaxSide;
+        int maxScans = kMaxScans;
+    };
+
+    // How far a decode went.
+    struct Trace {
+        int scans = 0;  // scans whose header the library read
     };
 
     // Called once with the picture's layout; returns where its
@@ -58,6 +74,9 @@ public:
     // The same under limits of the caller's (fuzzing uses small ones).
     static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
                        std::string& error);
+    // The same, telling how far the decode went.
+    static bool Decode(const std::uint8_t* bytes, std::size_t size, const RowsTarget& target, const Limits& limits,
+                       std::string& error, Trace& trace);
 
     // What libjpeg may hold at most for a picture within the limits (its
     // max_memory_to_use): the coefficients of three full-resolution

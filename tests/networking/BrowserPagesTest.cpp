@@ -92,6 +92,11 @@ TEST_F(BrowserPages, LogShowsTheGatewayQueryWithoutTheDigest)
     EXPECT_TRUE(LogMentions("open gateway recharge with params amount=300.00&appkey="));
     EXPECT_TRUE(LogMentions("&payPwd=******&"));
     EXPECT_FALSE(LogMentions(kGatewayDigestWithToken));
+    // Nor the signature over it.
+    ASSERT_EQ(1u, opened.size());
+    const std::string url = pando::Utility::WideToUtf8(opened[0]);
+    EXPECT_FALSE(LogMentions(url.substr(url.rfind("&signa="))));
+    EXPECT_TRUE(LogMentions("&versionNumber=1.0.5&signa=******"));
 }
 
 TEST_F(BrowserPages, OnlyWebAddressesFromTheServerAreOpened)

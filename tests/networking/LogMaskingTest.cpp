@@ -27,11 +27,12 @@ using Testing::Outcome;
 
 constexpr const char* kMasked = "******";
 
-// Form keys whose values would let a reader of the log act as the user.
+// Form keys whose values would let a reader of the log act as the user, and
+// the signature, a digest over them and a secret of the program.
 const std::set<std::string>& SecretFormKeys()
 {
     static const std::set<std::string> keys{"pwd",     "newPwd",     "payPwd", "newPayPwd", "oauthToken",
-                                            "smsCode", "verifyCode", "idNo",   "bankNo"};
+                                            "smsCode", "verifyCode", "idNo",   "bankNo",    "signa"};
     return keys;
 }
 
@@ -194,6 +195,63 @@ TEST_F(LogMasking, LoggedRepliesKeepTheKeysButNoTokenCodeIdentityOrCardNumber)
     }
 }
 
+// Signed download and payment addresses carry their signatures and tokens
+// in the query: a logged reply shows every address up to its query, as the
+// lines that open or download an address do, and the callback still gets
+// the whole address.
+TEST_F(LogMasking, LoggedRepliesShowEveryAddressWithoutItsQuery)
+{
+    struct Case {
+        const char* name;
+        const char* operation;
+        std::string body;
+        std::vector<std::string> logged;  // each a part of the logged reply
+        std::wstring summary;
+    };
+    const Case cases[] = {
+        {"signed download address", "GetClientVersion",
+         Envelope(R"({"windows":{"downloadUrl":"http://dl.example.com/ostrane-setup.exe?Expires=1&Signature=SIG-SECRET",)"
+                  R"("latestVersion":"2.0.6","minVersion":"2.0.1"}})"),
+         {R"("downloadUrl":"http://dl.example.com/ostrane-setup.exe","latestVersion":"2.0.6")"},
+         L"2.0.1|2.0.6|http://dl.example.com/ostrane-setup.exe?Expires=1&Signature=SIG-SECRET"},
+        {"escaped slashes, a fragment", "GetClientVersion",
+         Envelope(R"({"windows":{"downloadUrl":"HTTPS:\/\/dl.example.com\/s.exe#SIG-SECRET","minVersion":"2"}})"),
+         {R"("downloadUrl":"HTTPS:\/\/dl.example.com\/s.exe","minVersion":"2")"},
+         L"2||HTTPS://dl.example.com/s.exe#SIG-SECRET"},
+        {"question mark written as an escape", "GetClientVersion",
+         Envelope(R"({"windows":{"downloadUrl":" http://h/s.exe\u003fsig=SIG-SECRET"}})"),
+         {R"({"downloadUrl":" http://h/s.exe"})"}, L"|| http://h/s.exe?sig=SIG-SECRET"},
+        {"payment page", "IpsToRecharge",
+         Envelope(R"({"doRechargeUrl":"https://pay.example.com/ips/recharge.do?order=1&sign=SIG-SECRET"})"),
+         {R"({"doRechargeUrl":"https://pay.example.com/ips/recharge.do"})"},
+         L"https://pay.example.com/ips/recharge.do?order=1&sign=SIG-SECRET"},
+        {"notices, texts with question marks kept", "GetNotices",
+         Envelope(R"({"list":[{"title":"有问题?请来电","url":"http://n.example.com/a?session=SIG-SECRET"},)"
+                  R"({"title":"b","url":"http://n.example.com/b"}]})"),
+         {R"({"title":"有问题?请来电","url":"http://n.example.com/a"})", R"({"title":"b","url":"http://n.example.com/b"})"},
+         L"有问题?请来电,b"},
+        {"reply cut short inside the address", "GetClientVersion",
+         R"({"resCode":39321,"resData":{"windows":{"downloadUrl":"http://h/s.exe?sig=SIG-SECRET)",
+         {R"({"downloadUrl":"http://h/s.exe)"}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        const Outcome outcome = Run(Operation(c.operation), c.body);
+        EXPECT_EQ(1, outcome.calls);
+        EXPECT_EQ(c.summary, outcome.summary);
+        std::string reply;
+        for (const std::string& line : lines.Lines()) {
+            EXPECT_EQ(std::string::npos, line.find("SIG-SECRET")) << line;
+            if (line.find(" returned:\r\n ") != std::string::npos)
+                reply = line;
+        }
+        for (const std::string& part : c.logged)
+            EXPECT_NE(std::string::npos, reply.find(part)) << part << " in " << reply;
+    }
+}
+
 TEST_F(LogMasking, RepliesWithoutSecretsAreLoggedAsTheyCame)
 {
     const std::string body = Envelope(R"({"list":[{"bankCode":"ICBC","bankName":"工商银行"}],"note":"idNo"})");
@@ -218,6 +276,26 @@ TEST(SecretMembers, MaskedWhereverTheyStandAndHoweverTheyAreWritten)
     for (const auto& [text, masked] : cases) {
         EXPECT_EQ(masked, MaskSecretMembers(text)) << text;
         EXPECT_EQ(masked, MaskSecretMembers(masked)) << text;
+    }
+}
+
+TEST(AddressQueries, CutInEveryStringThatIsAWebAddressAndNowhereElse)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"a":"http://h/p?x=1","b":["ftp://h/f#y"],"http://k?q":1})",
+         R"({"a":"http://h/p","b":["ftp://h/f"],"http://k":1})"},
+        {R"({"u":"http:\/\/h\/p\u003Fx","v":"http://h/p\\?x"})", R"({"u":"http:\/\/h\/p","v":"http://h/p\\"})"},
+        {R"({"t":"see http://h/p?x","w":"www.h.com/p?x","s":"1http://h?x","e":"://h?x"})",
+         R"({"t":"see http://h/p?x","w":"www.h.com/p?x","s":"1http://h?x","e":"://h?x"})"},
+        {R"({"u":"http://h/p"})", R"({"u":"http://h/p"})"},
+        {R"({"u":"http://h/p?x)", R"({"u":"http://h/p)"},
+        {R"({"u":"http://h/\u00e9?x","v":"http://h/\u003"})", R"({"u":"http://h/\u00e9","v":"http://h/\u003"})"},
+        {"<html>http://h/p?x</html>", "<html>http://h/p?x</html>"},
+        {"", ""},
+    };
+    for (const auto& [text, cut] : cases) {
+        EXPECT_EQ(cut, CutAddressQueries(text)) << text;
+        EXPECT_EQ(cut, CutAddressQueries(cut)) << text;
     }
 }
 

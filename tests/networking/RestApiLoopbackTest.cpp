@@ -6,10 +6,12 @@
 
 #include <winsock2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,11 +19,13 @@
 #include "StandinControl.h"
 #include "UiThreadPump.h"
 #include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
 #include "foundation/Thread.h"
 #include "networking/CurlTransport.h"
 #include "networking/ReplyHandler.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "tests/core/LogCapture.h"
 
 namespace Networking {
 namespace {
@@ -198,6 +202,45 @@ TEST_F(Loopback, LoginFromTheUserInterfaceThread)
     EXPECT_FALSE(log.Contains("[TID=" + std::to_string(GetCurrentThreadId()) + "]"));
 }
 
+// A login sent without a session puts every input of its signature on the
+// log line but the password digest, so a logged signature would let a
+// reader of the program's log try passwords until one matches. The lines
+// show the other pairs as they were sent.
+TEST_F(Loopback, TheProgramsLogShowsTheLoginWithoutSignatureOrPasswordDigest)
+{
+    const MarketDataTesting::LogCapture capture;
+    client->SetLogWriter(nullptr);  // into client.log, as the program writes
+    LoginResult result;
+    client->Login(L"13800138000", L"123456", Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    ASSERT_EQ(RESCODE_SUCCESS, result.code);
+
+    const std::string body = standin.Requests()[0]["body"].asString();
+    const std::string digest = "E10ADC3949BA59ABBE56E057F20F883E";
+    const size_t signa = body.rfind("&signa=");
+    ASSERT_NE(std::string::npos, signa);
+    const std::string signature = body.substr(signa + 7);
+    ASSERT_EQ(32u, signature.size());
+    std::string logged = body.substr(0, signa) + "&signa=******";
+    logged.replace(logged.find(digest), digest.size(), "******");
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(standin.Port()) + kLoginPath;
+    std::vector<std::string> lines;
+    for (const std::string& entry : capture.Entries()) {
+        if (entry.find(url) != std::string::npos)
+            lines.push_back(entry);
+    }
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("]RestApi::SendPostRequest: curl request: " + url + "?" + logged))
+        << lines[0];
+    EXPECT_NE(std::string::npos, lines[1].find("]RestApi::SendPostRequest: request " + url + "?" + logged + " returned:"))
+        << lines[1];
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::string::npos, line.find(signature)) << line;
+        EXPECT_EQ(std::string::npos, line.find(digest)) << line;
+    }
+}
+
 TEST_F(Loopback, ServerReceivesTheHeadersAndTheExactBody)
 {
     const pando::Utility::ScopedClockPin clock(123456789, 1700000000);
@@ -244,6 +287,37 @@ TEST_F(Loopback, VersionReturnsMinimumLatestAndUrl)
     EXPECT_EQ(L"2.0.1", result.minVersion);
     EXPECT_EQ(L"2.0.6", result.latestVersion);
     EXPECT_EQ(L"http://127.0.0.1/ostrane-setup.exe", result.downloadUrl);
+}
+
+// A signed download address carries its signature in the query: the
+// logged reply shows the address without it, the updater gets it whole.
+TEST_F(Loopback, TheProgramsLogShowsTheVersionReplysAddressWithoutItsQuery)
+{
+    const MarketDataTesting::LogCapture capture;
+    client->SetLogWriter(nullptr);
+    Json::Value version;
+    version["minVersion"] = "2.0.1";
+    version["latestVersion"] = "2.0.6";
+    version["downloadUrl"] = "http://127.0.0.1/ostrane-setup.exe?Expires=1700000000&Signature=LOOPBACK-SIGNATURE";
+    standin.SetVersion(version);
+    VersionResult result;
+    client->GetClientVersion(Into(result));
+    ASSERT_TRUE(Wait(result.calls));
+    EXPECT_EQ(version["downloadUrl"].asString(), pando::Utility::WideToUtf8(result.downloadUrl));
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(standin.Port()) + kVersionPath;
+    const std::vector<std::string> entries = capture.Entries();
+    // The reply follows its request line on the next line of the file.
+    const auto returned = std::find_if(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return entry.find("]RestApi::SendPostRequest: request " + url + "?") != std::string::npos
+            && entry.find(" returned:") != std::string::npos;
+    });
+    ASSERT_NE(entries.end(), returned);
+    ASSERT_NE(entries.end(), returned + 1);
+    EXPECT_NE(std::string::npos, returned[1].find("\"downloadUrl\": \"http://127.0.0.1/ostrane-setup.exe\""))
+        << returned[1];
+    for (const std::string& entry : entries)
+        EXPECT_EQ(std::string::npos, entry.find("LOOPBACK-SIGNATURE")) << entry;
 }
 
 TEST_F(Loopback, ClosedPortIsATransportFailure)

@@ -229,7 +229,7 @@ TEST_F(RestApiTest, TransferOutcomesAndTheirLogLines)
         std::vector<std::string> logLines;
     };
     const std::string request = std::string(kBase) + "/api/open/v1/basic/clients.html?appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7"
-        "&mobileType=windows&ts=123456789&versionNumber=1.0.5&signa=E4FD6496AD49F7EF3C022AC1EB21E3E4";
+        "&mobileType=windows&ts=123456789&versionNumber=1.0.5&signa=******";
     const std::string prefix = "[TID=4242]RestApi::SendPostRequest: ";
     const Case cases[] = {
         {"refused connection", 7, "", 0, L"通讯错误！",

@@ -99,8 +99,20 @@ TEST(SignedForm, LogTextMasksPasswordsAndShortensPictures)
     EXPECT_NE(std::string::npos, form.logText.find("&idPic=AAAAAAAAAAAAAAAA...(100)&"));
     EXPECT_NE(std::string::npos, form.logText.find("&bankPic=short&"));
     EXPECT_NE(std::string::npos, form.body.find("&idPic=" + std::string(100, 'A') + "&"));
-    // Same signature in both.
-    EXPECT_EQ(form.body.substr(form.body.rfind("&signa=")), form.logText.substr(form.logText.rfind("&signa=")));
+}
+
+// The signature is a digest over the password digest and a secret of the
+// program: beside the other pairs of a logged form it would let passwords be
+// tried offline. The log shows every other pair as it is sent.
+TEST(SignedForm, LogTextMasksTheSignatureAndKeepsTheOtherPairs)
+{
+    const ParameterMap params{{L"userName", L"13800138000"}, {L"pwd", L"E10ADC3949BA59ABBE56E057F20F883E"}};
+    const SignedForm form = BuildSignedForm(&params, Input(123456789, L"2.0.5"));
+    EXPECT_EQ("appkey=8F3A2C7D5E1B4096A7C3D2E1F0B9A8C7&mobileType=windows&pwd=******"
+              "&ts=123456789&userName=13800138000&versionNumber=2.0.5&signa=******",
+              form.logText);
+    EXPECT_EQ(std::string::npos, form.logText.find("C18564A70C86B17E96428B141CCC39F3"));
+    EXPECT_NE(std::string::npos, form.body.find("&signa=C18564A70C86B17E96428B141CCC39F3"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/signup/JpegBitmap.h"
+#include "shell/signup/JpegDecoder.h"
 #include "tests/shell/signup/JpegFixtures.h"
 
 namespace {
@@ -57,6 +58,9 @@ TEST(JpegBitmap, BadBytesLeaveNoBitmapAndALaterPictureStillLoads)
         {"cut mid-scan", Fixtures::Cut(good, good.size() * 2 / 3)},
         {"CMYK", Fixtures::CmykJpeg(16, 16)},
         {"tables only", Fixtures::TablesOnlyJpeg()},
+        {"more scans than allowed",
+         Fixtures::WithScans(Fixtures::CodedJpeg(16, 16, {Fixtures::Scans::Progressive, Fixtures::Sampling::Full}),
+                             JpegDecoder::kMaxScans + 1)},
     };
     JpegBitmap picture;
     for (const auto& bad : cases) {

@@ -6,6 +6,8 @@
 // from doing so here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +34,7 @@ struct Outcome {
     std::string error;
     int targetCalls = 0;
     JpegMemoryCounter::Figures library;
+    JpegDecoder::Trace trace;
 };
 
 enum class Rows { Given, Refused };
@@ -49,9 +52,15 @@ Outcome Decode(const Bytes& bytes, const JpegDecoder::Limits& limits = JpegDecod
         // Left as it comes: the decoder writes every byte.
         memory.reset(new std::uint8_t[layout.ByteCount()]);
         return memory.get();
-    }, limits, outcome.error);
+    }, limits, outcome.error, outcome.trace);
     outcome.library = JpegMemoryCounter::Read();
     return outcome;
+}
+
+// The max_memory_to_use the decoder gives the library for these limits.
+long LimitGiven(const JpegDecoder::Limits& limits)
+{
+    return static_cast<long>(std::min<std::size_t>(JpegDecoder::LibraryMemoryLimit(limits), LONG_MAX));
 }
 
 Bytes Small(Scans scans)
@@ -113,6 +122,7 @@ TEST(JpegDecoderBounds, AHeaderUnderTheCapTakesNoMoreThanTheLimit)
     EXPECT_EQ(outcome.library.refused, 0u);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
     EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+    EXPECT_EQ(outcome.library.limitAsked, LimitGiven(JpegDecoder::Limits{}));
 }
 
 struct AtTheCap {
@@ -144,6 +154,10 @@ TEST(JpegDecoderBounds, PicturesAtTheCapDecodeWithinTheLimitAndOnePixelLessRefus
         EXPECT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.library.refused, 0u);
         EXPECT_LE(decoded.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{pixels}));
+        // A baseline picture holds no whole-picture arrays, so the library
+        // never asks what it may take.
+        EXPECT_EQ(decoded.library.limitAsked,
+                  picture.coding.scans == Scans::Single ? -1 : LimitGiven(JpegDecoder::Limits{pixels}));
 
         const Outcome refused = Decode(bytes, JpegDecoder::Limits{pixels - 1});
         EXPECT_FALSE(refused.ok);
@@ -175,6 +189,7 @@ TEST(JpegDecoderBounds, AProgressiveFullColourPictureOf8000By8000Decodes)
     EXPECT_EQ(outcome.targetCalls, 1);
     EXPECT_GT(outcome.library.peakBytes, 380u * 1000 * 1000);
     EXPECT_LE(outcome.library.peakBytes, JpegDecoder::LibraryMemoryLimit(JpegDecoder::Limits{}));
+    EXPECT_EQ(outcome.library.limitAsked, LimitGiven(JpegDecoder::Limits{}));
 }
 
 TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
@@ -184,6 +199,55 @@ TEST(JpegDecoderBounds, TheLibraryLimitCoversTheCapAndLittleMore)
     // gigabyte in all.
     EXPECT_GE(limit, 6 * JpegDecoder::kMaxPixels);
     EXPECT_LT(limit, 512 * kMiB);
+}
+
+// Each scan of a progressive or multi-scan picture is a pass over all its
+// blocks however few bytes it holds, so a small file of thousands of empty
+// scans would cost minutes on a large picture. Past the scan limit the
+// decode stops where it is and the picture is refused, no rows asked for.
+TEST(JpegDecoderBounds, APictureOfMoreScansThanTheLimitIsRefusedAtTheFirstScanPastIt)
+{
+    const int limit = JpegDecoder::kMaxScans;
+    const Bytes progressive = Fixtures::CodedJpeg(16, 16, Coding{Scans::Progressive, Sampling::Full});
+    const Bytes perComponent = Fixtures::CodedJpeg(16, 16, Coding{Scans::PerComponent, Sampling::Full});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+        int scansRead;
+    };
+    const Case cases[] = {
+        {"the library's own progression", progressive, true, 10},
+        {"progressive, at the limit", Fixtures::WithScans(progressive, limit), true, limit},
+        {"progressive, one past the limit", Fixtures::WithScans(progressive, limit + 1), false, limit + 1},
+        {"progressive, 8000 scans", Fixtures::WithScans(progressive, 8000), false, limit + 1},
+        {"one scan per component, at the limit", Fixtures::WithScans(perComponent, limit), true, limit},
+        {"one scan per component, 8000 scans", Fixtures::WithScans(perComponent, 8000), false, limit + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Decode(c.bytes);
+        EXPECT_EQ(outcome.ok, c.decodes) << outcome.error;
+        EXPECT_EQ(outcome.trace.scans, c.scansRead);
+        EXPECT_EQ(outcome.targetCalls, c.decodes ? 1 : 0);
+        if (!c.decodes) {
+            EXPECT_EQ(outcome.error, "the picture has more than " + std::to_string(limit) + " scans");
+        }
+    }
+}
+
+TEST(JpegDecoderBounds, TheScanLimitIsTheCallers)
+{
+    const Bytes bytes = Fixtures::CodedJpeg(16, 16, Coding{Scans::Progressive, Sampling::Half});
+    ASSERT_EQ(Fixtures::ScanCount(bytes), 10);
+    JpegDecoder::Limits limits;
+    limits.maxScans = 10;
+    EXPECT_TRUE(Decode(bytes, limits).ok);
+    limits.maxScans = 9;
+    const Outcome refused = Decode(bytes, limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.trace.scans, 10);
+    EXPECT_EQ(refused.error, "the picture has more than 9 scans");
 }
 
 }  // namespace

@@ -159,6 +159,68 @@ Bytes ClaimingSize(const Bytes& jpeg, int width, int height)
     throw std::invalid_argument("no frame header");
 }
 
+namespace {
+
+struct Segment {
+    std::size_t start = 0;
+    std::size_t end = 0;  // a scan's segment ends with its coded data
+};
+
+// Where the coded data that starts at `at` ends: at the first marker that
+// is neither a stuffed zero nor a restart marker.
+std::size_t CodedDataEnd(const Bytes& jpeg, std::size_t at)
+{
+    for (; at + 1 < jpeg.size(); ++at) {
+        const std::uint8_t next = jpeg[at + 1];
+        if (jpeg[at] == 0xFF && next != 0x00 && !(next >= 0xD0 && next <= 0xD7)) {
+            return at;
+        }
+    }
+    return jpeg.size();
+}
+
+// The scans of a file, from the start marker to the end marker.
+std::vector<Segment> ScanSegments(const Bytes& jpeg)
+{
+    std::vector<Segment> scans;
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9) {
+        const std::size_t headerEnd = at + 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+        if (jpeg[at + 1] != 0xDA) {
+            at = headerEnd;
+            continue;
+        }
+        const std::size_t end = CodedDataEnd(jpeg, headerEnd);
+        scans.push_back({at, end});
+        at = end;
+    }
+    return scans;
+}
+
+}  // namespace
+
+Bytes WithScans(const Bytes& jpeg, int scans)
+{
+    const std::vector<Segment> found = ScanSegments(jpeg);
+    if (found.empty() || static_cast<int>(found.size()) > scans) {
+        throw std::invalid_argument("cannot make that many scans");
+    }
+    const Segment last = found.back();
+    const auto begin = jpeg.begin();
+    Bytes many(begin, begin + static_cast<std::ptrdiff_t>(last.end));
+    for (int added = static_cast<int>(found.size()); added < scans; ++added) {
+        many.insert(many.end(), begin + static_cast<std::ptrdiff_t>(last.start),
+                    begin + static_cast<std::ptrdiff_t>(last.end));
+    }
+    many.insert(many.end(), begin + static_cast<std::ptrdiff_t>(last.end), jpeg.end());
+    return many;
+}
+
+int ScanCount(const Bytes& jpeg)
+{
+    return static_cast<int>(ScanSegments(jpeg).size());
+}
+
 Bytes Cut(const Bytes& bytes, std::size_t count)
 {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size())));

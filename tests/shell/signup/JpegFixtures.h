@@ -47,6 +47,12 @@ Bytes TablesOnlyJpeg();
 // The same file with the size in its frame header replaced, so it claims a
 // picture of width x height that its scans do not hold.
 Bytes ClaimingSize(const Bytes& jpeg, int width, int height);
+// The same file with its last scan repeated until it has `scans` scans in
+// all (at least as many as it has): the library decodes each repeat as a
+// further, bogus, refinement of the picture and only warns about it.
+Bytes WithScans(const Bytes& jpeg, int scans);
+// The number of scans (start-of-scan markers) in a file.
+int ScanCount(const Bytes& jpeg);
 // The first `count` bytes.
 Bytes Cut(const Bytes& bytes, std::size_t count);
 // Padded with a comment segment right after the start marker so the whole

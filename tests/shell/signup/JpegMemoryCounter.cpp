@@ -46,6 +46,11 @@ void Give(void* block, std::size_t size)
     account.held -= std::min(size, account.held);
 }
 
+void Asked(long limit)
+{
+    TheAccount().figures.limitAsked = limit;
+}
+
 }  // namespace
 
 void Start(std::size_t ceilingBytes)
@@ -92,6 +97,7 @@ void jpeg_free_large(j_common_ptr, void* block, std::size_t size)
 std::size_t jpeg_mem_available(j_common_ptr info, std::size_t, std::size_t mostNeeded, std::size_t alreadyHeld)
 {
     const long limit = info->mem->max_memory_to_use;
+    JpegMemoryCounter::Asked(limit);
     if (limit <= 0) {
         return mostNeeded;
     }

@@ -19,6 +19,10 @@ struct Figures {
     std::size_t peakBytes = 0;  // the most held at once since Start
     std::size_t blocks = 0;     // blocks handed out since Start
     std::size_t refused = 0;    // requests refused at the ceiling
+    // The decoder's max_memory_to_use as the library last consulted it
+    // (when it sized the arrays of a progressive or multi-scan picture);
+    // -1 when it did not.
+    long limitAsked = -1;
 };
 
 // Counting starts afresh; blocks already held count as held.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/signup/JpegBitmap.h"
+#include "shell/signup/JpegDecoder.h"
 #include "shell/signup/PhotoChoice.h"
 #include "tests/shell/signup/JpegFixtures.h"
 #include "windowlayer/WindowLayer.h"
@@ -127,6 +128,11 @@ TEST_F(PhotoChoiceTest, APictureThatDoesNotDecodeIsStillChosenWithoutAThumbnail)
     const std::string text = "not a picture";
     const fs::path broken = Write(L"broken.jpg", Fixtures::Bytes(text.begin(), text.end()));
     EXPECT_EQ(Pick(broken), broken.wstring());
+    EXPECT_TRUE(ShowsPlaceholder());
+    // A picture of more scans than the decoder takes is one that does not decode.
+    const fs::path scans = Write(L"scans.jpg", Fixtures::WithScans(
+        Fixtures::CodedJpeg(64, 48, {Fixtures::Scans::Progressive, Fixtures::Sampling::Half}), JpegDecoder::kMaxScans + 1));
+    EXPECT_EQ(Pick(scans), scans.wstring());
     EXPECT_TRUE(ShowsPlaceholder());
     // A file that cannot be opened passes the size test too.
     const fs::path missing = L"Z:\\no\\such\\photo.jpg";
