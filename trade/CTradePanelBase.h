@@ -29,6 +29,9 @@ public:
     // The session now belongs to another account: nothing of the previous
     // account's may stay on show, everything is asked for again.
     virtual void OnAccountChanged() { Reload(); }
+    // The same account's session is back after the window's lock: the
+    // requests the panel could not send meanwhile are made now.
+    virtual void OnSessionRestored() {}
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

@@ -20,6 +20,7 @@
 #include "trade/panels/NewListingPanelIds.h"
 #include "trade/panels/OrderPanelOwner.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -68,6 +69,8 @@ public:
     // Another account: the applications listed go, and the holding of the
     // code typed is asked again.
     void OnAccountChanged() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
@@ -114,6 +117,7 @@ public:
 private:
     OrderPanelOwner& owner_;
     PanelRequests requests_;
+    SessionGate sessionGate_;
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;

@@ -14,6 +14,7 @@
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/AccountPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -46,6 +47,8 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // ---- CGridCtrl::CListener: a double click does nothing.
     void OnDblClick(CGridCtrl*, int, int) override {}
@@ -62,6 +65,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     RECT PlaceRect() const;

@@ -56,6 +56,7 @@
 #include "trade/panels/ComboSelection.h"
 #include "trade/panels/OrderPanelIds.h"
 #include "trade/panels/PanelWindow.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CUILock.h"
@@ -115,6 +116,9 @@ public:
     // The code whose limits, price list and quantity limit the form shows;
     // "下单" sends nothing for another code in the code box.
     std::wstring shownCode;
+    // The funds or holdings the form asks for on its own (the wait for a
+    // code's data, quote notices) go out only with a session.
+    SessionGate sessionGate;
 
     // CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override
@@ -185,6 +189,17 @@ public:
     }
 
     void OnQuoteUpdated() override { Refresh(); }
+
+    // What the lock kept the form from asking: the tab's page, the
+    // quantity limit.
+    void OnSessionRestored() override
+    {
+        const bool limitOwed = sessionGate.TakeOwed();
+        if (tabGrid.sessionGate.TakeOwed())
+            tabGrid.ReloadSelectedTab();
+        if (limitOwed)
+            Self().RefreshQuantityLimit();
+    }
 
     // A holding double-clicked in the tab grid.
     void OnHoldingPicked(const std::wstring& picked)
@@ -507,7 +522,7 @@ private:
         if (orderOutstanding)
             return;
         Core::MarketDataModel* model = Model();
-        Networking::RestApi* api = Networking::RestApi::Instance();
+        Networking::RestApi* api = Networking::RestApi::SessionInstance();
         if (model == nullptr || api == nullptr)
             return;
         OrderEntryForm form;

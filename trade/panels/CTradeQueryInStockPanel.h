@@ -16,6 +16,7 @@
 #include "trade/TradeWindowIds.h"
 #include "trade/TradeWindowOwner.h"
 #include "trade/panels/FundsHoldingsBook.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -48,6 +49,8 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // CGridCtrl::CListener
     COLORREF GetCellTextColor(CGridCtrl* grid, int id, int row, const wchar_t* columnName) override;
@@ -75,6 +78,7 @@ private:
     TradeWindowOwner* owner_;
     // Replies that arrive after the panel is gone find it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    SessionGate sessionGate_;
 };
 
 }  // namespace Views::Trade

@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "trade/panels/PanelWindow.h"
 #include "trade/panels/RechargePanelIds.h"
 #include "trade/panels/TransferRules.h"
@@ -71,6 +72,8 @@ public:
     void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
     // Today's transfers and, when withdrawing, the funds.
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     void Layout(int cx, int cy);
     void RequestBankList();
@@ -105,6 +108,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
     TransferFormLock formLock_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

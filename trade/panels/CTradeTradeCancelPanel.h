@@ -22,6 +22,7 @@
 #include "trade/panels/CancelSelection.h"
 #include "trade/panels/OrderTickSet.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -65,6 +66,8 @@ public:
     BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // CGridCtrl::CListener
     void OnClick(CGridCtrl* grid, int id, int row, int column) override;
@@ -104,6 +107,7 @@ private:
 
     TradeWindowOwner* owner_;
     PanelRequests requests_;
+    SessionGate sessionGate_;
 };
 
 }  // namespace Views::Trade
