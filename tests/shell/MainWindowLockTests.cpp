@@ -41,6 +41,7 @@ constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
 constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
 constexpr char kOtherAccount[] = "13900139000";
+constexpr char kCancellableOrdersPath[] = "/api/common/v1/trade/canCancelOrder.html";
 constexpr wchar_t kSessionLostCaption[] = L"注意";
 constexpr int kLockButton = 1197;
 constexpr int kLockPasswordBox = 1126;
@@ -104,6 +105,8 @@ protected:
             return INT_PTR{2};
         if (whileLoggingIn)
             whileLoggingIn();
+        if (!loginSucceeds)
+            return INT_PTR{2};
         const std::wstring account = pando::Utility::Utf8ToWide(loginAs);
         const Json::Value session = web_.Session(loginAs);
         CMainDlg::Model* model = CMainDlg::Model::Instance();
@@ -156,6 +159,28 @@ protected:
         ASSERT_TRUE(Trade().IsLocked());
     }
 
+    // A request of a session the exchange no longer knows, its reply held
+    // until whileLoggingIn lets it go and it has locked the window.
+    void LoseTheSessionWhileLoggingIn()
+    {
+        Json::Value hold;
+        hold["path"] = kStocksPath;
+        hold["action"] = "hold";
+        hold["gate"] = "lost";
+        hold["times"] = 1;
+        web_.Rule(hold);
+        const std::size_t before = web_.Requests().size();
+        const std::wstring token = api_->oauthToken;
+        api_->oauthToken = L"0123456789";
+        api_->GetStocks([](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {});
+        api_->oauthToken = token;
+        ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kStocksPath); }));
+        whileLoggingIn = [this] {
+            web_.Release("lost");
+            ASSERT_TRUE(PumpUntil([this] { return Trade().IsLocked(); }));
+        };
+    }
+
     // Every way of bringing the locked window back short of its unlock.
     void HideAndShowWhileLocked()
     {
@@ -181,6 +206,7 @@ protected:
     std::vector<ATL::MessageBoxRequest> boxes;
     std::string loginAs = kAccount;
     std::function<void()> whileLoggingIn;
+    bool loginSucceeds = true;
     ATL::ScopedModalRunHandler runs_{[this](const ATL::ModalRunRequest& request) { return RunModal(request); }};
     ATL::ScopedMessageBoxHandler boxes_{[this](const ATL::MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -286,26 +312,10 @@ TEST_F(MainWindowLockTest, ALoginThatCompletesAfterTheSessionWasLostEndsTheLock)
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(PumpUntil([this] { return FundsPanel().fundsGrid.grid.GetRowCount() == 1; }));
     ASSERT_NE(L"0.00", Balance()) << "the demo account has money";
-    // A request of a session the exchange no longer knows; its reply held.
-    Json::Value hold;
-    hold["path"] = kStocksPath;
-    hold["action"] = "hold";
-    hold["gate"] = "lost";
-    hold["times"] = 1;
-    web_.Rule(hold);
-    const std::size_t before = web_.Requests().size();
-    const std::wstring token = api_->oauthToken;
-    api_->oauthToken = L"0123456789";
-    api_->GetStocks([](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {});
-    api_->oauthToken = token;
-    ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kStocksPath); }));
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
     boxes.clear();
 
     loginAs = kOtherAccount;
-    whileLoggingIn = [this] {
-        web_.Release("lost");
-        ASSERT_TRUE(PumpUntil([this] { return Trade().IsLocked(); }));
-    };
     const std::size_t sent = web_.Requests().size();
     Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
 
@@ -333,6 +343,40 @@ TEST_F(MainWindowLockTest, ALoginThatCompletesAfterTheSessionWasLostEndsTheLock)
     }));
     EXPECT_EQ(L"0.00", Balance()) << "the second account's funds";
     EXPECT_EQ(1u, boxes.size()) << "no second alarm";
+}
+
+// The same dialog cancelled: the window stays locked, and the reload of the
+// panel shown (the cancel list) that follows a cancelled login asks nothing
+// without the session (no second alarm); the unlock asks for it.
+TEST_F(MainWindowLockTest, ALoginCancelledAfterTheSessionWasLostAsksNothingBehindTheLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Trade().SelectTreeItem(Trade().FindTreeItem(L"撤单"));
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
+    loginSucceeds = false;
+    boxes.clear();
+    std::size_t sent = 0;
+    const auto lost = whileLoggingIn;
+    whileLoggingIn = [&] {
+        lost();
+        sent = web_.Requests().size();
+    };
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+
+    EXPECT_TRUE(Trade().IsLocked());
+    const std::vector<Json::Value> whileLocked = RequestsSince(sent);
+    EXPECT_TRUE(whileLocked.empty()) << whileLocked.front()["path"].asString();
+    EXPECT_EQ(1u, boxes.size()) << "one alarm, for the reply that said so";
+
+    ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, L"123456");
+    Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return SentSince(sent, kCancellableOrdersPath) && api_->pendingRequests.empty();
+    })) << "the reload owed is made at the unlock";
+    EXPECT_EQ(1u, boxes.size());
 }
 
 }  // namespace
