@@ -302,6 +302,23 @@ TEST_F(MainWindowLockTest, WhileLockedTheMallButtonBringsUpTheLockAndAsksNothing
     EXPECT_TRUE(Trade().IsLocked());
 }
 
+// The panel shown at start-up, refreshed before the login gave the session
+// and again after it, owes nothing: an unlock with the same account sends
+// the login alone, as the lock panel finds everything as it was.
+TEST_F(MainWindowLockTest, UnlockWithTheSameAccountAfterTheStartUpLoginAsksNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Lock());
+    const std::size_t sent = web_.Requests().size();
+    ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, L"123456");
+    Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked(); }));
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+    const std::vector<Json::Value> requests = RequestsSince(sent);
+    ASSERT_EQ(1u, requests.size()) << requests.back()["path"].asString();
+    EXPECT_EQ(kLoginPath, requests[0]["path"].asString());
+}
+
 // "登录其他账号": while the dialog is open its pump delivers a reply saying
 // the session is gone, which locks the window and says so; the login then
 // completes. It ends that lock as an unlock does: no session of the new

@@ -9,8 +9,7 @@ namespace Views::Trade {
 Networking::RestApi* SessionGate::Client()
 {
     Networking::RestApi* api = Networking::RestApi::SessionInstance();
-    if (api == nullptr)
-        owed_ = true;
+    owed_ = api == nullptr;
     return api;
 }
 

@@ -6,6 +6,9 @@
 // at each request it makes on its own (timers, quote notices, the
 // follow-ups of replies); one that finds no session is owed, and the panel
 // makes it when the session is back (CTradePanelBase::OnSessionRestored).
+// A panel's gated requests are one kind of asking (its lists, its funds),
+// so one that goes out settles the debt: a panel refreshed once the first
+// login gave the session owes nothing from before it.
 #pragma once
 
 namespace Networking {
@@ -16,8 +19,8 @@ namespace Views::Trade {
 
 class SessionGate {
 public:
-    // The client while it holds a session; otherwise null, and the
-    // request that could not go out is owed.
+    // The client while it holds a session (and nothing is owed any more);
+    // otherwise null, and the request that could not go out is owed.
     Networking::RestApi* Client();
     // Whether a request was owed since the last call; the debt is settled.
     bool TakeOwed();
