@@ -369,6 +369,13 @@ void CMainDlg::EnableCommodityButtons(bool enable)
 
 bool CMainDlg::EnsureLogin()
 {
+    // Locked, only the lock panel's login gives the web service client a
+    // session: whatever needs one (the mall button, a quick order) brings
+    // the lock up instead and goes no further.
+    if (tradeDialog.IsLocked()) {
+        ShowTradeWindow(true);
+        return false;
+    }
     const Model* model = Model::Instance();
     if (model && !model->oauthToken.empty())
         return true;

@@ -33,6 +33,9 @@ public:
     // panel is shown or not: the previous account's queries still out are
     // withdrawn, so that none of their replies reaches the panel.
     virtual void CancelAccountQueries() {}
+    // The same account's session is back after the window's lock: the
+    // requests the panel could not send meanwhile are made now.
+    virtual void OnSessionRestored() {}
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

@@ -267,7 +267,9 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
         if (ATL::RunMessageBox(m_hWnd, kAccountIncompleteQuestion, kAccountIncompleteCaption, MB_YESNO) != IDYES)
             return;
         Dialogs::CSignUpDialog completion(*Networking::RestApi::Instance());
-        if (completion.DoModal(::GetActiveWindow()) != kLoggedIn)
+        // A session-lost reply delivered by the dialog's pump locks the
+        // window: the panel stays away until the unlock.
+        if (completion.DoModal(::GetActiveWindow()) != kLoggedIn || locked)
             return;
     }
     currentPanel = GetPanel(id);
@@ -369,6 +371,11 @@ void CTradeRootDlg::OnAccountMenu(UINT, int, HWND)
 void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 {
     if (owner_ && owner_->RunLoginDialog() == kLoggedIn) {
+        // A session-lost reply that the dialog's pump delivered has locked
+        // the window meanwhile: this login ends that lock, as the lock
+        // panel's would, rather than leave its session behind the lock.
+        if (locked)
+            EndLock();
         OnAccountChanged(owner_->LoginAccount());
         return;
     }
@@ -506,17 +513,31 @@ void CTradeRootDlg::CentreLockPanel()
                    SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The same account finds everything as it was; another one must not see
-// the locked account's figures.
+// The same account finds everything as it was, and what the panels could
+// not ask for meanwhile is asked now; another account must not see the
+// locked account's figures.
 void CTradeRootDlg::RestoreAfterUnlock()
 {
+    EndLock();
+    const std::wstring account = SessionAccount();
+    if (account != lockedAccount_) {
+        OnAccountChanged(account);
+        return;
+    }
+    for (const auto& [id, panel] : panelCache) {
+        if (panel)
+            panel->OnSessionRestored();
+    }
+}
+
+void CTradeRootDlg::EndLock()
+{
     locked = false;
+    if (lockPanel.m_hWnd)
+        lockPanel.ShowWindow(SW_HIDE);
     ShowChrome(SW_SHOW);
     if (currentPanel)
         currentPanel->Show(SW_SHOW);
-    const std::wstring account = SessionAccount();
-    if (account != lockedAccount_)
-        OnAccountChanged(account);
 }
 
 void CTradeRootDlg::OnSessionLost()

@@ -12,7 +12,9 @@
 // taken over) hides the tree, the caption row and the panel, forgets the web
 // service client's session and shows the lock panel; a login there brings
 // everything back as it was. Nothing else gives the client a session while
-// the window is locked (IsLocked).
+// the window is locked (IsLocked), and the panels send nothing that needs
+// one meanwhile (SessionGate): an unlock with the same account has each
+// cached panel ask what it could not (OnSessionRestored).
 //
 // Another account's session ("登录其他账号", or an unlock with another
 // account) takes one path, OnAccountChanged: the combo names the new
@@ -167,6 +169,8 @@ private:
     RECT ClientRectOf(int id) const;
     void MoveControl(int id, const RECT& rect);
     void CentreLockPanel();
+    // Hides the lock panel and shows the window as it was.
+    void EndLock();
     void SetComboText(const std::wstring& text);
     // The account typed at the login that opened the session.
     std::wstring SessionAccount();

@@ -3,12 +3,15 @@
 // trade window's lock holds against everything but its own unlock (hiding
 // and showing the window, the title bar's toggle, the lock panel's "关闭",
 // the quick order commands), checked at the stand-in's record of the
-// requests; an unlock with the second account shows that account's funds.
+// requests; an unlock with the second account shows that account's funds;
+// a login through "登录其他账号" that the session's loss interrupted ends
+// the lock it brought.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +25,7 @@
 #include "networking/RestApi.h"
 #include "shell/CMainDlg.h"
 #include "shell/MainWindowRules.h"
+#include "shell/bars/BarControlIds.h"
 #include "tests/networking/StandinControl.h"
 #include "tests/trade/StandinsPump.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
@@ -36,6 +40,9 @@ constexpr wchar_t kOtherPasswordW[] = L"654321";
 constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
 constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr char kOtherAccount[] = "13900139000";
+constexpr char kCancellableOrdersPath[] = "/api/common/v1/trade/canCancelOrder.html";
+constexpr wchar_t kSessionLostCaption[] = L"注意";
 constexpr int kLockButton = 1197;
 constexpr int kLockPasswordBox = 1126;
 
@@ -87,20 +94,29 @@ protected:
         }));
     }
 
-    // What the login dialog leaves: the session in the model, the account
-    // typed with the controller part.
+    // What the login dialog leaves: the session in the model and in the
+    // web service client (its login reply stores it there), the account
+    // typed with the controller part. whileLoggingIn runs first, as what
+    // the dialog's own pump delivers while the user types.
     std::optional<INT_PTR> RunModal(const ATL::ModalRunRequest& request)
     {
         modalRuns.push_back(request.templateId);
         if (request.templateId != IDD_LOGIN)
             return INT_PTR{2};
-        const Json::Value session = web_.Session(kAccount);
+        if (whileLoggingIn)
+            whileLoggingIn();
+        if (!loginSucceeds)
+            return INT_PTR{2};
+        const std::wstring account = pando::Utility::Utf8ToWide(loginAs);
+        const Json::Value session = web_.Session(loginAs);
         CMainDlg::Model* model = CMainDlg::Model::Instance();
         model->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
         model->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
-        model->loginAccount = kAccountW;
-        window_->SetLoginAccount(kAccountW);
-        api_->kanpeki = true;
+        model->loginAccount = account;
+        window_->SetLoginAccount(account.c_str());
+        api_->oauthToken = model->oauthToken;
+        api_->refreshToken = model->refreshToken;
+        api_->kanpeki = loginAs == kAccount;
         return INT_PTR{1};
     }
 
@@ -143,6 +159,28 @@ protected:
         ASSERT_TRUE(Trade().IsLocked());
     }
 
+    // A request of a session the exchange no longer knows, its reply held
+    // until whileLoggingIn lets it go and it has locked the window.
+    void LoseTheSessionWhileLoggingIn()
+    {
+        Json::Value hold;
+        hold["path"] = kStocksPath;
+        hold["action"] = "hold";
+        hold["gate"] = "lost";
+        hold["times"] = 1;
+        web_.Rule(hold);
+        const std::size_t before = web_.Requests().size();
+        const std::wstring token = api_->oauthToken;
+        api_->oauthToken = L"0123456789";
+        api_->GetStocks([](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {});
+        api_->oauthToken = token;
+        ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kStocksPath); }));
+        whileLoggingIn = [this] {
+            web_.Release("lost");
+            ASSERT_TRUE(PumpUntil([this] { return Trade().IsLocked(); }));
+        };
+    }
+
     // Every way of bringing the locked window back short of its unlock.
     void HideAndShowWhileLocked()
     {
@@ -166,6 +204,9 @@ protected:
     std::unique_ptr<CMainDlg> window_;
     std::vector<UINT> modalRuns;
     std::vector<ATL::MessageBoxRequest> boxes;
+    std::string loginAs = kAccount;
+    std::function<void()> whileLoggingIn;
+    bool loginSucceeds = true;
     ATL::ScopedModalRunHandler runs_{[this](const ATL::ModalRunRequest& request) { return RunModal(request); }};
     ATL::ScopedMessageBoxHandler boxes_{[this](const ATL::MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -232,6 +273,127 @@ TEST_F(MainWindowLockTest, UnlockWithTheSecondAccountShowsItsFunds)
     const std::vector<Json::Value> requests = RequestsSince(sent);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(kLoginPath, requests[0]["path"].asString());
+}
+
+}  // namespace
+
+namespace {
+
+// The mall needs a session: while locked its button brings up the lock and
+// asks the exchange nothing.
+TEST_F(MainWindowLockTest, WhileLockedTheMallButtonBringsUpTheLockAndAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    window_->titleBar.addresses.mall = L"http://127.0.0.1/mall";
+    ASSERT_NO_FATAL_FAILURE(Lock());
+    window_->ShowTradeWindow(false);
+    const std::size_t sent = web_.Requests().size();
+    const std::size_t runs = modalRuns.size();
+    boxes.clear();
+
+    window_->titleBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TITLEBAR_MALL, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+
+    EXPECT_TRUE(RequestsSince(sent).empty()) << RequestsSince(sent).front()["path"].asString();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(runs, modalRuns.size()) << "no login dialog";
+    EXPECT_TRUE(window_->tradeWindowShown);
+    EXPECT_TRUE(Shown(Trade().lockPanel.m_hWnd));
+    EXPECT_TRUE(Trade().IsLocked());
+}
+
+// The panel shown at start-up, refreshed before the login gave the session
+// and again after it, owes nothing: an unlock with the same account sends
+// the login alone, as the lock panel finds everything as it was.
+TEST_F(MainWindowLockTest, UnlockWithTheSameAccountAfterTheStartUpLoginAsksNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Lock());
+    const std::size_t sent = web_.Requests().size();
+    ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, L"123456");
+    Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked(); }));
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+    const std::vector<Json::Value> requests = RequestsSince(sent);
+    ASSERT_EQ(1u, requests.size()) << requests.back()["path"].asString();
+    EXPECT_EQ(kLoginPath, requests[0]["path"].asString());
+}
+
+// "登录其他账号": while the dialog is open its pump delivers a reply saying
+// the session is gone, which locks the window and says so; the login then
+// completes. It ends that lock as an unlock does: no session of the new
+// account is left behind the lock panel, and the window shows that
+// account's figures.
+TEST_F(MainWindowLockTest, ALoginThatCompletesAfterTheSessionWasLostEndsTheLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(PumpUntil([this] { return FundsPanel().fundsGrid.grid.GetRowCount() == 1; }));
+    ASSERT_NE(L"0.00", Balance()) << "the demo account has money";
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
+    boxes.clear();
+
+    loginAs = kOtherAccount;
+    const std::size_t sent = web_.Requests().size();
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(kSessionLostCaption, std::wstring(boxes[0].caption));
+    EXPECT_FALSE(Trade().IsLocked());
+    EXPECT_FALSE(Shown(Trade().lockPanel.m_hWnd));
+    EXPECT_TRUE(Shown(Trade().tree));
+    EXPECT_TRUE(Shown(FundsPanel().m_hWnd));
+    const CMainDlg::Model* model = CMainDlg::Model::Instance();
+    EXPECT_FALSE(api_->oauthToken.empty());
+    EXPECT_EQ(model->oauthToken, api_->oauthToken);
+    EXPECT_EQ(kOtherAccountW, ATL::WindowText(Trade().accountCombo));
+    const std::string newToken = pando::Utility::WideToUtf8(api_->oauthToken);
+    auto askedWithTheNewSession = [&](const std::string& path) {
+        for (const Json::Value& request : RequestsSince(sent)) {
+            if (request["path"].asString() == path && request["form"]["oauthToken"].asString() == newToken)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return askedWithTheNewSession(kCashPath) && askedWithTheNewSession(kStocksPath) &&
+               api_->pendingRequests.empty();
+    }));
+    EXPECT_EQ(L"0.00", Balance()) << "the second account's funds";
+    EXPECT_EQ(1u, boxes.size()) << "no second alarm";
+}
+
+// The same dialog cancelled: the window stays locked, and the reload of the
+// panel shown (the cancel list) that follows a cancelled login asks nothing
+// without the session (no second alarm); the unlock asks for it.
+TEST_F(MainWindowLockTest, ALoginCancelledAfterTheSessionWasLostAsksNothingBehindTheLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Trade().SelectTreeItem(Trade().FindTreeItem(L"撤单"));
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
+    loginSucceeds = false;
+    boxes.clear();
+    std::size_t sent = 0;
+    const auto lost = whileLoggingIn;
+    whileLoggingIn = [&] {
+        lost();
+        sent = web_.Requests().size();
+    };
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+
+    EXPECT_TRUE(Trade().IsLocked());
+    const std::vector<Json::Value> whileLocked = RequestsSince(sent);
+    EXPECT_TRUE(whileLocked.empty()) << whileLocked.front()["path"].asString();
+    EXPECT_EQ(1u, boxes.size()) << "one alarm, for the reply that said so";
+
+    ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, L"123456");
+    Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return SentSince(sent, kCancellableOrdersPath) && api_->pendingRequests.empty();
+    })) << "the reload owed is made at the unlock";
+    EXPECT_EQ(1u, boxes.size());
 }
 
 }  // namespace

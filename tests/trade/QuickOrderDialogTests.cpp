@@ -360,5 +360,61 @@ TEST_F(QuickOrderDialogs, EscWhileTheOrderIsHeldDropsItsReply)
     EXPECT_EQ(1u, Entrusts().size());
 }
 
+
+// Left open across the trade window's lock (a session-lost reply delivered
+// by the dialog's pump clears the web service client's session): the buy
+// dialog's "R" asks no funds, and "下单" of either dialog sends no order but
+// ends the dialog, whose lock the user must lift first.
+TEST_F(QuickOrderDialogs, LeftOpenAcrossALockTheyAskNothingAndPlaceNoOrder)
+{
+    ShowInChart(L"100001");
+    ASSERT_TRUE(PumpUntil([this] { return HoldsData(); }));
+    CShortCutBuyDlg buy(L"100001");
+    CShortCutSellDlg sell(L"100001");
+    struct Case {
+        const char* side;
+        std::function<INT_PTR()> run;
+    };
+    std::size_t sent = 0;
+    auto lockAndOrder = [&](HWND dialog) {
+        client_.ClearSession();
+        sent = web_.Requests().size();
+        if (dialog == buy.m_hWnd)
+            Click(dialog, IDC_QUICK_BUY_REFRESH);
+        ::SetDlgItemTextW(dialog, IDC_QUICK_QUANTITY, L"5");
+        Click(dialog, IDOK);
+    };
+    const Case cases[] = {
+        {"buy",
+         [&] {
+             return Run(buy, {[&] {
+                            if (buy.funds <= 0)
+                                return false;
+                            lockAndOrder(buy.m_hWnd);
+                            return true;
+                        }});
+         }},
+        {"sell",
+         [&] {
+             return Run(sell, {[&] {
+                            if (sell.quantityLimit == 0)
+                                return false;
+                            lockAndOrder(sell.m_hWnd);
+                            return true;
+                        }});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Views::Trade::Testing::SignIn(web_, client_);
+        boxes.clear();
+        EXPECT_EQ(IDCANCEL, c.run());
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(sent, web_.Requests().size()) << "nothing sent without the session";
+        EXPECT_TRUE(Entrusts().empty());
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 }  // namespace
 }  // namespace Dialogs

@@ -2,7 +2,8 @@
 // stand-in market-data server (tests/standin/run_with.py starts both per
 // test process): the tree and the start-up panel, the panel registry and the
 // account-data question, the caption row, the funds and holdings against the
-// stand-ins, the lock and the session loss. Message boxes, modal runs, menus
+// stand-ins, the lock and the session loss (nothing asked while locked, what
+// was owed asked at the unlock). Message boxes, modal runs, menus
 // and the clock go through the window layer's funnels; panels that are not
 // built here are recording stand-ins registered per id.
 #include <gtest/gtest.h>
@@ -177,6 +178,8 @@ protected:
           }),
           runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
               modalRuns.push_back(request.className);
+              if (whileModal)
+                  whileModal();
               return modalResult;
           })
     {
@@ -329,6 +332,45 @@ protected:
         return static_cast<std::size_t>(std::count(paths.begin(), paths.end(), path));
     }
 
+    // The exchange open for trading, the quotes connected.
+    void OpenTheExchange()
+    {
+        Json::Value trading;
+        trading["text"] = "trading";
+        market_.Control("time", trading);
+        ASSERT_NO_FATAL_FAILURE(ConnectMarketData());
+        model_.SendServerTime();
+        ASSERT_TRUE(PumpUntil([this] { return model_.IsTradingTime(); })) << model_.GetServerTimeText();
+    }
+
+    // A good of the master list, made the current commodity with its
+    // exchange information and order book, as the quotes board's opening
+    // does; the trade window hears of it as the controller tells it.
+    void OpenCommodity(const std::wstring& code)
+    {
+        model_.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
+        model_.RequestCommodityData(code, CommodityDataKind::OrderBook, 0, -1);
+        ASSERT_TRUE(PumpUntil([&] {
+            return model_.currentCommodity.code == code && model_.currentCommodity.GetLastUpdate("exchangeInfo") > 0 &&
+                   model_.currentCommodity.GetLastUpdate("orderSummary") > 0;
+        }));
+        window_->OnQuoteUpdated();
+    }
+
+    // The lock panel's login with the demo account's password.
+    void Unlock()
+    {
+        ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, L"123456");
+        window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !window_->locked; }));
+    }
+
+    std::size_t SessionLostBoxes() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(boxes.begin(), boxes.end(), [](const Box& box) { return box.caption == L"注意"; }));
+    }
+
     // Sends a holdings request of the test's own and waits for its reply.
     void RequestStocksAndWait()
     {
@@ -357,6 +399,8 @@ public:
     int boxAnswer = IDOK;
     std::vector<std::string> modalRuns;
     INT_PTR modalResult = 2;
+    // What a modal dialog's own pump delivers while it runs.
+    std::function<void()> whileModal;
     std::map<TradePanelId, std::vector<RecordingPanel*>> made;
 };
 
@@ -1246,6 +1290,181 @@ TEST_F(TradeWindowTest, AWithdrawalOutstandingAcrossAnAccountChangeShowsItsBoxAn
     EXPECT_EQ(0, panel->grid.grid.GetRowCount());
     EXPECT_EQ(L"", ATL::WindowText(panel->GetDlgItem(IDC_RECHARGE_PASSWORD)));
     EXPECT_EQ(1u, RequestsTo(kWithdrawPath));
+}
+
+}  // namespace
+}  // namespace Views::Trade
+
+namespace Views::Trade {
+namespace {
+
+using BuyPanel = CTradeTradeInPanel<CTradeRootDlg>;
+
+// ---- nothing asked without the session
+
+// The buy form opened before any chart, the window locked, a commodity
+// opened: the hidden form takes the chart's code and its wait for the
+// code's data ends, but no funds are asked without the session (the
+// exchange would answer "not logged in", which locks the window again,
+// empties the password being typed and tells of a takeover). The unlock
+// asks for them.
+TEST_F(TradeWindowTest, WhileLockedTheBuyFormTakingTheChartsCodeAsksNothingUntilTheUnlock)
+{
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(ConnectMarketData());
+    OpenWithTheProgramsPanels();
+    Select(L"买入");
+    auto* buy = dynamic_cast<BuyPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, buy);
+    ASSERT_EQ(L"", ATL::WindowText(buy->GetDlgItem(IDC_ORDER_CODE))) << "opened before any chart";
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+    Press(1197);
+    ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, L"1234");
+    const std::size_t sent = webService_.Requests().size();
+    const std::wstring code = model_.commodities.begin()->first;
+    ASSERT_NO_FATAL_FAILURE(OpenCommodity(code));
+    ASSERT_EQ(code, ATL::WindowText(buy->GetDlgItem(IDC_ORDER_CODE))) << "the hidden form takes the chart's code";
+    // What its one-second timer does once the code's data are there.
+    buy->SendMessage(WM_TIMER, ID_TIMER_COMMODITY_WAIT, 0);
+    window_->OnQuoteUpdated();
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+    const std::vector<Json::Value> whileLocked = RequestsFrom(sent);
+    EXPECT_TRUE(whileLocked.empty()) << whileLocked.front()["path"].asString();
+    EXPECT_EQ(0u, SessionLostBoxes());
+    EXPECT_TRUE(window_->locked);
+    EXPECT_EQ(L"1234", ATL::WindowText(window_->lockPanel.GetDlgItem(1126)));
+
+    ASSERT_NO_FATAL_FAILURE(Unlock());
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCashPath, sent) && client_.pendingRequests.empty(); }))
+        << "the funds owed are asked at the unlock";
+    EXPECT_GT(buy->funds, 0.0);
+    EXPECT_EQ(0u, SessionLostBoxes());
+}
+
+// The account-data completion before "银行转账": a session-lost reply that
+// its pump delivers locks the window; the completed dialog then shows no
+// panel over the lock and the panel asks nothing.
+TEST_F(TradeWindowTest, AnAccountCompletionDuringWhichTheWindowLockedShowsNoPanel)
+{
+    LogIn();
+    OpenWithTheProgramsPanels();
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    client_.kanpeki = false;
+    boxAnswer = IDYES;
+    modalResult = 1;
+    whileModal = [this] { window_->OnSessionLost(); };
+    const std::size_t sent = webService_.Requests().size();
+    Select(L"银行转账");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+    EXPECT_TRUE(window_->locked);
+    EXPECT_EQ(nullptr, window_->currentPanel);
+    EXPECT_EQ(0u, window_->panelCache.count(kPanelBankToExchange));
+    EXPECT_TRUE(Shown(window_->lockPanel.m_hWnd));
+    const std::vector<Json::Value> whileLocked = RequestsFrom(sent);
+    EXPECT_TRUE(whileLocked.empty()) << whileLocked.front()["path"].asString();
+    EXPECT_EQ(1u, SessionLostBoxes());
+}
+
+// An action's reply that arrives after the lock: its box and busy state as
+// ever, but the request that follows it (the holdings after an order, the
+// withdrawable amount after a withdrawal, the lists after a cancel) waits
+// for the unlock, which makes it.
+TEST_F(TradeWindowTest, FollowUpsOfRepliesThatArriveWhileLockedAreMadeAtTheUnlock)
+{
+    struct Case {
+        const wchar_t* item;
+        const char* actionPath;
+        const char* followUpPath;
+        // Sends the action from the panel shown.
+        std::function<void()> act;
+    };
+    auto press = [this](int id) {
+        HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
+        ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(panel, id)));
+    };
+    auto selectFirstRow = [this](CGridCtrl& grid) {
+        ASSERT_TRUE(PumpUntil([&] { return grid.grid.GetRowCount() > 0 && client_.pendingRequests.empty(); }));
+        grid.grid.selectedRow = 0;
+    };
+    const Case cases[] = {
+        {L"买入", "/api/common/v1/trade/entrust.html", kStocksPath,
+         [&] {
+             auto* buy = dynamic_cast<BuyPanel*>(window_->currentPanel);
+             ASSERT_NO_FATAL_FAILURE(OpenCommodity(model_.commodities.begin()->first));
+             buy->SendMessage(WM_TIMER, ID_TIMER_COMMODITY_WAIT, 0);
+             ASSERT_TRUE(PumpUntil([&] { return buy->quantityLimit > 0 && client_.pendingRequests.empty(); }));
+             ::SetDlgItemTextW(buy->m_hWnd, IDC_ORDER_QUANTITY, L"1");
+             buy->tabGrid.lastHoldingsReload -= kHoldingsReloadLimitMs;
+             press(IDC_BUY_SUBMIT);
+         }},
+        {L"提现", "/api/member/v1/recharge/doCash.html", kCashPath,
+         [&] {
+             HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
+             ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
+             ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+             press(IDC_RECHARGE_SUBMIT);
+         }},
+        {L"撤单", "/api/common/v1/trade/cancel.html", "/api/common/v1/trade/canCancelOrder.html",
+         [&] {
+             selectFirstRow(dynamic_cast<CTradeTradeCancelPanel&>(*window_->currentPanel).grid);
+             press(IDC_CANCEL_FIRST);
+         }},
+        {L"当日订单", "/api/common/v1/trade/cancel.html", "/api/common/v1/trade/todayOrder.html",
+         [&] {
+             selectFirstRow(dynamic_cast<CTradeQueryTodaysOrderPanel<0>&>(*window_->currentPanel).grid);
+             press(IDC_TODAYS_CANCEL);
+         }},
+        {L"提货申请", "/api/common/v1/extract/applyCancel.html", "/api/common/v1/extract/applyList.html",
+         [&] {
+             press(IDC_DELIVERY_QUERY);
+             selectFirstRow(dynamic_cast<CTradeDeliveryPanel&>(*window_->currentPanel).grid);
+             press(IDC_DELIVERY_CANCEL);
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTheExchange());
+    boxAnswer = IDYES;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.actionPath);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        Select(c.item);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        Json::Value hold;
+        hold["path"] = c.actionPath;
+        hold["action"] = "hold";
+        hold["gate"] = "reply";
+        hold["times"] = 1;
+        webService_.Rule(hold);
+        const std::size_t before = webService_.Requests().size();
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const Json::Value& request : RequestsFrom(before)) {
+                if (request["path"].asString() == c.actionPath)
+                    return true;
+            }
+            return false;
+        })) << "the action was not sent";
+
+        Press(1197);
+        const std::size_t sent = webService_.Requests().size();
+        boxes.clear();
+        webService_.Release("reply");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty() && !boxes.empty(); }));
+        const std::vector<Json::Value> whileLocked = RequestsFrom(sent);
+        EXPECT_TRUE(whileLocked.empty()) << whileLocked.front()["path"].asString();
+        EXPECT_EQ(0u, SessionLostBoxes());
+        EXPECT_TRUE(window_->locked);
+
+        ASSERT_NO_FATAL_FAILURE(Unlock());
+        EXPECT_TRUE(PumpUntil([&] { return SentWithTheSession(c.followUpPath, sent) && client_.pendingRequests.empty(); }))
+            << "the follow-up is made at the unlock";
+        EXPECT_EQ(0u, SessionLostBoxes());
+    }
 }
 
 }  // namespace

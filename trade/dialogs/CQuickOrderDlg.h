@@ -7,6 +7,9 @@
 // none was suggested. "下单" runs ValidateOrderEntry (variant Quick) and
 // sends one order; the reply is shown and ends the dialog with IDOK. Esc and
 // the close box end it with IDCANCEL and drop every reply still to come.
+// Funds, holdings and orders need the web service client's session: without
+// one (the trade window was locked meanwhile) nothing is asked and "下单"
+// ends the dialog with IDCANCEL.
 //
 // T (CShortCutBuyDlg or CShortCutSellDlg) gives the side's ids, colours and
 // these hooks:
@@ -238,9 +241,16 @@ private:
 
     void OnOK(UINT, int, HWND)
     {
-        Networking::RestApi* api = Networking::RestApi::Instance();
-        if (orderOutstanding || model == nullptr || api == nullptr)
+        if (orderOutstanding || model == nullptr)
             return;
+        // The trade window's lock took the session while the dialog was
+        // open: no order goes before the unlock, which the dialog stands
+        // in front of.
+        Networking::RestApi* api = Networking::RestApi::SessionInstance();
+        if (api == nullptr) {
+            this->CloseDialog(IDCANCEL);
+            return;
+        }
         Views::Trade::OrderEntryForm form;
         form.read = ReadForm();
         form.code = ControlText(IDC_QUICK_CODE);

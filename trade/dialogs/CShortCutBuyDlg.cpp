@@ -29,7 +29,7 @@ bool CShortCutBuyDlg::ReadSideFields()
 
 void CShortCutBuyDlg::RequestQuantityLimit()
 {
-    if (Networking::RestApi* api = Networking::RestApi::Instance())
+    if (Networking::RestApi* api = Networking::RestApi::SessionInstance())
         Remember(api->GetCash(WhileAlive(&CShortCutBuyDlg::OnFundsResult)));
 }
 

@@ -8,7 +8,7 @@ CShortCutSellDlg::CShortCutSellDlg(const std::wstring& commodityCode) : CQuickOr
 
 void CShortCutSellDlg::RefreshHoldings()
 {
-    if (Networking::RestApi* api = Networking::RestApi::Instance())
+    if (Networking::RestApi* api = Networking::RestApi::SessionInstance())
         Remember(api->GetStocks(WhileAlive(&CShortCutSellDlg::OnHoldingsResult)));
 }
 

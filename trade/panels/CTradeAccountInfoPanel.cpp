@@ -73,6 +73,13 @@ void CTradeAccountInfoPanel::Refresh()
     }
 }
 
+void CTradeAccountInfoPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed()) {
+        Refresh();
+    }
+}
+
 void CTradeAccountInfoPanel::OnBankListResult(int code, const std::wstring& message,
                                               const std::vector<Networking::BankItem>& banks)
 {
@@ -85,7 +92,7 @@ void CTradeAccountInfoPanel::OnBankListResult(int code, const std::wstring& mess
         namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
     }
     bankCodesByName = BankCodesFrom(namesAndCodes);
-    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+    if (Networking::RestApi* api = sessionGate_.Client()) {
         requests_.Track(
             api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
                 OnUserInfoResult(code, account);

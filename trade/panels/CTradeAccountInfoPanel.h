@@ -16,6 +16,7 @@
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/AccountPanelRules.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -50,6 +51,8 @@ public:
     void CancelAccountQueries() override { requests_.CancelQueries(); }
     // The bank list, then the account data.
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // ---- CGridCtrl::CListener
     void OnDblClick(CGridCtrl* grid, int id, int row) override;
@@ -66,6 +69,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void RunAccountCompletion();

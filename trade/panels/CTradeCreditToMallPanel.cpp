@@ -66,11 +66,18 @@ void CTradeCreditToMallPanel::RequestPoints()
 
 void CTradeCreditToMallPanel::SendPointsRequest()
 {
-    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
+    if (Networking::RestApi* api = sessionGate_.Client()) {
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnPointsResult(code, message, available, total, exchange, locked, cashable);
         }));
+    }
+}
+
+void CTradeCreditToMallPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed()) {
+        SendPointsRequest();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "trade/panels/PointsPanelIds.h"
 #include "trade/panels/TransferRules.h"
 #include "ui/CColorTable.h"
@@ -54,6 +55,8 @@ public:
     void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Another account: its points, asked at once; none shown meanwhile.
     void OnAccountChanged() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // Asks for the points when 5 s have passed since the last time.
     void RequestPoints();
@@ -78,6 +81,7 @@ public:
 private:
     PointsRequestLimit requestLimit_;
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnOK(UINT code, int id, HWND control);

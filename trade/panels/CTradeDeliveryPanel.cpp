@@ -162,10 +162,16 @@ void CTradeDeliveryPanel::CancelAccountQueries()
     }
 }
 
+void CTradeDeliveryPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed())
+        OnQuery(0, IDC_DELIVERY_QUERY, nullptr);
+}
+
 void CTradeDeliveryPanel::RequestHoldings()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api == nullptr || !api->HoldsSession())
+    Networking::RestApi* api = Networking::RestApi::SessionInstance();
+    if (api == nullptr)
         return;
     const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(
@@ -268,7 +274,7 @@ void CTradeDeliveryPanel::OnQuery(UINT, int, HWND)
     DoDataExchange(TRUE);
     Lock(kQueryGroup);
     queryCode = TrimWhiteSpace(queryCode.GetStdString()).c_str();
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate_.Client();
     if (api == nullptr) {
         Unlock(kQueryGroup);
         return;

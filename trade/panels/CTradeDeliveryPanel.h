@@ -20,6 +20,7 @@
 #include "trade/panels/NewListingPanelIds.h"
 #include "trade/panels/OrderPanelOwner.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -71,6 +72,8 @@ public:
     // The previous account's list asked for is withdrawn: the query buttons
     // come back at once.
     void CancelAccountQueries() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
@@ -119,6 +122,7 @@ private:
     PanelRequests requests_;
     // From a list query until its reply.
     bool listAsked_ = false;
+    SessionGate sessionGate_;
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;

@@ -67,11 +67,18 @@ void CTradeFriendListPanel::Layout(int cx, int cy)
 
 void CTradeFriendListPanel::Refresh()
 {
-    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
+    if (Networking::RestApi* api = sessionGate_.Client()) {
         requests_.Track(api->GetMyFriends(
             [this](int code, const std::wstring& message, const std::list<Networking::InviteeInfoItem>& friends) {
                 OnFriendsResult(code, message, friends);
             }));
+    }
+}
+
+void CTradeFriendListPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed()) {
+        Refresh();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/AccountPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -47,6 +48,8 @@ public:
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // ---- CGridCtrl::CListener: a double click does nothing.
     void OnDblClick(CGridCtrl*, int, int) override {}
@@ -63,6 +66,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     RECT PlaceRect() const;

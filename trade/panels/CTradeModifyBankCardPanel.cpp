@@ -114,7 +114,8 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
             namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
         }
         bankCodesByName = BankCodesFrom(namesAndCodes);
-        if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+        // Showing the panel (the unlock does) asks again.
+        if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
             requests_.Track(
                 api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
                     OnUserInfoResult(code, account);

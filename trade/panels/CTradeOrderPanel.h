@@ -59,6 +59,7 @@
 #include "trade/panels/OrderFigureReplies.h"
 #include "trade/panels/OrderPanelIds.h"
 #include "trade/panels/PanelWindow.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CUILock.h"
@@ -118,6 +119,9 @@ public:
     // The code whose limits, price list and quantity limit the form shows;
     // "下单" sends nothing for another code in the code box.
     std::wstring shownCode;
+    // The funds or holdings the form asks for on its own (the wait for a
+    // code's data, quote notices) go out only with a session.
+    SessionGate sessionGate;
 
     // CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override
@@ -194,6 +198,17 @@ public:
         requests_.CancelQueries();
         tabGrid.CancelQueries();
         figures_.AccountChanged();
+    }
+
+    // What the lock kept the form from asking: the tab's page, the
+    // quantity limit.
+    void OnSessionRestored() override
+    {
+        const bool limitOwed = sessionGate.TakeOwed();
+        if (tabGrid.sessionGate.TakeOwed())
+            tabGrid.ReloadSelectedTab();
+        if (limitOwed)
+            Self().RefreshQuantityLimit();
     }
 
     // A holding double-clicked in the tab grid.
@@ -522,7 +537,7 @@ private:
         if (orderOutstanding)
             return;
         Core::MarketDataModel* model = Model();
-        Networking::RestApi* api = Networking::RestApi::Instance();
+        Networking::RestApi* api = Networking::RestApi::SessionInstance();
         if (model == nullptr || api == nullptr)
             return;
         OrderEntryForm form;

@@ -76,7 +76,7 @@ BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
 
 void CTradePurchaseApplyPanel::Refresh()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate_.Client();
     if (api == nullptr)
         return;
     requests_.Track(api->GetCanPurchaseApplyList(
@@ -95,9 +95,15 @@ void CTradePurchaseApplyPanel::OnAccountChanged()
     Refresh();
 }
 
+void CTradePurchaseApplyPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed())
+        Refresh();
+}
+
 void CTradePurchaseApplyPanel::RequestFunds()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate_.Client();
     const int64_t now = pando::Utility::GetMilliseconds();
     if (api == nullptr || now - lastFundsRequest < kFundsInterval)
         return;

@@ -15,6 +15,7 @@
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/NewListingPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -63,6 +64,8 @@ public:
     void Refresh() override;
     // Another account: the list and its funds, asked at once.
     void OnAccountChanged() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // ---- CGridCtrl::CListener
     void OnDblClick(CGridCtrl* source, int id, int row) override;
@@ -95,6 +98,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnCodeSelChange(UINT code, int id, HWND control);

@@ -76,8 +76,8 @@ void CTradeQueryInStockPanel::OnRefreshButton(UINT, int, HWND)
 
 void CTradeQueryInStockPanel::Refresh()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (!api || !api->HoldsSession())
+    Networking::RestApi* api = sessionGate_.Client();
+    if (!api)
         return;
     std::weak_ptr<bool> alive = alive_;
     requests_.Track(api->GetCash([this, alive](int code, const std::wstring&, double available, double total,
@@ -92,6 +92,12 @@ void CTradeQueryInStockPanel::Refresh()
             if (!alive.expired())
                 OnStocksReply(code, items);
         }));
+}
+
+void CTradeQueryInStockPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed())
+        Refresh();
 }
 
 void CTradeQueryInStockPanel::OnCashReply(int code, const FundsFigures& funds)

@@ -17,6 +17,7 @@
 #include "trade/TradeWindowOwner.h"
 #include "trade/panels/FundsHoldingsBook.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -50,6 +51,8 @@ public:
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void Refresh() override;
     void CancelAccountQueries() override { requests_.CancelQueries(); }
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // CGridCtrl::CListener
     COLORREF GetCellTextColor(CGridCtrl* grid, int id, int row, const wchar_t* columnName) override;
@@ -78,6 +81,7 @@ private:
     // Replies that arrive after the panel is gone find it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     PanelRequests requests_;
+    SessionGate sessionGate_;
 };
 
 }  // namespace Views::Trade

@@ -20,6 +20,7 @@
 #include "trade/datasource/QueryRows.h"
 #include "trade/panels/CancelPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
@@ -77,7 +78,7 @@ public:
 
     void Refresh() override
     {
-        Networking::RestApi* api = Networking::RestApi::Instance();
+        Networking::RestApi* api = sessionGate_.Client();
         if (api == nullptr)
             return;
         if constexpr (kOrders) {
@@ -92,6 +93,13 @@ public:
                     OnDealsReply(code, list);
                 }));
         }
+    }
+
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override
+    {
+        if (sessionGate_.TakeOwed())
+            Refresh();
     }
 
     // CGridCtrl::CListener
@@ -168,6 +176,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND, LPARAM)
     {

@@ -204,7 +204,7 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
 template <int deposit>
 void CTradeRechargeDlg<deposit>::Refresh()
 {
-    Networking::RestApi* api = WebService();
+    Networking::RestApi* api = sessionGate_.Client();
     if (api == nullptr) {
         return;
     }
@@ -216,6 +216,14 @@ void CTradeRechargeDlg<deposit>::Refresh()
     } else {
         requests_.Track(api->GetCashTodayList(0, onList));
         RequestFunds();
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed()) {
+        Refresh();
     }
 }
 
@@ -241,7 +249,7 @@ void CTradeRechargeDlg<deposit>::OnTodayListResult(int code, const std::wstring&
 template <int deposit>
 void CTradeRechargeDlg<deposit>::RequestFunds()
 {
-    if (Networking::RestApi* api = WebService()) {
+    if (Networking::RestApi* api = sessionGate_.Client()) {
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnCashResult(code, message, available, total, exchange, locked, cashable);

@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "trade/CTradePanelBase.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "trade/panels/PanelWindow.h"
 #include "trade/panels/RechargePanelIds.h"
 #include "trade/panels/TransferRules.h"
@@ -75,6 +76,8 @@ public:
     // its transfers and funds; nothing of the previous account's meanwhile.
     void OnAccountChanged() override;
     void CancelAccountQueries() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     void Layout(int cx, int cy);
     void RequestBankList();
@@ -109,6 +112,7 @@ public:
 
 private:
     PanelRequests requests_;
+    SessionGate sessionGate_;
     TransferFormLock formLock_;
     // Counts the account changes: a deposit page belongs to the account
     // that asked for it.

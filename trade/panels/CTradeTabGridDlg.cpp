@@ -95,7 +95,7 @@ void CTradeTabGridDlg::ReloadHoldings()
     lastHoldingsReload = pando::Utility::GetMilliseconds();
     if (model != nullptr)
         model->RequestIndex();
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate.Client();
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
@@ -110,7 +110,7 @@ void CTradeTabGridDlg::ReloadHoldings()
 
 void CTradeTabGridDlg::RequestOrders()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate.Client();
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
@@ -127,7 +127,7 @@ void CTradeTabGridDlg::RequestOrders()
 
 void CTradeTabGridDlg::RequestDeals()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate.Client();
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;

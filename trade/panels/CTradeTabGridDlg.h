@@ -20,6 +20,7 @@
 #include "trade/panels/OrderFigureReplies.h"
 #include "trade/panels/OrderPanelIds.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
 #include "windowlayer/WindowLayer.h"
@@ -53,6 +54,8 @@ public:
     // Counts the holdings replies that replaced holdingsCache.
     int holdingsGeneration = 0;
     int64_t lastHoldingsReload;
+    // Every tab's request needs the session.
+    SessionGate sessionGate;
 
     int SelectedTab() const;
     void ReloadSelectedTab();

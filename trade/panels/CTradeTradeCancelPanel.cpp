@@ -74,13 +74,19 @@ BOOL CTradeTradeCancelPanel::MoveWindow(const RECT& rect)
 
 void CTradeTradeCancelPanel::Refresh()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
+    Networking::RestApi* api = sessionGate_.Client();
     if (!api)
         return;
     requests_.Track(api->GetCanCancelOrder(
         page, [this](int code, const std::wstring&, const std::vector<Networking::OrderItem>& list) {
             OnListReply(code, list);
         }));
+}
+
+void CTradeTradeCancelPanel::OnSessionRestored()
+{
+    if (sessionGate_.TakeOwed())
+        Refresh();
 }
 
 void CTradeTradeCancelPanel::OnListReply(int code, const std::vector<Networking::OrderItem>& list)

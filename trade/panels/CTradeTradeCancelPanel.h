@@ -22,6 +22,7 @@
 #include "trade/panels/CancelSelection.h"
 #include "trade/panels/OrderTickSet.h"
 #include "trade/panels/PanelRequests.h"
+#include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
@@ -66,6 +67,8 @@ public:
     void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override;
+    // What the lock kept the panel from asking is asked now.
+    void OnSessionRestored() override;
 
     // CGridCtrl::CListener
     void OnClick(CGridCtrl* grid, int id, int row, int column) override;
@@ -105,6 +108,7 @@ private:
 
     TradeWindowOwner* owner_;
     PanelRequests requests_;
+    SessionGate sessionGate_;
 };
 
 }  // namespace Views::Trade

@@ -41,7 +41,7 @@ public:
     // Asks for the available funds; the purchasable quantity follows them.
     void RefreshFunds()
     {
-        Networking::RestApi* api = Networking::RestApi::Instance();
+        Networking::RestApi* api = this->sessionGate.Client();
         if (api == nullptr)
             return;
         std::weak_ptr<int> alive = this->Alive();

@@ -51,7 +51,7 @@ public:
             TakeFromCache();
             return;
         }
-        Networking::RestApi* api = Networking::RestApi::Instance();
+        Networking::RestApi* api = this->sessionGate.Client();
         if (api == nullptr)
             return;
         lastHoldingsRequest = now;
