@@ -112,6 +112,9 @@ public:
             bar.volume = 100 + static_cast<uint32_t>(i);
             data.bars[bar.time] = bar;
         }
+        // As the answers of the page's own kinds would leave them.
+        data.minutesAnswered = true;
+        data.barsAnswered = barPeriod == 86400 ? CommodityDataKind::LongBars : CommodityDataKind::TimeShareBars;
     }
     // The minute timer when the server clock has passed midnight.
     void NextServerDay()
