@@ -4,6 +4,11 @@
 // operation's values, reports a lost session, asks whether the sender still
 // wants the answer and calls the sender's typed callback, at most once.
 //
+// A lost session is reported only while the client still holds the session
+// the request went out with: a reply to a request sent before a lock or
+// before another login speaks of a session the client has already given up,
+// and must not raise the alarm over the new one.
+//
 // A successful reply whose data do not fit the operation's values reaches
 // the sender as (0, "解析数据出错！") with empty values; nothing here throws.
 
@@ -34,7 +39,7 @@ public:
     ReplyHandler(RestApi& client, int requestId, ReplyPolicy policy, Parser parse, Deliver deliver,
                  Store store = nullptr)
         : client_(&client), requestId_(requestId), policy_(policy), parse_(std::move(parse)),
-          deliver_(std::move(deliver)), store_(std::move(store))
+          deliver_(std::move(deliver)), store_(std::move(store)), sentSession_(client.oauthToken)
     {
     }
 
@@ -51,7 +56,7 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS && store_)
             store_(*client_, reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code))
+        if (policy_.checksSession && IsSessionLostCode(code) && client_->oauthToken == sentSession_)
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
@@ -121,6 +126,7 @@ private:
     Parser parse_;
     Deliver deliver_;
     Store store_;
+    std::wstring sentSession_;
 };
 
 template <class Values>

@@ -124,6 +124,53 @@ TEST_F(ReplyHandling, SessionLostHandlerRunsBeforeTheWantedTest)
     EXPECT_EQ(std::vector<std::wstring>{L"session lost"}, events);
 }
 
+// A session-lost code speaks of the session the request went out with:
+// once the client has given that one up (a lock empties it, a login through
+// another account or at the unlock replaces it), the code raises no alarm
+// over the session it holds now; the sender, if it still waits, gets the
+// failure as usual.
+TEST_F(ReplyHandling, SessionLostCountsOnlyForTheSessionTheRequestWentOutWith)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* tokenAtSend;
+        const wchar_t* tokenAtReply;
+        bool cancelled;  // an account change cancels the previous account's queries
+        bool alarm;
+    };
+    const Case cases[] = {
+        {"same session", L"t-1", L"t-1", false, true},
+        {"same session, sender gone", L"t-1", L"t-1", true, true},
+        {"no session either time", L"", L"", false, true},
+        {"locked since", L"t-1", L"", false, false},
+        {"another login since, query cancelled", L"t-1", L"t-2", true, false},
+        {"another login since, action still waiting", L"t-1", L"t-2", false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        events.clear();
+        delivered.clear();
+        client.oauthToken = row.tokenAtSend;
+        int id = 0;
+        const auto handler = Request(kSessionCheckedReply, id);
+        client.oauthToken = row.tokenAtReply;
+        if (row.cancelled)
+            client.CancelRequest(id);
+
+        handler(0x8001, L"not logged in", Json::Value());
+
+        std::vector<std::wstring> expected;
+        if (row.alarm)
+            expected.push_back(L"session lost");
+        if (!row.cancelled)
+            expected.push_back(L"callback");
+        EXPECT_EQ(expected, events);
+        if (!row.cancelled) {
+            EXPECT_EQ(0x8001, delivered.at(0).code);
+        }
+    }
+}
+
 TEST_F(ReplyHandling, UnsetSessionLostHandlerIsSkipped)
 {
     client.SetSessionLostHandler(nullptr);
