@@ -4,10 +4,10 @@
 // operation's values, reports a lost session, asks whether the sender still
 // wants the answer and calls the sender's typed callback, at most once.
 //
-// A lost session is reported only while the client still holds the session
-// the request went out with: a reply to a request sent before a lock or
-// before another login speaks of a session the client has already given up,
-// and must not raise the alarm over the new one.
+// A lost session is not reported once a login has given the client another
+// session than the one the request went out with: the code then speaks of a
+// session the client has already replaced (another account, or the same one
+// logged in again at the unlock), and the alarm would lock the live one.
 //
 // A successful reply whose data do not fit the operation's values reaches
 // the sender as (0, "解析数据出错！") with empty values; nothing here throws.
@@ -56,7 +56,7 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS && store_)
             store_(*client_, reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code) && client_->oauthToken == sentSession_)
+        if (policy_.checksSession && IsSessionLostCode(code) && !SessionReplacedSinceSent())
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
@@ -112,6 +112,11 @@ private:
             }
         }
         return reply;
+    }
+
+    bool SessionReplacedSinceSent() const
+    {
+        return !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
     }
 
     void CallBack(const Reply& reply) const

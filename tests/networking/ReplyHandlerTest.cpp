@@ -124,11 +124,11 @@ TEST_F(ReplyHandling, SessionLostHandlerRunsBeforeTheWantedTest)
     EXPECT_EQ(std::vector<std::wstring>{L"session lost"}, events);
 }
 
-// A session-lost code speaks of the session the request went out with:
-// once the client has given that one up (a lock empties it, a login through
-// another account or at the unlock replaces it), the code raises no alarm
-// over the session it holds now; the sender, if it still waits, gets the
-// failure as usual.
+// A session-lost code speaks of the session the request went out with: once
+// a login has replaced that one (through another account, or at the unlock),
+// the code raises no alarm over the session the client holds now; the
+// sender, if it still waits, gets the failure as usual. Without a new login
+// (the window locked meanwhile) the loss is still reported.
 TEST_F(ReplyHandling, SessionLostCountsOnlyForTheSessionTheRequestWentOutWith)
 {
     struct Case {
@@ -142,7 +142,8 @@ TEST_F(ReplyHandling, SessionLostCountsOnlyForTheSessionTheRequestWentOutWith)
         {"same session", L"t-1", L"t-1", false, true},
         {"same session, sender gone", L"t-1", L"t-1", true, true},
         {"no session either time", L"", L"", false, true},
-        {"locked since", L"t-1", L"", false, false},
+        {"locked since", L"t-1", L"", false, true},
+        {"sent without a session, logged in since", L"", L"t-2", false, false},
         {"another login since, query cancelled", L"t-1", L"t-2", true, false},
         {"another login since, action still waiting", L"t-1", L"t-2", false, false},
     };
