@@ -879,6 +879,9 @@ TEST_F(TradeWindowTest, CloseOnTheLockPanelHidesTheWindowWhichStaysLocked)
 TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
 {
     CTradeRootDlg& window = Open(true);
+    // The shown panel's first questions go out with the first session; a
+    // scripted code that one of them met would speak of a replaced session.
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     for (int code = 0x8000; code <= 0x8005; ++code) {
         SCOPED_TRACE(testing::Message() << std::hex << code);
         LogIn();
@@ -914,6 +917,7 @@ TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
 TEST_F(TradeWindowTest, SessionLostRepliesForTheReplacedSessionRaiseNoAlarm)
 {
     CTradeRootDlg& window = Open(true);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     for (const bool cancelled : {false, true}) {
         SCOPED_TRACE(cancelled ? "cancelled" : "still waiting");
         LogIn();
