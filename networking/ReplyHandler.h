@@ -4,10 +4,11 @@
 // operation's values, reports a lost session, asks whether the sender still
 // wants the answer and calls the sender's typed callback, at most once.
 //
-// A lost session is not reported once a login has given the client another
-// session than the one the request went out with: the code then speaks of a
-// session the client has already replaced (another account, or the same one
-// logged in again at the unlock), and the alarm would lock the live one.
+// A cancelled request's lost session is not reported once a login has given
+// the client another session than the one the request went out with: an
+// account change cancels the previous account's queries, whose codes then
+// speak of a session the client has already replaced, and the alarm would
+// lock the live one.
 //
 // A successful reply whose data do not fit the operation's values reaches
 // the sender as (0, "解析数据出错！") with empty values; nothing here throws.
@@ -56,7 +57,7 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS && store_)
             store_(*client_, reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code) && !SessionReplacedSinceSent())
+        if (policy_.checksSession && IsSessionLostCode(code) && !CancelledForAnotherSession())
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
@@ -114,9 +115,11 @@ private:
         return reply;
     }
 
-    bool SessionReplacedSinceSent() const
+    bool CancelledForAnotherSession() const
     {
-        return !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
+        const auto entry = client_->pendingRequests.find(requestId_);
+        const bool cancelled = entry == client_->pendingRequests.end() || !entry->second;
+        return cancelled && !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
     }
 
     void CallBack(const Reply& reply) const

@@ -124,12 +124,12 @@ TEST_F(ReplyHandling, SessionLostHandlerRunsBeforeTheWantedTest)
     EXPECT_EQ(std::vector<std::wstring>{L"session lost"}, events);
 }
 
-// A session-lost code speaks of the session the request went out with: once
-// a login has replaced that one (through another account, or at the unlock),
-// the code raises no alarm over the session the client holds now; the
-// sender, if it still waits, gets the failure as usual. Without a new login
-// (the window locked meanwhile) the loss is still reported.
-TEST_F(ReplyHandling, SessionLostCountsOnlyForTheSessionTheRequestWentOutWith)
+// A session-lost code of a request cancelled by an account change speaks of
+// the session that the new login replaced: it raises no alarm over the
+// session the client holds now. Without a new login (the window locked
+// meanwhile, or the sender merely gone) the loss is still reported, and so
+// it is for a sender still waiting.
+TEST_F(ReplyHandling, ACancelledQuerysSessionLostCodeRaisesNoAlarmAfterAnotherLogin)
 {
     struct Case {
         const char* name;
@@ -143,9 +143,10 @@ TEST_F(ReplyHandling, SessionLostCountsOnlyForTheSessionTheRequestWentOutWith)
         {"same session, sender gone", L"t-1", L"t-1", true, true},
         {"no session either time", L"", L"", false, true},
         {"locked since", L"t-1", L"", false, true},
-        {"sent without a session, logged in since", L"", L"t-2", false, false},
+        {"sent without a session, logged in since, cancelled", L"", L"t-2", true, false},
         {"another login since, query cancelled", L"t-1", L"t-2", true, false},
-        {"another login since, action still waiting", L"t-1", L"t-2", false, false},
+        {"another login since, sender still waiting", L"t-1", L"t-2", false, true},
+        {"locked since, query cancelled", L"t-1", L"", true, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

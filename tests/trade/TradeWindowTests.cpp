@@ -910,45 +910,35 @@ TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
     }
 }
 
-// The first account's requests still out when "登录其他账号" succeeds: the
-// exchange answers them "not logged in" for the session the client has just
-// replaced. That is no alarm over the new session, whether the sender still
-// waits or has been cancelled with the account change.
-TEST_F(TradeWindowTest, SessionLostRepliesForTheReplacedSessionRaiseNoAlarm)
+// The first account's holdings still out when "登录其他账号" succeeds: the
+// account change cancels that query, and the exchange's "not logged in" for
+// the session the new login replaced is no alarm over the new session.
+TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesNoAlarm)
 {
-    CTradeRootDlg& window = Open(true);
+    CTradeRootDlg& window = OpenWithTheProgramsPanels();
+    LogIn();
+    Select(L"资金持仓");
+    ASSERT_EQ(&FundsPanel(), window.currentPanel);
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    for (const bool cancelled : {false, true}) {
-        SCOPED_TRACE(cancelled ? "cancelled" : "still waiting");
-        LogIn();
-        boxes.clear();
-        Json::Value rule;
-        rule["path"] = kStocksPath;
-        rule["action"] = "hold";
-        rule["gate"] = "stocks";
-        rule["code"] = 0x8001;
-        rule["times"] = 1;
-        webService_.Rule(rule);
-        const std::size_t asked = RequestsTo(kStocksPath);
-        bool answered = false;
-        const int id = client_.GetStocks(
-            [&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
-                answered = true;
-            });
-        ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
-        LogInWithTheOtherAccount();
-        if (cancelled)
-            client_.CancelRequest(id);
-        const std::wstring newSession = client_.oauthToken;
-        ASSERT_FALSE(newSession.empty());
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "hold";
+    rule["gate"] = "stocks";
+    rule["code"] = 0x8001;
+    rule["times"] = 1;
+    webService_.Rule(rule);
+    const std::size_t asked = RequestsTo(kStocksPath);
+    FundsPanel().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
+    boxes.clear();
 
-        webService_.Release("stocks");
-        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
-        EXPECT_EQ(!cancelled, answered);
-        EXPECT_TRUE(boxes.empty()) << boxes.front().caption;
-        EXPECT_FALSE(window.locked);
-        EXPECT_EQ(newSession, client_.oauthToken);
-    }
+    LogInWithTheOtherAccount();
+    const std::wstring newSession = client_.oauthToken;
+    webService_.Release("stocks");
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 2 && client_.pendingRequests.empty(); }));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().caption;
+    EXPECT_FALSE(window.locked);
+    EXPECT_EQ(newSession, client_.oauthToken);
 }
 
 TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
