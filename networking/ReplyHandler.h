@@ -4,6 +4,12 @@
 // operation's values, reports a lost session, asks whether the sender still
 // wants the answer and calls the sender's typed callback, at most once.
 //
+// A cancelled request's lost session is not reported once a login has given
+// the client another session than the one the request went out with: an
+// account change cancels the previous account's queries, whose codes then
+// speak of a session the client has already replaced, and the alarm would
+// lock the live one.
+//
 // A successful reply whose data do not fit the operation's values reaches
 // the sender as (0, "解析数据出错！") with empty values; nothing here throws.
 
@@ -34,7 +40,7 @@ public:
     ReplyHandler(RestApi& client, int requestId, ReplyPolicy policy, Parser parse, Deliver deliver,
                  Store store = nullptr)
         : client_(&client), requestId_(requestId), policy_(policy), parse_(std::move(parse)),
-          deliver_(std::move(deliver)), store_(std::move(store))
+          deliver_(std::move(deliver)), store_(std::move(store)), sentSession_(client.oauthToken)
     {
     }
 
@@ -51,7 +57,7 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS && store_)
             store_(*client_, reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code))
+        if (policy_.checksSession && IsSessionLostCode(code) && !CancelledForAnotherSession())
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
@@ -109,6 +115,13 @@ private:
         return reply;
     }
 
+    bool CancelledForAnotherSession() const
+    {
+        const auto entry = client_->pendingRequests.find(requestId_);
+        const bool cancelled = entry == client_->pendingRequests.end() || !entry->second;
+        return cancelled && !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
+    }
+
     void CallBack(const Reply& reply) const
     {
         if (deliver_)
@@ -121,6 +134,7 @@ private:
     Parser parse_;
     Deliver deliver_;
     Store store_;
+    std::wstring sentSession_;
 };
 
 template <class Values>

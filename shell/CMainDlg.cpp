@@ -395,10 +395,19 @@ bool CMainDlg::HasWebSession()
     return Networking::RestApi::SessionInstance() != nullptr;
 }
 
+// The mall opens logged in as the account that asked: a token that comes
+// after a lock or another login belongs to a session the client has given
+// up, and is dropped.
 int CMainDlg::RequestMallToken(MallTokenCallback callback)
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
-    return api ? api->GetMallToken(std::move(callback)) : 0;
+    if (!api)
+        return 0;
+    return api->GetMallToken([api, sentSession = api->oauthToken, callback = std::move(callback)](
+                                 int code, const std::wstring& message, const std::wstring& token) {
+        if (api->oauthToken == sentSession && callback)
+            callback(code, message, token);
+    });
 }
 
 int CMainDlg::RequestNotices(NoticesCallback callback)

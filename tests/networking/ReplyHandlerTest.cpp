@@ -124,6 +124,55 @@ TEST_F(ReplyHandling, SessionLostHandlerRunsBeforeTheWantedTest)
     EXPECT_EQ(std::vector<std::wstring>{L"session lost"}, events);
 }
 
+// A session-lost code of a request cancelled by an account change speaks of
+// the session that the new login replaced: it raises no alarm over the
+// session the client holds now. Without a new login (the window locked
+// meanwhile, or the sender merely gone) the loss is still reported, and so
+// it is for a sender still waiting.
+TEST_F(ReplyHandling, ACancelledQuerysSessionLostCodeRaisesNoAlarmAfterAnotherLogin)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* tokenAtSend;
+        const wchar_t* tokenAtReply;
+        bool cancelled;  // an account change cancels the previous account's queries
+        bool alarm;
+    };
+    const Case cases[] = {
+        {"same session", L"t-1", L"t-1", false, true},
+        {"same session, sender gone", L"t-1", L"t-1", true, true},
+        {"no session either time", L"", L"", false, true},
+        {"locked since", L"t-1", L"", false, true},
+        {"sent without a session, logged in since, cancelled", L"", L"t-2", true, false},
+        {"another login since, query cancelled", L"t-1", L"t-2", true, false},
+        {"another login since, sender still waiting", L"t-1", L"t-2", false, true},
+        {"locked since, query cancelled", L"t-1", L"", true, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        events.clear();
+        delivered.clear();
+        client.oauthToken = row.tokenAtSend;
+        int id = 0;
+        const auto handler = Request(kSessionCheckedReply, id);
+        client.oauthToken = row.tokenAtReply;
+        if (row.cancelled)
+            client.CancelRequest(id);
+
+        handler(0x8001, L"not logged in", Json::Value());
+
+        std::vector<std::wstring> expected;
+        if (row.alarm)
+            expected.push_back(L"session lost");
+        if (!row.cancelled)
+            expected.push_back(L"callback");
+        EXPECT_EQ(expected, events);
+        if (!row.cancelled) {
+            EXPECT_EQ(0x8001, delivered.at(0).code);
+        }
+    }
+}
+
 TEST_F(ReplyHandling, UnsetSessionLostHandlerIsSkipped)
 {
     client.SetSessionLostHandler(nullptr);

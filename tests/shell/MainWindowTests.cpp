@@ -488,4 +488,35 @@ TEST_F(MainWindowTest, SessionLostClearsTheSessionAndTellsTheUser)
     EXPECT_EQ(boxes[0].owner, window_->tradeDialog.m_hWnd);
 }
 
+// The mall token opens the mall in the browser as the account that pressed
+// the button; one that comes after a lock or another login is not used.
+TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* sessionAtReply;
+        bool used;
+    };
+    const Case cases[] = {
+        {"same session", L"session-1", true},
+        {"locked meanwhile", L"", false},
+        {"another login meanwhile", L"session-2", false},
+    };
+    ASSERT_TRUE(Start(kLoggedIn));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        api_->oauthToken = L"session-1";
+        std::vector<std::wstring> tokens;
+        window_->RequestMallToken(
+            [&tokens](int, const std::wstring&, const std::wstring& token) { tokens.push_back(token); });
+        ASSERT_FALSE(transport_->jobs.empty());
+        ASSERT_NE(std::string::npos, transport_->jobs.back()->url.find("mallToken.html"));
+        api_->oauthToken = row.sessionAtReply;
+        transport_->Finish(transport_->jobs.size() - 1,
+                           R"({"resCode":39321,"resMsg":"","resData":{"mallToken":"mall-of-session-1"}})");
+        api_->DispatchResults();
+        EXPECT_EQ(row.used ? std::vector<std::wstring>{L"mall-of-session-1"} : std::vector<std::wstring>{}, tokens);
+    }
+}
+
 }  // namespace

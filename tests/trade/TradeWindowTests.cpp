@@ -923,6 +923,9 @@ TEST_F(TradeWindowTest, CloseOnTheLockPanelHidesTheWindowWhichStaysLocked)
 TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
 {
     CTradeRootDlg& window = Open(true);
+    // The shown panel's first questions go out with the first session; a
+    // scripted code that one of them met would speak of a replaced session.
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     for (int code = 0x8000; code <= 0x8005; ++code) {
         SCOPED_TRACE(testing::Message() << std::hex << code);
         LogIn();
@@ -949,6 +952,37 @@ TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
         EXPECT_EQ(window.m_hWnd, boxes[0].owner);
         EXPECT_TRUE(boxes[0].lockedWhenShown);
     }
+}
+
+// The first account's holdings still out when "登录其他账号" succeeds: the
+// account change cancels that query, and the exchange's "not logged in" for
+// the session the new login replaced is no alarm over the new session.
+TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesNoAlarm)
+{
+    CTradeRootDlg& window = OpenWithTheProgramsPanels();
+    LogIn();
+    Select(L"资金持仓");
+    ASSERT_EQ(&FundsPanel(), window.currentPanel);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "hold";
+    rule["gate"] = "stocks";
+    rule["code"] = 0x8001;
+    rule["times"] = 1;
+    webService_.Rule(rule);
+    const std::size_t asked = RequestsTo(kStocksPath);
+    FundsPanel().Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
+    boxes.clear();
+
+    LogInWithTheOtherAccount();
+    const std::wstring newSession = client_.oauthToken;
+    webService_.Release("stocks");
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 2 && client_.pendingRequests.empty(); }));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().caption;
+    EXPECT_FALSE(window.locked);
+    EXPECT_EQ(newSession, client_.oauthToken);
 }
 
 TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
