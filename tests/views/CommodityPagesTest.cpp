@@ -709,6 +709,27 @@ TEST_F(CommodityPagesTest, AReconnectionAsksForTheTimeSharePagesBarsAgainWithout
     EXPECT_EQ(TakeLines(), Strings{});
 }
 
+// The day's minutes were answered empty (no trade yet) and the connection
+// came back while the text page was shown: the controller asks only for
+// minutes held, so the time-share page shown next asks for them itself,
+// under the trades of the newest page folded in meanwhile.
+TEST_F(CommodityPagesTest, MinutesAnsweredEmptyBeforeAReconnectionAreAskedByTheTimeSharePageShownNext)
+{
+    Press(0);
+    HoldMinutesAndBars(60);
+    model.currentCommodity.minutes.clear();
+    Press(2);
+    TakeLines();
+
+    pages.OnQuoteConnectionRestored();
+    ASSERT_EQ(TakeLines(), Strings{});
+    Trade(500, 37800, 10.5, 3);
+    ASSERT_FALSE(model.currentCommodity.minutes.empty());
+
+    Press(0);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
+}
+
 // After a reconnection the ticks held have a gap (the outage's trades) below
 // the newest page: it is asked for once, by its start and count. A sequence
 // the answer lacks stays missing and is not asked again on this connection.

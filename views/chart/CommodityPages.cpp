@@ -387,6 +387,15 @@ bool CommodityPages::ShowsCurrentCode() const
 void CommodityPages::OnQuoteConnectionRestored()
 {
     tickGaps_.Forget();
+    // What the previous connection answered lacks the outage's trades. The
+    // series nobody asks again now (the page shown draws none of them, the
+    // controller asks only for minutes held) count as unanswered, so that
+    // the page showing them later asks.
+    Core::CommodityData& data = model_.currentCommodity;
+    if (!timeShareView && data.minutes.empty())
+        data.minutesAnswered = false;
+    if (!timeShareView && !kLineView)
+        data.barsAnswered.reset();
     AskSeriesAgain();
     AskPriceTableAgain();
 }

@@ -82,7 +82,8 @@ public:
     void OnCommodityChanged();
     // The quote connection is back and the current commodity's quote, book
     // and ticks are asked for again: the series the page shows are too
-    // (without emptying them first), and the price-volume table shown.
+    // (without emptying them first), and the price-volume table shown. The
+    // series no page asks now are asked by the page that shows them next.
     void OnQuoteConnectionRestored();
 
     // ---- indicators (the indicator bar's buttons)
