@@ -13,6 +13,7 @@
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
 #include "views/chart/CAnalysisVirtualView.h"
+#include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/ChartTexts.h"
@@ -622,6 +623,30 @@ TEST_F(CommodityPagesTest, AnotherCommodityIsShownEmptyAtOnceThenAskedFor)
     pages.OnCommodityChanged();
     EXPECT_TRUE(parts.Take().empty());
     EXPECT_TRUE(TakeLines().empty());
+}
+
+// Another code whose answers are held (an outage): a page shown or built
+// before they come names the listed commodity, as the code change did.
+TEST_F(CommodityPagesTest, PagesShownBeforeTheNewCodesAnswersNameTheListedCommodity)
+{
+    Core::CommodityInfo listed;
+    listed.code = L"200004";
+    listed.name = L"紫砂壶";
+    model.commodities[listed.code] = listed;
+    Press(0);
+    model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+    pages.OnCommodityChanged();
+    ASSERT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+
+    Press(1);
+    ASSERT_NE(pages.KLineView(), nullptr);
+    EXPECT_EQ(pages.KLineView()->title, L"紫砂壶");
+    Press(0);
+    EXPECT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+    Press(3);
+    Press(0);
+    EXPECT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+    EXPECT_EQ(pages.TimeShareView()->code, L"200004");
 }
 
 struct PriceTableCase {

@@ -162,6 +162,9 @@ private:
     // without asking for anything.
     void ResetViewsOverEmptiedSeries(const std::wstring& name);
     bool ShowsCurrentCode() const;
+    // The name the server gave the current commodity, or until its answer
+    // (another code asked for, an outage) the master list's.
+    std::wstring NameToShow() const;
     // The price-volume table waits for a new answer, asked for while shown.
     void AskPriceTableAgain();
     bool PriceTableShown() const { return detailPaneShown && parts_.DetailShowsPriceTable(); }
