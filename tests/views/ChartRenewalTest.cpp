@@ -112,6 +112,9 @@ public:
             bar.volume = 100 + static_cast<uint32_t>(i);
             data.bars[bar.time] = bar;
         }
+        // As the page's own answers left them.
+        data.minutesAnswered = true;
+        data.barsAnswered = barPeriod == 60 ? CommodityDataKind::TimeShareBars : CommodityDataKind::LongBars;
     }
     // The minute timer when the server clock has passed midnight.
     void NextServerDay()
