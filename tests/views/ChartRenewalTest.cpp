@@ -112,9 +112,9 @@ public:
             bar.volume = 100 + static_cast<uint32_t>(i);
             data.bars[bar.time] = bar;
         }
-        // As the answers of the page's own kinds would leave them.
+        // As the page's own answers left them.
         data.minutesAnswered = true;
-        data.barsAnswered = barPeriod == 86400 ? CommodityDataKind::LongBars : CommodityDataKind::TimeShareBars;
+        data.barsAnswered = barPeriod == 60 ? CommodityDataKind::TimeShareBars : CommodityDataKind::LongBars;
     }
     // The minute timer when the server clock has passed midnight.
     void NextServerDay()

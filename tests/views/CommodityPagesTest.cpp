@@ -13,6 +13,7 @@
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
 #include "views/chart/CAnalysisVirtualView.h"
+#include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/ChartTexts.h"
@@ -624,6 +625,30 @@ TEST_F(CommodityPagesTest, AnotherCommodityIsShownEmptyAtOnceThenAskedFor)
     EXPECT_TRUE(TakeLines().empty());
 }
 
+// Another code whose answers are held (an outage): a page shown or built
+// before they come names the listed commodity, as the code change did.
+TEST_F(CommodityPagesTest, PagesShownBeforeTheNewCodesAnswersNameTheListedCommodity)
+{
+    Core::CommodityInfo listed;
+    listed.code = L"200004";
+    listed.name = L"紫砂壶";
+    model.commodities[listed.code] = listed;
+    Press(0);
+    model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+    pages.OnCommodityChanged();
+    ASSERT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+
+    Press(1);
+    ASSERT_NE(pages.KLineView(), nullptr);
+    EXPECT_EQ(pages.KLineView()->title, L"紫砂壶");
+    Press(0);
+    EXPECT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+    Press(3);
+    Press(0);
+    EXPECT_EQ(pages.TimeShareView()->name, L"紫砂壶");
+    EXPECT_EQ(pages.TimeShareView()->code, L"200004");
+}
+
 struct PriceTableCase {
     const char* name;
     int page;
@@ -707,6 +732,27 @@ TEST_F(CommodityPagesTest, AReconnectionAsksForTheTimeSharePagesBarsAgainWithout
     TakeLines();
     pages.OnQuoteConnectionRestored();
     EXPECT_EQ(TakeLines(), Strings{});
+}
+
+// The day's minutes were answered empty (no trade yet) and the connection
+// came back while the text page was shown: the controller asks only for
+// minutes held, so the time-share page shown next asks for them itself,
+// under the trades of the newest page folded in meanwhile.
+TEST_F(CommodityPagesTest, MinutesAnsweredEmptyBeforeAReconnectionAreAskedByTheTimeSharePageShownNext)
+{
+    Press(0);
+    HoldMinutesAndBars(60);
+    model.currentCommodity.minutes.clear();
+    Press(2);
+    TakeLines();
+
+    pages.OnQuoteConnectionRestored();
+    ASSERT_EQ(TakeLines(), Strings{});
+    Trade(500, 37800, 10.5, 3);
+    ASSERT_FALSE(model.currentCommodity.minutes.empty());
+
+    Press(0);
+    EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 0 0 -1", "commodity 200003 14 0 -1"}));
 }
 
 // After a reconnection the ticks held have a gap (the outage's trades) below

@@ -339,6 +339,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ReconnectionCase{"TextPage", 86400, 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PageAfterReconnectionCase {
+    const char* name;
+    int period;
+    CommodityDataKind answeredBy;
+    Strings lines;
+};
+
+class KLinePageAfterReconnectionTest : public KLinePageTest,
+                                       public ::testing::WithParamInterface<PageAfterReconnectionCase> {};
+
+// The text page was shown while the connection came back: nobody asked for
+// the bars then, and those held lack the outage. The K-line page shown next
+// at the same period asks for them.
+TEST_P(KLinePageAfterReconnectionTest, TheKLinePageShownNextAsksForItsBars)
+{
+    const PageAfterReconnectionCase& c = GetParam();
+    pages.period = c.period;
+    OpenOnTheDailyPage(30);
+    model.currentCommodity.barPeriod = static_cast<uint32_t>(c.period);
+    model.currentCommodity.barsAnswered = c.answeredBy;
+    pages.OnPageButton(2);
+    TakeLines();
+
+    pages.OnQuoteConnectionRestored();
+    ASSERT_EQ(TakeLines(), Strings{});
+
+    pages.OnPageButton(1);
+    EXPECT_EQ(TakeLines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, KLinePageAfterReconnectionTest,
+    ::testing::Values(PageAfterReconnectionCase{"Daily", 86400, CommodityDataKind::LongBars, kDailyRequests},
+                      PageAfterReconnectionCase{"OneMinute", 60, CommodityDataKind::MinuteBars,
+                                                {"commodity 200003 11 0 -1", "commodity 200003 11 -160 160"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // One-minute bars until 10:00, then an outage: the minute timer pads the
 // minutes since with flat bars of no volume. After the reconnection the
 // exchange's answer to what the page asks holds the trades of those minutes,

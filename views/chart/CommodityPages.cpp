@@ -101,7 +101,7 @@ void CommodityPages::ShowTimeShare()
     container_.cursorEnabled = true;
     ShowDetailPane(false);
     RequestChartData();
-    timeShareView->name = model_.currentCommodity.name;
+    timeShareView->name = NameToShow();
     timeShareView->code = model_.currentCommodity.code;
     timeShareView->Reset();
     container_.ResetViews();
@@ -140,7 +140,7 @@ void CommodityPages::BuildKLineViews()
     overlayIndicator = 0;
     RemoveViews();
     kLineView = new VirtualViews::CKChartVirtualView(&model_);
-    kLineView->SetTitle(model_.currentCommodity.name);
+    kLineView->SetTitle(NameToShow());
     volumeView = new VirtualViews::CKChartQuantityVirtualView(&model_);
     container_.AddView(kLineView);
     container_.AddView(volumeView);
@@ -379,6 +379,15 @@ void CommodityPages::OnCommodityChanged()
     AskPriceTableAgain();
 }
 
+std::wstring CommodityPages::NameToShow() const
+{
+    const Core::CommodityData& data = model_.currentCommodity;
+    if (!data.name.empty())
+        return data.name;
+    const Core::CommodityInfo* listed = model_.FindCommodity(data.code);
+    return listed ? listed->name : std::wstring();
+}
+
 bool CommodityPages::ShowsCurrentCode() const
 {
     return model_.currentCommodity.code == shownCode_;
@@ -387,6 +396,15 @@ bool CommodityPages::ShowsCurrentCode() const
 void CommodityPages::OnQuoteConnectionRestored()
 {
     tickGaps_.Forget();
+    // What the previous connection answered lacks the outage's trades. The
+    // series nobody asks again now (the page shown draws none of them, the
+    // controller asks only for minutes held) count as unanswered, so that
+    // the page showing them later asks.
+    Core::CommodityData& data = model_.currentCommodity;
+    if (!timeShareView && data.minutes.empty())
+        data.minutesAnswered = false;
+    if (!timeShareView && !kLineView)
+        data.barsAnswered.reset();
     AskSeriesAgain();
     AskPriceTableAgain();
 }

@@ -82,7 +82,8 @@ public:
     void OnCommodityChanged();
     // The quote connection is back and the current commodity's quote, book
     // and ticks are asked for again: the series the page shows are too
-    // (without emptying them first), and the price-volume table shown.
+    // (without emptying them first), and the price-volume table shown. The
+    // series no page asks now are asked by the page that shows them next.
     void OnQuoteConnectionRestored();
 
     // ---- indicators (the indicator bar's buttons)
@@ -161,6 +162,9 @@ private:
     // without asking for anything.
     void ResetViewsOverEmptiedSeries(const std::wstring& name);
     bool ShowsCurrentCode() const;
+    // The name the server gave the current commodity, or until its answer
+    // (another code asked for, an outage) the master list's.
+    std::wstring NameToShow() const;
     // The price-volume table waits for a new answer, asked for while shown.
     void AskPriceTableAgain();
     bool PriceTableShown() const { return detailPaneShown && parts_.DetailShowsPriceTable(); }
