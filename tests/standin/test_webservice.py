@@ -131,6 +131,13 @@ class ServiceTest(unittest.TestCase):
         reply = json.loads(replies[0][1])
         self.assertEqual((40200, "scripted", {"n": 1}), (reply["resCode"], reply["resMsg"], reply["resData"]))
 
+    def test_a_rule_set_first_goes_ahead_of_the_earlier_ones_while_its_times_last(self):
+        path = "/api/open/v1/basic/clients.html"
+        self.control("rule", {"path": path, "action": "reply", "code": 40201})
+        self.control("rule", {"path": path, "action": "reply", "code": 40202, "times": 1, "first": True})
+        codes = [json.loads(self.post(path, signed(common()))[1])["resCode"] for _ in range(2)]
+        self.assertEqual([40202, 40201], codes)
+
     def test_trickled_reply_is_the_normal_answer_sent_byte_by_byte(self):
         self.control("rule", {"path": "/api/open/v1/basic/clients.html", "action": "trickle", "interval": 0.002})
         started = time.monotonic()

@@ -404,7 +404,9 @@ class Handler(BaseHTTPRequestHandler):
             rule = Rule(options.get("path", "*"), options.get("action", "reply"), options,
                         int(options.get("times", -1)))
             with service.lock:
-                service.rules.append(rule)
+                # "first": ahead of the rules set before, which it overrides
+                # while its times last.
+                service.rules.insert(0 if options.get("first") else len(service.rules), rule)
         elif command == "release":
             service.gate(options.get("gate", "default")).set()
         elif command == "requests":

@@ -40,6 +40,7 @@ using pando::Utility::Utf8ToWide;
 using Testing::Click;
 using Testing::ComboItems;
 using Testing::Enabled;
+using Testing::HoldThenReply;
 using Testing::ListOf;
 using Testing::Text;
 constexpr const char* kOffers = "/api/common/v1/purchase/canPurchaseApplyList.html";
@@ -151,7 +152,7 @@ protected:
         return offer;
     }
 
-    void Funds(double available)
+    static Json::Value FundsData(double available)
     {
         Json::Value funds;
         funds["availableAmount"] = available;
@@ -159,8 +160,10 @@ protected:
         funds["exchangeAmount"] = 0;
         funds["lockAmount"] = 0;
         funds["cashableAmount"] = available;
-        Reply(kFunds, 0x9999, "", funds);
+        return funds;
     }
+
+    void Funds(double available) { Reply(kFunds, 0x9999, "", FundsData(available)); }
 
     ATL::ScopedModalRunHandler modalRuns_;
     FakeTradeWindow window_;
@@ -275,7 +278,8 @@ TEST_F(NewListingPanels, PurchaseChecksRefuseOrSendTheQuantity)
 // quantity, and the stored quantity went out).
 TEST_F(NewListingPanels, AfterAnAccountChangeTheFundsReadZeroUntilTheirReply)
 {
-    Reply(kOffers, 0x9999, "", ListOf({Offer("100201", 10.0, 0, 0, -1, 4001)}));
+    const Json::Value offers = ListOf({Offer("100201", 10.0, 0, 0, -1, 4001)});
+    Reply(kOffers, 0x9999, "", offers);
     Funds(1000.0);
     Reply(kApply, 0x9999, "申购成功", Json::Value());
     CTradePurchaseApplyPanel panel;
@@ -285,8 +289,8 @@ TEST_F(NewListingPanels, AfterAnAccountChangeTheFundsReadZeroUntilTheirReply)
     ASSERT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
     const std::size_t offersAsked = FormsTo(kOffers).size();
     const std::size_t fundsAsked = FormsTo(kFunds).size();
-    Hold(kOffers, "offers");
-    Hold(kFunds, "funds");
+    HoldThenReply(web_, kOffers, "offers", 0x9999, offers);
+    HoldThenReply(web_, kFunds, "funds", 0x9999, FundsData(1000.0));
 
     // As the trade window changes the account: what the previous one asked
     // (the panel's own timer may have asked its funds again) is withdrawn.

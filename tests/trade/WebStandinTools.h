@@ -49,6 +49,22 @@ inline void ScriptReply(Networking::Testing::StandinControl& web, const std::str
     web.Rule(rule);
 }
 
+// The next request to the path, ahead of every rule set before, waits until
+// the test releases the gate and then gets this reply.
+inline void HoldThenReply(Networking::Testing::StandinControl& web, const std::string& path, const std::string& gate,
+                          int code, const Json::Value& data)
+{
+    Json::Value rule;
+    rule["path"] = path;
+    rule["action"] = "hold";
+    rule["gate"] = gate;
+    rule["code"] = code;
+    rule["data"] = data;
+    rule["times"] = 1;
+    rule["first"] = true;
+    web.Rule(rule);
+}
+
 // Replies to the path wait until the test releases the gate.
 inline void HoldReplies(Networking::Testing::StandinControl& web, const std::string& path, const std::string& gate)
 {
