@@ -60,4 +60,15 @@ TEST(TickGapRequestsTest, EachGapIsAskedOnceUntilForgottenOrAnotherCode)
     EXPECT_EQ(gaps.Take(L"200004", answered), (Requests{{300, 1}, {601, 2}}));
 }
 
+// Trades pushed after the ticks looked at bring their own gaps; a page scrolled
+// back brings the gap between it and the ticks held.
+TEST(TickGapRequestsTest, TicksAddedOnEitherSideBringTheirGaps)
+{
+    Views::TickGapRequests gaps;
+    ASSERT_EQ(gaps.Take(L"200003", Holding({{401, 500}, {502, 600}})), (Requests{{501, 1}}));
+    EXPECT_EQ(gaps.Take(L"200003", Holding({{401, 500}, {502, 600}, {605, 610}})), (Requests{{601, 4}}));
+    EXPECT_EQ(gaps.Take(L"200003", Holding({{150, 300}, {401, 500}, {502, 600}, {605, 612}})), (Requests{{301, 100}}));
+    EXPECT_EQ(gaps.Take(L"200003", Holding({{700, 710}, {712, 720}})), (Requests{{711, 1}}));
+}
+
 }  // namespace

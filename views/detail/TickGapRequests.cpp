@@ -18,7 +18,15 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
     const uint64_t span = static_cast<uint64_t>(ticks.rbegin()->first) - ticks.begin()->first + 1;
     if (span == ticks.size())
         return requests;
-    for (auto next = std::next(ticks.begin()), held = ticks.begin(); next != ticks.end(); held = next++) {
+    // A gap between ticks walked before is asked already, or has been
+    // answered since; new trades only add ticks after the newest one walked,
+    // so a push costs what it added, not the day's ticks. Older ticks than
+    // those walked (a page scrolled back), or none of them left, take a walk
+    // of all.
+    auto held = ticks.begin();
+    if (walked_ && ticks.begin()->first >= walkedFrom_ && ticks.begin()->first <= walkedTo_)
+        held = std::prev(ticks.upper_bound(walkedTo_));
+    for (auto next = std::next(held); next != ticks.end(); held = next++) {
         if (next->first - held->first < 2)
             continue;
         const uint32_t first = held->first + 1;
@@ -29,12 +37,16 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
         asked_[first] = last;
         requests.emplace_back(static_cast<int>(first), static_cast<int>(last - first + 1));
     }
+    walked_ = true;
+    walkedFrom_ = ticks.begin()->first;
+    walkedTo_ = ticks.rbegin()->first;
     return requests;
 }
 
 void TickGapRequests::Forget()
 {
     asked_.clear();
+    walked_ = false;
 }
 
 bool TickGapRequests::Asked(uint32_t first, uint32_t last) const

@@ -37,6 +37,10 @@ private:
     std::wstring code_;
     // First -> last sequence of each stretch asked.
     std::map<uint32_t, uint32_t> asked_;
+    // The sequences whose gaps were looked at last time.
+    bool walked_ = false;
+    uint32_t walkedFrom_ = 0;
+    uint32_t walkedTo_ = 0;
 };
 
 }  // namespace Views
