@@ -93,34 +93,28 @@ def open_first_row(bench, run, count):
     return chart
 
 
-def rightmost_column(bench, rect, colour, name):
-    """The largest x of rect whose column holds the colour, by halving the
-    strip; -1 when it holds none."""
+def edge_column(bench, rect, colour, name, rightmost):
+    """The largest (rightmost) or smallest x of rect whose column holds the
+    colour, by halving the strip; -1 when it holds none."""
     left, top, right, bottom = rect
     if not near(pixels(bench, rect, name), colour, tolerance=12):
         return -1
     while right - left > 4:
         middle = (left + right) // 2
-        if near(pixels(bench, (middle, top, right, bottom), name), colour, tolerance=12):
+        half = (middle, top, right, bottom) if rightmost else (left, top, middle, bottom)
+        if near(pixels(bench, half, name), colour, tolerance=12) == rightmost:
             left = middle
         else:
             right = middle
     return left
+
+
+def rightmost_column(bench, rect, colour, name):
+    return edge_column(bench, rect, colour, name, rightmost=True)
 
 
 def leftmost_column(bench, rect, colour, name):
-    """The smallest x of rect whose column holds the colour, by halving the
-    strip; -1 when it holds none."""
-    left, top, right, bottom = rect
-    if not near(pixels(bench, rect, name), colour, tolerance=12):
-        return -1
-    while right - left > 4:
-        middle = (left + right) // 2
-        if near(pixels(bench, (left, top, middle, bottom), name), colour, tolerance=12):
-            right = middle
-        else:
-            left = middle
-    return left
+    return edge_column(bench, rect, colour, name, rightmost=False)
 
 
 def scenario_chart_window(bench, app):
