@@ -5,7 +5,12 @@ OSTRANE_DEPS="$OSTRANE_CACHE/deps-mingw64"
 OSTRANE_BUILD="${OSTRANE_BUILD:-$OSTRANE_ROOT/build}"
 OSTRANE_BUILD_HOST="${OSTRANE_BUILD_HOST:-$OSTRANE_ROOT/build-host}"
 export OSTRANE_ROOT OSTRANE_CACHE OSTRANE_DEPS OSTRANE_BUILD OSTRANE_BUILD_HOST
-export WINEPREFIX="${OSTRANE_WINEPREFIX:-$OSTRANE_CACHE/wine}"
+# Each checkout has a Wine prefix of its own, named after the checkout's path:
+# the "wineserver -k" that tools/test runs at its start and its end ends every
+# program of a prefix, and must not end those of another checkout's run.
+OSTRANE_CHECKOUT_ID="$(basename "$OSTRANE_ROOT" | tr -c 'A-Za-z0-9_.\n-' '_')-$(printf '%s' "$OSTRANE_ROOT" | sha1sum | cut -c1-10)"
+export OSTRANE_CHECKOUT_ID
+export WINEPREFIX="${OSTRANE_WINEPREFIX:-$OSTRANE_CACHE/wine-$OSTRANE_CHECKOUT_ID}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
