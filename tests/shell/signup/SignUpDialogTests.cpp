@@ -273,6 +273,8 @@ TEST_F(SignUpDialogTest, ASubmissionAfterTheSessionWentSendsNothingAndCloses)
     dialog.areaFilePath = (folder_ / "areacode.json").string();
     Script script(dialog, {
         BanksLoaded(dialog),
+        // The account's data fill the form once answered: typing comes after.
+        [this] { return client_.pendingRequests.empty(); },
         Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
         ChooseBank(dialog, L"招商银行"),
         Type(dialog, IDC_SIGNUP_BRANCH, L"深圳南山支行"),
