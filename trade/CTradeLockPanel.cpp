@@ -76,8 +76,10 @@ void CTradeLockPanel::OnLoginResult(const std::wstring& account, int code, const
     }
     Unlock(0);
     ShowWindow(SW_HIDE);
-    if (onUnlocked)
-        onUnlocked(1);
+    // A copy: the unlock may lock again (a dialog the panel shown runs),
+    // which hands this panel a new callback while the old one runs.
+    if (const UnlockedCallback unlocked = onUnlocked)
+        unlocked(1);
 }
 
 void CTradeLockPanel::OnClose(UINT, int, HWND)

@@ -282,7 +282,7 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
         currentPanel->OnAccountChanged();
     else
         currentPanel->Refresh();
-    currentPanel->Show(SW_SHOW);
+    ShowCurrentPanel();
     RECT client{};
     GetClientRect(&client);
     Layout(client.right, client.bottom);
@@ -536,8 +536,19 @@ void CTradeRootDlg::EndLock()
     if (lockPanel.m_hWnd)
         lockPanel.ShowWindow(SW_HIDE);
     ShowChrome(SW_SHOW);
-    if (currentPanel)
-        currentPanel->Show(SW_SHOW);
+    ShowCurrentPanel();
+}
+
+// Showing a panel may run a dialog ("完善资料" asks to complete the account
+// data) whose pump delivers a session-lost reply: the lock panel then
+// stands alone, with nothing of the account beside it.
+void CTradeRootDlg::ShowCurrentPanel()
+{
+    if (!currentPanel)
+        return;
+    currentPanel->Show(SW_SHOW);
+    if (locked && currentPanel)
+        currentPanel->Show(SW_HIDE);
 }
 
 void CTradeRootDlg::OnSessionLost()

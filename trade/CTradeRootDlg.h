@@ -171,6 +171,8 @@ private:
     void CentreLockPanel();
     // Hides the lock panel and shows the window as it was.
     void EndLock();
+    // Every path that shows the current panel passes here.
+    void ShowCurrentPanel();
     void SetComboText(const std::wstring& text);
     // The account typed at the login that opened the session.
     std::wstring SessionAccount();

@@ -369,6 +369,13 @@ void CSignUpDialog::OnOK(UINT, int, HWND)
         return;
     }
 
+    // The trade window's lock took the session while the form was open:
+    // nothing goes out without one, and the form gives way to the lock.
+    if (!webService_.HoldsSession()) {
+        g_logger.Write("CSignUpDialog::OnOK: no session, the form is closed unsent");
+        Close(kClosed);
+        return;
+    }
     Lock(kLoadingGroup);
     std::wstring bankCode;
     if (const std::optional<std::wstring> code = banks.CodeOf(ATL::WindowText(bankBox))) {

@@ -4,7 +4,8 @@
 // password; the form loads the bank list and the data the server already
 // holds, checks itself and sends the data (PerfectUserInfo). Ends with 1
 // after an accepted submission (the session's kanpeki flag is then set) and
-// with 2 when closed.
+// with 2 when closed, or when submitted without a session (the trade
+// window locked meanwhile): nothing is then sent.
 //
 // The contact section (province, city, area, zip code, address, e-mail) is
 // hidden; its values come from the server's data and are sent as they are.

@@ -408,6 +408,38 @@ TEST_F(NewListingPanels, ConfirmAllOverThreeRowsSendsThreeAndReloadsOnce)
     EXPECT_TRUE(FormsTo(kGiveUp).empty());
 }
 
+// A list reply that comes while a "全部确认" batch is out (the panel shown
+// again, "刷新") leaves the buttons busy until the batch's last reply: a
+// second batch cannot start, and no id goes twice.
+TEST_F(NewListingPanels, AListReplyDuringABatchKeepsTheButtonsBusy)
+{
+    Reply(kAffirmList, 0x9999, "",
+          ListOf({Allotment(7, "100006"), Allotment(8, "100007"), Allotment(9, "100008")}));
+    CTradeAffirmPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAffirmList, 1));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 3);
+    yesNoAnswer = IDYES;
+    Hold(kAffirm, "affirm");
+    Press(panel.m_hWnd, IDC_AFFIRM_ALL);
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kAffirm).size() == 3; }));
+
+    panel.Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kAffirmList).size() == 2 && client_.pendingRequests.size() == 3; }));
+    for (const int id : {IDC_AFFIRM_ALL, IDC_AFFIRM_GIVE_UP_ALL, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE,
+                         IDC_AFFIRM_PREVIOUS, IDC_AFFIRM_NEXT})
+        EXPECT_FALSE(Enabled(panel.m_hWnd, id)) << id;
+    // The command as anything but the disabled button would send it.
+    Click(panel.m_hWnd, IDC_AFFIRM_ALL);
+    EXPECT_EQ(3u, client_.pendingRequests.size()) << "no second batch";
+
+    web_.Release("affirm");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && FormsTo(kAffirmList).size() >= 3; }));
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(3u, FormsTo(kAffirm).size());
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_AFFIRM_ALL));
+}
+
 TEST_F(NewListingPanels, SingleDecisionNeedsASelectedRowAndAsksNothing)
 {
     CTradeAffirmPanel panel;

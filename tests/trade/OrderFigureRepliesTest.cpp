@@ -63,5 +63,30 @@ TEST(OrderFigureReplies, AReplyIsShownOnlyWhenNoOrderOrAccountChangeCameBetween)
     }
 }
 
+// The holdings tab chosen while an order was out had its reply dropped:
+// the order's reply asks again, success or failure, on the same account.
+TEST(OrderFigureReplies, AnOrdersReplyAsksTheHoldingsTheTabStillOwes)
+{
+    struct Row {
+        const char* name;
+        HoldingsAfterOrder facts;
+        bool asks;
+    };
+    // success, same account, holdings tab shown, reload due, holdings owed
+    const Row rows[] = {
+        {"failure, the tab owes", {false, true, true, false, true}, true},
+        {"success, the tab owes", {true, true, true, false, true}, true},
+        {"success, the reload is due", {true, true, true, true, false}, true},
+        {"failure, the reload is due, nothing owed", {false, true, true, true, false}, false},
+        {"success, neither due nor owed", {true, true, true, false, false}, false},
+        {"another tab shown", {false, true, false, true, true}, false},
+        {"another account's order", {false, false, true, true, true}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.asks, ReloadHoldingsAfterOrder(row.facts));
+    }
+}
+
 }  // namespace
 }  // namespace Views::Trade

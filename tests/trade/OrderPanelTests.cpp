@@ -708,6 +708,42 @@ TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
     EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
 }
 
+// "持仓" chosen while an order is out: its reply is dropped as stale. The
+// order then fails: the tab is asked again all the same and fills.
+TEST_F(OrderPanels, AFailedOrderFillsTheHoldingsTabChosenWhileItWasOut)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    CTradeTabGridDlg& tabs = panel.tabGrid;
+    ASSERT_TRUE(PumpUntil([&] { return panel.quantityLimit > 0 && client_.pendingRequests.empty(); }));
+    HWND control = ::GetDlgItem(tabs.m_hWnd, IDC_TAB_GRID_TABS);
+    NMHDR header{control, IDC_TAB_GRID_TABS, TCN_SELCHANGE};
+    auto choose = [&](int tab) {
+        ::SendMessageW(control, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        ::SendMessageW(tabs.m_hWnd, WM_NOTIFY, IDC_TAB_GRID_TABS, reinterpret_cast<LPARAM>(&header));
+    };
+    choose(CTradeTabGridDlg::kDealsTab);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty(); }));
+
+    Testing::HoldThenReply(web_, kEntrustPath, "order", 0x1001, Json::Value());
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_ORDER_QUANTITY, L"10");
+    Click(panel, IDC_SELL_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEntrustPath) == 1; }));
+    const int asked = RequestsTo(kStocksPath);
+    choose(CTradeTabGridDlg::kHoldingsTab);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1 && client_.pendingRequests.size() == 1; }));
+    ASSERT_EQ(0, tabs.grid.grid.GetRowCount()) << "the reply while the order is out is dropped";
+
+    web_.Release("order");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(L"下单失败", boxes[0].caption);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 2 && client_.pendingRequests.empty(); }))
+        << "the holdings owed are asked after the failure";
+    EXPECT_EQ(4, tabs.grid.grid.GetRowCount());
+    EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
+}
+
 TEST_F(OrderPanels, ACodeListedTwiceAmongTheHoldingsCountsByItsFirstEntry)
 {
     Json::Value rule;

@@ -364,7 +364,7 @@ TEST_F(QuickOrderDialogs, EscWhileTheOrderIsHeldDropsItsReply)
 // Left open across the trade window's lock (a session-lost reply delivered
 // by the dialog's pump clears the web service client's session): the buy
 // dialog's "R" asks no funds, and "下单" of either dialog sends no order but
-// ends the dialog, whose lock the user must lift first.
+// ends the dialog saying so, for its opener to bring up the lock.
 TEST_F(QuickOrderDialogs, LeftOpenAcrossALockTheyAskNothingAndPlaceNoOrder)
 {
     ShowInChart(L"100001");
@@ -408,7 +408,7 @@ TEST_F(QuickOrderDialogs, LeftOpenAcrossALockTheyAskNothingAndPlaceNoOrder)
         SCOPED_TRACE(c.side);
         Views::Trade::Testing::SignIn(web_, client_);
         boxes.clear();
-        EXPECT_EQ(IDCANCEL, c.run());
+        EXPECT_EQ(CShortCutBuyDlg::kClosedWithoutSession, c.run()) << "the opener brings up the lock";
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
         EXPECT_EQ(sent, web_.Requests().size()) << "nothing sent without the session";
         EXPECT_TRUE(Entrusts().empty());

@@ -41,6 +41,7 @@
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/datasource/CPurchaseQueryDataSource.h"
 #include "trade/datasource/CPurchaseResultDataSource.h"
+#include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/panels/AccountPanelIds.h"
 #include "trade/panels/CTradeAccountInfoPanel.h"
 #include "trade/panels/CTradeAffirmPanel.h"
@@ -113,6 +114,8 @@ public:
     void Show(int command) override
     {
         events.push_back(command == SW_SHOW ? "show" : "hide");
+        if (command == SW_SHOW && whileShowing)
+            whileShowing();
         ::ShowWindow(window, command);
     }
     void Refresh() override { events.push_back("refresh"); }
@@ -121,6 +124,8 @@ public:
 
     TradePanelId id;
     HWND window;
+    // What a dialog the panel runs as it is shown delivers meanwhile.
+    std::function<void()> whileShowing;
     RECT placed{};
     std::vector<std::string> events;
 };
@@ -134,6 +139,8 @@ public:
     int RunLoginDialog() override
     {
         events.push_back("login");
+        if (whileLoggingIn)
+            whileLoggingIn();
         if (loginResult == 1) {
             loginAccount = kOtherAccountW;
             if (model_)
@@ -152,6 +159,8 @@ public:
     std::wstring loginAccount = kAccountW;
     // What a successful login dialog did besides (the session it opened).
     std::function<void()> onLoggedIn;
+    // What the dialog's own pump delivers while it is open.
+    std::function<void()> whileLoggingIn;
 
 private:
     Core::MarketDataModel* model_;
@@ -180,6 +189,8 @@ protected:
               modalRuns.push_back(request.className);
               if (whileModal)
                   whileModal();
+              if (request.templateId == IDD_QUERY_COMMODITY && !pickedCode.empty())
+                  static_cast<Dialogs::CQueryCommodityDlg*>(request.dialog)->resultText = pickedCode;
               return modalResult;
           })
     {
@@ -401,6 +412,8 @@ public:
     INT_PTR modalResult = 2;
     // What a modal dialog's own pump delivers while it runs.
     std::function<void()> whileModal;
+    // What the code picker returns when it ends with IDOK.
+    std::wstring pickedCode;
     std::map<TradePanelId, std::vector<RecordingPanel*>> made;
 };
 
@@ -1499,6 +1512,235 @@ TEST_F(TradeWindowTest, FollowUpsOfRepliesThatArriveWhileLockedAreMadeAtTheUnloc
             << "the follow-up is made at the unlock";
         EXPECT_EQ(0u, SessionLostBoxes());
     }
+}
+
+}  // namespace
+}  // namespace Views::Trade
+
+namespace Views::Trade {
+namespace {
+
+// ---- nothing beside the lock
+
+bool IsOpenPath(const std::string& path)
+{
+    return path.rfind("/api/open/", 0) == 0;
+}
+
+// Every cause of a lock: the lock button, and a session-lost reply that the
+// pump of a dialog open over the window delivers (the account completion
+// that "完善资料" and "银行转账" run, the delivery form's code picker, the
+// login of "登录其他账号", given up). The lock panel stands alone: no panel
+// of the registry shows beside it, nothing outside the open paths goes
+// without a token, and the one reply that said so raises the one alarm.
+TEST_F(TradeWindowTest, EveryCauseOfALockLeavesTheLockPanelAlone)
+{
+    struct Case {
+        const char* cause;
+        const wchar_t* item;  // shown before the cause, or null
+        std::size_t alarms;
+        std::function<void()> lock;
+    };
+    auto loseTheSession = [this] { window_->OnSessionLost(); };
+    auto completeAccountDataFor = [this, loseTheSession](const wchar_t* item, INT_PTR result) {
+        client_.kanpeki = false;
+        boxAnswer = IDYES;
+        modalResult = result;
+        whileModal = loseTheSession;
+        Select(item);
+    };
+    const Case cases[] = {
+        {"the lock button", L"撤单", 0, [this] { Press(1197); }},
+        {"the completion dialog of 完善资料", nullptr, 1,
+         [&] { completeAccountDataFor(L"完善资料", 2); }},
+        {"the completion dialog before 银行转账", nullptr, 1,
+         [&] { completeAccountDataFor(L"银行转账", 1); }},
+        {"the code picker", L"提货申请", 1,
+         [&] {
+             pickedCode = model_.commodities.begin()->first;
+             modalResult = IDOK;
+             whileModal = loseTheSession;
+             HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
+             ::SetDlgItemTextW(panel, IDC_DELIVERY_CODE, L"1");
+         }},
+        {"the login dialog, given up", L"撤单", 1,
+         [&] {
+             owner_.loginResult = 2;
+             owner_.whileLoggingIn = loseTheSession;
+             ATL::ScopedPopupMenuHandler menus(
+                 [](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+             Press(1194);
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(ConnectMarketData());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        whileModal = nullptr;
+        modalResult = 2;
+        boxAnswer = IDOK;
+        pickedCode.clear();
+        owner_.whileLoggingIn = nullptr;
+        if (c.item)
+            Select(c.item);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        const std::size_t sent = webService_.Requests().size();
+        boxes.clear();
+
+        c.lock();
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+
+        EXPECT_TRUE(window_->locked);
+        EXPECT_TRUE(Shown(window_->lockPanel.m_hWnd));
+        for (const auto& [id, panel] : window_->panelCache) {
+            auto* shown = dynamic_cast<ATL::CWindow*>(panel.get());
+            ASSERT_NE(nullptr, shown) << id;
+            EXPECT_FALSE(Shown(shown->m_hWnd)) << "panel " << id << " beside the lock";
+        }
+        for (const Json::Value& request : RequestsFrom(sent)) {
+            const std::string path = request["path"].asString();
+            EXPECT_TRUE(IsOpenPath(path) || !request["form"]["oauthToken"].asString().empty()) << path;
+        }
+        EXPECT_EQ(c.alarms, SessionLostBoxes());
+    }
+}
+
+// Whichever panel of the registry is shown, by the tree or by the unlock,
+// and whatever its showing runs meanwhile: a window locked by then shows
+// the lock panel alone. A panel added to the table later is walked too.
+TEST_F(TradeWindowTest, APanelWhoseShowingLockedTheWindowIsHiddenAgain)
+{
+    LogIn();
+    host_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1200, 420, nullptr, nullptr,
+                              nullptr, nullptr);
+    window_ = std::make_unique<CTradeRootDlg>(&owner_);
+    bool lockWhileShowing = false;
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        window_->RegisterPanelFactory(entry.id, [&](CTradeRootDlg& window, TradePanelId id) {
+            auto panel = std::make_unique<RecordingPanel>(window.m_hWnd, id);
+            panel->whileShowing = [&] {
+                if (lockWhileShowing)
+                    window_->OnSessionLost();
+            };
+            made[id].push_back(panel.get());
+            return std::unique_ptr<CTradePanelBase>(std::move(panel));
+        });
+    }
+    ASSERT_NE(nullptr, window_->Create(host_));
+    window_->MoveWindow(0, 0, 1200, 420, TRUE);
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        SCOPED_TRACE(testing::Message() << "panel " << entry.id);
+        lockWhileShowing = true;
+        window_->SwitchPanel(entry.id);
+        ASSERT_FALSE(made[entry.id].empty());
+        RecordingPanel& panel = *made[entry.id].back();
+        EXPECT_TRUE(window_->locked);
+        EXPECT_TRUE(Shown(window_->lockPanel.m_hWnd));
+        EXPECT_FALSE(Shown(panel.window)) << "shown by the tree";
+
+        ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, L"123456");
+        window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_TRUE(window_->locked);
+        EXPECT_FALSE(Shown(panel.window)) << "shown by the unlock";
+
+        lockWhileShowing = false;
+        ASSERT_NO_FATAL_FAILURE(Unlock());
+        EXPECT_TRUE(Shown(panel.window));
+    }
+}
+
+// A code picked in the delivery form while the picker's pump delivered a
+// session-lost reply: the holding could not be asked, so the previous
+// code's figure goes and the holding is owed; the unlock asks it for the
+// code in the box.
+TEST_F(TradeWindowTest, ADeliveryHoldingPickedAcrossALockIsAskedAtTheUnlock)
+{
+    LogIn();
+    ASSERT_NO_FATAL_FAILURE(ConnectMarketData());
+    std::vector<Networking::StockCollectionItem> holdings;
+    bool answered = false;
+    client_.GetStocks([&](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
+        holdings = items;
+        answered = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    std::vector<Networking::StockCollectionItem> listed;
+    for (const Networking::StockCollectionItem& holding : holdings) {
+        if (model_.FindCommodity(holding.collectionCode))
+            listed.push_back(holding);
+    }
+    ASSERT_GE(listed.size(), 2u) << "the demo account holds two listed goods";
+    const Networking::StockCollectionItem& first = listed[0];
+    const Networking::StockCollectionItem& second = listed[1];
+    OpenWithTheProgramsPanels();
+    Select(L"提货申请");
+    auto* delivery = dynamic_cast<CTradeDeliveryPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, delivery);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    auto holdingShown = [delivery] { return ATL::WindowText(delivery->GetDlgItem(IDC_DELIVERY_HOLDING)); };
+    modalResult = IDOK;
+    pickedCode = first.collectionCode;
+    ::SetDlgItemTextW(delivery->m_hWnd, IDC_DELIVERY_CODE, L"1");
+    ASSERT_TRUE(PumpUntil([&] {
+        return holdingShown() == std::to_wstring(first.availableNumber) && client_.pendingRequests.empty();
+    }));
+
+    pickedCode = second.collectionCode;
+    whileModal = [this] { window_->OnSessionLost(); };
+    const std::size_t sent = webService_.Requests().size();
+    ::SetDlgItemTextW(delivery->m_hWnd, IDC_DELIVERY_CODE, L"2");
+    whileModal = nullptr;
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    ASSERT_TRUE(window_->locked);
+    EXPECT_EQ(second.collectionCode, ATL::WindowText(delivery->GetDlgItem(IDC_DELIVERY_CODE)));
+    EXPECT_EQ(L"", holdingShown()) << "not the previous code's figure";
+    EXPECT_TRUE(RequestsFrom(sent).empty());
+
+    ASSERT_NO_FATAL_FAILURE(Unlock());
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kStocksPath, sent) && client_.pendingRequests.empty(); }))
+        << "the holding owed is asked at the unlock";
+    EXPECT_EQ(std::to_wstring(second.availableNumber), holdingShown());
+    EXPECT_EQ(1u, SessionLostBoxes());
+}
+
+// A deposit whose reply comes after a lock: the gateway page would be
+// signed with no session's token. No page; the user is told to start again.
+TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
+{
+    constexpr char kDepositPath[] = "/api/common/v1/recharge/IPS/toRecharge.html";
+    std::vector<std::wstring> opened;
+    struct ScopedOpener {
+        explicit ScopedOpener(std::vector<std::wstring>& opened)
+        {
+            Networking::RestApi::SetUrlOpener([list = &opened](const std::wstring& url) { list->push_back(url); });
+        }
+        ~ScopedOpener() { Networking::RestApi::SetUrlOpener(nullptr); }
+    } opener(opened);
+    LogIn();
+    OpenWithTheProgramsPanels();
+    Select(L"充值");
+    ASSERT_NE(nullptr, window_->currentPanel);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Hold(kDepositPath, "deposit", 1);
+    HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_RECHARGE_SUBMIT)));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kDepositPath) == 1; }));
+
+    Press(1197);
+    boxes.clear();
+    webService_.Release("deposit");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty() && !boxes.empty(); }));
+
+    EXPECT_TRUE(opened.empty()) << "no payment page";
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"提示", boxes[0].caption);
+    EXPECT_EQ(L"入金请求已失效，请重新操作", boxes[0].text);
 }
 
 }  // namespace

@@ -297,6 +297,33 @@ TEST_F(ChartPanelsTest, QuickDialogsRunWithThePointerHeld)
                              "buy 64.10-78.20 at 71.70"}));
 }
 
+// "下单" in a quick dialog that found no session ends it saying so: the
+// chart window then takes the quick order's own path (the main window's,
+// which brings up the lock), once, at the price the dialog had; a dialog
+// closed otherwise asks nothing more.
+TEST_F(ChartPanelsTest, AQuickDialogEndedWithoutASessionTakesTheQuickOrderPath)
+{
+    struct Case {
+        const char* name;
+        INT_PTR result;
+        Strings calls;
+    };
+    const Case cases[] = {
+        {"no session", Dialogs::CShortCutBuyDlg::kClosedWithoutSession, {"buy 71.70", "sell 0.00"}},
+        {"closed", IDCANCEL, {}},
+        {"ordered", IDOK, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orders.calls.clear();
+        ATL::ScopedModalRunHandler handler(
+            [&](const ATL::ModalRunRequest&) -> std::optional<INT_PTR> { return c.result; });
+        chart->OpenQuickBuy(L"200003", 71.70);
+        chart->OpenQuickSell(L"200003", 0);
+        EXPECT_EQ(orders.calls, c.calls);
+    }
+}
+
 // The quotes board's side of the main window, handing out this chart window.
 class ChartWindowOwner : public Views::QuotesBoardOwner {
 public:

@@ -9,7 +9,8 @@
 // the close box end it with IDCANCEL and drop every reply still to come.
 // Funds, holdings and orders need the web service client's session: without
 // one (the trade window was locked meanwhile) nothing is asked and "下单"
-// ends the dialog with IDCANCEL.
+// ends the dialog with kClosedWithoutSession, for its opener to bring up
+// what gives the session back.
 //
 // T (CShortCutBuyDlg or CShortCutSellDlg) gives the side's ids, colours and
 // these hooks:
@@ -56,6 +57,8 @@ class CQuickOrderDlg : public ATL::CDialogImpl<T>,
                        public Utils::CUILock<T, 0> {
 public:
     using DialogBase = CDialogBase<T, 0xFFFFFF, 0>;
+    // "下单" found no session: no order went out.
+    static constexpr INT_PTR kClosedWithoutSession = 100;
 
     explicit CQuickOrderDlg(const std::wstring& commodityCode) : code(commodityCode) {}
 
@@ -248,7 +251,7 @@ private:
         // in front of.
         Networking::RestApi* api = Networking::RestApi::SessionInstance();
         if (api == nullptr) {
-            this->CloseDialog(IDCANCEL);
+            this->CloseDialog(kClosedWithoutSession);
             return;
         }
         Views::Trade::OrderEntryForm form;

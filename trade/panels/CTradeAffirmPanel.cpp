@@ -85,7 +85,9 @@ void CTradeAffirmPanel::Refresh()
         L"", L"", page,
         [this](int code, const std::wstring& message, const std::list<Networking::AffirmListItem>& list) {
             OnListResult(code, message, list);
-            Unlock(kBusyGroup);
+            // A batch still out keeps the buttons: its ids must not go twice.
+            if (!batch.Running())
+                Unlock(kBusyGroup);
         }));
 }
 
@@ -141,7 +143,7 @@ void CTradeAffirmPanel::OnSingleResult(const std::wstring& message)
 
 void CTradeAffirmPanel::DecideAll(Decision decision)
 {
-    if (records.empty())
+    if (records.empty() || batch.Running())
         return;
     const wchar_t* question =
         decision == Decision::Confirm ? L"是否确认全部配售商品？" : L"是否放弃全部配售商品？";

@@ -164,15 +164,21 @@ void CTradeDeliveryPanel::CancelAccountQueries()
 
 void CTradeDeliveryPanel::OnSessionRestored()
 {
+    if (holdingGate_.TakeOwed() && !ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)).empty())
+        RequestHoldings();
     if (sessionGate_.TakeOwed())
         OnQuery(0, IDC_DELIVERY_QUERY, nullptr);
 }
 
 void CTradeDeliveryPanel::RequestHoldings()
 {
-    Networking::RestApi* api = Networking::RestApi::SessionInstance();
-    if (api == nullptr)
+    Networking::RestApi* api = holdingGate_.Client();
+    if (api == nullptr) {
+        // The figure shown is another code's: "提交" must not check against it.
+        holdingsText.Empty();
+        ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, L"");
         return;
+    }
     const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(
         [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {

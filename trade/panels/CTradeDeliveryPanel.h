@@ -123,6 +123,9 @@ private:
     // From a list query until its reply.
     bool listAsked_ = false;
     SessionGate sessionGate_;
+    // The holding of the code in the box, asked at the unlock when a lock
+    // kept it from going out.
+    SessionGate holdingGate_;
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;

@@ -576,12 +576,16 @@ private:
         // Answered after the box: figures asked for while it was up predate
         // the deduction as well.
         const bool sameAccount = figures_.OrderAnswered(ticket);
-        if (success && sameAccount) {
+        if (success && sameAccount)
             Self().DeductOrder(placed);
-            const bool due = pando::Utility::GetMilliseconds() - tabGrid.lastHoldingsReload >= kHoldingsReloadLimitMs;
-            if (tabGrid.SelectedTab() == CTradeTabGridDlg::kHoldingsTab && (due || tabGrid.HoldingsOwed()))
-                tabGrid.ReloadHoldings();
-        }
+        HoldingsAfterOrder facts;
+        facts.success = success;
+        facts.sameAccount = sameAccount;
+        facts.holdingsTabShown = tabGrid.SelectedTab() == CTradeTabGridDlg::kHoldingsTab;
+        facts.reloadDue = pando::Utility::GetMilliseconds() - tabGrid.lastHoldingsReload >= kHoldingsReloadLimitMs;
+        facts.holdingsOwed = tabGrid.HoldingsOwed();
+        if (ReloadHoldingsAfterOrder(facts))
+            tabGrid.ReloadHoldings();
         this->Unlock(0);
         orderOutstanding = false;
     }

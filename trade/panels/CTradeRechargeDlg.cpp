@@ -24,6 +24,9 @@ constexpr wchar_t kCashableTemplate[] = L"可提现：00000.00";
 
 Networking::RestApi* WebService() { return Networking::RestApi::Instance(); }
 
+constexpr wchar_t kDepositExpiredText[] = L"入金请求已失效，请重新操作";
+constexpr wchar_t kDepositExpiredCaption[] = L"提示";
+
 // A card reads "[number]bank", longer than the box: the list drops as wide
 // as its longest entry, so that every card can be read in full.
 void FitDroppedWidth(HWND combo)
@@ -305,13 +308,17 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
         const double sentAmount = amount;
         const std::wstring sentPassword = payPassword.GetStdString();
         const int sentInAccount = accountChanges_;
+        const std::wstring sentToken = api->oauthToken;
         requests_.TrackAction(api->IpsToRecharge(
             sentAmount, sentPassword,
-            [this, sentAmount, sentPassword, sentInAccount](int code, const std::wstring& message,
-                                                            const std::wstring& page) {
+            [this, sentAmount, sentPassword, sentInAccount, sentToken](int code, const std::wstring& message,
+                                                                       const std::wstring& page) {
                 // The page would be signed with the session's token: that
-                // of another account does not pay this one's deposit.
-                if (sentInAccount != accountChanges_ && code == RESCODE_SUCCESS) {
+                // of another account, or none after a lock, pays nothing.
+                const Networking::RestApi* now = WebService();
+                const bool sameSession = now != nullptr && now->oauthToken == sentToken;
+                if ((sentInAccount != accountChanges_ || !sameSession) && code == RESCODE_SUCCESS) {
+                    ATL::RunMessageBox(this->m_hWnd, kDepositExpiredText, kDepositExpiredCaption, MB_OK);
                     formLock_.TransferAnswered();
                     EndBusy();
                     return;

@@ -25,4 +25,11 @@ void OrderFigureReplies::AccountChanged()
     waiting_ = false;
 }
 
+bool ReloadHoldingsAfterOrder(const HoldingsAfterOrder& facts)
+{
+    if (!facts.sameAccount || !facts.holdingsTabShown)
+        return false;
+    return facts.holdingsOwed || (facts.success && facts.reloadDue);
+}
+
 }  // namespace Views::Trade

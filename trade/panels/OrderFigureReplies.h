@@ -32,4 +32,18 @@ private:
     bool waiting_ = false;
 };
 
+// Whether an order form asks for the holdings again once an order's reply
+// came. A holdings reply dropped as stale while the order was out left the
+// holdings tab owing its rows: the reply pays that debt whether the order
+// succeeded or failed, as long as it is still the same account's. A
+// success also asks when the tab's reload limit allows it.
+struct HoldingsAfterOrder {
+    bool success = false;
+    bool sameAccount = false;
+    bool holdingsTabShown = false;
+    bool reloadDue = false;
+    bool holdingsOwed = false;
+};
+bool ReloadHoldingsAfterOrder(const HoldingsAfterOrder& facts);
+
 }  // namespace Views::Trade

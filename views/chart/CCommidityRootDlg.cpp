@@ -271,9 +271,14 @@ void CCommidityRootDlg::OpenQuickBuy(const std::wstring& code, double price)
     dialog.model = &model_;
     dialog.price = price;
     quickBuyDialog = &dialog;
-    dialog.DoModal(::GetActiveWindow());
-    if (*alive)
-        quickBuyDialog = nullptr;
+    const INT_PTR result = dialog.DoModal(::GetActiveWindow());
+    if (!*alive)
+        return;
+    quickBuyDialog = nullptr;
+    // The session went while the dialog was open: the quick order's own
+    // path brings up what gives it back (the lock, or the login).
+    if (result == Dialogs::CShortCutBuyDlg::kClosedWithoutSession && quickOrders)
+        quickOrders->QuickBuy(price);
 }
 
 void CCommidityRootDlg::OpenQuickSell(const std::wstring& code, double price)
@@ -283,9 +288,14 @@ void CCommidityRootDlg::OpenQuickSell(const std::wstring& code, double price)
     dialog.model = &model_;
     dialog.price = price;
     quickSellDialog = &dialog;
-    dialog.DoModal(::GetActiveWindow());
-    if (*alive)
-        quickSellDialog = nullptr;
+    const INT_PTR result = dialog.DoModal(::GetActiveWindow());
+    if (!*alive)
+        return;
+    quickSellDialog = nullptr;
+    // The session went while the dialog was open: the quick order's own
+    // path brings up what gives it back (the lock, or the login).
+    if (result == Dialogs::CShortCutSellDlg::kClosedWithoutSession && quickOrders)
+        quickOrders->QuickSell(price);
 }
 
 void CCommidityRootDlg::EndQuickOrderRun()

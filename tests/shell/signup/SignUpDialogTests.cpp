@@ -259,6 +259,53 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
     }
 }
 
+// The trade window locked while the form was open (its lock clears the
+// client's session): "提交" sends nothing without a session and closes the
+// form, which gives way to the lock panel.
+TEST_F(SignUpDialogTest, ASubmissionAfterTheSessionWentSendsNothingAndCloses)
+{
+    LogIn("13900139000");
+    CSignUpDialog dialog(client_);
+    const fs::path idPhoto = WritePhoto(L"id.jpg");
+    const fs::path cardPhoto = WritePhoto(L"card.jpg");
+    std::size_t sentBefore = 0;
+    constexpr int kStillOpen = 99;
+    dialog.areaFilePath = (folder_ / "areacode.json").string();
+    Script script(dialog, {
+        BanksLoaded(dialog),
+        // The account's data fill the form once answered: typing comes after.
+        [this] { return client_.pendingRequests.empty(); },
+        Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
+        ChooseBank(dialog, L"招商银行"),
+        Type(dialog, IDC_SIGNUP_BRANCH, L"深圳南山支行"),
+        Type(dialog, IDC_SIGNUP_BANK_NO, L"6225880212345678"),
+        Type(dialog, IDC_SIGNUP_ID_NO, L"440301199001011234"),
+        ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, idPhoto),
+        ChoosePhoto(dialog, IDC_SIGNUP_BANK_PHOTO, cardPhoto),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD, L"135790"),
+        Type(dialog, IDC_SIGNUP_PAY_PASSWORD_AGAIN, L"135790"),
+        [&] {
+            client_.ClearSession();
+            sentBefore = standin_.Requests().size();
+            return true;
+        },
+        Press(dialog, IDOK),
+        // Reached only by a form that stayed open: its reply, then the end.
+        [&] {
+            if (messages.empty())
+                return false;
+            dialog.CloseDialog(kStillOpen);
+            return true;
+        },
+    });
+    const INT_PTR result = dialog.DoModal(nullptr);
+    EXPECT_EQ(result, CSignUpDialog::kClosed);
+    EXPECT_TRUE(RequestsTo(kPerfectPath).empty());
+    EXPECT_EQ(sentBefore, standin_.Requests().size());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(client_.kanpeki);
+}
+
 TEST_F(SignUpDialogTest, ACompleteAccountShowsItsDataAndCannotBeSubmitted)
 {
     LogIn("13800138000");
