@@ -311,7 +311,9 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
         failure = "the picture's memory could not be had";
     }
     trace.scans = info.input_scan_number;
-    trace.rows = std::max(watch.rows, RowsConsumed(info));
+    // A scan whose header the library rejects leaves the row count of the
+    // scan before it in place, so only a finished decode is counted anew.
+    trace.rows = decoded ? RowsConsumed(info) : watch.rows;
     trace.rowsAllowed = watch.rowsAllowed == std::numeric_limits<std::uint64_t>::max() ? 0 : watch.rowsAllowed;
     jpeg_destroy_decompress(&info);
     if (!decoded) {

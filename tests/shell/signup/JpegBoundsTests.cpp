@@ -383,6 +383,25 @@ TEST(JpegDecoderBounds, ScansTogetherStopAtTheFirstRowPastTheRowsAllowed)
     }
 }
 
+// A scan header the library rejects ends the decode with the rows of the
+// scans before it counted, not the rows of the last of them twice.
+TEST(JpegDecoderBounds, AScanRefusedAtItsHeaderAddsNoRows)
+{
+    Bytes bytes = Fixtures::WithScans(Fixtures::CodedJpeg(48, 32, Coding{Scans::Progressive, Sampling::Full}), 12);
+    // The last scan's successive approximation: Ah 1, Al 8, past what the
+    // format allows.
+    std::size_t at = bytes.size() - 2;
+    while (!(bytes[at] == 0xFF && bytes[at + 1] == 0xDA)) {
+        --at;
+    }
+    const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    bytes[at + 2 + length - 1] = 0x18;
+    const Outcome outcome = Decode(bytes, JpegDecoder::Limits{48 * 32});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.trace.scans, 12);
+    EXPECT_EQ(outcome.trace.rows, 11u * 4);
+}
+
 // The pictures real encoders write at the pixel cap decode, and a file of
 // refinement scans at the cap stops at the bound: each flat, so that the
 // fixtures are quick to make.
