@@ -66,7 +66,10 @@ public:
     // allowed are this many times the rows of the tallest picture of the
     // same width under the cap): a picture at the cap may have this many
     // whole scans, a smaller one proportionally more, up to the scan
-    // limit. Past it the decode stops at the first row over.
+    // limit. Past it the decode stops at the first row over. Under Wine a
+    // file stopped there costs about what the library's own 10-scan
+    // progression of a picture at the cap does, and a real picture of 32
+    // scans at the cap about 1.4 times that.
     static constexpr int kMaxScanPasses = 32;
 
     struct Limits {
@@ -80,14 +83,15 @@ public:
     struct Trace {
         int scans = 0;  // scans whose header the library read
         // iMCU rows consumed by all scans together, and the most the
-        // limits allowed this picture (0 before its header was read)
+        // limits allow the picture (0 when it was refused before
+        // decompression started)
         std::uint64_t rows = 0;
         std::uint64_t rowsAllowed = 0;
     };
 
-    // The iMCU rows over all scans a picture may consume: kMaxScanPasses
-    // times the rows of the tallest picture of its width under the pixel
-    // cap, iMCU rows of `rowPixels` pixels each (width x the rows of
+    // The iMCU rows over all scans a picture may consume: maxScanPasses
+    // times the rows of the tallest picture of its width under maxPixels,
+    // iMCU rows of `rowPixels` pixels each (the width times the rows of
     // pixels an iMCU row covers).
     static std::uint64_t ScanRowsAllowed(const Limits& limits, std::uint64_t rowPixels);
 
