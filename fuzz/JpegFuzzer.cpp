@@ -8,8 +8,9 @@
 // hundreds of megabytes (a progressive picture of 65500 x 1 pixels still
 // takes megabytes of edge blocks, hence the side limit too). The limits
 // take the same path through the decoder, so nothing is left unfuzzed but
-// the size. The scan limit is the program's: a seed of many scans on a
-// small picture reaches it.
+// the size. The scan limit and the passes over the picture its scans may
+// take are the program's: seeds of many scans on a small picture reach
+// both.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(targetCalls <= 1);
     // The decode stops at the first scan past the limit.
     Require(trace.scans >= 0 && trace.scans <= limits.maxScans + 1);
+    // ... and at the first iMCU row past the rows its picture is allowed.
+    Require(trace.rows <= trace.rowsAllowed + 1);
     if (targetCalls == 1) {
         Require(seen.width > 0 && seen.height > 0);
         Require(static_cast<std::uint64_t>(seen.width) * static_cast<std::uint64_t>(seen.height) <= kMaxPixels);
@@ -69,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (decoded) {
         Require(targetCalls == 1 && !rows.empty() && error.empty());
+        Require(trace.rows <= trace.rowsAllowed);
         // Every row's padding stays zero.
         const std::size_t used = static_cast<std::size_t>(seen.width) * 3;
         for (int row = 0; row < seen.height; ++row) {

@@ -1,7 +1,8 @@
 // Writes the seed corpus of fuzz_jpeg: the test fixtures of the photo
 // decoder, good and spoilt, progressive and multi-scan, and headers that
-// claim huge pictures, and small pictures of more scans than the decoder
-// takes (run by hand when the fixtures change):
+// claim huge pictures, small pictures of more scans than the decoder takes
+// or of more scans than their size allows, and arithmetic-coded pictures
+// (run by hand when the fixtures change):
 //   jpeg_seed_writer fuzz/corpus/fuzz_jpeg
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
     using Fixtures::Sampling;
     using Fixtures::Scans;
     const auto small = [](Scans scans) { return Fixtures::CodedJpeg(16, 16, {scans, Sampling::Full}); };
+    const auto flat = [](int width, int height, Scans scans, bool arithmetic) {
+        return Fixtures::CodedJpeg(width, height, {scans, Sampling::Half, arithmetic, true});
+    };
     const Bytes colour = Fixtures::RedOverBlueJpeg(600, 400);
     const Bytes square = Fixtures::ColourJpeg(400, 400, [](int x, int y) {
         return Fixtures::Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 128};
@@ -49,6 +53,15 @@ int main(int argc, char** argv)
          Fixtures::WithScans(small(Scans::Progressive), 2 * JpegDecoder::kMaxScans)},
         {"18-per-component-past-the-scan-limit.jpg",
          Fixtures::WithScans(small(Scans::PerComponent), 2 * JpegDecoder::kMaxScans)},
+        // As many scans as the limit, over a picture at the fuzzing cap
+        // (256 x 256): far more passes than allowed.
+        {"19-progressive-256x256-past-the-passes.jpg",
+         Fixtures::WithScans(flat(256, 256, Scans::Progressive, false), JpegDecoder::kMaxScans)},
+        {"20-per-component-256x256-past-the-passes.jpg",
+         Fixtures::WithScans(flat(256, 256, Scans::PerComponent, false), JpegDecoder::kMaxScans)},
+        {"21-arithmetic-baseline.jpg", Fixtures::CodedJpeg(48, 32, {Scans::Single, Sampling::Half, true})},
+        {"22-arithmetic-progressive-256x256-100-scans.jpg",
+         Fixtures::WithScans(flat(256, 256, Scans::Progressive, true), JpegDecoder::kMaxScans)},
     };
     for (const auto& [name, bytes] : seeds) {
         std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);

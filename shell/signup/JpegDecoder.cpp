@@ -49,23 +49,48 @@ void KeepMessage(j_common_ptr info)
 }
 
 // Stops the decode once the library has read the header of a scan past the
-// limit. The library calls it before each step of every scan (each row of
-// blocks) and for every output row.
+// limit, or once the scans together have consumed more iMCU rows than the
+// picture is allowed. The library calls it before each step of every scan
+// (each iMCU row, each scan header) and for every output row.
 struct ScanWatch {
     jpeg_progress_mgr base;
     int maxScans;
+    std::uint64_t rowsAllowed;  // set once the header is read
+    std::uint64_t rows;
 };
+
+[[noreturn]] void StopDecode(j_common_ptr common)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(common->err)->escape, 1);
+}
+
+// The library reads a scan's header only once every iMCU row of the scan
+// before it is in (a scan whose data runs out is read to its end as
+// zeros), and input_iMCU_row counts the rows of the scan being read.
+std::uint64_t RowsConsumed(const jpeg_decompress_struct& info)
+{
+    if (info.input_scan_number < 1) {
+        return 0;
+    }
+    const std::uint64_t earlierScans = static_cast<std::uint64_t>(info.input_scan_number - 1);
+    return earlierScans * info.total_iMCU_rows + info.input_iMCU_row;
+}
 
 void WatchScans(j_common_ptr common)
 {
     const auto* info = reinterpret_cast<j_decompress_ptr>(common);
-    const int limit = reinterpret_cast<ScanWatch*>(common->progress)->maxScans;
-    if (info->input_scan_number <= limit) {
-        return;
-    }
+    auto* watch = reinterpret_cast<ScanWatch*>(common->progress);
     auto* errors = reinterpret_cast<ErrorManager*>(common->err);
-    std::snprintf(errors->message, sizeof errors->message, "the picture has more than %d scans", limit);
-    std::longjmp(errors->escape, 1);
+    watch->rows = std::max(watch->rows, RowsConsumed(*info));
+    if (info->input_scan_number > watch->maxScans) {
+        std::snprintf(errors->message, sizeof errors->message, "the picture has more than %d scans", watch->maxScans);
+        StopDecode(common);
+    }
+    if (watch->rows > watch->rowsAllowed) {
+        std::snprintf(errors->message, sizeof errors->message, "the picture's scans take more than %llu rows",
+                      static_cast<unsigned long long>(watch->rowsAllowed));
+        StopDecode(common);
+    }
 }
 
 void WatchScanCount(jpeg_decompress_struct& info, ScanWatch& watch, int maxScans)
@@ -73,7 +98,16 @@ void WatchScanCount(jpeg_decompress_struct& info, ScanWatch& watch, int maxScans
     watch.base = jpeg_progress_mgr{};
     watch.base.progress_monitor = &WatchScans;
     watch.maxScans = maxScans;
+    watch.rowsAllowed = std::numeric_limits<std::uint64_t>::max();
+    watch.rows = 0;
     info.progress = &watch.base;
+}
+
+// The pixels one iMCU row covers: the picture's width times the pixel rows
+// of the tallest sampled component's block row.
+std::uint64_t RowPixels(const jpeg_decompress_struct& info)
+{
+    return static_cast<std::uint64_t>(info.image_width) * static_cast<std::uint64_t>(info.max_v_samp_factor) * DCTSIZE;
 }
 
 // The memory source: one block of bytes, never more.
@@ -157,6 +191,10 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
         failure = "no complete picture header";
         return false;
     }
+    if (info.arith_code) {
+        failure = "the picture is arithmetic-coded";
+        return false;
+    }
     // Before jpeg_start_decompress, which allocates (and for progressive
     // and multi-scan files zeroes) the coefficients of the whole picture.
     if (static_cast<std::uint64_t>(info.image_width) * info.image_height > limits.maxPixels ||
@@ -164,6 +202,7 @@ bool DecodeInto(jpeg_decompress_struct& info, ErrorManager& errors, MemorySource
         failure = "the picture is too large";
         return false;
     }
+    watch.rowsAllowed = JpegDecoder::ScanRowsAllowed(limits, RowPixels(info));
     info.out_color_space = JCS_RGB;
     if (!jpeg_start_decompress(&info)) {
         failure = "the picture ends before its first row";
@@ -207,6 +246,21 @@ std::size_t JpegDecoder::RowSize(int width, int bitsPerPixel)
 {
     const std::size_t bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel);
     return (bits + 31) / 32 * 4;
+}
+
+std::uint64_t JpegDecoder::ScanRowsAllowed(const Limits& limits, std::uint64_t rowPixels)
+{
+    const std::uint64_t passes = static_cast<std::uint64_t>(std::max(limits.maxScanPasses, 0));
+    if (rowPixels == 0) {
+        return 0;
+    }
+    // Rounded up: the last iMCU row of a picture may reach past its bottom.
+    const std::uint64_t rowsAtTheCap = limits.maxPixels / rowPixels + (limits.maxPixels % rowPixels != 0 ? 1 : 0);
+    const std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+    if (passes != 0 && rowsAtTheCap > largest / passes) {
+        return largest;
+    }
+    return passes * rowsAtTheCap;
 }
 
 std::size_t JpegDecoder::LibraryMemoryLimit(const Limits& limits)
@@ -257,6 +311,10 @@ bool JpegDecoder::Decode(const std::uint8_t* bytes, std::size_t size, const Rows
         failure = "the picture's memory could not be had";
     }
     trace.scans = info.input_scan_number;
+    // A scan whose header the library rejects leaves the row count of the
+    // scan before it in place, so only a finished decode is counted anew.
+    trace.rows = decoded ? RowsConsumed(info) : watch.rows;
+    trace.rowsAllowed = watch.rowsAllowed == std::numeric_limits<std::uint64_t>::max() ? 0 : watch.rowsAllowed;
     jpeg_destroy_decompress(&info);
     if (!decoded) {
         error = failure != nullptr ? failure : "the picture cannot be decoded";

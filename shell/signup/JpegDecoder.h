@@ -17,11 +17,16 @@
 // anything for the picture (a few hundred bytes can claim 65500 x 65500,
 // and a progressive or multi-scan file has all its coefficients allocated
 // and zeroed when decompression starts), and the library is held to what
-// the largest picture under the cap needs. Time is bounded by the number of
-// scans too: each scan of a progressive or multi-scan file takes a pass over
-// every block of the picture, however few bytes it has, so a file of
-// thousands of empty scans would take minutes; past the scan limit the
-// decode stops as any refused picture does.
+// the largest picture under the cap needs. Time is bounded by the work of
+// all scans together too: each scan of a progressive or multi-scan file
+// takes a pass over every block of the picture, however few bytes it has,
+// so a small file of many scans over a large picture would hold the caller
+// for half a minute. The decode counts the iMCU rows the scans consume and
+// stops as any refused picture does past the scan limit or past the work
+// of kMaxScanPasses whole scans over a picture at the pixel cap.
+// Arithmetic-coded pictures are refused right after the header: cameras
+// and editors never write them, and each of their scans costs several
+// times a Huffman-coded one.
 #pragma once
 
 #include <cstddef>
@@ -46,22 +51,49 @@ public:
     // The format's longest side.
     static constexpr std::uint32_t kMaxSide = 65500;
 
-    // Real encoders write up to a few dozen scans (libjpeg's progressive
-    // colour script has 10). One scan over a picture at the pixel cap costs
-    // about 9 ms, so this many cost about what a real picture of that size
-    // does.
+    // The scan limit bounds the work of a scan that does not depend on the
+    // picture's size (its header, its tables); what the scans cost over
+    // the picture's blocks is bounded by kMaxScanPasses. Real encoders
+    // write up to a few dozen scans (libjpeg's progressive colour script
+    // has 10). 100 scans over a picture at the pixel cap held the caller
+    // 5 to 9 s under Wine, 20 to 30 s when arithmetic-coded, against about
+    // 2.4 s for a real picture of that size: the scan limit alone bounds
+    // only small pictures.
     static constexpr int kMaxScans = 100;
+
+    // The iMCU rows consumed over all scans together may cover at most
+    // this many times the pixels of a picture at the pixel cap (the rows
+    // allowed are this many times the rows of the tallest picture of the
+    // same width under the cap): a picture at the cap may have this many
+    // whole scans, a smaller one proportionally more, up to the scan
+    // limit. Past it the decode stops at the first row over. Under Wine a
+    // file stopped there costs about what the library's own 10-scan
+    // progression of a picture at the cap does, and a real picture of 32
+    // scans at the cap about 1.4 times that.
+    static constexpr int kMaxScanPasses = 32;
 
     struct Limits {
         std::uint64_t maxPixels = kMaxPixels;
         std::uint32_t maxSide = kMaxSide;
         int maxScans = kMaxScans;
+        int maxScanPasses = kMaxScanPasses;
     };
 
     // How far a decode went.
     struct Trace {
         int scans = 0;  // scans whose header the library read
+        // iMCU rows consumed by all scans together, and the most the
+        // limits allow the picture (0 when it was refused before
+        // decompression started)
+        std::uint64_t rows = 0;
+        std::uint64_t rowsAllowed = 0;
     };
+
+    // The iMCU rows over all scans a picture may consume: maxScanPasses
+    // times the rows of the tallest picture of its width under maxPixels,
+    // iMCU rows of `rowPixels` pixels each (the width times the rows of
+    // pixels an iMCU row covers).
+    static std::uint64_t ScanRowsAllowed(const Limits& limits, std::uint64_t rowPixels);
 
     // Called once with the picture's layout; returns where its
     // Layout::ByteCount() bytes go, or null to give up.

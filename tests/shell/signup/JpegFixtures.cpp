@@ -95,6 +95,7 @@ Bytes CodedJpeg(int width, int height, const Coding& coding)
             info.comp_info[0].h_samp_factor = 4;
             info.comp_info[0].v_samp_factor = 2;
         }
+        info.arith_code = coding.arithmetic ? TRUE : FALSE;
         if (coding.scans == Scans::Progressive) {
             jpeg_simple_progression(&info);
         } else if (coding.scans == Scans::PerComponent) {
@@ -102,10 +103,11 @@ Bytes CodedJpeg(int width, int height, const Coding& coding)
             info.num_scans = 3;
         }
     };
-    return Encode(width, height, 3, JCS_RGB, [width](int y, std::vector<JSAMPLE>& row) {
+    const bool flat = coding.flat;
+    return Encode(width, height, 3, JCS_RGB, [width, flat](int y, std::vector<JSAMPLE>& row) {
         for (int x = 0; x < width; ++x) {
-            row[static_cast<std::size_t>(x * 3)] = static_cast<JSAMPLE>(x / 4);
-            row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<JSAMPLE>(y / 4);
+            row[static_cast<std::size_t>(x * 3)] = static_cast<JSAMPLE>(flat ? 40 : x / 4);
+            row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<JSAMPLE>(flat ? 160 : y / 4);
             row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<JSAMPLE>(128);
         }
     }, 90, layout);

@@ -39,8 +39,10 @@ enum class Sampling {
 struct Coding {
     Scans scans = Scans::Single;
     Sampling sampling = Sampling::Half;
+    bool arithmetic = false;  // arithmetic coding in place of Huffman tables
+    bool flat = false;        // one colour all over: a few kilobytes at any size
 };
-// A smooth colour gradient coded as asked.
+// A smooth colour gradient (or one colour, when flat) coded as asked.
 Bytes CodedJpeg(int width, int height, const Coding& coding);
 Bytes CmykJpeg(int width, int height);
 Bytes TablesOnlyJpeg();
