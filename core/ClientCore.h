@@ -129,7 +129,8 @@ public:
             observer_->OnConnected(*this);
     }
 
-    // Receives what arrived, sends what is queued and keeps the heartbeat;
+    // Receives what arrived, gives up waiting for a category list overdue,
+    // sends what is queued and keeps the heartbeat;
     // nothing while not connected. A loss is reported before the rest of
     // the poll runs on whatever connection the observer's handling left.
     // A poll asked for from inside a poll does nothing: a frame's handler may
@@ -147,6 +148,8 @@ public:
         polling_ = true;
         if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.ReceiveAvailable())
             NotifyConnectionError(*failure);
+        if (quoteConnection_.IsConnected())
+            StopWaitingForOverdueCategories();
         if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.SendPending())
             NotifyConnectionError(*failure);
         quoteConnection_.KeepAlive();

@@ -139,6 +139,19 @@ void MarketDataModel::SendHeldSubscription()
     SendSubscription();
 }
 
+void MarketDataModel::StopWaitingForOverdueCategories()
+{
+    if (!categoriesAsked_ || pando::Utility::GetMilliseconds() - categoriesAskedAtMs_ < kCategoryListWaitMs)
+        return;
+    g_logger.Write("Category list not received within " + std::to_string(kCategoryListWaitMs) +
+                   " ms: the board's subscription is no longer held");
+    categoriesAsked_ = false;
+    if (subscriptionHeld_ && subscription_) {
+        subscriptionHeld_ = false;
+        SendSubscription();
+    }
+}
+
 bool MarketDataModel::RenewSubscription()
 {
     if (!subscription_)
@@ -220,6 +233,7 @@ void MarketDataModel::RequestCommodityData(const std::wstring& code, CommodityDa
 void MarketDataModel::RequestCategories()
 {
     categoriesAsked_ = true;
+    categoriesAskedAtMs_ = pando::Utility::GetMilliseconds();
     CMVEProtocol::RequestCategories(socket_);
 }
 

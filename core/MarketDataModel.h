@@ -108,6 +108,15 @@ public:
     // After the windows heard of a new list: a subscription held meanwhile
     // that no selection replaced (no board, an empty list) is sent now.
     void SendHeldSubscription();
+    // How long the list asked for is waited for. A server that does not send
+    // it again after a reconnection would otherwise leave the board's rows
+    // frozen and every category chosen empty.
+    static constexpr int64_t kCategoryListWaitMs = 5000;
+    // Checked on every poll: once kCategoryListWaitMs have passed since the
+    // list was asked for and it has not come, it is no longer waited for and
+    // a subscription held is sent. Nothing else that arrives meanwhile (the
+    // server time, the summary, the frames sent on connection) releases it.
+    void StopWaitingForOverdueCategories();
     void RequestIndex();
     // "servertime " with the computer clock in seconds.
     void SendServerTime();
@@ -168,6 +177,7 @@ private:
     std::optional<Subscription> subscription_; // the last one chosen
     bool subscriptionHeld_ = false;             // chosen, not sent yet
     bool categoriesAsked_ = false;              // the list is not in yet
+    int64_t categoriesAskedAtMs_ = 0;
 };
 
 } // namespace Core

@@ -377,7 +377,8 @@ private:
     }
 
     // After a (re)connection: the board's subscription (held by the model
-    // until the category list is in, which usually replaces it), the current
+    // until the category list is in, which usually replaces it, or until the
+    // wait for the list ends), the current
     // commodity's live data, its newest trades included (the page of ticks
     // ends at the outage otherwise), then what the chart window shows of them.
     void RequestShownDataAgain(Model& model)

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes through the market-data frame decoder and
 // every frame handler into the model, in receives of a size the input picks,
-// then the series operations nobody calls in normal use. The observer checks
+// then the series operations nobody calls in normal use, and the trades'
+// gaps the tick list would ask for. The observer checks
 // at every notification what must hold whatever the server sent.
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "foundation/BaseSocket.h"
 #include "foundation/Clock.h"
 #include "fuzz/MarketDataFuzzInput.h"
+#include "views/detail/TickGapRequests.h"
 
 namespace {
 
@@ -93,12 +95,23 @@ class CheckingObserver : public Core::NullMarketDataObserver {
 public:
     explicit CheckingObserver(const CommodityChecks& checks) : checks_(checks) {}
 
-    void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
+    // After trades, the gaps the tick list would ask for: a few per code and
+    // connection, whatever the frames held.
+    void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind kind)
+    {
+        checks_.Check(commodity);
+        if (kind != ChartUpdateKind::Ticks)
+            return;
+        gapsAsked_ += tickGaps_.Take(commodity.code, commodity.ticks).size();
+        Require(gapsAsked_ <= Views::TickGapRequests::kMaxGapsAsked);
+    }
     void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
     void OnCommodityQuoteUpdated(Core::CommodityData& commodity) { checks_.Check(commodity); }
 
 private:
     const CommodityChecks& checks_;
+    Views::TickGapRequests tickGaps_;
+    size_t gapsAsked_ = 0;
 };
 
 using Model = Core::ClientCore<CheckingObserver>;

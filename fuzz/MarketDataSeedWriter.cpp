@@ -126,6 +126,16 @@ MVEBodyBuilder Ticks()
     return body;
 }
 
+// Every other sequence missing: far more gaps than the tick list asks for.
+MVEBodyBuilder TicksWithGaps()
+{
+    MVEBodyBuilder body;
+    body.String(kCode).U32(0);
+    for (uint32_t index = 0; index < 100; ++index)
+        MarketDataTesting::WriteTick(body, 2 * index + 1, {kNow - 100 + index, 10.5, 1});
+    return body;
+}
+
 MVEBodyBuilder OrderBook()
 {
     Core::OrderBook book;
@@ -224,6 +234,7 @@ std::vector<std::pair<std::string, std::string>> Seeds()
         {"05-exchange-info", Seed(0, 0, Frame(MVECommand::ExchangeInfo, Detail()))},
         {"06-commodity-list", Seed(0, 0, Frame(MVECommand::CommodityList, MasterList(1)))},
         {"07-ticks", Seed(kOneMinute, 0, Frame(MVECommand::Ticks, Ticks()))},
+        {"07-ticks-with-gaps", Seed(kOneMinute, 0, Frame(MVECommand::Ticks, TicksWithGaps()))},
         {"08-order-summary", Seed(0, 0, Frame(MVECommand::OrderSummary, OrderBook()))},
         {"09-minute-data", Seed(0, 0, Frame(MVECommand::MinuteData, Minutes()))},
         {"10-price-table", Seed(0, 0, Frame(MVECommand::PriceTable, PriceTable()))},

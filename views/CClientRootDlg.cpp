@@ -133,12 +133,15 @@ void CClientRootDlg::SetTab(int tab)
     grid.ShowWindow(SW_SHOW);
     grid.SetFocus();
     // What the category bar shows is asked for again in the new layout: the
-    // watch list stays the watch list.
+    // watch list stays the watch list. With nothing shown yet (no category
+    // list so far) the grid still takes the new layout's columns.
     BOOL handled = TRUE;
     if (model_ && model_->CustomGroup() > 0)
         OnSelectCustomCategory(Bars::WM_SELECT_CUSTOM_CATEGORY, static_cast<WPARAM>(model_->CustomGroup()), 0, handled);
     else if (const Core::CategoryRecord* category = model_ ? model_->CurrentCategory() : nullptr)
         OnSelectCategory(Bars::WM_SELECT_CATEGORY, category->id, 0, handled);
+    else
+        ResetGrid();
     g_logger.Write("Quotes board: tab " + std::to_string(tab) + ", " + std::to_string(grid.rows.ColumnCount()) +
                    " columns");
 }

@@ -215,6 +215,61 @@ INSTANTIATE_TEST_SUITE_P(
         HeldSubscriptionCase{"NothingChosen", [](Model&) {}, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A reconnection whose category list does not come again: what arrives before
+// a list (the frames sent on connection, the server time, the summary) does
+// not release the subscription held; the end of the wait does, and a category
+// chosen afterwards goes out at once. The model is polled: the wait is checked
+// by StopWaitingForOverdueCategories, which every poll calls.
+TEST_F(HeldSubscriptionTest, WithoutACategoryListTheSubscriptionLeavesAfterTheWait)
+{
+    constexpr int64_t kAskedAt = 1'000'000;
+    pando::Utility::ScopedClockPin pin(kAskedAt, 1'717'581'600);
+    core.categories = {{L"全部", 1}, {L"书画", 5}};
+    core.SelectCategory(5);
+    TakeLines();
+    core.RequestCategories();
+    ASSERT_TRUE(core.RenewSubscription());
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"category"});
+
+    MVEBodyBuilder master;
+    MarketDataTesting::WriteCommodityInfo(master, CommodityInfo{L"A1", L"紫砂壶", L"", 12, 3.5, 11.5, 9.5, 0.003}, 3);
+    MVEBodyBuilder closed;
+    closed.Int64(20240101);
+    MVEBodyBuilder summary;
+    summary.Double(12345678.9).Int64(987654321).Double(1.5).Double(2.5);
+    MVEBodyBuilder serverTime;
+    serverTime.Int64(1'717'581'601).Int64(-1);
+    const struct {
+        const char* what;
+        MVECommand command;
+        const MVEBodyBuilder& body;
+    } arrivals[] = {
+        {"master list", MVECommand::CommodityListV3, master},
+        {"closed dates", MVECommand::ClosedDates, closed},
+        {"summary", MVECommand::MarketSummary, summary},
+        {"server time", MVECommand::ServerTime, serverTime},
+    };
+    for (const auto& arrival : arrivals) {
+        Send(arrival.command, arrival.body);
+        core.StopWaitingForOverdueCategories();
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{}) << arrival.what;
+    }
+
+    pando::Utility::PinMilliseconds(kAskedAt + Model::kCategoryListWaitMs - 1);
+    core.StopWaitingForOverdueCategories();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{}) << "a millisecond before the end of the wait";
+    core.SelectCategory(1);
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{}) << "chosen while still waiting";
+
+    pando::Utility::PinMilliseconds(kAskedAt + Model::kCategoryListWaitMs);
+    core.StopWaitingForOverdueCategories();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"collection 1"});
+    core.StopWaitingForOverdueCategories();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{}) << "sent once";
+    core.SelectCategoryDepth(5);
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"collection_ex 5"}) << "no longer waiting: sent at once";
+}
+
 // Commands 2, 16 and 18: quote lists.
 
 TEST_F(HandlerTest, QuoteListIntoAnEmptyBoardResetsTheGrid)

@@ -304,6 +304,40 @@ TEST_F(QuoteConnectionLoopbackTest, VersionLineOfAFailedStartLeavesOnTheRetryOnc
     EXPECT_TRUE(WithPrefix(standin.Lines(2), "version windows ").empty());
 }
 
+// A reconnection to a server that does not send the category list again:
+// the category shown stays held while the on-connect frames, the server time
+// and the summary come, and leaves on the first poll after the wait.
+TEST_F(QuoteConnectionLoopbackTest, AReconnectionWithoutACategoryListSubscribesAfterTheWait)
+{
+    Connect();
+    ASSERT_TRUE(PollUntil([&] { return rig.model.categories.size() == 5; }));
+    rig.model.SelectCategory(1);
+    rig.model.Poll();
+    ASSERT_TRUE(standin.WaitForLines("collection 1", 1, 1));
+    LetTheConnectionSettle();
+    Json::Value silent;
+    silent["unanswered"].append("category");
+    standin.Control("config", silent);
+
+    standin.Control("drop");
+    ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
+    rig.model.commodities.clear();
+    rig.journal.clear();
+    // The master list comes on connection, the summary also answers index3,
+    // which the server time's answer comes before.
+    ASSERT_TRUE(PollUntil([&] {
+        return !rig.model.commodities.empty() &&
+               std::count_if(rig.journal.begin(), rig.journal.end(),
+                             [](const std::string& entry) { return entry.rfind("main turnover", 0) == 0; }) >= 2;
+    }));
+    EXPECT_EQ(standin.Lines(2), (Strings{"servertime 1717581600", "category", "index3"}));
+
+    pando::Utility::PinMilliseconds(kStartTick + Controller::kSettledConnectionMs +
+                                    Core::MarketDataModel::kCategoryListWaitMs);
+    rig.model.Poll();
+    EXPECT_TRUE(standin.WaitForLines("collection 1", 1, 2));
+}
+
 // The server drops the connection while the login dialog hides the main
 // window: the client is back at once, not when the login ends.
 TEST_F(QuoteConnectionLoopbackTest, LossWhileTheWindowIsHiddenIsReconnectedAtOnce)

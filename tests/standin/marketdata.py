@@ -119,7 +119,8 @@ class Session:
 
 def default_config() -> dict:
     return {"pushes": True, "interval": 1.0, "onConnect": True, "answer": True,
-            "depthVersion": 2, "masterVersion": 3, "acceptThenClose": False, "categories": None}
+            "depthVersion": 2, "masterVersion": 3, "acceptThenClose": False, "categories": None,
+            "unanswered": []}
 
 
 class SessionHandler(socketserver.BaseRequestHandler):
@@ -287,7 +288,7 @@ class MarketDataServer(socketserver.ThreadingTCPServer):
         if words[0] == "quit":
             session.close()
             return
-        if self.config.get("answer", True):
+        if self.config.get("answer", True) and words[0] not in (self.config.get("unanswered") or []):
             self.send(session, self.answer(session, words))
 
     def send(self, session: Session, frames, chunk: int = 0, delay: float = 0.0) -> threading.Event:
@@ -635,6 +636,9 @@ def control_config(standin, options):
             isinstance(pair, list) and len(pair) == 2 and isinstance(pair[0], int) and isinstance(pair[1], str)
             for pair in listed)):
         raise ValueError("categories is null or a list of [id, name] pairs")
+    unanswered = options.get("unanswered", [])
+    if not (isinstance(unanswered, list) and all(isinstance(verb, str) for verb in unanswered)):
+        raise ValueError("unanswered is a list of command words")
     with standin.state:
         standin.config.update(options)
         config = dict(standin.config)

@@ -808,6 +808,15 @@ class BoardListsTest(StandinCase):
         listed = self.ask(client, "category", 1).many(lambda r: (r.u32(), r.string()))
         self.assertEqual([(0, "全部"), (1, "书画"), (2, "瓷器"), (3, "玉石"), (4, "钱币")], listed)
 
+    def test_unanswered_commands_are_recorded_and_not_answered_until_the_reset(self):
+        self.control("config", {"unanswered": ["category"]})
+        client = self.connect()
+        self.assertEqual([20, 12, 13], [client.next()["command"] for _ in range(3)])
+        client.send("category\nindex3\n")
+        self.assertEqual(13, client.next()["command"], "index3 answered, category not")
+        self.control("reset")
+        self.ask(client, "category", 1)
+
     def test_zero_rows_carry_code_and_name_only(self):
         client = self.connect()
         self.ask(client, "category", 1)

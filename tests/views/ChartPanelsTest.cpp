@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/CommodityDataKind.h"
 #include "core/MarketDataModel.h"
 #include "foundation/TextConversion.h"
 #include "views/CClientRootDlg.h"
@@ -136,6 +138,33 @@ TEST_F(ChartPanelsTest, PanelShowsTheQuoteAndTheBook)
     model.currentCommodity.orderBook.price[2] = 71.75;
     Notify(ChartUpdateKind::OrderBook);
     EXPECT_EQ(panel.TextOf(kAskThree), L"71.75");
+}
+
+// A good whose limits are known neither by the master list nor by a detail
+// block reads "-" for both: when a chart window first shows it, and when the
+// window shown over a good with limits changes to it.
+TEST_F(ChartPanelsTest, LimitsOfAGoodWithoutLimitsReadADashAtTheFirstShowAndAfterACodeChange)
+{
+    ASSERT_EQ(chart->infoPanel.TextOf(IDC_INFO_LIMIT_UP), L"78.10");
+    Core::CommodityInfo plain;
+    plain.code = L"200005";
+    plain.name = L"印章";
+    model.commodities[plain.code] = plain;
+    model.RequestCommodityData(plain.code, CommodityDataKind::Detail, 0, -1);
+    model.currentCommodity.name = plain.name;
+
+    chart->OnCommodityChanged();
+    Views::CCommidityRootDlg* registeredSecond = nullptr;
+    Views::CCommidityRootDlg second(model, &registeredSecond);
+    ASSERT_NE(second.Create(host.m_hWnd), nullptr);
+
+    for (const auto& [when, panel] : {std::pair{"after a code change", &chart->infoPanel},
+                                      std::pair{"at the first show", &second.infoPanel}}) {
+        EXPECT_EQ(panel->TextOf(IDC_INFO_CODE), L"200005") << when;
+        EXPECT_EQ(panel->TextOf(IDC_INFO_LIMIT_UP), L"-") << when;
+        EXPECT_EQ(panel->TextOf(IDC_INFO_LIMIT_DOWN), L"-") << when;
+    }
+    second.DestroyWindow();
 }
 
 TEST_F(ChartPanelsTest, DoubleClickOnAPriceOpensTheQuickOrder)

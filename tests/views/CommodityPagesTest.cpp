@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChartFakes.h"
@@ -19,6 +20,12 @@
 #include "views/chart/ChartTexts.h"
 #include "views/chart/ChartWindowLayout.h"
 #include "views/chart/CommodityPages.h"
+#include "core/CMVEProtocol.h"
+#include "core/CommodityFrameApplier.h"
+#include "core/MVEBodyReader.h"
+#include "tests/core/LogCapture.h"
+#include "tests/core/MVEBodyBuilder.h"
+#include "tests/core/MVERecordWriter.h"
 #include "tests/core/QueuedLines.h"
 
 namespace {
@@ -798,6 +805,50 @@ TEST_F(CommodityPagesTest, TheTradesMissedAreAskedOncePerConnection)
     EXPECT_EQ(TakeLines(), (Strings{"commodity 200003 3 300 1", "commodity 200003 3 601 2"}));
     NotifyTicks();
     EXPECT_EQ(TakeLines(), Strings{});
+}
+
+// One frame of ticks as large as a frame may be, every other sequence
+// missing: a few gaps are asked (and logged), not one per gap. Later pushes
+// ask nothing more on this connection; the next connection asks as few again.
+TEST_F(CommodityPagesTest, AFrameOfGapsAsksForAFewOfThemOnly)
+{
+    Press(3);
+    TakeLines();
+    MarketDataTesting::MVEBodyBuilder body;
+    body.String("200003").U32(0);
+    const size_t tickBytes = 24;
+    const size_t tickCount = (Networking::CMVEProtocol::kMaxBodyLength - body.Bytes().size()) / tickBytes;
+    for (uint32_t index = 0; index < tickCount; ++index)
+        MarketDataTesting::WriteTick(body, 2 * index + 1, Core::TickRecord{kMonday + 36000 + index / 256, 10.0, 1});
+    ASSERT_LE(body.Bytes().size(), Networking::CMVEProtocol::kMaxBodyLength);
+    const MarketDataTesting::LogCapture log;
+
+    Networking::MVEBodyReader reader(body.Bytes());
+    Networking::CommodityFrameApplier(model).ApplyTicks(reader);
+    ASSERT_EQ(model.currentCommodity.ticks.size(), tickCount);
+    NotifyTicks();
+
+    const auto sentAndLogged = [&log](const Strings& lines) {
+        size_t logged = 0;
+        for (const std::string& entry : log.Entries())
+            logged += entry.find("> sending cmd = commodity 200003 3 ") != std::string::npos;
+        return std::make_pair(lines.size(), logged);
+    };
+    const size_t bound = Views::TickGapRequests::kMaxGapsAsked;
+    Strings lines = TakeLines();
+    EXPECT_EQ(sentAndLogged(lines), std::make_pair(bound, bound));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "commodity 200003 3 2 1");
+    EXPECT_EQ(lines.back(), "commodity 200003 3 " + std::to_string(2 * bound) + " 1");
+
+    Trade(2 * static_cast<uint32_t>(tickCount) + 5, 40000, 10.0, 1);
+    NotifyTicks();
+    EXPECT_EQ(TakeLines(), Strings{});
+
+    pages.OnQuoteConnectionRestored();
+    TakeLines();
+    NotifyTicks();
+    EXPECT_EQ(TakeLines().size(), bound);
 }
 
 TEST_F(CommodityPagesTest, AnAnswerReplacesThePriceTableAndFoldedTicksChangeIt)

@@ -48,6 +48,9 @@ TEST(InfoPanelTextsTest, QuoteFields)
     // The master list's limit first; 0 there falls back to the detail's.
     EXPECT_EQ(LimitText(11.0, 12.0), L"11.00");
     EXPECT_EQ(LimitText(0, 12.0), L"12.00");
+    // Neither has one: no limit is known.
+    EXPECT_EQ(LimitText(0, 0), L"-");
+    EXPECT_EQ(LimitText(0.000001, -0.000001), L"-");
     EXPECT_EQ(BookVolumeText(0), L"-");
     EXPECT_EQ(BookVolumeText(4000000000u), L"4000000000");
 }

@@ -148,6 +148,21 @@ TEST_F(QuotesBoardTest, TabsRequestTheShownCategoryInTheirLayout)
     EXPECT_EQ(board->grid.rows.ColumnCount(), 22);
 }
 
+// Before the first category list nothing is shown and nothing is asked, yet
+// each tab lays the grid out with its own columns.
+TEST_F(QuotesBoardTest, BeforeTheFirstCategoryListTabsStillChangeTheColumns)
+{
+    Open({});
+    EXPECT_EQ(board->grid.rows.ColumnCount(), 22);
+
+    for (const auto& [tab, columns] :
+         {std::pair{CClientRootDlg::kDepthTabId, 29}, std::pair{CClientRootDlg::kQuotesTabId, 22}}) {
+        Click(board->m_hWnd, tab);
+        EXPECT_EQ(board->grid.rows.ColumnCount(), columns) << tab;
+        EXPECT_TRUE(TakeLines().empty()) << tab;
+    }
+}
+
 TEST_F(QuotesBoardTest, ATabSwitchInTheWatchListKeepsTheWatchListInTheNewLayout)
 {
     Open({{L"书画", 5}, {L"自选", 0}});

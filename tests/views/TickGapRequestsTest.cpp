@@ -71,4 +71,33 @@ TEST(TickGapRequestsTest, TicksAddedOnEitherSideBringTheirGaps)
     EXPECT_EQ(gaps.Take(L"200003", Holding({{700, 710}, {712, 720}})), (Requests{{711, 1}}));
 }
 
+// Ticks with every other sequence missing: only the first kMaxGapsAsked
+// gaps are asked, one request each, and then nothing more for the code until
+// Forget or another code.
+TEST(TickGapRequestsTest, AtMostAFewGapsAreAskedForACodeAndConnection)
+{
+    constexpr size_t kBound = Views::TickGapRequests::kMaxGapsAsked;
+    Views::TickMap riddled;
+    for (uint32_t sequence = 1; sequence < 200'000; sequence += 2)
+        riddled[sequence] = Core::TickRecord{36000, 10.0, 1};
+    Requests first;
+    for (uint32_t gap = 0; gap < kBound; ++gap)
+        first.emplace_back(static_cast<int>(2 * gap + 2), 1);
+
+    Views::TickGapRequests gaps;
+    EXPECT_EQ(gaps.Take(L"200003", riddled), first);
+    riddled[200'005] = Core::TickRecord{36001, 10.0, 1};
+    EXPECT_EQ(gaps.Take(L"200003", riddled), Requests{}) << "a later push";
+    EXPECT_EQ(gaps.Take(L"200004", riddled), first) << "another code";
+    gaps.Forget();
+    EXPECT_EQ(gaps.Take(L"200004", riddled), first) << "the next connection";
+
+    // Gaps asked one at a time count as well.
+    Views::TickGapRequests oneByOne;
+    size_t asked = 0;
+    for (uint32_t last = 3; last < 200; last += 2)
+        asked += oneByOne.Take(L"200003", Views::TickMap(riddled.begin(), riddled.upper_bound(last))).size();
+    EXPECT_EQ(asked, kBound);
+}
+
 }  // namespace

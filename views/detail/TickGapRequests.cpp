@@ -12,7 +12,7 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
         code_ = code;
     }
     std::vector<std::pair<int, int>> requests;
-    if (ticks.size() < 2)
+    if (ticks.size() < 2 || asked_.size() >= kMaxGapsAsked)
         return requests;
     // Without a missing sequence the span of the ticks equals their count.
     const uint64_t span = static_cast<uint64_t>(ticks.rbegin()->first) - ticks.begin()->first + 1;
@@ -26,7 +26,7 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
     auto held = ticks.begin();
     if (walked_ && ticks.begin()->first >= walkedFrom_ && ticks.begin()->first <= walkedTo_)
         held = std::prev(ticks.upper_bound(walkedTo_));
-    for (auto next = std::next(held); next != ticks.end(); held = next++) {
+    for (auto next = std::next(held); next != ticks.end() && asked_.size() < kMaxGapsAsked; held = next++) {
         if (next->first - held->first < 2)
             continue;
         const uint32_t first = held->first + 1;

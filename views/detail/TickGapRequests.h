@@ -8,9 +8,13 @@
 //
 // Each gap is asked once for a code and connection: a sequence the answer
 // does not hold stays missing (an empty cell of the list) and is not asked
-// again until Forget (the next connection, a new trading day). Portable.
+// again until Forget (the next connection, a new trading day). At most
+// kMaxGapsAsked gaps are asked for a code and connection: one frame of ticks
+// with every other sequence missing would otherwise send (and log) a request
+// for each of its hundreds of thousands of gaps. Portable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +27,10 @@ namespace Views {
 
 class TickGapRequests {
 public:
+    // An outage leaves one gap; a few more come from answers that lack
+    // trades. Beyond this the server is not asked any more until Forget.
+    static constexpr size_t kMaxGapsAsked = 16;
+
     // The gaps of the code's ticks not asked yet, as (start, count), oldest
     // first; from now on they count as asked. Another code than the last
     // one starts with nothing asked.
@@ -35,7 +43,7 @@ private:
     bool Asked(uint32_t first, uint32_t last) const;
 
     std::wstring code_;
-    // First -> last sequence of each stretch asked.
+    // First -> last sequence of each stretch asked (at most kMaxGapsAsked).
     std::map<uint32_t, uint32_t> asked_;
     // The sequences whose gaps were looked at last time.
     bool walked_ = false;

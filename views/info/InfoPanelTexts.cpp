@@ -79,7 +79,8 @@ std::wstring PercentText(double percent)
 
 std::wstring LimitText(double masterListLimit, double detailLimit)
 {
-    return Formatted("%.02f", masterListLimit > kTolerance ? masterListLimit : detailLimit);
+    const double limit = masterListLimit > kTolerance ? masterListLimit : detailLimit;
+    return limit > kTolerance ? Formatted("%.02f", limit) : L"-";
 }
 
 std::wstring BookVolumeText(uint32_t volume)

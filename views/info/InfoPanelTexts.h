@@ -43,7 +43,8 @@ std::wstring AmountText(double amount);
 std::wstring TenThousandsText(double value);
 // "%.02f%%" of a value already in percent.
 std::wstring PercentText(double percent);
-// "%.02f" of the master list's limit when it has one, else the detail's.
+// "%.02f" of the master list's limit when it has one, else the detail's;
+// "-" when neither has one (0.00001 or less), as before any quote came.
 std::wstring LimitText(double masterListLimit, double detailLimit);
 // "%u", "-" for 0.
 std::wstring BookVolumeText(uint32_t volume);
