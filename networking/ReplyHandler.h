@@ -4,6 +4,10 @@
 // operation's values, reports a lost session, asks whether the sender still
 // wants the answer and calls the sender's typed callback, at most once.
 //
+// A reply that nobody waits for any more (its request cancelled, its dialog
+// closed) writes nothing into the client: a login given up must not leave
+// its session behind, nor an account query of a replaced session its flags.
+//
 // A cancelled request's lost session is not reported once a login has given
 // the client another session than the one the request went out with: an
 // account change cancels the previous account's queries, whose codes then
@@ -32,8 +36,9 @@ template <class Values>
 class ReplyHandler {
 public:
     using Parser = std::function<bool(const Json::Value& data, Values& values)>;
-    // Writes the client's fields from a successful reply before the sender is
-    // asked (login, registration, account data).
+    // Writes the client's fields from a successful reply that its sender
+    // still waits for, before the sender is called (login, registration,
+    // account data).
     using Store = std::function<void(RestApi& client, const Values& values)>;
     using Deliver = std::function<void(int code, const std::wstring& message, const Values& values)>;
 
@@ -55,7 +60,7 @@ public:
             return;
         }
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
-        if (reply.code == RESCODE_SUCCESS && store_)
+        if (reply.code == RESCODE_SUCCESS && store_ && StillWanted())
             store_(*client_, reply.values);
         if (policy_.checksSession && IsSessionLostCode(code) && !CancelledForAnotherSession())
             client_->NotifySessionLost();
@@ -115,11 +120,16 @@ private:
         return reply;
     }
 
-    bool CancelledForAnotherSession() const
+    // Whether the sender still waits for the answer; the entry stays.
+    bool StillWanted() const
     {
         const auto entry = client_->pendingRequests.find(requestId_);
-        const bool cancelled = entry == client_->pendingRequests.end() || !entry->second;
-        return cancelled && !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
+        return entry != client_->pendingRequests.end() && entry->second;
+    }
+
+    bool CancelledForAnotherSession() const
+    {
+        return !StillWanted() && !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
     }
 
     void CallBack(const Reply& reply) const

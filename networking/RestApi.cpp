@@ -11,6 +11,7 @@
 #include "ReplyHandler.h"
 #include "RequestTransport.h"
 #include "SecretMasking.h"
+#include "SessionPaths.h"
 #include "core/AppProfile.h"
 #include "core/IniFile.h"
 #include "core/Logger.h"
@@ -242,6 +243,10 @@ bool RestApi::PostAsync(const std::wstring& path, const ParameterMap* params, Ra
 
 bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* params, RawCallback callback)
 {
+    if (!HoldsSession() && NeedsSession(url)) {
+        RefuseWithoutSession(url, callback);
+        return true;
+    }
     auto job = std::make_unique<RequestJob>();
     job->owner = this;
     job->callback = std::move(callback);
@@ -250,6 +255,14 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
     job->timeLimit = RequestTimeLimit(params, job->body.size(), timeLimits_);
     transport_->Start(std::move(job));
     return true;
+}
+
+void RestApi::RefuseWithoutSession(const std::wstring& url, const RawCallback& callback)
+{
+    WriteLog("RestApi::PostAsync: no session, request not sent: " + ShownAddress(url));
+    // Through the queue like any reply, so the sender never hears of it
+    // during its own call.
+    QueueTransportFailure(callback);
 }
 
 void RestApi::SendPostRequest(const RequestJob& job, const Transfer& transfer)

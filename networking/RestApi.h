@@ -292,6 +292,9 @@ public:
     void BuildSignedQuery(const ParameterMap* params, std::string& out, std::string& logText) const;
 
     // ---- requests and results
+    // A request to a path outside "/api/open/" while the client holds no
+    // session is not sent: its callback gets code 0 "通讯错误！" through the
+    // result queue and the log says why.
     bool PostAsync(const std::wstring& path, const ParameterMap* params, RawCallback callback);
     bool PostAsyncFullUrl(const std::wstring& url, const ParameterMap* params, RawCallback callback);
     // Performs a job's transfer on the calling thread: fills the reply text
@@ -343,6 +346,9 @@ public:
     std::wstring baseUrl;
     std::wstring oauthToken;
     std::wstring refreshToken;
+    // The user name of the last login that stored a session; kept, like the
+    // account fields, when the session is cleared.
+    std::wstring loginUserName;
     std::wstring bussinessAccount;
     std::wstring mobilePhone;
     std::wstring realName;
@@ -373,6 +379,9 @@ private:
     // Opens the gateway page with the signed amount and digest.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
     void LogCallbackFailure(const char* what) const noexcept;
+    // A request that needs a session while the client holds none: not sent;
+    // its sender gets a transfer failure through the result queue.
+    void RefuseWithoutSession(const std::wstring& url, const RawCallback& callback);
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
 

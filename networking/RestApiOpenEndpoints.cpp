@@ -11,21 +11,41 @@
 namespace Networking {
 namespace {
 
-// The login reply writes the session before its sender is asked, so a
-// login that its dialog gave up on still takes effect.
-void StoreLogin(RestApi& client, const LoginReply& reply)
+// Whether a login under userName is for another account than the one the
+// client's account fields describe. Nothing is known before the first login.
+bool IsAnotherAccount(const RestApi& client, const std::wstring& userName)
 {
+    if (client.loginUserName.empty())
+        return false;
+    return userName != client.loginUserName && userName != client.bussinessAccount
+        && userName != client.mobilePhone;
+}
+
+// An account field of the reply replaces the client's; an absent one keeps
+// the value of a same-account login and is emptied for another account, so
+// the windows never name the previous holder.
+void StoreAccountField(std::wstring& field, const std::optional<std::wstring>& value, bool anotherAccount)
+{
+    if (value)
+        field = *value;
+    else if (anotherAccount)
+        field.clear();
+}
+
+// The login reply writes the session only while its sender still waits: a
+// login that its dialog gave up on takes no effect (ReplyHandler).
+void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
+{
+    const bool anotherAccount = IsAnotherAccount(client, userName);
     client.kanpeki = reply.kanpeki;
     client.oauthToken = reply.oauthToken;
     client.refreshToken = reply.refreshToken;
-    if (reply.bussinessAccount)
-        client.bussinessAccount = *reply.bussinessAccount;
-    if (reply.mobilePhone)
-        client.mobilePhone = *reply.mobilePhone;
-    if (reply.realName)
-        client.realName = *reply.realName;
+    StoreAccountField(client.bussinessAccount, reply.bussinessAccount, anotherAccount);
+    StoreAccountField(client.mobilePhone, reply.mobilePhone, anotherAccount);
+    StoreAccountField(client.realName, reply.realName, anotherAccount);
     if (reply.needRisk)
         client.needRisk = *reply.needRisk;
+    client.loginUserName = userName;
 }
 
 void StoreRegistration(RestApi& client, const TextPair& tokens)
@@ -48,8 +68,9 @@ int RestApi::Login(const std::wstring& userName, const std::wstring& password, L
             callback(code, message, token, refresh, reply.updatePwdFlag, reply.needRisk.value_or(false));
         };
     }
+    auto store = [userName](RestApi& client, const LoginReply& reply) { StoreLogin(client, userName, reply); };
     return Send<LoginReply>(L"/api/open/v1/user/login.html", &params, kPlainReply, ParseLoginReply, deliver,
-                            StoreLogin);
+                            store);
 }
 
 int RestApi::Register(const std::wstring& userName, const std::wstring& password, const std::wstring& brokerCode,

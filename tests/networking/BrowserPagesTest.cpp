@@ -153,6 +153,9 @@ protected:
         std::filesystem::create_directories(folder_);
         Write(L"id.jpg", "\xFB\xEF\xBE");
         Write(L"bank.jpg", std::string("\xFB\xEF\xBE\x00\x10", 5));
+        // The account forms need a session to go out.
+        client->oauthToken = L"tok";
+        client->refreshToken = L"ref";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

@@ -19,6 +19,7 @@
 namespace Networking {
 namespace {
 
+using Testing::Delivery;
 using Testing::LogLines;
 using Testing::OperationCase;
 using Testing::OperationTable;
@@ -93,6 +94,35 @@ TEST_F(OperationsLoopback, EveryOperationIsReceivedAsSentAndAnswered)
         for (const auto& [key, value] : operation.form)
             expected.emplace_back(key, Testing::ExpectedFormValue(value, token));
         EXPECT_EQ(expected, ReceivedForm(request));
+    }
+    EXPECT_EQ(0, sessionLost);
+}
+
+// Without a session only the open operations reach the exchange; every
+// other sender hears of a transfer failure from the result queue.
+TEST_F(OperationsLoopback, WithoutASessionOnlyOpenOperationsReachTheExchange)
+{
+    standin.Reset();
+    for (const OperationCase& operation : OperationTable()) {
+        SCOPED_TRACE(operation.name);
+        client->ClearSession();
+        const Json::ArrayIndex before = standin.Requests().size();
+        Outcome outcome;
+        operation.call(*client, outcome);
+        EXPECT_EQ(0, outcome.calls) << "called back during the operation";
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+        const Json::Value requests = standin.Requests();
+        const bool open = operation.path.rfind("/api/open/", 0) == 0;
+        ASSERT_EQ(before + (open ? 1 : 0), requests.size());
+        if (open) {
+            EXPECT_EQ(operation.path, requests[before]["path"].asString());
+            continue;
+        }
+        EXPECT_EQ(operation.delivery == Delivery::kSuccessOnly ? 0 : 1, outcome.calls);
+        if (outcome.calls) {
+            EXPECT_EQ(0, outcome.code);
+            EXPECT_EQ(L"通讯错误！", outcome.message);
+        }
     }
     EXPECT_EQ(0, sessionLost);
 }

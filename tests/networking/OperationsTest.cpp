@@ -168,14 +168,18 @@ TEST_F(Operations, TransportFailureReachesTheCallbackWithEmptyValues)
     }
 }
 
-TEST_F(Operations, CancelledRequestGetsNoCallbackButStoreFirstStillStores)
+TEST_F(Operations, CancelledRequestGetsNoCallbackAndStoresNothing)
 {
     for (const OperationCase& operation : OperationTable()) {
         SCOPED_TRACE(operation.name);
+        client->needRisk = false;
+        client->kanpeki = false;
         const Outcome outcome = Answer(operation, Envelope(RESCODE_SUCCESS, operation.replyData), true);
         EXPECT_EQ(0, outcome.calls);
-        const bool stores = operation.delivery == Delivery::kStoreFirst;
-        EXPECT_EQ(stores, client->oauthToken != Testing::kTableToken) << "token now " << client->oauthToken.size();
+        EXPECT_EQ(Testing::kTableToken, client->oauthToken);
+        EXPECT_EQ(Testing::kTableRefreshToken, client->refreshToken);
+        EXPECT_FALSE(client->needRisk);
+        EXPECT_FALSE(client->kanpeki);
     }
 }
 
@@ -199,21 +203,44 @@ TEST_F(Operations, SuccessThatDoesNotFitItsValuesIsAParseError)
 
 TEST_F(Operations, AccountDataSetTheRiskFlagOnlyWhenTheyCarryIt)
 {
+    RestoreSession();
     client->needRisk = true;
     client->GetUserInfo(nullptr);
     transport->Finish(0, Envelope(RESCODE_SUCCESS, R"({"realName":"张三"})"));
     client->DispatchResults();
     EXPECT_TRUE(client->needRisk);
 
-    const int id = client->GetUserInfo(nullptr);
-    client->CancelRequest(id);
+    client->GetUserInfo(nullptr);
     transport->Finish(1, Envelope(RESCODE_SUCCESS, R"({"needRisk":false})"));
     client->DispatchResults();
     EXPECT_FALSE(client->needRisk);
 }
 
+// An account change cancels A's queries; A's account data arriving after B's
+// login must not put A's risk flag into B's session.
+TEST_F(Operations, CancelledAccountQueryOfAWritesNothingAfterBsLogin)
+{
+    RestoreSession();
+    int calls = 0;
+    const int query = client->GetUserInfo([&](int, const std::wstring&, const AccountInfo&) { ++calls; });
+    client->CancelRequest(query);
+    client->Login(L"13900139000", L"654321", nullptr);
+    transport->Finish(1, Envelope(RESCODE_SUCCESS, R"({"tokenInfo":{"oauthToken":"tokB","refreshToken":"refB"},)"
+                                                   R"("needRisk":false})"));
+    client->DispatchResults();
+    ASSERT_EQ(L"tokB", client->oauthToken);
+
+    transport->Finish(0, Envelope(RESCODE_SUCCESS, R"({"realName":"张三","kanpeki":true,"needRisk":true})"));
+    client->DispatchResults();
+    EXPECT_EQ(0, calls);
+    EXPECT_FALSE(client->needRisk);
+    EXPECT_EQ(L"tokB", client->oauthToken);
+    EXPECT_EQ(0, sessionLost);
+}
+
 TEST_F(Operations, TwoFundsRequestsInARowAreIndependent)
 {
+    RestoreSession();
     std::vector<double> available;
     const auto record = [&](int, const std::wstring&, double amount, double, double, double, double) {
         available.push_back(amount);

@@ -212,22 +212,37 @@ TEST_F(ReplyHandling, UnreadableFailureKeepsTheServersCode)
     EXPECT_EQ(L"", delivered[0].value);
 }
 
-TEST_F(ReplyHandling, StoreRunsOnReadableSuccessEvenWhenNobodyWaits)
+TEST_F(ReplyHandling, StoreRunsOnlyOnAReadableSuccessItsSenderStillWaitsFor)
 {
-    std::vector<std::wstring> stored;
-    const auto request = [&](int& id) {
-        id = ++client.requestSeq;
-        client.pendingRequests[id] = true;
-        return ReplyHandler<std::wstring>(client, id, kPlainReply, ReadValue, nullptr,
-                                          [&](RestApi&, const std::wstring& value) { stored.push_back(value); });
+    struct Case {
+        const char* name;
+        bool cancel;
+        int code;
+        const char* data;
+        bool stores;
     };
-    int id = 0;
-    auto cancelled = request(id);
-    client.CancelRequest(id);
-    cancelled(RESCODE_SUCCESS, L"", Data(R"({"value":"a"})"));
-    request(id)(40001, L"", Data(R"({"value":"b"})"));
-    request(id)(RESCODE_SUCCESS, L"", Data(R"({"value":["c"]})"));
-    EXPECT_EQ(std::vector<std::wstring>{L"a"}, stored);
+    const Case cases[] = {
+        {"wanted success", false, RESCODE_SUCCESS, R"({"value":"a"})", true},
+        {"cancelled success", true, RESCODE_SUCCESS, R"({"value":"a"})", false},
+        {"wanted failure", false, 40001, R"({"value":"a"})", false},
+        {"wanted unreadable success", false, RESCODE_SUCCESS, R"({"value":["a"]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> stored;
+        const int id = ++client.requestSeq;
+        client.pendingRequests[id] = true;
+        ReplyHandler<std::wstring> handler(client, id, kPlainReply, ReadValue, nullptr,
+                                           [&](RestApi&, const std::wstring& value) { stored.push_back(value); });
+        if (c.cancel)
+            client.CancelRequest(id);
+        handler(c.code, L"", Data(c.data));
+        EXPECT_EQ(c.stores ? std::vector<std::wstring>{L"a"} : std::vector<std::wstring>{}, stored);
+        // A second result for the same id finds nobody waiting.
+        handler(c.code, L"", Data(c.data));
+        EXPECT_EQ(c.stores ? 1u : 0u, stored.size());
+        EXPECT_TRUE(client.pendingRequests.empty());
+    }
 }
 
 TEST_F(ReplyHandling, EmptyCallbackOnlyErasesTheEntry)

@@ -55,6 +55,8 @@ protected:
         transport = owned.get();
         client = std::make_unique<RestApi>(L"http://127.0.0.1:8080", std::move(owned));
         client->SetLogWriter([](const std::string&) {});
+        client->oauthToken = L"tok";
+        client->refreshToken = L"ref";
     }
 
     ~RequestJobLimit() override { std::filesystem::remove(photo); }

@@ -435,6 +435,9 @@ TEST_F(Loopback, SessionLostCodeRunsTheHandlerBeforeTheWantedTest)
     // An operation on the session-lost list, answered with a session-lost code:
     // the handler (like the trade window's lock) cancels the sender's request.
     standin.Rule(Rule("/api/common/v1/account/cash.html", "session_lost"));
+    const Json::Value session = standin.Session("13800138000");
+    client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+    client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
     int handlerRuns = 0;
     int callbacks = 0;
     const int id = ++client->requestSeq;
@@ -459,14 +462,63 @@ TEST_F(Loopback, SessionLostCodeRunsTheHandlerBeforeTheWantedTest)
     EXPECT_EQ(1, handlerRuns);
 }
 
-TEST_F(Loopback, CancelledLoginGetsNoCallbackButStoresTheSession)
+// The login of another account held at the exchange while its dialog is
+// closed, then let go: the client keeps the first account's session, and the
+// next request speaks for that account.
+TEST_F(Loopback, CancelledLoginStoresNothingAndTheNextRequestCarriesTheFirstSession)
 {
-    LoginResult result;
-    const int id = client->Login(L"13800138000", L"123456", Into(result));
+    LoginResult first;
+    client->Login(L"13800138000", L"123456", Into(first));
+    ASSERT_TRUE(Wait(first.calls));
+    ASSERT_EQ(RESCODE_SUCCESS, first.code);
+    const std::wstring firstToken = client->oauthToken;
+
+    Json::Value hold = Rule(kLoginPath, "hold");
+    hold["gate"] = "login";
+    standin.Rule(hold);
+    LoginResult second;
+    const int id = client->Login(L"13900139000", L"654321", Into(second));
+    ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == 2; }));
     client->CancelRequest(id);
+    standin.Release("login");
+    ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+    EXPECT_EQ(0, second.calls);
+    EXPECT_EQ(firstToken, client->oauthToken);
+    EXPECT_EQ(L"8000000001", client->bussinessAccount);
+    EXPECT_EQ(L"13800138000", client->mobilePhone);
+    EXPECT_EQ(L"张三", client->realName);
+    EXPECT_FALSE(client->needRisk) << "the second account's risk flag";
+
+    int cashCalls = 0;
+    client->GetCash([&](int, const std::wstring&, double, double, double, double, double) { ++cashCalls; });
+    ASSERT_TRUE(Wait(cashCalls));
+    const Json::Value requests = standin.Requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ(pando::Utility::WideToUtf8(firstToken), requests[2]["form"]["oauthToken"].asString());
+}
+
+// The same while locked: the client held no session, and a login given up
+// leaves it without one.
+TEST_F(Loopback, CancelledLoginWhileLockedLeavesNoSession)
+{
+    client->bussinessAccount = L"8000000001";
+    Json::Value hold = Rule(kLoginPath, "hold");
+    hold["gate"] = "login";
+    standin.Rule(hold);
+    LoginResult result;
+    const int id = client->Login(L"13900139000", L"654321", Into(result));
+    ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == 1; }));
+    client->CancelRequest(id);
+    standin.Release("login");
     ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
     EXPECT_EQ(0, result.calls);
-    EXPECT_EQ(32u, client->oauthToken.size());
+    EXPECT_FALSE(client->HoldsSession());
+    EXPECT_EQ(L"8000000001", client->bussinessAccount);
+
+    int calls = 0;
+    client->GetStocks([&](int, const std::wstring&, const std::vector<StockCollectionItem>&) { ++calls; });
+    ASSERT_TRUE(Wait(calls));
+    EXPECT_EQ(1u, standin.Requests().size()) << "nothing sent without the session";
 }
 
 TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)

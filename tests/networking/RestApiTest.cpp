@@ -156,16 +156,73 @@ TEST_F(RestApiTest, SecondLoginKeepsAccountFieldsItDoesNotCarry)
     EXPECT_FALSE(client->kanpeki);
 }
 
-TEST_F(RestApiTest, CancelledLoginStillStoresTheSessionWithoutCallback)
+// A login its dialog gave up on (Esc, the close button) leaves the client as
+// it was: the session it held, or none.
+TEST_F(RestApiTest, CancelledLoginStoresNothingAndGetsNoCallback)
 {
+    client->oauthToken = L"held";
+    client->refreshToken = L"held-r";
+    client->kanpeki = false;
+    client->bussinessAccount = L"8000000001";
+    client->mobilePhone = L"13800138000";
+    client->realName = L"张三";
+    client->needRisk = false;
     LoginResult result;
-    const int id = client->Login(L"u", L"p", Into(result));
+    const int id = client->Login(L"13900139000", L"p", Into(result));
     client->CancelRequest(id);
-    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"kanpeki":true,"tokenInfo":{"oauthToken":"t","refreshToken":"r"}}})");
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"kanpeki":true,"tokenInfo":{"oauthToken":"t",)"
+                         R"("refreshToken":"r"},"bussinessAccount":"8000000002","mobilePhone":"13900139000",)"
+                         R"("realName":"李四","needRisk":true}})");
     EXPECT_EQ(0, result.calls);
-    EXPECT_EQ(L"t", client->oauthToken);
-    EXPECT_TRUE(client->kanpeki);
+    EXPECT_EQ(L"held", client->oauthToken);
+    EXPECT_EQ(L"held-r", client->refreshToken);
+    EXPECT_FALSE(client->kanpeki);
+    EXPECT_EQ(L"8000000001", client->bussinessAccount);
+    EXPECT_EQ(L"13800138000", client->mobilePhone);
+    EXPECT_EQ(L"张三", client->realName);
+    EXPECT_FALSE(client->needRisk);
     EXPECT_FALSE(client->TakePendingRequest(id));
+
+    // The next request still speaks for the session held before.
+    client->GetClientVersion(nullptr);
+    EXPECT_NE(std::string::npos, transport->jobs.at(1)->body.find("&oauthToken=held&"));
+}
+
+// The account fields a login reply leaves out keep naming the previous
+// holder only while the login is for that same account.
+TEST_F(RestApiTest, LoginForAnotherAccountClearsTheHolderFieldsItsReplyLacks)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* userName;
+        const char* fields;  // members of the second reply beside its tokens
+        const wchar_t* business;
+        const wchar_t* phone;
+        const wchar_t* realName;
+    };
+    const Case cases[] = {
+        {"another account, no fields", L"13900139000", "", L"", L"", L""},
+        {"another account, name only", L"13900139000", R"(,"realName":"李四")", L"", L"", L"李四"},
+        {"same user name", L"13800138000", "", L"8000000001", L"13800138000", L"张三"},
+        {"same account by its trading account", L"8000000001", "", L"8000000001", L"13800138000", L"张三"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginResult result;
+        client->Login(L"13800138000", L"123456", Into(result));
+        AnswerAndDispatch(transport->jobs.size() - 1,
+                          R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":"tA","refreshToken":"rA"},)"
+                          R"("bussinessAccount":"8000000001","mobilePhone":"13800138000","realName":"张三"}})");
+        client->ClearSession();  // the lock, before an unlock with the other account
+        client->Login(c.userName, L"p", Into(result));
+        AnswerAndDispatch(transport->jobs.size() - 1,
+                          std::string(R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":"tB","refreshToken":"rB"})")
+                              + c.fields + "}}");
+        EXPECT_EQ(L"tB", client->oauthToken);
+        EXPECT_EQ(c.business, client->bussinessAccount);
+        EXPECT_EQ(c.phone, client->mobilePhone);
+        EXPECT_EQ(c.realName, client->realName);
+    }
 }
 
 TEST_F(RestApiTest, RefusedLoginPassesTheHeldTokensAndFalseFlags)
@@ -403,6 +460,8 @@ TEST_F(RestApiTest, WhateverAReplyHandlerThrowsItsEntryIsTakenAndTheResultsBehin
         {"session-lost handler throws a standard error", [] { throw std::runtime_error("window gone"); }, [] {},
          "RestApi::DispatchResults: a result callback failed: window gone"},
     };
+    client->oauthToken = L"tok";
+    client->refreshToken = L"ref";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogLines lines;

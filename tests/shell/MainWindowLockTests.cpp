@@ -397,3 +397,86 @@ TEST_F(MainWindowLockTest, ALoginCancelledAfterTheSessionWasLostAsksNothingBehin
 }
 
 }  // namespace
+
+namespace {
+
+// A login dialog given up (Esc, its close button) while its login was held at
+// the exchange: the dialog withdraws the request as it closes, and the reply
+// let go afterwards changes nothing.
+class LoginGivenUpTest : public MainWindowLockTest {
+protected:
+    // whileLoggingIn: the second account's login goes out and is held; the
+    // dialog then closes without a login.
+    void GiveUpAHeldLogin()
+    {
+        Json::Value hold;
+        hold["path"] = kLoginPath;
+        hold["action"] = "hold";
+        hold["gate"] = "login";
+        hold["times"] = 1;
+        web_.Rule(hold);
+        loginSucceeds = false;
+        const std::function<void()> before = whileLoggingIn;
+        whileLoggingIn = [this, before] {
+            if (before)
+                before();
+            const std::size_t sent = web_.Requests().size();
+            const int id = api_->Login(kOtherAccountW, kOtherPasswordW, nullptr);
+            ASSERT_TRUE(PumpUntil([&] { return SentSince(sent, kLoginPath); }));
+            api_->CancelRequest(id);
+        };
+    }
+
+    // Lets the held login go and waits until its reply has been handled.
+    std::size_t ReleaseTheLogin()
+    {
+        const std::size_t released = web_.Requests().size();
+        web_.Release("login");
+        EXPECT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+        return released;
+    }
+};
+
+TEST_F(LoginGivenUpTest, TheNextRequestCarriesTheFirstAccountsToken)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::wstring firstToken = api_->oauthToken;
+    const std::wstring combo = ATL::WindowText(Trade().accountCombo);
+    GiveUpAHeldLogin();
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    const std::size_t released = ReleaseTheLogin();
+
+    EXPECT_EQ(firstToken, api_->oauthToken);
+    EXPECT_EQ(CMainDlg::Model::Instance()->oauthToken, api_->oauthToken);
+    EXPECT_EQ(combo, ATL::WindowText(Trade().accountCombo));
+    FundsPanel().Reload();
+    ASSERT_TRUE(PumpUntil([&] { return SentSince(released, kCashPath) && api_->pendingRequests.empty(); }));
+    const std::string token = pando::Utility::WideToUtf8(firstToken);
+    for (const Json::Value& request : RequestsSince(released)) {
+        if (request["path"].asString().rfind("/api/open/", 0) != 0) {
+            EXPECT_EQ(token, request["form"]["oauthToken"].asString()) << request["path"].asString();
+        }
+    }
+}
+
+// The session lost while the dialog was open: the window is locked, and the
+// login given up leaves no session behind the lock panel.
+TEST_F(LoginGivenUpTest, WhileLockedItLeavesNoSessionBehindTheLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
+    GiveUpAHeldLogin();
+    boxes.clear();
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(Trade().IsLocked());
+    const std::size_t released = ReleaseTheLogin();
+
+    EXPECT_TRUE(Trade().IsLocked());
+    EXPECT_FALSE(api_->HoldsSession());
+    EXPECT_TRUE(api_->oauthToken.empty());
+    EXPECT_EQ(1u, boxes.size()) << "one alarm, for the reply that said so";
+    for (const Json::Value& request : RequestsSince(released))
+        EXPECT_FALSE(request["form"].isMember("oauthToken")) << request["path"].asString();
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "SessionPaths.h"
+
+#include "AddressForLog.h"
+
+namespace Networking {
+namespace {
+
+constexpr std::wstring_view kOpenPrefix = L"/api/open/";
+
+}  // namespace
+
+std::wstring AddressPath(const std::wstring& url)
+{
+    const std::wstring address = AddressWithoutQuery(url);
+    const size_t scheme = address.find(L"://");
+    if (scheme == std::wstring::npos)
+        return address;
+    const size_t path = address.find(L'/', scheme + 3);
+    return path == std::wstring::npos ? std::wstring(L"/") : address.substr(path);
+}
+
+bool NeedsSession(const std::wstring& url)
+{
+    const std::wstring path = AddressPath(url);
+    // A step back out of the open folder leads somewhere else.
+    if (path.find(L"/..") != std::wstring::npos)
+        return true;
+    return path.compare(0, kOpenPrefix.size(), kOpenPrefix) != 0;
+}
+
+}  // namespace Networking

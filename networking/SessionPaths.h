@@ -1,0 +1,17 @@
+#pragma once
+// Which web-service addresses a request may go to without a session: only
+// those under "/api/open/" (login, registration, lookups, the version check).
+// Everything else speaks for an account and needs the session's token.
+
+#include <string>
+
+namespace Networking {
+
+// The path of an address: from the first "/" after "scheme://host" (or from
+// the start when there is no scheme) up to its query or fragment.
+std::wstring AddressPath(const std::wstring& url);
+
+// Whether a request to the address needs a session.
+bool NeedsSession(const std::wstring& url);
+
+}  // namespace Networking
