@@ -679,6 +679,18 @@ def control_closed_dates(standin, options):
         return {"dates": sorted(market.closed_dates), "tradingDay": market.day}
 
 
+def control_session_end_trades(standin, options):
+    """With "enabled", every good's day has a trade in the last second of
+    each session ended (11:30:00, 16:00:00)."""
+    market = standin.market
+    if "enabled" in options:
+        market.set_session_end_trades(options["enabled"])
+        for session in standin.open_sessions():
+            session.known.clear()
+    with market.lock:
+        return {"enabled": market.session_end_trades}
+
+
 def control_version(standin, options):
     with standin.state:
         standin.market.version.update({k: str(v) for k, v in options.items() if k in ("url", "latest", "minimum")})
@@ -759,6 +771,7 @@ CONTROLS = {
     "step": control_step,
     "time": control_time,
     "closed_dates": control_closed_dates,
+    "session_end_trades": control_session_end_trades,
     "version": control_version,
     "burst": control_burst,
 }

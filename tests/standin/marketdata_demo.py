@@ -359,6 +359,9 @@ class Market:
         self.seed = seed
         self.clock_setting = clock
         self.version = {}
+        # A trade in the second that ends each session (the ends are part of
+        # their sessions), for every good.
+        self.session_end_trades = False
         self.reset()
 
     # -- clock and calendar
@@ -392,6 +395,11 @@ class Market:
         with self.lock:
             self.closed_dates = {int(d) for d in dates}
             self.closed_explicit = True
+            self.rebuild()
+
+    def set_session_end_trades(self, enabled: bool) -> None:
+        with self.lock:
+            self.session_end_trades = bool(enabled)
             self.rebuild()
 
     def is_trading_time(self, seconds: int = None) -> bool:
@@ -448,6 +456,8 @@ class Market:
                     moment = self.day_start + minute + second
                     if moment <= cutoff:
                         good.add_tick(moment, good.step_price(rng), 1 + int(rng.random() * 60), rng, book=False)
+            if self.session_end_trades and self.day_start + end <= cutoff:
+                good.add_tick(self.day_start + end, good.step_price(rng), 1 + int(rng.random() * 60), rng, book=False)
 
     def advance(self) -> dict:
         """One push round: a new day when the clock has passed into one,

@@ -499,6 +499,20 @@ class CommoditySeriesTest(StandinCase):
         self.assertFalse(any(36000 <= t < 36300 for t in times))
         self.assertIn(36300, times)
 
+    def test_a_trade_in_each_sessions_last_second_when_asked(self):
+        client = self.connect()
+        cases = (("2024-06-05 14:00:00", [41400]), ("2024-06-05 16:30:00", [41400, 57600]),
+                 ("2024-06-05 11:30:00", [41400]), ("2024-06-05 11:29:59", []))
+        for clock, ends in cases:
+            with self.subTest(clock=clock):
+                self.control("time", {"text": clock})
+                _, _, plain = read_minutes(self.ask(client, f"commodity {CODE} 0 0 -1", 9))
+                self.assertFalse({41400, 57600} & {p[0] for p in plain})
+                self.assertTrue(self.control("session_end_trades", {"enabled": True})["enabled"])
+                _, _, points = read_minutes(self.ask(client, f"commodity {CODE} 0 0 -1", 9))
+                self.assertEqual(ends, [p[0] for p in points if p[0] in (41400, 57600)])
+                self.control("session_end_trades", {"enabled": False})
+
     def test_daily_bars_for_the_k_line_page(self):
         client = self.connect()
         _, _, daily = read_bars(self.ask(client, f"commodity {CODE} 13 0 -1", 11))

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,6 +44,8 @@ public:
         Core::CommodityData& data = model.currentCommodity;
         data.code = L"200003";
         data.name = L"青花瓷瓶";
+        // Its text page came: a reconnection does not ask for it again.
+        data.text = L"青花瓷瓶的资料";
         data.detail.prevClose = 71.0;
         data.detail.last = 71.7;
         data.detail.open = 71.0;
@@ -288,6 +291,205 @@ INSTANTIATE_TEST_SUITE_P(
                                      L"青花瓷瓶"}),
         ::testing::Values(Views::kPageTimeShare, Views::kPageKLine, Views::kPageText)),
     ViewsCaseName);
+
+// ---- everything the chart window shows
+
+// Figures no other series here has: the walk looks for their digits.
+constexpr wchar_t kMark[] = L"987";
+
+// Every text of the chart window's child windows (the information panel, the
+// detail pane, the data panel and their controls), with its window's class.
+BOOL CALLBACK CollectText(HWND window, LPARAM texts)
+{
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+    return TRUE;
+}
+
+std::vector<std::wstring> ChildTexts(HWND root)
+{
+    std::vector<std::wstring> texts;
+    ::EnumChildWindows(root, CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+bool Marked(const std::wstring& text)
+{
+    return text.find(kMark) != std::wstring::npos;
+}
+
+struct WalkCause {
+    const char* name;
+    void (*cause)(ChartRenewalTest&);
+    // Another series of the same commodity: the quote and the text stay.
+    bool chartOnly;
+};
+
+class ChartWalkTest : public ChartRenewalTest, public ::testing::WithParamInterface<std::tuple<WalkCause, int>> {
+public:
+    using Analysis = Views::VirtualViews::CAnalysisVirtualView;
+
+    // Quote, book, text and the page's series in figures of 987.
+    void HoldMarkedSeries(int page)
+    {
+        Core::CommodityData& data = model.currentCommodity;
+        data.detail.prevClose = 987.10;
+        data.detail.last = data.detail.open = 987.65;
+        data.detail.high = 987.90;
+        data.detail.low = 987.20;
+        data.detail.totalVolume = 98765;
+        for (int level = 0; level < 10; ++level)
+            data.orderBook.price[level] = 987.30 + level / 100.0;
+        HoldSeries(page == Views::kPageKLine ? 86400 : 60, 80);
+        data.text = L"青花瓷瓶的资料 9876";
+        for (auto& point : data.minutes)
+            point.price = point.averagePrice = 987.40;
+        for (auto& [key, bar] : data.bars) {
+            bar.open = bar.low = 987.11;
+            bar.close = 987.55;
+            bar.high = 987.99;
+        }
+        for (ChartUpdateKind kind : {ChartUpdateKind::Detail, ChartUpdateKind::OrderBook, ChartUpdateKind::Minutes,
+                                     ChartUpdateKind::Bars, ChartUpdateKind::TextPage})
+            Notify(kind);
+    }
+    void ShowCrosshair()
+    {
+        Views::CChartContainerWnd& container = chart->chartContainer;
+        container.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 120));
+        container.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 120));
+    }
+    // What each view of the container and each overlay draws of a series;
+    // a kind of view the walk does not know fails it.
+    void ExpectViewsEmpty(const char* when)
+    {
+        using namespace Views::VirtualViews;
+        std::vector<const CChartVirtualView*> views;
+        for (const auto& view : chart->chartContainer.Views()) {
+            views.push_back(view.get());
+            if (view->overlay)
+                views.push_back(view->overlay.get());
+        }
+        ASSERT_FALSE(views.empty()) << when;
+        for (const CChartVirtualView* view : views) {
+            if (auto* timeShare = dynamic_cast<const CTimeChartVirtualView*>(view)) {
+                EXPECT_TRUE(timeShare->points.empty()) << when;
+                EXPECT_FALSE(Marked(timeShare->name)) << when;
+                EXPECT_EQ(timeShare->refPrice, model.currentCommodity.detail.prevClose) << when;
+            } else if (auto* kLine = dynamic_cast<const CKChartVirtualView*>(view)) {
+                EXPECT_EQ(kLine->bars.Size(), 0u) << when;
+                for (const std::wstring& legend : kLine->maLegends)
+                    EXPECT_TRUE(legend.empty()) << when << " " << pando::Utility::WideToUtf8(legend);
+            } else if (auto* volume = dynamic_cast<const CKChartQuantityVirtualView*>(view)) {
+                EXPECT_EQ(volume->bars.Size(), 0u) << when;
+                for (const std::wstring& legend : volume->maLegends)
+                    EXPECT_TRUE(legend.empty()) << when << " " << pando::Utility::WideToUtf8(legend);
+            } else if (auto* indicator = dynamic_cast<const Analysis*>(view)) {
+                EXPECT_EQ(indicator->maxCount, 0) << when << " " << pando::Utility::WideToUtf8(indicator->title);
+                for (const std::wstring& legend : indicator->legendTexts)
+                    EXPECT_TRUE(legend.empty()) << when << " " << pando::Utility::WideToUtf8(legend);
+            } else if (auto* text = dynamic_cast<const CTextVirtualView*>(view)) {
+                EXPECT_FALSE(Marked(text->text)) << when;
+            } else {
+                ADD_FAILURE() << when << ": a view the walk does not know";
+            }
+        }
+        EXPECT_EQ(chart->chartContainer.totalBars, chart->mode == Views::kPageTimeShare ? 240 : 0) << when;
+        EXPECT_TRUE(chart->chartContainer.barLabels.empty()) << when;
+    }
+    void ExpectDataPanelBlank(const char* when)
+    {
+        for (const std::wstring& field : chart->chartContainer.dataPanel.fields)
+            EXPECT_TRUE(field.empty()) << when << " " << pando::Utility::WideToUtf8(field);
+    }
+    void ExpectWindowsUnmarked(const char* when)
+    {
+        for (const std::wstring& text : ChildTexts(chart->m_hWnd))
+            EXPECT_FALSE(Marked(text)) << when << " " << pando::Utility::WideToUtf8(text);
+        EXPECT_TRUE(chart->infoPanel.Trades().empty()) << when;
+        EXPECT_EQ(chart->infoPanel.tradeGrid.rows.RowCount(), 0) << when;
+        EXPECT_EQ(chart->detailPane.ScrollMaximum(), 0) << when;
+        EXPECT_EQ(chart->detailPane.priceTable.table.Size(), 0) << when;
+    }
+};
+
+std::string WalkCaseName(const ::testing::TestParamInfo<std::tuple<WalkCause, int>>& info)
+{
+    static const char* const pages[] = {"TimeShare", "KLine", "Text"};
+    return std::string(std::get<0>(info.param).name) + pages[std::get<1>(info.param)];
+}
+
+// With the crosshair shown and every answer held back: after the cause no
+// window, control or view of the chart window shows a figure or text of the
+// series it showed before (the data panel's fields are blank).
+TEST_P(ChartWalkTest, NothingShownIsOfThePreviousSeries)
+{
+    const auto& [cause, page] = GetParam();
+    chart->SwitchMode(page);
+    HoldMarkedSeries(page);
+    if (page != Views::kPageText) {
+        chart->CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd));
+        chart->CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    }
+    ShowCrosshair();
+    const std::vector<std::wstring> before = ChildTexts(chart->m_hWnd);
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), Marked));
+    if (page == Views::kPageKLine) {
+        ASSERT_TRUE(chart->chartContainer.crosshairShown);
+        ASSERT_NE(chart->chartContainer.dataPanel.GetStyle() & WS_VISIBLE, 0u);
+        ASSERT_TRUE(Marked(chart->chartContainer.dataPanel.fields[1]));
+    }
+    TakeLines();
+
+    cause.cause(*this);
+
+    ExpectViewsEmpty(cause.name);
+    ExpectDataPanelBlank(cause.name);
+    if (!cause.chartOnly)
+        ExpectWindowsUnmarked(cause.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ChartWalkTest,
+    ::testing::Combine(
+        ::testing::Values(WalkCause{"AnotherCommodity", [](ChartRenewalTest& t) { t.ShowCommodity(L"200004"); }, false},
+                          WalkCause{"NewServerDay", [](ChartRenewalTest& t) { t.NextServerDay(); }, false}),
+        ::testing::Values(Views::kPageTimeShare, Views::kPageKLine, Views::kPageText)),
+    WalkCaseName);
+
+// A period is the K-line page's.
+INSTANTIATE_TEST_SUITE_P(
+    Periods, ChartWalkTest,
+    ::testing::Combine(::testing::Values(WalkCause{"FiveMinutes", [](ChartRenewalTest& t) { t.chart->ShowPeriod(300); },
+                                                   true}),
+                       ::testing::Values(Views::kPageKLine)),
+    WalkCaseName);
+
+// The text page's line was queued while the quote server was down (a code
+// typed meanwhile) and went with the old connection's queue: the
+// reconnection asks for it again, unless its text came.
+TEST_F(ChartRenewalTest, AReconnectionAsksAgainForATextPageLostWithTheOldConnection)
+{
+    const std::string textLine = "commodity 200004 2 0 -1";
+    const struct {
+        const char* name;
+        const wchar_t* text;
+        bool asked;
+    } cases[] = {{"lost", L"", true}, {"answered", L"紫砂壶的资料", false}};
+    for (const auto& c : cases) {
+        ShowCommodity(L"200004");
+        TakeLines();  // dropped with the old connection's queue
+        model.currentCommodity.text = c.text;
+
+        chart->OnQuoteConnectionRestored();
+
+        const Strings lines = TakeLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), textLine), c.asked ? 1 : 0) << c.name;
+        ShowCommodity(L"200003");
+        TakeLines();
+    }
+}
 
 // A holding of the code shown double-clicked in an order panel: its quote,
 // book, ticks and text page are asked for; the chart keeps what it holds.

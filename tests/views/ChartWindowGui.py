@@ -16,7 +16,9 @@ received:
 - F10 shows the text page;
 - a commodity opened with F10 (its text page folds the newest page of
   trades into minutes) and then "分时走势" asks for the day's minutes and
-  draws the morning's line.
+  draws the morning's line;
+- a trade in the second that ends the morning session (11:30:00) is drawn
+  at 11:30: at 14:00 no line runs on into the afternoon still to come.
 
 Exit 77 (skipped) without a display."""
 
@@ -226,8 +228,25 @@ def scenario_timeshare_after_f10(bench, app):
         run.close()
 
 
+def scenario_trade_at_session_end(bench, app):
+    """Every good traded in the second that ends the morning (11:30:00): at
+    14:00 the lines end at 14:00, not at the afternoon's end."""
+    run = open_browsing(bench, app)
+    try:
+        run.exchange.control("session_end_trades", {"enabled": True})
+        set_clock(run)
+        chart = open_first_row(bench, run, count=1)
+        colours = pixels(bench, chart.container["rect"], "chart-timeshare-session-end-trade.png")
+        assert near(colours, AVERAGE), sorted(colours)[:40]
+        left, _, right, _ = chart.container["rect"]
+        average_end = rightmost_column(bench, chart.plot_rect(), AVERAGE, "chart-strip.png")
+        assert left + (right - left) // 4 < average_end < right - (right - left) // 5, (average_end, left, right)
+    finally:
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_chart_window, scenario_timeshare_after_f10])
+    return run_main("app", [scenario_chart_window, scenario_timeshare_after_f10, scenario_trade_at_session_end])
 
 
 if __name__ == "__main__":

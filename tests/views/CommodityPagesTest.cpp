@@ -84,6 +84,8 @@ protected:
         model.serverClock.Synchronise(kMonday + 36000);
         model.currentCommodity.code = L"200003";
         model.currentCommodity.name = L"青花瓷瓶";
+        // Its text page came: a reconnection does not ask for it again.
+        model.currentCommodity.text = L"青花瓷瓶的资料";
         container.owner = &pages;
         container.SetClientSize(1000, 600);
     }

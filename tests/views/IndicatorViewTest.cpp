@@ -512,6 +512,55 @@ TEST_F(IndicatorPagesTest, OnTheTimeSharePageEachBarIsDrawnInTheSlotOfItsMinute)
     }
 }
 
+// Trades in the seconds that end the sessions (11:30:00, 16:00:00) open bars
+// keyed a minute past each end: each shares the slot of its session's last
+// minute with the bar of that minute, and the slot's legend shows the
+// newer of the two.
+TEST_F(IndicatorPagesTest, OnTheTimeSharePageABarOpenedAtASessionsEndTakesItsLastSlot)
+{
+    pages.SwitchMode(0);
+    Views::VirtualViews::CTimeChartVirtualView* timeShare = pages.TimeShareView();
+    ASSERT_NE(timeShare, nullptr);
+    Core::CommodityData& data = model.currentCommodity;
+    data.detail.prevClose = 10.0;
+    const std::vector<int64_t> ends = {41280, 41340, 41400, 41460, 57540, 57600, 57660};
+    std::vector<double> values;
+    // As the server's one-minute bars key them.
+    for (int64_t end : ends) {
+        Core::KLineBar bar;
+        bar.time = kMonday + end - 60;
+        bar.open = bar.high = bar.low = bar.close = 10.0;
+        data.bars[kMonday + end] = bar;
+        values.push_back(10.2 + static_cast<double>(values.size()) * 0.05);
+    }
+    pages.AddIndicatorView(1, std::make_unique<MarkedSticks>(values));
+    timeShare->Reset();
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+
+    const std::map<int, std::pair<int, int>> columns = MarkedColumns(*pages.IndicatorViews().front(), 1000, 620);
+    const int morningEnd = 3, afternoonEnd = 6;  // the bars keyed 11:31 and 16:01
+    for (int bar : {morningEnd, afternoonEnd}) {
+        const auto found = columns.find(bar);
+        ASSERT_NE(found, columns.end()) << "bar " << bar;
+        const int64_t end = timeShare->ClampToSessions(ends[static_cast<size_t>(bar)]);
+        ASSERT_EQ(end, ends[static_cast<size_t>(bar) - 1]);
+        EXPECT_GE(found->second.first, timeShare->TimeToX(end - 60)) << "bar " << bar;
+        EXPECT_LE(found->second.second, timeShare->TimeToX(end)) << "bar " << bar;
+    }
+    for (const auto& [bar, span] : columns)
+        EXPECT_LE(span.second, timeShare->TimeToX(57600)) << "bar " << bar;
+
+    const float pixelsPerMinute = timeShare->pixelsPerSlot / 30.0f;
+    const struct {
+        int64_t end;
+        int bar;
+    } legends[] = {{41340, 1}, {41400, morningEnd}, {57600, afternoonEnd}};
+    for (const auto& legend : legends) {
+        const int x = static_cast<int>(static_cast<float>(timeShare->TimeToX(legend.end)) - pixelsPerMinute / 2);
+        EXPECT_EQ(pages.LegendBarAt(x, 0), legend.bar) << legend.end;
+    }
+}
+
 TEST_F(IndicatorPagesTest, BandsWithoutValuesLeaveTheCandlesScaleAlone)
 {
     OpenOnTheDailyPage(15);

@@ -70,9 +70,11 @@ public:
     {
         panel.push_back("bar " + std::to_string(bar.close) + (previous ? " after " + std::to_string(previous->close) : ""));
     }
+    void ClearDataPanel() override { ++clears; }
 
     bool panelShown = false;
     Strings panel;
+    int clears = 0;
 };
 
 class KLinePageTest : public ::testing::Test {
@@ -82,6 +84,8 @@ protected:
         model.serverClock.Synchronise(kMonday + 36000);
         model.currentCommodity.code = L"200003";
         model.currentCommodity.name = L"青花瓷瓶";
+        // Its text page came: a reconnection does not ask for it again.
+        model.currentCommodity.text = L"青花瓷瓶的资料";
         container.owner = &pages;
         container.SetClientSize(1000, 620);
     }
@@ -595,6 +599,35 @@ TEST_F(KLinePageTest, AClickShowsTheDataPanelWithTheBarAndASecondHidesIt)
     pages.SwitchMode(0);
     EXPECT_EQ(surface.panel, Strings{"hide"});
     EXPECT_FALSE(container.dataPanelEnabled);
+}
+
+// The panel shows only a bar the chart holds: a new series writes it from
+// its bar under the crosshair, or blanks it without one, and so does a
+// pointer move over the emptied series.
+TEST_F(KLinePageTest, TheDataPanelShowsOnlyABarTheChartHolds)
+{
+    OpenOnTheDailyPage(3);
+    container.OnLButtonDown(16, 100);
+    ASSERT_EQ(surface.panel, (Strings{"bar 11.000000 after 10.000000", "show"}));
+    surface.panel.clear();
+    surface.clears = 0;
+
+    HoldDailyBars(5);
+    for (auto& [key, bar] : model.currentCommodity.bars)
+        bar.close += 100;
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_EQ(surface.panel, Strings{"bar 111.000000 after 110.000000"});
+    EXPECT_EQ(surface.clears, 0);
+    surface.panel.clear();
+
+    model.currentCommodity.bars.clear();
+    pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_TRUE(surface.panel.empty());
+    EXPECT_EQ(surface.clears, 1);
+
+    container.OnMouseMove(40, 120);
+    EXPECT_TRUE(surface.panel.empty());
+    EXPECT_EQ(surface.clears, 2);
 }
 
 TEST_F(KLinePageTest, ADoubleClickSwitchesBetweenTimeShareAndKLine)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/MarketDataModel.h"
@@ -152,6 +153,20 @@ TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
     model.resize(1);
     EXPECT_EQ(Views::TimeShare::PullPoints(model, 3, copies), 3);
     EXPECT_EQ(copies.size(), 3u);
+}
+
+// A trade in the second that ends a session opens the minute after it: the
+// copy stays at the session's end.
+TEST(TimeSharePoints, TheMinuteOpenedAtASessionsEndIsKeptAtThatEnd)
+{
+    const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
+    const std::vector<std::pair<int64_t, int64_t>> cases = {
+        {41340, 41400}, {41400, 41400}, {46800, 46860}, {57540, 57600}, {57600, 57600}};
+    for (const auto& [minute, copied] : cases) {
+        std::vector<Core::MinutePoint> copies;
+        ASSERT_EQ(Views::TimeShare::PullPoints({Minute(minute, 10.1)}, 0, copies, axis), 1);
+        EXPECT_EQ(copies.front().time, copied) << minute;
+    }
 }
 
 TEST_F(TimeShareViewTest, FirstPointAfterTheOpenStartsFlatAtThePreviousClose)
@@ -416,5 +431,81 @@ TEST_F(TimeShareViewTest, PaintedThroughAMovedPaintRectangleGivesTheSamePixels)
         filled += pixel != Utils::CColorTable::Color(0) && pixel != Utils::CColorTable::Color(1);
     EXPECT_GT(filled, 100);
 }
+
+// The view painted on a 32-bit bitmap of its size.
+std::vector<uint32_t> PaintedPixels(CTimeChartVirtualView& view)
+{
+    const int width = view.rect.right, height = view.rect.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    view.Draw(dc, view.rect);
+    ::GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+struct SessionEndCase {
+    const char* name;
+    int64_t firstMinute;
+    int64_t lastMinute;  // opened by a trade in the session's last second
+    int64_t sessionEnd;
+    int64_t now;
+};
+
+class SessionEndTest : public TimeShareViewTest, public ::testing::WithParamInterface<SessionEndCase> {};
+
+// The day's last trade came in the second that ends a session: the lines,
+// the fill and the volume bars end at the session's end; nothing the
+// minutes draw lies right of it (the server clock stands in the break or
+// after the close, where the lines are carried to that end too).
+TEST_P(SessionEndTest, ATradeInASessionsLastSecondIsDrawnAtItsEnd)
+{
+    const SessionEndCase& c = GetParam();
+    StartAt(c.now);
+    std::vector<Core::MinutePoint> minutes;
+    for (int64_t minute = c.firstMinute; minute <= c.lastMinute; minute += 60)
+        minutes.push_back(Minute(minute, 10.0 + static_cast<double>(minute % 7) * 0.05, 10.1, 40));
+    Load(minutes);
+    view.OnAttach();
+    const int endX = view.TimeToX(c.sessionEnd);
+    ASSERT_LE(endX, view.priceRect.right);
+
+    for (const auto& line : {view.PriceLine(), view.AverageLine()}) {
+        EXPECT_EQ(line.back().x, endX) << c.name;
+        for (const POINT& point : line)
+            EXPECT_LE(point.x, endX) << c.name;
+    }
+    ASSERT_EQ(view.points.back().time, c.sessionEnd);
+
+    // What the minutes drew: the painting against the same view without them.
+    const std::vector<uint32_t> drawn = PaintedPixels(view);
+    view.points.clear();
+    const std::vector<uint32_t> bare = PaintedPixels(view);
+    const int width = view.rect.right;
+    int rightmost = -1;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != bare[i])
+            rightmost = std::max(rightmost, static_cast<int>(i % static_cast<size_t>(width)));
+    EXPECT_GT(rightmost, view.TimeToX(c.firstMinute)) << c.name;
+    EXPECT_LE(rightmost, endX + 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionEndTest,
+                         ::testing::Values(SessionEndCase{"Morning", 39600, 41400, 41400, 42000},
+                                           SessionEndCase{"Afternoon", 55800, 57600, 57600, 58200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

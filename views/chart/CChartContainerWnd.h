@@ -35,6 +35,7 @@ public:
     void ShowDataPanel(bool shown) override;
     bool DataPanelVisible() const override;
     void UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous) override;
+    void ClearDataPanel() override { dataPanel.Clear(); }
 
     // Paints the paint rectangle (client coordinates) of the memory context.
     void DoPaint(HDC dc, const RECT& paintRect);

@@ -24,10 +24,24 @@ int InitialColour(int control)
 
 BOOL CKChartDataPanel::OnInitDialog(HWND, LPARAM)
 {
-    for (int control = IDC_DATA_PANEL_DRAG_LABEL; control <= IDC_DATA_PANEL_AMPLITUDE; ++control)
-        SetCtlColor(control, Colour(InitialColour(control)), kDataPanelBackground);
+    SetInitialColours();
     WriteFields();
     return TRUE;
+}
+
+void CKChartDataPanel::SetInitialColours()
+{
+    for (int control = IDC_DATA_PANEL_DRAG_LABEL; control <= IDC_DATA_PANEL_AMPLITUDE; ++control)
+        SetCtlColor(control, Colour(InitialColour(control)), kDataPanelBackground);
+}
+
+void CKChartDataPanel::Clear()
+{
+    for (std::wstring& field : fields)
+        field.clear();
+    if (m_hWnd)
+        SetInitialColours();
+    WriteFields();
 }
 
 void CKChartDataPanel::Update(const Core::CommodityData& data, const Core::KLineBar& bar,

@@ -34,6 +34,8 @@ public:
 
     // Fills the ten fields from the bar and writes them into the controls.
     void Update(const Core::CommodityData& data, const Core::KLineBar& bar, const Core::KLineBar* previous);
+    // Empty fields in the colours the panel was created with.
+    void Clear();
 
     std::array<std::wstring, DataPanelTexts::kFieldCount> fields;
 
@@ -48,6 +50,7 @@ private:
     // The whole panel is its caption: a drag anywhere moves it.
     LRESULT OnHitTest(UINT, WPARAM, LPARAM, BOOL&) { return HTCAPTION; }
     void WriteFields();
+    void SetInitialColours();
 };
 
 }  // namespace Views

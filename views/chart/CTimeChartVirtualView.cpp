@@ -106,7 +106,7 @@ void CTimeChartVirtualView::ComputeScale()
 
 void CTimeChartVirtualView::TakeModelData()
 {
-    pulledPoints = TimeShare::PullPoints(model->currentCommodity.minutes, pulledPoints, points);
+    pulledPoints = TimeShare::PullPoints(model->currentCommodity.minutes, pulledPoints, points, Axis());
     refPrice = model->currentCommodity.detail.prevClose;
     ComputeScale();
 }

@@ -103,6 +103,8 @@ void ChartContainerState::ResetViews()
             surface_.Invalidate(&view->legendRect);
     }
     LayoutViews();
+    // Whatever the panel showed belongs to the series just replaced.
+    UpdateDataPanel(crosshairShown ? ClampedBarAt(cursorPos.x) : -1);
     surface_.Invalidate(nullptr);
 }
 
@@ -267,8 +269,10 @@ void ChartContainerState::UpdateDataPanel(int bar)
     if (!owner)
         return;
     Core::KLineBar shown, previous;
-    if (!owner->GetBar(bar, shown))
+    if (bar < 0 || !owner->GetBar(bar, shown)) {
+        surface_.ClearDataPanel();
         return;
+    }
     const bool hasPrevious = owner->GetBar(bar - 1, previous);
     surface_.UpdateDataPanel(shown, hasPrevious ? &previous : nullptr);
 }

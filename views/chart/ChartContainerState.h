@@ -50,7 +50,9 @@ public:
     void AddView(VirtualViews::CChartVirtualView* view);
     void RemoveAllViews();
     void LayoutViews();
-    // A new series: count, labels, period and first bar afresh.
+    // A new series: count, labels, period and first bar afresh, and the
+    // data panel from the new series' bar under the crosshair (blank
+    // without one).
     void ResetViews();
     // The series grew or its last bar changed.
     void RefreshViews();
@@ -119,7 +121,8 @@ private:
     void AddYLabelRects(POINT point, RECT& dirty, bool snap);
     void InvalidateNonEmpty(const RECT& rect);
     void ReadLabels();
-    // The data panel shows the bar, when there is one.
+    // The data panel shows the bar, or blank fields when the series holds
+    // no such bar.
     void UpdateDataPanel(int bar);
 
     std::vector<std::unique_ptr<VirtualViews::CChartVirtualView>> views_;

@@ -24,6 +24,8 @@ public:
     virtual void ShowDataPanel(bool) {}
     virtual bool DataPanelVisible() const { return false; }
     virtual void UpdateDataPanel(const Core::KLineBar&, const Core::KLineBar*) {}
+    // No bar to show: the panel's fields blank, as when it was created.
+    virtual void ClearDataPanel() {}
 };
 
 }  // namespace Views

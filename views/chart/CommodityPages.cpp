@@ -405,6 +405,10 @@ void CommodityPages::OnQuoteConnectionRestored()
         data.minutesAnswered = false;
     if (!timeShareView && !kLineView)
         data.barsAnswered.reset();
+    // The text page's line may have gone with the old connection's queue,
+    // or its answer with the old socket.
+    if (data.text.empty())
+        Request(CommodityDataKind::TextPage, 0, -1);
     AskSeriesAgain();
     AskPriceTableAgain();
 }

@@ -81,9 +81,10 @@ public:
     // asks for its series. The code shown already changes nothing here.
     void OnCommodityChanged();
     // The quote connection is back and the current commodity's quote, book
-    // and ticks are asked for again: the series the page shows are too
-    // (without emptying them first), and the price-volume table shown. The
-    // series no page asks now are asked by the page that shows them next.
+    // and ticks are asked for again: so is its text page when none came,
+    // the series the page shows (without emptying them first), and the
+    // price-volume table shown. The series no page asks now are asked by
+    // the page that shows them next.
     void OnQuoteConnectionRestored();
 
     // ---- indicators (the indicator bar's buttons)

@@ -17,7 +17,7 @@ MinuteBarSlots::MinuteBarSlots(const std::map<int64_t, Core::KLineBar>& bars, co
         --first;
     firstBar_ = static_cast<int>(bars.size()) - static_cast<int>(std::distance(first, bars.end()));
     for (auto bar = first; bar != bars.end(); ++bar)
-        slots_.push_back(axis.MinuteSlotEndingAt(bar->first - day * Core::kSecondsPerDay));
+        slots_.push_back(axis.MinuteSlotEndingAt(axis.ClampToSessions(bar->first - day * Core::kSecondsPerDay)));
 }
 
 int MinuteBarSlots::SlotOf(int bar) const

@@ -1,9 +1,10 @@
 // Views::TimeShare::MinuteBarSlots: where the time-share page draws its
 // one-minute bars (the indicators computed over them): each bar in the slot
 // of its minute on the time axis, the slot the price line draws that minute
-// in. A bar's key is the end of its minute. Only the bars of the newest
-// bar's day have slots; quiet minutes and the midday break leave slots
-// without a bar.
+// in. A bar's key is the end of its minute; the minute opened by a trade in
+// a session's last second (key one minute past the end) shares the slot of
+// the session's last minute. Only the bars of the newest bar's day have
+// slots; quiet minutes and the midday break leave slots without a bar.
 #pragma once
 
 #include <cstdint>

@@ -163,7 +163,8 @@ void Retake(const Core::MinutePoint& point, Core::MinutePoint& copy)
 
 }  // namespace
 
-int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vector<Core::MinutePoint>& copies)
+int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vector<Core::MinutePoint>& copies,
+               const TimeAxis& axis)
 {
     const int count = static_cast<int>(model.size());
     if (count < pulled)
@@ -174,7 +175,7 @@ int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vec
         Retake(model[static_cast<size_t>(pulled - 1)], copies.back());
     for (int i = pulled; i < count; ++i) {
         Core::MinutePoint copy = model[static_cast<size_t>(i)];
-        copy.time += 60;
+        copy.time = axis.ClampToSessions(copy.time + 60);
         copies.push_back(copy);
     }
     return count;

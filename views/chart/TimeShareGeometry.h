@@ -84,9 +84,12 @@ struct Extents {
 Extents ComputeExtents(const std::vector<Core::MinutePoint>& points, double refPrice);
 
 // Copies the model's points newer than `pulled` with their time moved to the
-// end of their minute; when nothing is new but the count matches, the last
-// point changed in place. Returns the new pulled count.
-int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vector<Core::MinutePoint>& copies);
+// end of their minute, kept inside the axis' sessions (a trade in a session's
+// last second opens the minute after its end); when nothing is new but the
+// count matches, the last point changed in place. Returns the new pulled
+// count.
+int PullPoints(const std::vector<Core::MinutePoint>& model, int pulled, std::vector<Core::MinutePoint>& copies,
+               const TimeAxis& axis = TimeAxis{});
 
 enum class LineValue { Price, Average };
 
