@@ -239,6 +239,21 @@ TEST_F(Loopback, TheProgramsLogShowsTheLoginWithoutSignatureOrPasswordDigest)
         EXPECT_EQ(std::string::npos, line.find(signature)) << line;
         EXPECT_EQ(std::string::npos, line.find(digest)) << line;
     }
+
+    // The reply follows its request line on the next line of the file: the
+    // holder's name and phone number are masked, the account stays.
+    const std::vector<std::string> entries = capture.Entries();
+    const auto returned = std::find(entries.begin(), entries.end(), lines[1]);
+    ASSERT_NE(entries.end(), returned);
+    ASSERT_NE(entries.end(), returned + 1);
+    for (const char* part : {"\"realName\": \"******\"", "\"mobilePhone\": \"******8000\"", "\"8000000001\""})
+        EXPECT_NE(std::string::npos, returned[1].find(part)) << part << " in " << returned[1];
+    for (const std::string& entry : entries) {
+        EXPECT_EQ(std::string::npos, entry.find("张三")) << entry;
+        if (entry.find("userName=13800138000") == std::string::npos) {
+            EXPECT_EQ(std::string::npos, entry.find("13800138000")) << entry;
+        }
+    }
 }
 
 TEST_F(Loopback, ServerReceivesTheHeadersAndTheExactBody)
