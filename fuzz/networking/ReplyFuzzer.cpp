@@ -202,8 +202,8 @@ void CheckMaskingOfACutReply(const std::string& body, size_t cutAt)
 }
 
 // The log's text of the reply put behind spaces, so that the log's cut
-// falls inside the reply at the place given: the masked text of the reply's
-// start up to the cut (or up to three bytes before, not to split a UTF-8
+// falls inside the reply at the place given: the masked text of the start
+// up to the cut (or up to three bytes before, not to split a UTF-8
 // sequence), cut again to the log's length when the masks made it longer,
 // and the length mark after a cut. Never more than the log's length.
 void CheckLoggedReply(const std::string& body, size_t cutAt)
@@ -218,14 +218,17 @@ void CheckLoggedReply(const std::string& body, size_t cutAt)
     const bool marked = markAt != std::string::npos && logged.compare(markAt, std::string::npos,
                                                                       "...(" + std::to_string(padded.size()) + ")") == 0;
     Require(marked || padded.size() <= kLoggedReplyLength);
-    const size_t end = marked ? markAt : logged.size();
-    Require(end >= spaces && end <= kLoggedReplyLength);
-    const std::string shown = logged.substr(spaces, end - spaces);
+    const std::string shown = logged.substr(0, marked ? markAt : logged.size());
+    Require(shown.size() <= kLoggedReplyLength);
     bool matched = false;
-    for (size_t back = 0; back <= 3 && back <= cutAt && !matched; ++back) {
-        const std::string masked = MaskSecretMembers(CutAddressQueries(body.substr(0, cutAt - back)));
+    for (size_t back = 0; back <= 3 && !matched; ++back) {
+        const size_t kept = kLoggedReplyLength - back;
+        // The spaces read as they are, whatever follows them.
+        const std::string masked = kept <= spaces
+            ? std::string(kept, ' ')
+            : std::string(spaces, ' ') + MaskSecretMembers(CutAddressQueries(body.substr(0, kept - spaces)));
         matched = (shown == masked && MaskSecretMembers(shown) == shown)
-            || (marked && StartsWith(masked, shown) && end + 3 >= kLoggedReplyLength);
+            || (marked && StartsWith(masked, shown) && shown.size() + 3 >= kLoggedReplyLength);
     }
     Require(matched);
 }
