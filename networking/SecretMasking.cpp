@@ -323,16 +323,6 @@ KeyMasking MaskingOf(std::wstring_view key)
     return MaskingOf(narrow);
 }
 
-bool IsSecretKey(std::string_view key)
-{
-    return MaskingOf(key) != KeyMasking::kShown;
-}
-
-bool IsSecretKey(std::wstring_view key)
-{
-    return MaskingOf(key) != KeyMasking::kShown;
-}
-
 std::string MaskedValue(KeyMasking masking, std::string_view value)
 {
     std::string masked(kMaskedValue);

@@ -20,10 +20,6 @@ enum class KeyMasking { kShown, kWhole, kLastFour };
 KeyMasking MaskingOf(std::string_view key);
 KeyMasking MaskingOf(std::wstring_view key);
 
-// Whether a form key or a reply member holds a value the log masks.
-bool IsSecretKey(std::string_view key);
-bool IsSecretKey(std::wstring_view key);
-
 // What the log shows in place of the value under a masked key (value is the
 // value's text, complete: not cut short). kLastFour keeps the last four
 // characters of a value longer than four whose last four are digits.

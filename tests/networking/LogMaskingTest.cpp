@@ -1,6 +1,8 @@
 // What the client's log shows of a request and its reply: every form of
 // every operation and the replies that carry session tokens, codes, identity
-// and card numbers. The keys stay readable; their values never reach the log.
+// and card numbers, names, phone numbers and addresses. The keys stay
+// readable; their values never reach the log (a phone number's last four
+// digits aside), and of a reply no more than its first 4 KiB.
 
 #include <gtest/gtest.h>
 
