@@ -4,7 +4,8 @@
 // libcurl, logs the exchange and queues exactly one result on the job's
 // owner. A connect time-out, a low-speed abort and the job's overall time
 // limit keep a stalled or trickling request from holding its window for
-// ever; each ends as a transfer failure.
+// ever, and a reply is refused as soon as it grows past CappedReply's cap;
+// each ends as a transfer failure.
 
 #include <memory>
 

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <string_view>
 
+#include "CappedReply.h"
 #include "foundation/BaseSocket.h"
 #include "foundation/Thread.h"
 
@@ -32,11 +34,12 @@ struct WorkerStart {
 
 size_t CurlWriteCallback(char* data, size_t size, size_t count, void* reply)
 {
-    // Returning less than given makes libcurl abort the transfer; an
-    // exception must not cross into the library.
+    // Returning less than given makes libcurl abort the transfer: a reply
+    // past the cap stops arriving at once. An exception must not cross into
+    // the library.
     try {
-        static_cast<std::string*>(reply)->append(data, size * count);
-        return size * count;
+        const size_t length = size * count;
+        return static_cast<CappedReply*>(reply)->Append(std::string_view(data, length)) ? length : 0;
     } catch (...) {
         return 0;
     }
@@ -55,7 +58,8 @@ CURLcode Perform(const RestApi::RequestJob& job, const CurlSettings& settings, s
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    CappedReply capped(reply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &capped);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimitBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedTimeSeconds);

@@ -81,6 +81,8 @@ ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job
     client.WriteLog(prefix + "curl returned: " + std::to_string(transferCode));
     if (transferCode != 0) {
         client.WriteLog(prefix + "request " + request + " failed: code = " + std::to_string(transferCode));
+        if (!reply.empty())
+            client.WriteLog(prefix + "dropped the " + std::to_string(reply.size()) + " bytes of the reply received");
         return ReplyEnvelope::TransportFailure();
     }
     client.WriteLog(prefix + "request " + request + " returned:\r\n " + ReplyForLog(reply));

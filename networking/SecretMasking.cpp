@@ -1,5 +1,6 @@
 #include "SecretMasking.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -8,10 +9,53 @@
 namespace Networking {
 namespace {
 
-constexpr std::array<std::string_view, 11> kSecretKeys{
-    "pwd",        "newPwd",       "payPwd",    "newPayPwd", "oauthToken", "refreshToken",
-    "mallToken",  "smsCode",      "verifyCode", "idNo",     "bankNo",
+struct MaskedKey {
+    std::string_view key;
+    KeyMasking masking;
 };
+
+// The login's "userName" stays: it names the account a line is about. A
+// pick-up place's "address" is masked with the account's: nothing is lost.
+constexpr std::array<MaskedKey, 23> kMaskedKeys{{
+    {"pwd", KeyMasking::kWhole},
+    {"newPwd", KeyMasking::kWhole},
+    {"payPwd", KeyMasking::kWhole},
+    {"newPayPwd", KeyMasking::kWhole},
+    {"oauthToken", KeyMasking::kWhole},
+    {"refreshToken", KeyMasking::kWhole},
+    {"mallToken", KeyMasking::kWhole},
+    {"smsCode", KeyMasking::kWhole},
+    {"verifyCode", KeyMasking::kWhole},
+    {"idNo", KeyMasking::kWhole},
+    {"bankNo", KeyMasking::kWhole},
+    {"realName", KeyMasking::kWhole},
+    {"takeDeliveryMan", KeyMasking::kWhole},
+    {"takeDeliveryAddress", KeyMasking::kWhole},
+    {"mailConsignee", KeyMasking::kWhole},
+    {"extractAddress", KeyMasking::kWhole},
+    {"address", KeyMasking::kWhole},
+    {"email", KeyMasking::kWhole},
+    {"zipCode", KeyMasking::kWhole},
+    {"mobile", KeyMasking::kLastFour},
+    {"mobilePhone", KeyMasking::kLastFour},
+    {"phone", KeyMasking::kLastFour},
+    {"contractPhone", KeyMasking::kLastFour},
+}};
+
+// A key longer than the longest of the table is shown.
+constexpr size_t kLongestMaskedKey = [] {
+    size_t longest = 0;
+    for (const MaskedKey& masked : kMaskedKeys)
+        longest = std::max(longest, masked.key.size());
+    return longest;
+}();
+
+constexpr size_t kKeptDigits = 4;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsSpace(char c)
 {
@@ -191,6 +235,46 @@ size_t KeptLiteralLength(std::string_view literal, bool closed)
     return read.starts[AddressWithoutQuery(read.text).size()];
 }
 
+// How the member whose key is the literal (quotation marks included, the
+// closing one may be missing) is logged.
+KeyMasking MemberMasking(std::string_view literal)
+{
+    if (literal.find('\\') == std::string_view::npos)
+        return MaskingOf(literal.substr(1, literal.size() - 2));
+    return MaskingOf(LiteralText(literal));
+}
+
+// The text of a member's value when it is known whole and plain: a closed
+// text without escapes, or a bare word or number that the text goes on
+// after. Anything else (it may have been cut short, or is not a plain text)
+// gives nothing, and is then masked whole.
+std::string_view CompleteValueText(std::string_view json, size_t start, size_t end)
+{
+    const std::string_view value = json.substr(start, end - start);
+    if (value.front() == '"') {
+        const bool closed = value.size() >= 2 && value.back() == '"';
+        if (!closed || value.find('\\') != std::string_view::npos)
+            return {};
+        return value.substr(1, value.size() - 2);
+    }
+    if (value.front() == '{' || value.front() == '[' || end >= json.size())
+        return {};
+    return value;
+}
+
+// The first "length" bytes of the text at most, without the start of a
+// UTF-8 sequence that the cut would split.
+std::string_view Utf8Head(std::string_view text, size_t length)
+{
+    if (text.size() <= length)
+        return text;
+    constexpr int kLongestTail = 3;
+    size_t end = length;
+    for (int i = 0; i < kLongestTail && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++i)
+        --end;
+    return (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 ? text.substr(0, length) : text.substr(0, end);
+}
+
 } // namespace
 
 std::string CutAddressQueries(std::string_view json)
@@ -217,31 +301,37 @@ std::string CutAddressQueries(std::string_view json)
     return cut;
 }
 
-std::string ReplyForLog(std::string_view json)
+KeyMasking MaskingOf(std::string_view key)
 {
-    return MaskSecretMembers(CutAddressQueries(json));
-}
-
-bool IsSecretKey(std::string_view key)
-{
-    for (const std::string_view secret : kSecretKeys) {
-        if (key == secret)
-            return true;
+    for (const MaskedKey& masked : kMaskedKeys) {
+        if (key == masked.key)
+            return masked.masking;
     }
-    return false;
+    return KeyMasking::kShown;
 }
 
-bool IsSecretKey(std::wstring_view key)
+KeyMasking MaskingOf(std::wstring_view key)
 {
-    if (key.size() > 16)
-        return false;
+    if (key.size() > kLongestMaskedKey)
+        return KeyMasking::kShown;
     std::string narrow;
     for (const wchar_t c : key) {
         if (c <= 0 || c >= 0x80)
-            return false;
+            return KeyMasking::kShown;
         narrow += static_cast<char>(c);
     }
-    return IsSecretKey(narrow);
+    return MaskingOf(narrow);
+}
+
+std::string MaskedValue(KeyMasking masking, std::string_view value)
+{
+    std::string masked(kMaskedValue);
+    if (masking != KeyMasking::kLastFour || value.size() <= kKeptDigits)
+        return masked;
+    const std::string_view last = value.substr(value.size() - kKeptDigits);
+    if (std::all_of(last.begin(), last.end(), IsDigit))
+        masked += last;
+    return masked;
 }
 
 std::string MaskSecretMembers(std::string_view json)
@@ -258,9 +348,8 @@ std::string MaskSecretMembers(std::string_view json)
         const size_t literalEnd = StringEnd(json, quote);
         masked.append(json.substr(at, literalEnd - at));
         at = literalEnd;
-        const std::string_view literal = json.substr(quote, literalEnd - quote);
-        if (literal.find('\\') == std::string_view::npos ? !IsSecretKey(literal.substr(1, literal.size() - 2))
-                                                          : !IsSecretKey(LiteralText(literal)))
+        const KeyMasking masking = MemberMasking(json.substr(quote, literalEnd - quote));
+        if (masking == KeyMasking::kShown)
             continue;
         const size_t colon = SkipSpace(json, at);
         if (colon >= json.size() || json[colon] != ':')
@@ -271,10 +360,21 @@ std::string MaskSecretMembers(std::string_view json)
         // Always as a text: whatever follows then reads the same when the
         // masked text is read again.
         if (valueEnd > valueStart)
-            masked.append("\"").append(kMaskedValue).append("\"");
+            masked.append("\"").append(MaskedValue(masking, CompleteValueText(json, valueStart, valueEnd))).append("\"");
         at = valueEnd;
     }
     return masked;
+}
+
+std::string ReplyForLog(std::string_view json)
+{
+    std::string shown = MaskSecretMembers(CutAddressQueries(Utf8Head(json, kLoggedReplyLength)));
+    // Masks written as texts may lengthen what was cut.
+    const bool cut = json.size() > kLoggedReplyLength || shown.size() > kLoggedReplyLength;
+    shown.resize(Utf8Head(shown, kLoggedReplyLength).size());
+    if (cut)
+        shown += "...(" + std::to_string(json.size()) + ")";
+    return shown;
 }
 
 } // namespace Networking

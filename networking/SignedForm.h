@@ -24,7 +24,7 @@ struct SigningInput {
 
 struct SignedForm {
     std::string body;     // UTF-8, as sent
-    std::string logText;  // the same form for the log: secret values and the signature masked, pictures shortened
+    std::string logText;  // the same form for the log: secret and personal values and the signature masked, pictures shortened
 };
 
 // Picture values travel in the form but stay out of the signature.

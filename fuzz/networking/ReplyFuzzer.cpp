@@ -9,6 +9,7 @@
 // run, so the work per input is the work under test.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -180,6 +181,58 @@ void RunOperations(const std::string& body, const ReplyEnvelope& envelope)
     Require(client.pendingRequests.empty() && !client.HasQueuedResults());
 }
 
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// Masking a reply cut short shows nothing that masking the whole reply does
+// not show: the cut text masked is the start of the whole text masked, or
+// that start and the closing quotation mark of a value masked whole because
+// the cut fell inside it (a phone number keeps its last four digits only
+// when they are known).
+void CheckMaskingOfACutReply(const std::string& body, size_t cutAt)
+{
+    const std::string whole = MaskSecretMembers(body);
+    const std::string cut = MaskSecretMembers(body.substr(0, cutAt));
+    const std::string closing = std::string(kMaskedValue) + '"';
+    const bool closedEarly = cut.size() > closing.size() && cut.compare(cut.size() - closing.size(), closing.size(), closing) == 0
+        && StartsWith(whole, cut.substr(0, cut.size() - 1));
+    Require(StartsWith(whole, cut) || closedEarly);
+}
+
+// The log's text of the reply put behind spaces, so that the log's cut
+// falls inside the reply at the place given: the masked text of the start
+// up to the cut (or up to three bytes before, not to split a UTF-8
+// sequence), cut again to the log's length when the masks made it longer,
+// and the length mark after a cut. Never more than the log's length.
+void CheckLoggedReply(const std::string& body, size_t cutAt)
+{
+    const std::string whole = MaskSecretMembers(CutAddressQueries(body));
+    if (body.size() <= kLoggedReplyLength && whole.size() <= kLoggedReplyLength)
+        Require(ReplyForLog(body) == whole && MaskSecretMembers(whole) == whole);
+    const size_t spaces = kLoggedReplyLength - cutAt;
+    const std::string padded = std::string(spaces, ' ') + body;
+    const std::string logged = ReplyForLog(padded);
+    const size_t markAt = logged.rfind("...(");
+    const bool marked = markAt != std::string::npos && logged.compare(markAt, std::string::npos,
+                                                                      "...(" + std::to_string(padded.size()) + ")") == 0;
+    Require(marked || padded.size() <= kLoggedReplyLength);
+    const std::string shown = logged.substr(0, marked ? markAt : logged.size());
+    Require(shown.size() <= kLoggedReplyLength);
+    bool matched = false;
+    for (size_t back = 0; back <= 3 && !matched; ++back) {
+        const size_t kept = kLoggedReplyLength - back;
+        // The spaces read as they are, whatever follows them.
+        const std::string masked = kept <= spaces
+            ? std::string(kept, ' ')
+            : std::string(spaces, ' ') + MaskSecretMembers(CutAddressQueries(body.substr(0, kept - spaces)));
+        matched = (shown == masked && MaskSecretMembers(shown) == shown)
+            || (marked && StartsWith(masked, shown) && shown.size() + 3 >= kLoggedReplyLength);
+    }
+    Require(matched);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -197,11 +250,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Masking what is masked already changes nothing.
     const std::string masked = MaskSecretMembers(body);
     Require(MaskSecretMembers(masked) == masked);
-    // Nor does cutting addresses that are cut already, and the log's text of
-    // a reply is never longer than the reply and its masks.
+    // Nor does cutting addresses that are cut already.
     const std::string cut = CutAddressQueries(body);
     Require(CutAddressQueries(cut) == cut && cut.size() <= body.size());
-    Require(ReplyForLog(ReplyForLog(body)) == ReplyForLog(body));
+    // A cut at a place the input chooses (its last byte).
+    const size_t cutAt = body.empty() ? 0
+                                      : static_cast<unsigned char>(body.back()) * 131u
+            % (std::min(body.size(), kLoggedReplyLength) + 1);
+    CheckMaskingOfACutReply(body, cutAt);
+    CheckLoggedReply(body, cutAt);
     RunOperations(body, envelope);
     return 0;
 }

@@ -1,9 +1,12 @@
 // What the client's log shows of a request and its reply: every form of
 // every operation and the replies that carry session tokens, codes, identity
-// and card numbers. The keys stay readable; their values never reach the log.
+// and card numbers, names, phone numbers and addresses. The keys stay
+// readable; their values never reach the log (a phone number's last four
+// digits aside), and of a reply no more than its first 4 KiB.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,14 +28,24 @@ using Testing::OperationCase;
 using Testing::OperationTable;
 using Testing::Outcome;
 
-constexpr const char* kMasked = "******";
+const std::string kMasked = "******";
 
-// Form keys whose values would let a reader of the log act as the user, and
-// the signature, a digest over them and a secret of the program.
+// Form keys whose values would let a reader of the log act as the user or
+// find out who the user is, and the signature, a digest over them and a
+// secret of the program.
 const std::set<std::string>& SecretFormKeys()
 {
-    static const std::set<std::string> keys{"pwd",     "newPwd",     "payPwd", "newPayPwd", "oauthToken",
-                                            "smsCode", "verifyCode", "idNo",   "bankNo",    "signa"};
+    static const std::set<std::string> keys{
+        "pwd",      "newPwd",          "payPwd",          "newPayPwd",     "oauthToken",     "smsCode",
+        "verifyCode", "idNo",          "bankNo",          "signa",         "realName",       "takeDeliveryMan",
+        "takeDeliveryAddress", "mailConsignee", "extractAddress", "address", "email",         "zipCode"};
+    return keys;
+}
+
+// Phone numbers: the log keeps their last four digits.
+const std::set<std::string>& PhoneFormKeys()
+{
+    static const std::set<std::string> keys{"mobile", "mobilePhone", "phone", "contractPhone"};
     return keys;
 }
 
@@ -122,9 +135,9 @@ TEST_F(LogMasking, RequestLinesKeepTheKeysButNoSecretValueOfAnyForm)
             if (form.empty())
                 continue;
             ++requestLines;
-            std::set<std::string> logged;
+            std::map<std::string, std::string> logged;
             for (const auto& [key, value] : Pairs(form)) {
-                logged.insert(key);
+                logged[key] = value;
                 if (SecretFormKeys().count(key) != 0) {
                     EXPECT_EQ(kMasked, value) << key << " in " << line;
                 }
@@ -134,6 +147,12 @@ TEST_F(LogMasking, RequestLinesKeepTheKeysButNoSecretValueOfAnyForm)
                 EXPECT_EQ(1u, logged.count(key)) << key << " missing from " << line;
                 if (SecretFormKeys().count(key) != 0 && value.size() >= 4) {
                     EXPECT_EQ(std::string::npos, line.find("=" + value + "&")) << key << " in " << line;
+                }
+                if (PhoneFormKeys().count(key) != 0) {
+                    EXPECT_EQ(kMasked + value.substr(value.size() - 4), logged[key]) << key << " in " << line;
+                }
+                if (key == "userName") {
+                    EXPECT_EQ(value, logged[key]) << line;
                 }
             }
         }
@@ -270,13 +289,156 @@ TEST(SecretMembers, MaskedWhereverTheyStandAndHoweverTheyAreWritten)
         {R"({"idNo":{"a":1}}x,"idNo":1)", R"({"idNo":"******"}x,"idNo":"******")"},
         {R"(["idNo","x"])", R"(["idNo","x"])"},
         {"<html>idNo: 1</html>", "<html>idNo: 1</html>"},
-        {R"({"realName":"idNo","note":"\"idNo\":1"})", R"({"realName":"idNo","note":"\"idNo\":1"})"},
+        {R"({"realName":"idNo","note":"\"idNo\":1"})", R"({"realName":"******","note":"\"idNo\":1"})"},
         {"", ""},
     };
     for (const auto& [text, masked] : cases) {
         EXPECT_EQ(masked, MaskSecretMembers(text)) << text;
         EXPECT_EQ(masked, MaskSecretMembers(masked)) << text;
     }
+}
+
+// Names, phone numbers, mail and postal addresses at any depth; a phone
+// keeps its last four digits only when it is known whole and they are
+// digits. The login's user name stays: it names the account.
+TEST(SecretMembers, PersonalDataMaskedPhonesKeepTheirLastFourDigits)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"realName":"张三","mobilePhone":"13800138000","userName":"13800138000"})",
+         R"({"realName":"******","mobilePhone":"******8000","userName":"13800138000"})"},
+        {R"({"list":[{"takeDeliveryMan":"张三","contractPhone":"13900139000","takeDeliveryAddress":"建国路88号"}]})",
+         R"({"list":[{"takeDeliveryMan":"******","contractPhone":"******9000","takeDeliveryAddress":"******"}]})"},
+        {R"({"a":{"b":{"mailConsignee":"李四","extractAddress":"提货点","address":"建国路88号"}}})",
+         R"({"a":{"b":{"mailConsignee":"******","extractAddress":"******","address":"******"}}})"},
+        {R"({"email":"zhangsan@example.com","zipCode":100022,"mobile":13700137000,"x":1})",
+         R"({"email":"******","zipCode":"******","mobile":"******7000","x":1})"},
+        {R"({"phone":"138","mobile":"1380013800a","contractPhone":"1380013\u0038000"})",
+         R"({"phone":"******","mobile":"******","contractPhone":"******"})"},
+        {R"({"mobile":{"n":"13800138000"},"phone":["13800138000"]})", R"({"mobile":"******","phone":"******"})"},
+        // Cut short inside the number: what stands there are not its last digits.
+        {R"({"mobilePhone":"1380013)", R"({"mobilePhone":"******")"},
+        {R"({"mobilePhone":13800138)", R"({"mobilePhone":"******")"},
+        {R"({"realName":"张)", R"({"realName":"******")"},
+        {R"({"mobilePhone":"13800138000")", R"({"mobilePhone":"******8000")"},
+    };
+    for (const auto& [text, masked] : cases) {
+        EXPECT_EQ(masked, MaskSecretMembers(text)) << text;
+        EXPECT_EQ(masked, MaskSecretMembers(masked)) << text;
+    }
+}
+
+TEST_F(LogMasking, LoggedRepliesShowNoPersonalData)
+{
+    struct Case {
+        const char* name;
+        const char* operation;
+        std::string data;
+        std::vector<std::string> personal;  // none of them on any line
+        std::vector<std::string> logged;    // each a part of the logged reply
+    };
+    const Case cases[] = {
+        {"login", "Login",
+         R"({"tokenInfo":{"oauthToken":"o","refreshToken":"r"},"realName":"张三","mobilePhone":"13812345678",)"
+         R"("bussinessAccount":"8000000001"})",
+         {"张三", "13812345678"}, {R"("realName":"******","mobilePhone":"******5678","bussinessAccount":"8000000001")"}},
+        {"account", "GetUserInfo",
+         R"({"realName":"王五","mobile":"13600136000","address":"建国路88号","email":"w@example.com","zipCode":"100022"})",
+         {"王五", "13600136000", "建国路88号", "w@example.com", "100022"},
+         {R"({"realName":"******","mobile":"******6000","address":"******","email":"******","zipCode":"******"})"}},
+        {"deliveries", "GetExtractApplyList",
+         R"({"list":[{"takeDeliveryMan":"赵六","contractPhone":"13500135000","takeDeliveryAddress":"朝阳区1号",)"
+         R"("mailConsignee":"钱七","extractAddress":"提货点甲"}]})",
+         {"赵六", "13500135000", "朝阳区1号", "钱七", "提货点甲"},
+         {R"({"takeDeliveryMan":"******","contractPhone":"******5000","takeDeliveryAddress":"******",)"
+          R"("mailConsignee":"******","extractAddress":"******"})"}},
+        {"pick-up places", "GetExtractAddressList", R"({"list":[{"address":"提货点乙"}]})", {"提货点乙"},
+         {R"({"address":"******"})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        EXPECT_EQ(1, Run(Operation(c.operation), Envelope(c.data)).calls);
+        std::string reply;
+        for (const std::string& line : lines.Lines()) {
+            for (const std::string& personal : c.personal)
+                EXPECT_EQ(std::string::npos, line.find(personal)) << line;
+            if (line.find(" returned:\r\n ") != std::string::npos)
+                reply = line;
+        }
+        for (const std::string& part : c.logged)
+            EXPECT_NE(std::string::npos, reply.find(part)) << part << " in " << reply;
+    }
+}
+
+// Whether the text is whole UTF-8 sequences.
+bool IsWholeUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A reply is cut to its first 4 KiB before it is masked: wherever the cut
+// falls, inside a name, a phone number or a token, nothing of them shows
+// but what the whole reply shows, and the text stays whole UTF-8.
+TEST(ReplyForLogCut, AnyReplyShowsAtMostItsFirstFourKilobytesMasked)
+{
+    const std::string member = R"("title":"书画","realName":"张三丰","mobilePhone":"13800138000","oauthToken":"TOKEN-SECRET",)";
+    const std::string tail = std::string(10000, ' ') + R"("idNo":"110101198001010011"}})";
+    const char* const hidden[] = {"张", "三", "丰", "1380", "3800", "8001", "0013", "0138", "TOKEN", "SECRET", "1101"};
+    for (size_t offset = 0; offset <= member.size() + 1; ++offset) {
+        SCOPED_TRACE(offset);
+        // The cut falls "offset" bytes into the members.
+        const std::string head = R"({"resCode":39321,"resData":{)";
+        const std::string reply = head + std::string(kLoggedReplyLength - head.size() - offset, ' ') + member + tail;
+        const std::string logged = ReplyForLog(reply);
+        const std::string mark = "...(" + std::to_string(reply.size()) + ")";
+        ASSERT_GE(logged.size(), mark.size());
+        EXPECT_EQ(mark, logged.substr(logged.size() - mark.size()));
+        EXPECT_LE(logged.size(), kLoggedReplyLength + mark.size());
+        EXPECT_TRUE(IsWholeUtf8(logged.substr(0, logged.size() - mark.size())));
+        EXPECT_EQ(0u, logged.find(head));
+        for (const char* part : hidden)
+            EXPECT_EQ(std::string::npos, logged.find(part)) << part << " in " << logged.substr(4000);
+        // Cut inside the phone number: its last digits are not known, it is
+        // masked whole (and the mask may be cut in turn).
+        const size_t phone = member.find("13800138000");
+        if (offset > phone && offset <= phone + 11) {
+            const std::string key = R"("mobilePhone":")";
+            const size_t value = logged.find(key) + key.size();
+            ASSERT_LE(value, logged.size() - mark.size());
+            const std::string rest = logged.substr(value, logged.size() - mark.size() - value);
+            EXPECT_TRUE(rest == kMasked + "\"" || kMasked.compare(0, rest.size(), rest) == 0) << rest;
+        }
+    }
+}
+
+TEST(ReplyForLogCut, ShortRepliesAreNotCutAndHugeOnesCostTheSame)
+{
+    const std::string exact = R"({"a":")" + std::string(kLoggedReplyLength - 8, 'x') + R"("})";
+    ASSERT_EQ(kLoggedReplyLength, exact.size());
+    EXPECT_EQ(exact, ReplyForLog(exact));
+
+    // Short, but its masks would make it longer than the log shows.
+    std::string manyCodes = "{";
+    while (manyCodes.size() < kLoggedReplyLength - 8)
+        manyCodes += R"("pwd":1,)";
+    const std::string shownCodes = ReplyForLog(manyCodes);
+    EXPECT_EQ(R"({"pwd":"******","pwd":"******",)", shownCodes.substr(0, 31));
+    EXPECT_EQ("...(" + std::to_string(manyCodes.size()) + ")", shownCodes.substr(kLoggedReplyLength));
+
+    const std::string huge = R"({"realName":"张三","note":")" + std::string(20u * 1024 * 1024, 'x') + R"("})";
+    const std::string logged = ReplyForLog(huge);
+    EXPECT_EQ(0u, logged.find(R"({"realName":"******","note":"xxx)"));
+    EXPECT_EQ("...(" + std::to_string(huge.size()) + ")", logged.substr(logged.find_last_of('.') - 2));
+    EXPECT_LE(logged.size(), kLoggedReplyLength + 16);
 }
 
 TEST(AddressQueries, CutInEveryStringThatIsAWebAddressAndNowhereElse)

@@ -21,10 +21,12 @@
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
 #include "foundation/Thread.h"
+#include "networking/CappedReply.h"
 #include "networking/CurlTransport.h"
 #include "networking/ReplyHandler.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "networking/SecretMasking.h"
 #include "tests/core/LogCapture.h"
 
 namespace Networking {
@@ -238,6 +240,80 @@ TEST_F(Loopback, TheProgramsLogShowsTheLoginWithoutSignatureOrPasswordDigest)
     for (const std::string& line : lines) {
         EXPECT_EQ(std::string::npos, line.find(signature)) << line;
         EXPECT_EQ(std::string::npos, line.find(digest)) << line;
+    }
+
+    // The reply follows its request line on the next line of the file: the
+    // holder's name and phone number are masked, the account stays.
+    const std::vector<std::string> entries = capture.Entries();
+    const auto returned = std::find(entries.begin(), entries.end(), lines[1]);
+    ASSERT_NE(entries.end(), returned);
+    ASSERT_NE(entries.end(), returned + 1);
+    for (const char* part : {"\"realName\": \"******\"", "\"mobilePhone\": \"******8000\"", "\"8000000001\""})
+        EXPECT_NE(std::string::npos, returned[1].find(part)) << part << " in " << returned[1];
+    for (const std::string& entry : entries) {
+        EXPECT_EQ(std::string::npos, entry.find("张三")) << entry;
+        if (entry.find("userName=13800138000") == std::string::npos) {
+            EXPECT_EQ(std::string::npos, entry.find("13800138000")) << entry;
+        }
+    }
+}
+
+// The stand-in pads its login reply with spaces to the length asked for. A
+// reply past the cap stops arriving there (what arrived is counted in the
+// log) and fails as a communication error; one at the cap is read. The log
+// shows no more of a reply than its first 4 KiB, masked.
+TEST_F(Loopback, ReplyPastTheCapFailsAndTheLogShowsAtMostFourKilobytesOfAReply)
+{
+    struct Case {
+        const char* name;
+        size_t bytes;
+        int code;
+        std::wstring message;
+    };
+    const size_t cap = CappedReply::kWebServiceCap;
+    const Case cases[] = {
+        {"one byte past the cap", cap + 1, 0, L"通讯错误！"},
+        {"three times the cap", 3 * cap, 0, L"通讯错误！"},
+        {"at the cap", cap, RESCODE_SUCCESS, L"登录成功"},
+        {"a few kilobytes", 5000, RESCODE_SUCCESS, L"登录成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.Reset();
+        Json::Value pad = Rule(kLoginPath, "pad");
+        pad["bytes"] = static_cast<Json::UInt64>(c.bytes);
+        pad["times"] = 1;
+        standin.Rule(pad);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        LoginResult result;
+        client->Login(L"13800138000", L"123456", Into(result));
+        ASSERT_TRUE(Wait(result.calls));
+        EXPECT_EQ(c.code, result.code);
+        EXPECT_EQ(c.message, result.message);
+
+        const std::string returned = " returned:\r\n ";
+        const std::string dropped = "]RestApi::SendPostRequest: dropped the ";
+        bool counted = false;
+        for (const std::string& line : lines.Lines()) {
+            EXPECT_EQ(std::string::npos, line.find("张三")) << line.substr(0, 300);
+            const size_t reply = line.find(returned);
+            if (reply != std::string::npos) {
+                const std::string shown = line.substr(reply + returned.size());
+                EXPECT_EQ(std::string::npos, shown.find("13800138000")) << shown.substr(0, 300);
+                EXPECT_LE(shown.size(), kLoggedReplyLength + std::string("...(") .size() + 9 + 1);
+                EXPECT_EQ("...(" + std::to_string(c.bytes) + ")", shown.substr(shown.rfind("...(")));
+            }
+            const size_t count = line.find(dropped);
+            if (count != std::string::npos) {
+                counted = true;
+                const size_t held = std::stoull(line.substr(count + dropped.size()));
+                EXPECT_GT(held, 0u);
+                EXPECT_LE(held, cap);
+            }
+        }
+        EXPECT_EQ(c.code == 0, counted);
+        EXPECT_EQ(c.code == 0, lines.Contains(" failed: code = 23"));
     }
 }
 

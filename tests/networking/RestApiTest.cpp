@@ -296,6 +296,9 @@ TEST_F(RestApiTest, TransferOutcomesAndTheirLogLines)
           prefix + "parse json failed!"}},
         {"empty body", 0, "", 0, L"解析数据出错！",
          {prefix + "curl returned: 0", prefix + "request " + request + " returned:\r\n ", prefix + "parse json failed!"}},
+        {"reply refused part way", 23, R"({"resCode":39321,"resMsg":"realName 张三)", 0, L"通讯错误！",
+         {prefix + "curl returned: 23", prefix + "request " + request + " failed: code = 23",
+          prefix + "dropped the 42 bytes of the reply received"}},
         {"envelope", 0, R"({"resCode":500,"resMsg":"busy"})", 500, L"busy",
          {prefix + "curl returned: 0", prefix + "request " + request + " returned:\r\n {\"resCode\":500,\"resMsg\":\"busy\"}"}},
     };

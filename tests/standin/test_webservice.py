@@ -145,6 +145,23 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual((200, webservice.SUCCESS), (status, json.loads(text)["resCode"]))
         self.assertGreaterEqual(time.monotonic() - started, 0.002 * len(text.encode("utf-8")))
 
+    def test_padded_reply_is_the_normal_answer_grown_to_the_length_asked_for(self):
+        path = "/api/open/v1/basic/clients.html"
+        normal = json.loads(self.post(path, signed(common()))[1])
+        for length in (3 * 65536 + 7, 10):
+            with self.subTest(length=length):
+                self.control("rule", {"path": path, "action": "pad", "bytes": length, "times": 1})
+                status, text = self.post(path, signed(common()))
+                body = text.encode("utf-8")
+                reply = json.loads(text)
+                padding = reply.pop("padding")
+                self.assertEqual((200, normal), (status, reply))
+                self.assertEqual(set(" "), set(padding) | set(" "))
+                if length > 10:
+                    self.assertEqual(length, len(body))
+                else:
+                    self.assertEqual("", padding)
+
     def test_download_paths_serve_the_installer_set_with_the_version(self):
         def get(path):
             try:

@@ -309,7 +309,36 @@ class Handler(BaseHTTPRequestHandler):
         if rule and rule.action == "trickle":
             self.send_trickled(status, reply, float(rule.options.get("interval", 0.25)))
             return
+        if rule and rule.action == "pad":
+            self.send_padded(status, reply, int(rule.options.get("bytes", 0)))
+            return
         self.send_json(status, reply)
+
+    def send_padded(self, status: int, value, length: int):
+        """The normal answer with a "padding" member of spaces at its end
+        (after "resData"), so that the body has the length asked for (or
+        the normal length, when that is longer). Sent in pieces, never held
+        whole."""
+        body = json.dumps(value, ensure_ascii=False).encode("utf-8")
+        head = body[:-1] + b',"padding":"'
+        tail = b'"}'
+        spaces = max(0, length - len(head) - len(tail))
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json;charset=UTF-8")
+        self.send_header("Content-Length", str(len(head) + spaces + len(tail)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        piece = b" " * 65536
+        try:
+            self.wfile.write(head)
+            while spaces > 0:
+                self.wfile.write(piece[:spaces])
+                spaces -= min(spaces, len(piece))
+            self.wfile.write(tail)
+            self.wfile.flush()
+        except OSError:
+            pass  # the client refused the rest
 
     def send_trickled(self, status: int, value, interval: float):
         """The normal answer, one byte at a time with a pause after each."""
@@ -383,7 +412,7 @@ class Handler(BaseHTTPRequestHandler):
             # A reply scripted beforehand: what the service answered before
             # the state changed meanwhile.
             self.send_json(200, envelope(options["code"], options.get("message", ""), options.get("data")))
-        elif action == "trickle":
+        elif action in ("trickle", "pad"):
             return False
         else:
             self.send_json(500, {"error": f"unknown action {action}"})

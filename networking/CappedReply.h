@@ -1,0 +1,31 @@
+#pragma once
+// A web-service reply as it arrives, refused once it would grow past its
+// cap: no reply the client reads comes near the market data's body cap, and
+// a longer one would only cost memory and time before it failed anyway.
+// The text never takes more memory than the cap, also while it grows.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Networking {
+
+class CappedReply {
+public:
+    // The market data's body cap, 16 MiB.
+    static constexpr size_t kWebServiceCap = 16u * 1024 * 1024;
+
+    explicit CappedReply(std::string& text, size_t cap = kWebServiceCap);
+
+    // Appends the bytes and returns true; once they would take the text past
+    // the cap, takes none of them (nor anything after) and returns false.
+    bool Append(std::string_view bytes);
+    bool Refused() const { return refused_; }
+
+private:
+    std::string& text_;
+    size_t cap_;
+    bool refused_ = false;
+};
+
+} // namespace Networking
