@@ -27,11 +27,6 @@ void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kTitleColour;
 }
 
-BOOL CTradeCreditToMallPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 void CTradeCreditToMallPanel::Show(int showCommand)
 {
     ::ShowWindow(m_hWnd, showCommand);
@@ -147,6 +142,17 @@ void CTradeCreditToMallPanel::OnAccountChanged()
     ::SetDlgItemTextW(m_hWnd, IDC_POINTS_AVAILABLE, L"");
     requestLimit_ = PointsRequestLimit(pando::Utility::GetMilliseconds());
     RequestPoints();
+}
+
+std::vector<AccountControl> CTradeCreditToMallPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_POINTS_AVAILABLE), AccountControl::Text(IDC_POINTS_PASSWORD)};
+}
+
+void CTradeCreditToMallPanel::ForgetAccountState()
+{
+    availablePoints = 0.0;
+    payPassword.Empty();
 }
 
 }  // namespace Views::Trade
