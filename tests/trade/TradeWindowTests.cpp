@@ -1462,6 +1462,91 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
     }
 }
 
+// A recording panel that also notes when the trade window clears it of
+// the previous account.
+class ClearRecordingPanel : public RecordingPanel {
+public:
+    using RecordingPanel::RecordingPanel;
+
+protected:
+    std::vector<AccountControl> AccountControls() override
+    {
+        events.push_back("clear");
+        return {};
+    }
+};
+
+// An account change over the lock (an unlock with another account, or
+// "登录其他账号" whose dialog saw the window lock): the panel shown is
+// cleared before it shows again, and asks after it shows.
+TEST_F(AccountChangeWalkTest, APanelIsClearedBeforeItShowsAgainAfterALockEndedByAnotherAccount)
+{
+    struct Case {
+        const char* path;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"unlock with another account",
+         [this] {
+             ::SetWindowTextW(window_->lockPanel.accountCombo, kOtherAccountW);
+             ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, kOtherPasswordW);
+             window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+             ASSERT_TRUE(PumpUntil([this] { return !window_->locked; }));
+         }},
+        {"login over the lock",
+         [this] {
+             owner_.loginResult = 1;
+             owner_.onLoggedIn = [this] { Testing::SignIn(webService_, client_, kOtherAccount); };
+             ATL::ScopedPopupMenuHandler menus(
+                 [](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+             ::SendMessageW(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        std::vector<ClearRecordingPanel*> panels;
+        window_->RegisterPanelFactory(kPanelBuy, [&panels](CTradeRootDlg& window, TradePanelId id) {
+            auto panel = std::make_unique<ClearRecordingPanel>(window.m_hWnd, id);
+            panels.push_back(panel.get());
+            return std::unique_ptr<CTradePanelBase>(std::move(panel));
+        });
+        window_->SwitchPanel(kPanelBuy);
+        ASSERT_EQ(1u, panels.size());
+        window_->Lock();
+        panels[0]->events.clear();
+        c.change();
+        EXPECT_FALSE(window_->locked);
+        EXPECT_EQ((std::vector<std::string>{"clear", "show", "reload"}), panels[0]->events);
+    }
+}
+
+// The pick-up places asked as the delivery panel opened, withdrawn by an
+// account change before their reply: the panel asks them again when the
+// new account's panel shows.
+TEST_F(AccountChangeWalkTest, TheDeliveryPanelAsksThePickUpPlacesAgainAfterAnAccountChangeWithdrewThem)
+{
+    constexpr char kPlacesPath[] = "/api/common/v1/extract/addressList.html";
+    AddCompleteAccount();
+    LogIn();
+    OpenWithTheProgramsPanels();
+    Hold(kPlacesPath, "places", 1);
+    window_->SwitchPanel(kPanelDelivery);
+    auto* delivery = dynamic_cast<CTradeDeliveryPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, delivery);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kPlacesPath) == 1; }));
+    window_->SwitchPanel(kPanelFundsHoldings);
+
+    ChangeToTheCompleteAccount();
+    webService_.Release("places");
+    const std::size_t sent = webService_.Requests().size();
+    window_->SwitchPanel(kPanelDelivery);
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kPlacesPath, sent) && client_.pendingRequests.empty(); }));
+    EXPECT_LT(0, ::SendMessageW(delivery->placeCombo, CB_GETCOUNT, 0, 0)) << "the places of the exchange";
+}
+
 // An order of the first account still out when the second logs in: its
 // reply shows its box and frees the form but deducts nothing from the second
 // account's figures, which the form takes at once. The first account's
