@@ -1308,12 +1308,12 @@ void TypeSecrets(CTradePanelBase& panel, TradePanelId id)
     }
 }
 
-// What the panel showed of the first account: the texts a panel of the
-// second account does not show before its first reply.
-std::set<std::wstring> FirstAccountsTexts(const std::set<std::wstring>& shown, const std::set<std::wstring>& blank)
+// What the panel showed of the first account: the texts the second
+// account's panel never shows.
+std::set<std::wstring> FirstAccountsTexts(const std::set<std::wstring>& shown, const std::set<std::wstring>& second)
 {
     std::set<std::wstring> own;
-    std::set_difference(shown.begin(), shown.end(), blank.begin(), blank.end(), std::inserter(own, own.end()));
+    std::set_difference(shown.begin(), shown.end(), second.begin(), second.end(), std::inserter(own, own.end()));
     return own;
 }
 
@@ -1368,26 +1368,30 @@ protected:
         Press(1194);
     }
 
-    // What each panel shows of the complete account before its first reply.
-    std::map<TradePanelId, std::set<std::wstring>> BlankPanels()
+    // What each panel shows of the complete account: before its first reply
+    // and once answered (what both accounts show tells neither apart).
+    std::map<TradePanelId, std::set<std::wstring>> SecondAccountsPanels()
     {
-        std::map<TradePanelId, std::set<std::wstring>> blank;
+        std::map<TradePanelId, std::set<std::wstring>> second;
         for (const TradePanelEntry& entry : TradePanelTable()) {
             webService_.Reset();
             AddCompleteAccount();
             SignInTheCompleteAccount();
-            HoldEveryReplyThenFail();
+            Testing::HoldReplies(webService_, "*", "answers");
             OpenWithTheProgramsPanels();
             window_->SwitchPanel(entry.id);
             EXPECT_NE(nullptr, window_->currentPanel) << "panel " << entry.id;
-            if (window_->currentPanel) {
-                Pump();
-                blank[entry.id] = TextsShownBy(window_->currentPanel->PanelWindow());
-            }
+            if (!window_->currentPanel)
+                continue;
+            Pump();
+            second[entry.id] = TextsShownBy(window_->currentPanel->PanelWindow());
+            webService_.Release("answers");
+            EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); })) << "panel " << entry.id;
+            second[entry.id].merge(TextsShownBy(window_->currentPanel->PanelWindow()));
         }
         window_.reset();
         webService_.Reset();
-        return blank;
+        return second;
     }
 
     // Opens the panel with the demo account's replies answered and its
@@ -1417,8 +1421,8 @@ protected:
 // replies are out and after they failed.
 TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
 {
-    const std::map<TradePanelId, std::set<std::wstring>> blank = BlankPanels();
-    ASSERT_EQ(TradePanelTable().size(), blank.size());
+    const std::map<TradePanelId, std::set<std::wstring>> second = SecondAccountsPanels();
+    ASSERT_EQ(TradePanelTable().size(), second.size());
 
     for (const TradePanelEntry& entry : TradePanelTable()) {
         SCOPED_TRACE(testing::Message() << "shown panel " << entry.id);
@@ -1426,7 +1430,7 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         AddCompleteAccount();
         LogIn();
         OpenWithTheProgramsPanels();
-        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), blank.at(entry.id));
+        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second.at(entry.id));
         ASSERT_NE(nullptr, window_->currentPanel);
         CTradePanelBase& panel = *window_->currentPanel;
         HoldEveryReplyThenFail();
@@ -1444,7 +1448,7 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
     OpenWithTheProgramsPanels();
     std::map<TradePanelId, std::set<std::wstring>> first;
     for (const TradePanelEntry& entry : TradePanelTable())
-        first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), blank.at(entry.id));
+        first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second.at(entry.id));
     HoldEveryReplyThenFail();
     ChangeToTheCompleteAccount();
     for (const TradePanelEntry& entry : TradePanelTable()) {

@@ -138,8 +138,6 @@ void CTradeCreditToMallPanel::Refuse(const wchar_t* message, int focusId)
 
 void CTradeCreditToMallPanel::OnAccountChanged()
 {
-    availablePoints = 0.0;
-    ::SetDlgItemTextW(m_hWnd, IDC_POINTS_AVAILABLE, L"");
     requestLimit_ = PointsRequestLimit(pando::Utility::GetMilliseconds());
     RequestPoints();
 }

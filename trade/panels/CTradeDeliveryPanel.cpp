@@ -135,10 +135,6 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
 
 void CTradeDeliveryPanel::OnAccountChanged()
 {
-    grid.grid.DeleteAllRows();
-    grid.UpdateLayout();
-    holdingsText.Empty();
-    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, L"");
     if (!ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)).empty())
         RequestHoldings();
     // An account change withdrew the pick-up places asked at the start.

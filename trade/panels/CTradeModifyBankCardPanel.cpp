@@ -75,9 +75,6 @@ void CTradeModifyBankCardPanel::Show(int showCommand)
 
 void CTradeModifyBankCardPanel::OnAccountChanged()
 {
-    branch.Empty();
-    cardNumber.Empty();
-    DoDataExchange(FALSE);
     if ((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0) {
         RequestBanksAndCard();
     }

@@ -83,9 +83,6 @@ void CTradePurchaseApplyPanel::Refresh()
 
 void CTradePurchaseApplyPanel::OnAccountChanged()
 {
-    funds = 0;
-    // "0.00", not an empty text: "预购" reads the label back.
-    DoDataExchange(FALSE, IDC_PURCHASE_FUNDS);
     lastFundsRequest = pando::Utility::GetMilliseconds() - kFundsInterval;
     Refresh();
 }
@@ -229,8 +226,7 @@ void CTradePurchaseApplyPanel::Layout(int cx, int cy)
 // "0.00", not an empty text: "预购" reads the label back.
 std::vector<AccountControl> CTradePurchaseApplyPanel::AccountControls()
 {
-    return {AccountControl::Text(IDC_PURCHASE_FUNDS, L"0.00"), AccountControl::Text(IDC_PURCHASE_MAXIMUM),
-            AccountControl::Grid(grid)};
+    return {AccountControl::Text(IDC_PURCHASE_FUNDS, L"0.00"), AccountControl::Text(IDC_PURCHASE_MAXIMUM)};
 }
 
 void CTradePurchaseApplyPanel::ForgetAccountState()

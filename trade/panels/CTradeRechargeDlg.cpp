@@ -136,11 +136,6 @@ std::vector<AccountControl> CTradeRechargeDlg<deposit>::AccountControls()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnAccountChanged()
 {
-    ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
-    payPassword.Empty();
-    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
-    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_CASHABLE, kCashableTemplate);
-    DataSource::ShowQueryRows(grid, {});
     AskOpeningBankList();
     Refresh();
 }
