@@ -1350,6 +1350,7 @@ protected:
         rule["gate"] = "second";
         rule["code"] = 40200;
         rule["message"] = "查询失败";
+        rule["first"] = true;
         webService_.Rule(rule);
     }
 
@@ -1368,29 +1369,30 @@ protected:
         Press(1194);
     }
 
-    // What each panel shows of the complete account: before its first reply
-    // and once answered (what both accounts show tells neither apart).
-    std::map<TradePanelId, std::set<std::wstring>> SecondAccountsPanels()
+    // What the panel shows of the complete account, in a window of its own:
+    // before its first reply and once answered (what both accounts show
+    // tells neither apart; the stand-in's lists carry the times of its
+    // reset, so it is asked between the same reset and the test's run).
+    std::set<std::wstring> SecondAccountsTexts(TradePanelId id)
     {
-        std::map<TradePanelId, std::set<std::wstring>> second;
-        for (const TradePanelEntry& entry : TradePanelTable()) {
-            webService_.Reset();
-            AddCompleteAccount();
-            SignInTheCompleteAccount();
-            Testing::HoldReplies(webService_, "*", "answers");
-            OpenWithTheProgramsPanels();
-            window_->SwitchPanel(entry.id);
-            EXPECT_NE(nullptr, window_->currentPanel) << "panel " << entry.id;
-            if (!window_->currentPanel)
-                continue;
-            Pump();
-            second[entry.id] = TextsShownBy(window_->currentPanel->PanelWindow());
-            webService_.Release("answers");
-            EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); })) << "panel " << entry.id;
-            second[entry.id].merge(TextsShownBy(window_->currentPanel->PanelWindow()));
-        }
-        window_.reset();
-        webService_.Reset();
+        SignInTheCompleteAccount();
+        const std::string gate = "answers " + std::to_string(id);
+        Json::Value rule;
+        rule["path"] = "*";
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["first"] = true;
+        webService_.Rule(rule);
+        OpenWithTheProgramsPanels();
+        window_->SwitchPanel(id);
+        EXPECT_NE(nullptr, window_->currentPanel) << "panel " << id;
+        if (!window_->currentPanel)
+            return {};
+        Pump();
+        std::set<std::wstring> second = TextsShownBy(window_->currentPanel->PanelWindow());
+        webService_.Release(gate);
+        EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); })) << "panel " << id;
+        second.merge(TextsShownBy(window_->currentPanel->PanelWindow()));
         return second;
     }
 
@@ -1421,16 +1423,14 @@ protected:
 // replies are out and after they failed.
 TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
 {
-    const std::map<TradePanelId, std::set<std::wstring>> second = SecondAccountsPanels();
-    ASSERT_EQ(TradePanelTable().size(), second.size());
-
     for (const TradePanelEntry& entry : TradePanelTable()) {
         SCOPED_TRACE(testing::Message() << "shown panel " << entry.id);
         webService_.Reset();
         AddCompleteAccount();
+        const std::set<std::wstring> second = SecondAccountsTexts(entry.id);
         LogIn();
         OpenWithTheProgramsPanels();
-        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second.at(entry.id));
+        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second);
         ASSERT_NE(nullptr, window_->currentPanel);
         CTradePanelBase& panel = *window_->currentPanel;
         HoldEveryReplyThenFail();
@@ -1444,11 +1444,14 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
 
     webService_.Reset();
     AddCompleteAccount();
+    std::map<TradePanelId, std::set<std::wstring>> second;
+    for (const TradePanelEntry& entry : TradePanelTable())
+        second[entry.id] = SecondAccountsTexts(entry.id);
     LogIn();
     OpenWithTheProgramsPanels();
     std::map<TradePanelId, std::set<std::wstring>> first;
     for (const TradePanelEntry& entry : TradePanelTable())
-        first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second.at(entry.id));
+        first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second[entry.id]);
     HoldEveryReplyThenFail();
     ChangeToTheCompleteAccount();
     for (const TradePanelEntry& entry : TradePanelTable()) {
