@@ -371,11 +371,6 @@ void CTradeRootDlg::OnAccountMenu(UINT, int, HWND)
 void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 {
     if (owner_ && owner_->RunLoginDialog() == kLoggedIn) {
-        // A session-lost reply that the dialog's pump delivered has locked
-        // the window meanwhile: this login ends that lock, as the lock
-        // panel's would, rather than leave its session behind the lock.
-        if (locked)
-            EndLock();
         OnAccountChanged(owner_->LoginAccount());
         return;
     }
@@ -388,10 +383,16 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
     SetComboText(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
-            panel->CancelAccountQueries();
+            panel->LeaveAccount();
         if (panel && panel.get() != currentPanel)
             reloadWhenShown_.insert(id);
     }
+    // A session-lost reply that a login dialog's pump delivered has locked
+    // the window meanwhile: this login ends that lock, as the lock panel's
+    // would, rather than leave its session behind the lock. The panels were
+    // cleared first: the previous account's figures never show again.
+    if (locked)
+        EndLock();
     if (currentPanel)
         currentPanel->OnAccountChanged();
 }
@@ -518,12 +519,12 @@ void CTradeRootDlg::CentreLockPanel()
 // locked account's figures.
 void CTradeRootDlg::RestoreAfterUnlock()
 {
-    EndLock();
     const std::wstring account = SessionAccount();
     if (account != lockedAccount_) {
         OnAccountChanged(account);
         return;
     }
+    EndLock();
     for (const auto& [id, panel] : panelCache) {
         if (panel)
             panel->OnSessionRestored();

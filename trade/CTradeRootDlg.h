@@ -18,9 +18,11 @@
 //
 // Another account's session ("登录其他账号", or an unlock with another
 // account) takes one path, OnAccountChanged: the combo names the new
-// account, every cached panel withdraws the previous account's queries at
-// once, the panel shown asks for everything again, and every other cached
-// panel does so when it is next shown.
+// account, every cached panel withdraws the previous account's queries and
+// shows what it showed before its first reply (CTradePanelBase::
+// LeaveAccount), all before any panel is shown again; then the panel shown
+// asks for everything again, and every other cached panel does so when it
+// is next shown.
 #pragma once
 
 #include <windows.h>

@@ -50,6 +50,11 @@ void StandinControl::Release(const std::string& gate)
     Control("release", options);
 }
 
+void StandinControl::AddUser(const Json::Value& user)
+{
+    Control("user", user);
+}
+
 void StandinControl::SetVersion(const Json::Value& version)
 {
     Control("version", version);

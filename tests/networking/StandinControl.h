@@ -23,6 +23,8 @@ public:
     void Rule(const Json::Value& rule);
     void Release(const std::string& gate);
     void SetVersion(const Json::Value& version);
+    // Adds or replaces a user: "userName" and the fields of its account.
+    void AddUser(const Json::Value& user);
     // Opens a session for the user; {"oauthToken", "refreshToken"}.
     Json::Value Session(const std::string& userName);
     // Every request received since the last reset, oldest first.

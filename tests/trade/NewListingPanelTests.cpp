@@ -294,7 +294,7 @@ TEST_F(NewListingPanels, AfterAnAccountChangeTheFundsReadZeroUntilTheirReply)
 
     // As the trade window changes the account: what the previous one asked
     // (the panel's own timer may have asked its funds again) is withdrawn.
-    panel.CancelAccountQueries();
+    panel.LeaveAccount();
     panel.OnAccountChanged();
     ASSERT_TRUE(PumpUntil([&] {
         return FormsTo(kOffers).size() > offersAsked && FormsTo(kFunds).size() > fundsAsked;

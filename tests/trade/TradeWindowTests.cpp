@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@
 #include "trade/panels/CTradeTradeOutPanel.h"
 #include "trade/panels/CTradeTradeOutPanel2.h"
 #include "windowlayer/PopupMenus.h"
+#include "windowlayer/WindowBinding.h"
 
 namespace Views::Trade {
 namespace {
@@ -104,6 +106,7 @@ public:
         text = FindTradePanel(id)->title;
         colour = FindTradePanel(id)->titleColour;
     }
+    HWND PanelWindow() const override { return window; }
     BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(window, rect); }
     BOOL MoveWindow(const RECT& rect) override
     {
@@ -1218,6 +1221,350 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
         EXPECT_EQ(c.secondAccounts, c.figure(panel));
         owner_.events.clear();
     }
+}
+
+// ---- every panel of the registry at an account change
+
+// A complete account beside the demo one (the stand-in's second account is
+// incomplete: the bank panels would stop at the completion question).
+constexpr char kCompleteAccount[] = "13700137000";
+// What the test types into the fields that must not outlive the account.
+constexpr wchar_t kTypedSecret[] = L"甲的秘密1234";
+
+// The fields a user types personal data into, by panel; password boxes of
+// every panel are found by their style.
+const std::map<TradePanelId, std::vector<int>> kPersonalFields = {
+    {kPanelDelivery, {IDC_DELIVERY_CONSIGNEE, IDC_DELIVERY_PHONE, IDC_DELIVERY_ADDRESS}},
+    {kPanelPasswordReset, {IDC_PASSWORD_SMS_CODE}},
+};
+
+std::vector<HWND> ChildrenOf(HWND panel)
+{
+    std::vector<HWND> children;
+    ::EnumChildWindows(
+        panel,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return name;
+}
+
+void AddCellTexts(CGridCtrl& grid, std::set<std::wstring>& texts)
+{
+    for (int row = 0; row < grid.grid.GetRowCount(); ++row) {
+        for (int column = 0; column < grid.grid.GetColumnCount(); ++column) {
+            ATL::CComVariant value = grid.GetCellValue(row, column);
+            ATL::CComVariant text;
+            if (SUCCEEDED(::VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal && *text.bstrVal)
+                texts.insert(text.bstrVal);
+        }
+    }
+}
+
+void AddListTexts(HWND combo, std::set<std::wstring>& texts)
+{
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+        const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
+        if (length <= 0)
+            continue;
+        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(entry.data()));
+        texts.insert(entry.c_str());
+    }
+}
+
+// Every text the panel shows: each control's text, each combo's list and
+// each grid's cells, read through the grid object (a grid has no text).
+std::set<std::wstring> TextsShownBy(HWND panel)
+{
+    std::set<std::wstring> texts;
+    for (HWND child : ChildrenOf(panel)) {
+        const std::wstring kind = ClassOf(child);
+        if (kind == L"ZVKWTLGRID") {
+            auto* object =
+                static_cast<ATL::CWindowObjectCore*>(ATL::detail::BoundObject(child, ATL::detail::BindingKind::Window));
+            auto* grid = dynamic_cast<CGridCtrl*>(object);
+            EXPECT_NE(nullptr, grid) << "a grid without its object";
+            if (grid)
+                AddCellTexts(*grid, texts);
+            continue;
+        }
+        if (kind == L"ComboBox")
+            AddListTexts(child, texts);
+        if (const std::wstring text = ATL::WindowText(child); !text.empty())
+            texts.insert(text);
+    }
+    return texts;
+}
+
+// Types the secret into the panel's password boxes and personal fields.
+void TypeSecrets(CTradePanelBase& panel, TradePanelId id)
+{
+    HWND window = panel.PanelWindow();
+    for (HWND child : ChildrenOf(window)) {
+        if (ClassOf(child) == L"Edit" && (::GetWindowLongW(child, GWL_STYLE) & ES_PASSWORD) != 0)
+            ::SetWindowTextW(child, kTypedSecret);
+    }
+    if (const auto fields = kPersonalFields.find(id); fields != kPersonalFields.end()) {
+        for (int field : fields->second)
+            ::SetDlgItemTextW(window, field, kTypedSecret);
+    }
+}
+
+// What the panel showed of the first account: the texts the second
+// account's panel never shows.
+std::set<std::wstring> FirstAccountsTexts(const std::set<std::wstring>& shown, const std::set<std::wstring>& second)
+{
+    std::set<std::wstring> own;
+    std::set_difference(shown.begin(), shown.end(), second.begin(), second.end(), std::inserter(own, own.end()));
+    return own;
+}
+
+class AccountChangeWalkTest : public TradeWindowTest {
+protected:
+    void AddCompleteAccount()
+    {
+        Json::Value user;
+        user["userName"] = kCompleteAccount;
+        user["password"] = "777777";
+        user["payPassword"] = "778899";
+        user["realName"] = "李四";
+        user["bussinessAccount"] = "8000000003";
+        user["mobilePhone"] = kCompleteAccount;
+        user["kanpeki"] = true;
+        user["idNo"] = "310101199002020022";
+        user["bankCode"] = "ICBC";
+        user["bankNo"] = "6222020200998877665";
+        user["branch"] = "上海浦东支行";
+        user["province"] = "上海市";
+        user["city"] = "上海市";
+        user["area"] = "浦东新区";
+        user["address"] = "世纪大道1号";
+        user["zipCode"] = "200120";
+        webService_.AddUser(user);
+    }
+
+    // Every reply from now waits for the gate "second", then fails.
+    void HoldEveryReplyThenFail()
+    {
+        Json::Value rule;
+        rule["path"] = "*";
+        rule["action"] = "hold";
+        rule["gate"] = "second";
+        rule["code"] = 40200;
+        rule["message"] = "查询失败";
+        rule["first"] = true;
+        webService_.Rule(rule);
+    }
+
+    void SignInTheCompleteAccount()
+    {
+        Testing::SignIn(webService_, client_, kCompleteAccount);
+        client_.kanpeki = true;
+    }
+
+    // "登录其他账号" succeeds with the complete account.
+    void ChangeToTheCompleteAccount()
+    {
+        owner_.loginResult = 1;
+        owner_.onLoggedIn = [this] { SignInTheCompleteAccount(); };
+        ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+        Press(1194);
+    }
+
+    // What the panel shows of the complete account, in a window of its own:
+    // before its first reply and once answered (what both accounts show
+    // tells neither apart; the stand-in's lists carry the times of its
+    // reset, so it is asked between the same reset and the test's run).
+    std::set<std::wstring> SecondAccountsTexts(TradePanelId id)
+    {
+        SignInTheCompleteAccount();
+        const std::string gate = "answers " + std::to_string(id);
+        Json::Value rule;
+        rule["path"] = "*";
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["first"] = true;
+        webService_.Rule(rule);
+        OpenWithTheProgramsPanels();
+        window_->SwitchPanel(id);
+        EXPECT_NE(nullptr, window_->currentPanel) << "panel " << id;
+        if (!window_->currentPanel)
+            return {};
+        Pump();
+        std::set<std::wstring> second = TextsShownBy(window_->currentPanel->PanelWindow());
+        webService_.Release(gate);
+        EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); })) << "panel " << id;
+        second.merge(TextsShownBy(window_->currentPanel->PanelWindow()));
+        return second;
+    }
+
+    // Opens the panel with the demo account's replies answered and its
+    // secrets typed; what it shows then.
+    std::set<std::wstring> OpenWithTheFirstAccount(TradePanelId id)
+    {
+        window_->SwitchPanel(id);
+        EXPECT_NE(nullptr, window_->currentPanel);
+        if (!window_->currentPanel)
+            return {};
+        EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        TypeSecrets(*window_->currentPanel, id);
+        return TextsShownBy(window_->currentPanel->PanelWindow());
+    }
+
+    void ExpectNoneOf(const std::set<std::wstring>& first, CTradePanelBase& panel)
+    {
+        const std::set<std::wstring> shown = TextsShownBy(panel.PanelWindow());
+        for (const std::wstring& text : first)
+            EXPECT_EQ(0u, shown.count(text)) << "still shown: " << pando::Utility::WideToUtf8(text);
+    }
+};
+
+// At an account change every panel of the registry, the one shown and
+// those cached, shows nothing of the previous account's (figures, rows,
+// lists, typed secrets and personal fields), both while the new account's
+// replies are out and after they failed.
+TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
+{
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        SCOPED_TRACE(testing::Message() << "shown panel " << entry.id);
+        webService_.Reset();
+        AddCompleteAccount();
+        const std::set<std::wstring> second = SecondAccountsTexts(entry.id);
+        LogIn();
+        OpenWithTheProgramsPanels();
+        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        CTradePanelBase& panel = *window_->currentPanel;
+        HoldEveryReplyThenFail();
+        ChangeToTheCompleteAccount();
+        Pump();
+        ExpectNoneOf(first, panel);
+        webService_.Release("second");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        ExpectNoneOf(first, panel);
+    }
+
+    webService_.Reset();
+    AddCompleteAccount();
+    std::map<TradePanelId, std::set<std::wstring>> second;
+    for (const TradePanelEntry& entry : TradePanelTable())
+        second[entry.id] = SecondAccountsTexts(entry.id);
+    LogIn();
+    OpenWithTheProgramsPanels();
+    std::map<TradePanelId, std::set<std::wstring>> first;
+    for (const TradePanelEntry& entry : TradePanelTable())
+        first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second[entry.id]);
+    HoldEveryReplyThenFail();
+    ChangeToTheCompleteAccount();
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        SCOPED_TRACE(testing::Message() << "cached panel " << entry.id);
+        window_->SwitchPanel(entry.id);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        Pump();
+        ExpectNoneOf(first[entry.id], *window_->currentPanel);
+    }
+    webService_.Release("second");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        SCOPED_TRACE(testing::Message() << "cached panel after the failures " << entry.id);
+        ExpectNoneOf(first[entry.id], *window_->GetPanel(entry.id));
+    }
+}
+
+// A recording panel that also notes when the trade window clears it of
+// the previous account.
+class ClearRecordingPanel : public RecordingPanel {
+public:
+    using RecordingPanel::RecordingPanel;
+
+protected:
+    std::vector<AccountControl> AccountControls() override
+    {
+        events.push_back("clear");
+        return {};
+    }
+};
+
+// An account change over the lock (an unlock with another account, or
+// "登录其他账号" whose dialog saw the window lock): the panel shown is
+// cleared before it shows again, and asks after it shows.
+TEST_F(AccountChangeWalkTest, APanelIsClearedBeforeItShowsAgainAfterALockEndedByAnotherAccount)
+{
+    struct Case {
+        const char* path;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"unlock with another account",
+         [this] {
+             ::SetWindowTextW(window_->lockPanel.accountCombo, kOtherAccountW);
+             ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, kOtherPasswordW);
+             window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+             ASSERT_TRUE(PumpUntil([this] { return !window_->locked; }));
+         }},
+        {"login over the lock",
+         [this] {
+             owner_.loginResult = 1;
+             owner_.onLoggedIn = [this] { Testing::SignIn(webService_, client_, kOtherAccount); };
+             ATL::ScopedPopupMenuHandler menus(
+                 [](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+             ::SendMessageW(window_->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        std::vector<ClearRecordingPanel*> panels;
+        window_->RegisterPanelFactory(kPanelBuy, [&panels](CTradeRootDlg& window, TradePanelId id) {
+            auto panel = std::make_unique<ClearRecordingPanel>(window.m_hWnd, id);
+            panels.push_back(panel.get());
+            return std::unique_ptr<CTradePanelBase>(std::move(panel));
+        });
+        window_->SwitchPanel(kPanelBuy);
+        ASSERT_EQ(1u, panels.size());
+        window_->Lock();
+        panels[0]->events.clear();
+        c.change();
+        EXPECT_FALSE(window_->locked);
+        EXPECT_EQ((std::vector<std::string>{"clear", "show", "reload"}), panels[0]->events);
+    }
+}
+
+// The pick-up places asked as the delivery panel opened, withdrawn by an
+// account change before their reply: the panel asks them again when the
+// new account's panel shows.
+TEST_F(AccountChangeWalkTest, TheDeliveryPanelAsksThePickUpPlacesAgainAfterAnAccountChangeWithdrewThem)
+{
+    constexpr char kPlacesPath[] = "/api/common/v1/extract/addressList.html";
+    AddCompleteAccount();
+    LogIn();
+    OpenWithTheProgramsPanels();
+    Hold(kPlacesPath, "places", 1);
+    window_->SwitchPanel(kPanelDelivery);
+    auto* delivery = dynamic_cast<CTradeDeliveryPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, delivery);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kPlacesPath) == 1; }));
+    window_->SwitchPanel(kPanelFundsHoldings);
+
+    ChangeToTheCompleteAccount();
+    webService_.Release("places");
+    const std::size_t sent = webService_.Requests().size();
+    window_->SwitchPanel(kPanelDelivery);
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kPlacesPath, sent) && client_.pendingRequests.empty(); }));
+    EXPECT_LT(0, ::SendMessageW(delivery->placeCombo, CB_GETCOUNT, 0, 0)) << "the places of the exchange";
 }
 
 // An order of the first account still out when the second logs in: its

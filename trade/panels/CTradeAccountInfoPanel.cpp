@@ -40,11 +40,6 @@ void CTradeAccountInfoPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kGrey;
 }
 
-BOOL CTradeAccountInfoPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeAccountInfoPanel::OnInitDialog(HWND, LPARAM)
 {
     RECT client{};
@@ -149,6 +144,11 @@ void CTradeAccountInfoPanel::RunAccountCompletion()
     if (completion.DoModal(::GetActiveWindow()) == kAccountCompleted) {
         Refresh();
     }
+}
+
+std::vector<AccountControl> CTradeAccountInfoPanel::AccountControls()
+{
+    return {AccountControl::Grid(grid)};
 }
 
 }  // namespace Views::Trade

@@ -29,7 +29,7 @@ inline constexpr COLORREF kAccountInfoBackground = 0xF9F8F5;
 class CTradeAccountInfoPanel : public ATL::CDialogImpl<CTradeAccountInfoPanel>,
                                public Utils::CComponentDialog<CTradeAccountInfoPanel, kAccountInfoBackground>,
                                public Utils::CColorTable,
-                               public CTradePanelBase,
+                               public CTradePanel<CTradeAccountInfoPanel>,
                                public CGridCtrl::CListener {
 public:
     enum { IDD = IDD_ACCOUNT_INFO_PANEL };
@@ -43,12 +43,8 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks about incomplete data first.
     void Show(int showCommand) override;
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // The bank list, then the account data.
     void Refresh() override;
     // What the lock kept the panel from asking is asked now.
@@ -68,7 +64,8 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

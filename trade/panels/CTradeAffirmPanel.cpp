@@ -52,11 +52,6 @@ void CTradeAffirmPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kTitleColour;
 }
 
-BOOL CTradeAffirmPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeAffirmPanel::OnInitDialog(HWND, LPARAM)
 {
     grid.Create(m_hWnd, RectInParent(m_hWnd, GetDlgItem(IDC_AFFIRM_GRID_PLACE)), nullptr, kPanelGridStyle);
@@ -179,6 +174,18 @@ void CTradeAffirmPanel::Layout(int cx, int cy)
     const int nextLeft = rect.right - kButtonGap - WidthOf(m_hWnd, IDC_AFFIRM_NEXT);
     PlaceAt(m_hWnd, IDC_AFFIRM_NEXT, nextLeft);
     PlaceAt(m_hWnd, IDC_AFFIRM_PREVIOUS, nextLeft - kButtonGap - WidthOf(m_hWnd, IDC_AFFIRM_PREVIOUS));
+}
+
+std::vector<AccountControl> CTradeAffirmPanel::AccountControls()
+{
+    return {AccountControl::Grid(grid)};
+}
+
+// "确认" and "全部确认" take their ids from these records.
+void CTradeAffirmPanel::ForgetAccountState()
+{
+    records.clear();
+    page = 1;
 }
 
 }  // namespace Views::Trade

@@ -29,7 +29,7 @@ class CTradeAffirmPanel : public ATL::CDialogImpl<CTradeAffirmPanel>,
                           public WTL::CWinDataExchange<CTradeAffirmPanel>,
                           public Utils::CComponentDialog<CTradeAffirmPanel, kNewListingPanelBackground>,
                           public Utils::CColorTable,
-                          public CTradePanelBase,
+                          public CTradePanel<CTradeAffirmPanel>,
                           public Utils::CUILock<CTradeAffirmPanel, 1> {
 public:
     enum { IDD = IDD_AFFIRM_PANEL };
@@ -47,12 +47,8 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks for the list.
     void Show(int showCommand) override;
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Asks for the list while the panel is visible.
     void Refresh() override;
 
@@ -71,9 +67,11 @@ public:
     END_MSG_MAP()
 
 private:
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     enum class Decision { Confirm, GiveUp };
 
-    PanelRequests requests_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnConfirmAll(UINT, int, HWND) { DecideAll(Decision::Confirm); }

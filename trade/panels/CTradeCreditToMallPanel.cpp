@@ -27,11 +27,6 @@ void CTradeCreditToMallPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kTitleColour;
 }
 
-BOOL CTradeCreditToMallPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 void CTradeCreditToMallPanel::Show(int showCommand)
 {
     ::ShowWindow(m_hWnd, showCommand);
@@ -143,10 +138,19 @@ void CTradeCreditToMallPanel::Refuse(const wchar_t* message, int focusId)
 
 void CTradeCreditToMallPanel::OnAccountChanged()
 {
-    availablePoints = 0.0;
-    ::SetDlgItemTextW(m_hWnd, IDC_POINTS_AVAILABLE, L"");
     requestLimit_ = PointsRequestLimit(pando::Utility::GetMilliseconds());
     RequestPoints();
+}
+
+std::vector<AccountControl> CTradeCreditToMallPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_POINTS_AVAILABLE), AccountControl::Text(IDC_POINTS_PASSWORD)};
+}
+
+void CTradeCreditToMallPanel::ForgetAccountState()
+{
+    availablePoints = 0.0;
+    payPassword.Empty();
 }
 
 }  // namespace Views::Trade

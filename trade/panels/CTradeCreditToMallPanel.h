@@ -29,7 +29,7 @@ class CTradeCreditToMallPanel : public ATL::CDialogImpl<CTradeCreditToMallPanel>
                                 public WTL::CWinDataExchange<CTradeCreditToMallPanel>,
                                 public Utils::CComponentDialog<CTradeCreditToMallPanel, kPointsPanelBackground>,
                                 public Utils::CColorTable,
-                                public CTradePanelBase,
+                                public CTradePanel<CTradeCreditToMallPanel>,
                                 public Utils::CUILock<CTradeCreditToMallPanel, 1> {
 public:
     enum { IDD = IDD_POINTS_TO_MALL_PANEL };
@@ -47,12 +47,8 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Showing asks for the points when 5 s have passed since the last time.
     void Show(int showCommand) override;
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Another account: its points, asked at once; none shown meanwhile.
     void OnAccountChanged() override;
     // What the lock kept the panel from asking is asked now.
@@ -79,8 +75,10 @@ public:
     END_MSG_MAP()
 
 private:
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     PointsRequestLimit requestLimit_;
-    PanelRequests requests_;
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

@@ -60,11 +60,6 @@ void CTradeDeliveryPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kTitleColour;
 }
 
-BOOL CTradeDeliveryPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
 {
     WriteFields();
@@ -79,12 +74,7 @@ BOOL CTradeDeliveryPanel::OnInitDialog(HWND, LPARAM)
     ::SendMessageW(datePicker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"yyyy/MM/dd"));
     grid.Create(m_hWnd, RectInParent(m_hWnd, GetDlgItem(IDC_DELIVERY_GRID_PLACE)), nullptr, kPanelGridStyle);
     DataSource::AddQueryColumns(grid, kColumns);
-    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
-        requests_.Track(api->GetExtractAddressList(
-            [this](int result, const std::wstring&, const std::vector<std::wstring>& places) {
-                OnAddressListResult(result, places);
-            }));
-    }
+    AskPlaces();
     for (const int id : {IDC_DELIVERY_CODE, IDC_DELIVERY_QUANTITY, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP,
                          IDC_DELIVERY_DATE, IDC_DELIVERY_ADDRESS, IDC_DELIVERY_PHONE, IDC_DELIVERY_CONSIGNEE,
                          IDC_DELIVERY_PLACES, IDC_DELIVERY_SUBMIT, IDC_DELIVERY_RESET})
@@ -145,12 +135,11 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
 
 void CTradeDeliveryPanel::OnAccountChanged()
 {
-    grid.grid.DeleteAllRows();
-    grid.UpdateLayout();
-    holdingsText.Empty();
-    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, L"");
     if (!ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)).empty())
         RequestHoldings();
+    // An account change withdrew the pick-up places asked at the start.
+    if (!placesAnswered_)
+        AskPlaces();
 }
 
 void CTradeDeliveryPanel::CancelAccountQueries()
@@ -201,10 +190,22 @@ void CTradeDeliveryPanel::OnHoldingsResult(int result, const std::vector<Network
     ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, holdingsText);
 }
 
+void CTradeDeliveryPanel::AskPlaces()
+{
+    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
+        placesAnswered_ = false;
+        requests_.Track(api->GetExtractAddressList(
+            [this](int result, const std::wstring&, const std::vector<std::wstring>& places) {
+                OnAddressListResult(result, places);
+            }));
+    }
+}
+
 void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std::wstring>& places)
 {
     if (result != RESCODE_SUCCESS)
         return;
+    placesAnswered_ = true;
     ::SendMessageW(placeCombo, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& text : places)
         ::SendMessageW(placeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -346,6 +347,21 @@ void CTradeDeliveryPanel::Layout(int cx, int cy)
         return;
     const RECT rect = RectInParent(m_hWnd, grid.m_hWnd);
     ::MoveWindow(grid.m_hWnd, rect.left, rect.top, cx - kGridMargin - rect.left, cy - kGridMargin - rect.top, TRUE);
+}
+
+std::vector<AccountControl> CTradeDeliveryPanel::AccountControls()
+{
+    return {AccountControl::Grid(grid), AccountControl::Text(IDC_DELIVERY_HOLDING),
+            AccountControl::Text(IDC_DELIVERY_CONSIGNEE), AccountControl::Text(IDC_DELIVERY_PHONE),
+            AccountControl::Text(IDC_DELIVERY_ADDRESS)};
+}
+
+void CTradeDeliveryPanel::ForgetAccountState()
+{
+    holdingsText.Empty();
+    consignee.Empty();
+    phone.Empty();
+    address.Empty();
 }
 
 }  // namespace Views::Trade

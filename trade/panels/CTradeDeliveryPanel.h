@@ -33,7 +33,7 @@ class CTradeDeliveryPanel : public ATL::CDialogImpl<CTradeDeliveryPanel>,
                             public WTL::CWinDataExchange<CTradeDeliveryPanel>,
                             public Utils::CComponentDialog<CTradeDeliveryPanel, kNewListingPanelBackground>,
                             public Utils::CColorTable,
-                            public CTradePanelBase,
+                            public CTradePanel<CTradeDeliveryPanel>,
                             public Utils::CUILock<CTradeDeliveryPanel, 2> {
 public:
     enum { IDD = IDD_DELIVERY_PANEL };
@@ -61,10 +61,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     // Showing and the refresh button leave the form and the query as they are.
     // Another account: the applications listed go, and the holding of the
     // code typed is asked again.
@@ -78,6 +74,8 @@ public:
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
                           const std::wstring& keptCode);
+    // The exchange's pick-up places, into their combo.
+    void AskPlaces();
     void OnAddressListResult(int result, const std::vector<std::wstring>& places);
     void OnApplyResult(int result, const std::wstring& message);
     void OnApplyListResult(int result, const std::wstring& message,
@@ -118,10 +116,13 @@ public:
     void OnCancelApply(UINT, int, HWND);
 
 private:
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     OrderPanelOwner& owner_;
-    PanelRequests requests_;
     // From a list query until its reply.
     bool listAsked_ = false;
+    bool placesAnswered_ = false;
     SessionGate sessionGate_;
     // The holding of the code in the box, asked at the unlock when a lock
     // kept it from going out.

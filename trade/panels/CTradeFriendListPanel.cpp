@@ -29,11 +29,6 @@ void CTradeFriendListPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kGrey;
 }
 
-BOOL CTradeFriendListPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 RECT CTradeFriendListPanel::PlaceRect() const
 {
     RECT place{};
@@ -102,6 +97,11 @@ void CTradeFriendListPanel::OnFriendsResult(int code, const std::wstring& messag
     }
     grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     grid.Invalidate();
+}
+
+std::vector<AccountControl> CTradeFriendListPanel::AccountControls()
+{
+    return {AccountControl::Grid(grid)};
 }
 
 }  // namespace Views::Trade

@@ -29,7 +29,7 @@ class CTradeFriendListPanel : public ATL::CDialogImpl<CTradeFriendListPanel>,
                               public WTL::CWinDataExchange<CTradeFriendListPanel>,
                               public Utils::CComponentDialog<CTradeFriendListPanel, kFriendListBackground>,
                               public Utils::CColorTable,
-                              public CTradePanelBase,
+                              public CTradePanel<CTradeFriendListPanel>,
                               public CGridCtrl::CListener,
                               public Utils::CUILock<CTradeFriendListPanel, 1> {
 public:
@@ -42,11 +42,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override;
     // What the lock kept the panel from asking is asked now.
     void OnSessionRestored() override;
@@ -65,7 +60,8 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

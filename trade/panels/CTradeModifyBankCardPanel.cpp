@@ -42,11 +42,6 @@ void CTradeModifyBankCardPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kGrey;
 }
 
-BOOL CTradeModifyBankCardPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeModifyBankCardPanel::OnInitDialog(HWND, LPARAM)
 {
     bankList = GetDlgItem(IDC_BANK_CARD_BANK);
@@ -80,9 +75,6 @@ void CTradeModifyBankCardPanel::Show(int showCommand)
 
 void CTradeModifyBankCardPanel::OnAccountChanged()
 {
-    branch.Empty();
-    cardNumber.Empty();
-    DoDataExchange(FALSE);
     if ((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0) {
         RequestBanksAndCard();
     }
@@ -202,6 +194,17 @@ void CTradeModifyBankCardPanel::OnSubmitResult(int code, const std::wstring& mes
 {
     ATL::RunMessageBox(m_hWnd, code == RESCODE_SUCCESS ? L"提交成功" : message.c_str(), L"", MB_OK);
     Unlock(kBusyGroup);
+}
+
+std::vector<AccountControl> CTradeModifyBankCardPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_BANK_CARD_BRANCH), AccountControl::Text(IDC_BANK_CARD_NUMBER)};
+}
+
+void CTradeModifyBankCardPanel::ForgetAccountState()
+{
+    branch.Empty();
+    cardNumber.Empty();
 }
 
 }  // namespace Views::Trade

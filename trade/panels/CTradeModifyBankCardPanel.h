@@ -29,7 +29,7 @@ class CTradeModifyBankCardPanel : public ATL::CDialogImpl<CTradeModifyBankCardPa
                                   public WTL::CWinDataExchange<CTradeModifyBankCardPanel>,
                                   public Utils::CComponentDialog<CTradeModifyBankCardPanel, kBankCardPanelBackground>,
                                   public Utils::CColorTable,
-                                  public CTradePanelBase,
+                                  public CTradePanel<CTradeModifyBankCardPanel>,
                                   public Utils::CUILock<CTradeModifyBankCardPanel, 1> {
 public:
     enum { IDD = IDD_BANK_CARD_PANEL };
@@ -47,12 +47,8 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
     // Becoming visible reloads the banks and the account's card.
     void Show(int showCommand) override;
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Another account: none of the previous account's card stays; shown,
     // the panel asks for the new account's at once.
     void OnAccountChanged() override;
@@ -76,7 +72,9 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnOK(UINT code, int id, HWND control);

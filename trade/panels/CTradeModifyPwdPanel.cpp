@@ -38,11 +38,6 @@ void CTradeModifyPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kGrey;
 }
 
-BOOL CTradeModifyPwdPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeModifyPwdPanel::OnInitDialog(HWND, LPARAM)
 {
     passwordType = GetDlgItem(IDC_PASSWORD_TYPE);
@@ -98,6 +93,19 @@ void CTradeModifyPwdPanel::ClearFields()
     newPassword = L"";
     confirmPassword = L"";
     DoDataExchange(FALSE);
+}
+
+std::vector<AccountControl> CTradeModifyPwdPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_PASSWORD_OLD), AccountControl::Text(IDC_PASSWORD_NEW),
+            AccountControl::Text(IDC_PASSWORD_CONFIRM)};
+}
+
+void CTradeModifyPwdPanel::ForgetAccountState()
+{
+    oldPassword.Empty();
+    newPassword.Empty();
+    confirmPassword.Empty();
 }
 
 }  // namespace Views::Trade

@@ -25,7 +25,7 @@ class CTradeModifyPwdPanel : public ATL::CDialogImpl<CTradeModifyPwdPanel>,
                              public WTL::CWinDataExchange<CTradeModifyPwdPanel>,
                              public Utils::CComponentDialog<CTradeModifyPwdPanel, kPasswordPanelBackground>,
                              public Utils::CColorTable,
-                             public CTradePanelBase,
+                             public CTradePanel<CTradeModifyPwdPanel>,
                              public Utils::CUILock<CTradeModifyPwdPanel, 1> {
 public:
     enum { IDD = IDD_PASSWORD_CHANGE_PANEL };
@@ -42,11 +42,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
 
     void OnModifyResult(int code, const std::wstring& message);
 
@@ -63,7 +58,9 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnOK(UINT code, int id, HWND control);

@@ -86,7 +86,7 @@ class CTradeOrderPanel : public ATL::CDialogImpl<T>,
                          public WTL::CWinDataExchange<T>,
                          public Utils::CComponentDialog<T, 0xFFFFFF>,
                          public Utils::CColorTable,
-                         public CTradePanelBase,
+                         public CTradePanel<T>,
                          public Utils::CUILock<T, 1> {
 public:
     using ComponentDialog = Utils::CComponentDialog<T, 0xFFFFFF>;
@@ -600,7 +600,10 @@ private:
     bool writingCode_ = false;
     bool rebuildingPriceList_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    PanelRequests requests_;
+    using CTradePanelBase::requests_;
+
+    std::vector<AccountControl> AccountControls() override { return {AccountControl::Grid(tabGrid.grid)}; }
+    void ForgetAccountState() override { tabGrid.holdingsCache.clear(); }
     OrderFigureReplies figures_;
 };
 

@@ -48,11 +48,6 @@ void CTradePurchaseApplyPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kTitleColour;
 }
 
-BOOL CTradePurchaseApplyPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
 {
     DoDataExchange(FALSE);
@@ -88,9 +83,6 @@ void CTradePurchaseApplyPanel::Refresh()
 
 void CTradePurchaseApplyPanel::OnAccountChanged()
 {
-    funds = 0;
-    // "0.00", not an empty text: "预购" reads the label back.
-    DoDataExchange(FALSE, IDC_PURCHASE_FUNDS);
     lastFundsRequest = pando::Utility::GetMilliseconds() - kFundsInterval;
     Refresh();
 }
@@ -229,6 +221,18 @@ void CTradePurchaseApplyPanel::Layout(int cx, int cy)
     ::GetWindowRect(grid.m_hWnd, &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     ::MoveWindow(grid.m_hWnd, rect.left, rect.top, cx - kGridMargin - rect.left, cy - kGridMargin - rect.top, TRUE);
+}
+
+// "0.00", not an empty text: "预购" reads the label back.
+std::vector<AccountControl> CTradePurchaseApplyPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_PURCHASE_FUNDS, L"0.00"), AccountControl::Text(IDC_PURCHASE_MAXIMUM)};
+}
+
+void CTradePurchaseApplyPanel::ForgetAccountState()
+{
+    funds = 0;
+    maxQuantityText.Empty();
 }
 
 }  // namespace Views::Trade

@@ -30,7 +30,7 @@ class CTradePurchaseApplyPanel : public ATL::CDialogImpl<CTradePurchaseApplyPane
                                  public WTL::CWinDataExchange<CTradePurchaseApplyPanel>,
                                  public Utils::CComponentDialog<CTradePurchaseApplyPanel, kNewListingPanelBackground>,
                                  public Utils::CColorTable,
-                                 public CTradePanelBase,
+                                 public CTradePanel<CTradePurchaseApplyPanel>,
                                  public CGridCtrl::CListener,
                                  public Utils::CUILock<CTradePurchaseApplyPanel, 1> {
 public:
@@ -55,11 +55,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // Asks for the list of goods and (at most every 5 s) the funds.
     void Refresh() override;
     // Another account: the list and its funds, asked at once.
@@ -97,7 +92,9 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

@@ -35,7 +35,7 @@ class CTradeQueryByDatePanel : public ATL::CDialogImpl<CTradeQueryByDatePanel<DS
                                public WTL::CWinDataExchange<CTradeQueryByDatePanel<DS>>,
                                public Utils::CComponentDialog<CTradeQueryByDatePanel<DS>, kQueryPanelBackground>,
                                public Utils::CColorTable,
-                               public CTradePanelBase,
+                               public CTradePanel<CTradeQueryByDatePanel<DS>>,
                                public DS,
                                public Utils::CUILock<CTradeQueryByDatePanel<DS>, 1> {
     using Component = Utils::CComponentDialog<CTradeQueryByDatePanel<DS>, kQueryPanelBackground>;
@@ -67,18 +67,11 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override { DS::GetTitle(text, colour); }
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override
-    {
-        return MoveWindowTo(this->m_hWnd, rect);
-    }
-    BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
     void Show(int showCommand) override
     {
         ::ShowWindow(this->m_hWnd, showCommand);
         Refresh();
     }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override
     {
         if (this->m_hWnd == nullptr || !::IsWindowVisible(this->m_hWnd)) {
@@ -112,7 +105,9 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    using CTradePanelBase::requests_;
+
+    std::vector<AccountControl> AccountControls() override { return {AccountControl::Grid(grid)}; }
 
     BOOL OnInitDialog(HWND, LPARAM)
     {

@@ -60,11 +60,6 @@ void CTradeQueryInStockPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = Color(8);
 }
 
-BOOL CTradeQueryInStockPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 void CTradeQueryInStockPanel::OnRefreshButton(UINT, int, HWND)
 {
     HWND tradeWindow = ::GetParent(m_hWnd);
@@ -173,6 +168,18 @@ void CTradeQueryInStockPanel::Layout(int cx, int cy)
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
     const int width = place.right - place.left;
     ::MoveWindow(button, cx - kButtonMargin - width, place.top, width, place.bottom - place.top, TRUE);
+}
+
+std::vector<AccountControl> CTradeQueryInStockPanel::AccountControls()
+{
+    return {AccountControl::Grid(fundsGrid), AccountControl::Grid(holdingsGrid)};
+}
+
+// "资产总值" adds the market value to the balance: neither may be the
+// previous account's.
+void CTradeQueryInStockPanel::ForgetAccountState()
+{
+    book = FundsHoldingsBook{};
 }
 
 }  // namespace Views::Trade

@@ -31,7 +31,7 @@ class CTradeQueryInStockPanel : public ATL::CDialogImpl<CTradeQueryInStockPanel>
                                 public WTL::CWinDataExchange<CTradeQueryInStockPanel>,
                                 public Utils::CComponentDialog<CTradeQueryInStockPanel, kWhitePanelBackground>,
                                 public Utils::CColorTable,
-                                public CTradePanelBase,
+                                public CTradePanel<CTradeQueryInStockPanel>,
                                 public CGridCtrl::CListener {
 public:
     enum { IDD = IDD_FUNDS_HOLDINGS_PANEL };
@@ -45,12 +45,7 @@ public:
 
     // CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
     void Refresh() override;
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     // What the lock kept the panel from asking is asked now.
     void OnSessionRestored() override;
 
@@ -70,6 +65,9 @@ public:
     END_MSG_MAP()
 
 private:
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     // The panel's "刷新" is the trade window's: one reload limit for both.
     void OnRefreshButton(UINT, int, HWND);
@@ -80,7 +78,6 @@ private:
     TradeWindowOwner* owner_;
     // Replies that arrive after the panel is gone find it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    PanelRequests requests_;
     SessionGate sessionGate_;
 };
 

@@ -38,7 +38,7 @@ class CTradeQueryTodaysOrderPanel
     : public ATL::CDialogImpl<CTradeQueryTodaysOrderPanel<deals>>,
       public Utils::CComponentDialog<CTradeQueryTodaysOrderPanel<deals>, kTodaysPanelBackground>,
       public Utils::CColorTable,
-      public CTradePanelBase,
+      public CTradePanel<CTradeQueryTodaysOrderPanel<deals>>,
       public CGridCtrl::CListener,
       public Utils::CPagedPanel<CTradeQueryTodaysOrderPanel<deals>> {
     static_assert(deals == 0 || deals == 1);
@@ -67,14 +67,6 @@ public:
         text = kOrders ? L"当日订单" : L"当日成交";
         colour = this->Color(8);
     }
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override
-    {
-        return MoveWindowTo(this->m_hWnd, rect);
-    }
-    BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
 
     void Refresh() override
     {
@@ -175,7 +167,11 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    using CTradePanelBase::requests_;
+
+    std::vector<AccountControl> AccountControls() override { return {AccountControl::Grid(grid)}; }
+    // "撤单" takes its order from these.
+    void ForgetAccountState() override { orders.clear(); }
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND, LPARAM)

@@ -130,13 +130,15 @@ void CTradeRechargeDlg<deposit>::CancelAccountQueries()
 }
 
 template <int deposit>
+std::vector<AccountControl> CTradeRechargeDlg<deposit>::AccountControls()
+{
+    return {AccountControl::List(IDC_RECHARGE_BANK), AccountControl::Text(IDC_RECHARGE_PASSWORD),
+            AccountControl::Text(IDC_RECHARGE_CASHABLE, kCashableTemplate), AccountControl::Grid(grid)};
+}
+
+template <int deposit>
 void CTradeRechargeDlg<deposit>::OnAccountChanged()
 {
-    ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
-    payPassword.Empty();
-    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
-    ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_CASHABLE, kCashableTemplate);
-    DataSource::ShowQueryRows(grid, {});
     AskOpeningBankList();
     Refresh();
 }

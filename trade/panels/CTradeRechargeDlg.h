@@ -37,7 +37,7 @@ class CTradeRechargeDlg : public ATL::CDialogImpl<CTradeRechargeDlg<deposit>>,
                           public WTL::CWinDataExchange<CTradeRechargeDlg<deposit>>,
                           public Utils::CComponentDialog<CTradeRechargeDlg<deposit>, kRechargePanelBackground>,
                           public Utils::CColorTable,
-                          public CTradePanelBase {
+                          public CTradePanel<CTradeRechargeDlg<deposit>> {
     using Component = Utils::CComponentDialog<CTradeRechargeDlg<deposit>, kRechargePanelBackground>;
 
 public:
@@ -63,13 +63,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(this->m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override
-    {
-        return MoveWindowTo(this->m_hWnd, rect);
-    }
-    BOOL DestroyWindow() override { return ::DestroyWindow(this->m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(this->m_hWnd, showCommand); }
     // Today's transfers and, when withdrawing, the funds.
     void Refresh() override;
     // Another account: its cards, asked for as when the panel opened, and
@@ -111,7 +104,10 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    using CTradePanelBase::requests_;
+
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override { payPassword.Empty(); }
     SessionGate sessionGate_;
     TransferFormLock formLock_;
     // Counts the account changes: a deposit page belongs to the account

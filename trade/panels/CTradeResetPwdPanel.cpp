@@ -39,11 +39,6 @@ void CTradeResetPwdPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = kGrey;
 }
 
-BOOL CTradeResetPwdPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 BOOL CTradeResetPwdPanel::OnInitDialog(HWND, LPARAM)
 {
     passwordType = GetDlgItem(IDC_PASSWORD_TYPE);
@@ -159,6 +154,25 @@ void CTradeResetPwdPanel::OnResetResult(int, const std::wstring& message)
     newPassword = L"";
     confirmPassword = L"";
     DoDataExchange(FALSE);
+}
+
+std::vector<AccountControl> CTradeResetPwdPanel::AccountControls()
+{
+    return {AccountControl::Text(IDC_PASSWORD_SMS_CODE), AccountControl::Text(IDC_PASSWORD_NEW),
+            AccountControl::Text(IDC_PASSWORD_CONFIRM),
+            AccountControl::Text(IDC_PASSWORD_SEND_CODE, L"获取验证码")};
+}
+
+// A code sent to the previous account's phone neither counts down nor
+// keeps the button from asking one for the new account.
+void CTradeResetPwdPanel::ForgetAccountState()
+{
+    KillTimer(kCountdownTimer);
+    countdown = SmsCodeCountdown{};
+    smsCode.Empty();
+    newPassword.Empty();
+    confirmPassword.Empty();
+    ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
 }
 
 }  // namespace Views::Trade

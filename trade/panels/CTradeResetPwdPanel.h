@@ -25,7 +25,7 @@ class CTradeResetPwdPanel : public ATL::CDialogImpl<CTradeResetPwdPanel>,
                             public WTL::CWinDataExchange<CTradeResetPwdPanel>,
                             public Utils::CComponentDialog<CTradeResetPwdPanel, kResetPanelBackground>,
                             public Utils::CColorTable,
-                            public CTradePanelBase {
+                            public CTradePanel<CTradeResetPwdPanel> {
 public:
     enum { IDD = IDD_PASSWORD_RESET_PANEL };
     static constexpr UINT_PTR kCountdownTimer = 1;
@@ -43,11 +43,6 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
 
     void OnSendCodeResult(int code, const std::wstring& message);
     void OnResetResult(int code, const std::wstring& message);
@@ -69,7 +64,9 @@ public:
     END_MSG_MAP()
 
 private:
-    PanelRequests requests_;
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnOK(UINT code, int id, HWND control);

@@ -67,11 +67,6 @@ void CTradeTradeCancelPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
     colour = Color(8);
 }
 
-BOOL CTradeTradeCancelPanel::MoveWindow(const RECT& rect)
-{
-    return MoveWindowTo(m_hWnd, rect);
-}
-
 void CTradeTradeCancelPanel::Refresh()
 {
     Networking::RestApi* api = sessionGate_.Client();
@@ -266,6 +261,17 @@ void CTradeTradeCancelPanel::Layout(int cx, int cy)
         ::MoveWindow(button, right - width, rect.top, width, rect.bottom - rect.top, TRUE);
         right = right - width - kButtonMargin;
     }
+}
+
+std::vector<AccountControl> CTradeTradeCancelPanel::AccountControls()
+{
+    return {AccountControl::Grid(grid)};
+}
+
+// "撤单" takes its orders from these.
+void CTradeTradeCancelPanel::ForgetAccountState()
+{
+    orders.clear();
 }
 
 }  // namespace Views::Trade

@@ -36,7 +36,7 @@ inline constexpr COLORREF kCancelPanelBackground = 0xFFFFFF;
 class CTradeTradeCancelPanel : public ATL::CDialogImpl<CTradeTradeCancelPanel>,
                                public Utils::CComponentDialog<CTradeTradeCancelPanel, kCancelPanelBackground>,
                                public Utils::CColorTable,
-                               public CTradePanelBase,
+                               public CTradePanel<CTradeTradeCancelPanel>,
                                public CGridCtrl::CListener,
                                public Utils::CPagedPanel<CTradeTradeCancelPanel> {
     using Component = Utils::CComponentDialog<CTradeTradeCancelPanel, kCancelPanelBackground>;
@@ -61,11 +61,6 @@ public:
 
     // CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(m_hWnd, rect); }
-    BOOL MoveWindow(const RECT& rect) override;
-    BOOL DestroyWindow() override { return ::DestroyWindow(m_hWnd); }
-    void Show(int showCommand) override { ::ShowWindow(m_hWnd, showCommand); }
-    void CancelAccountQueries() override { requests_.CancelQueries(); }
     void Refresh() override;
     // What the lock kept the panel from asking is asked now.
     void OnSessionRestored() override;
@@ -99,6 +94,9 @@ public:
     END_MSG_MAP()
 
 private:
+    // ---- CTradePanelBase: what the panel shows of the account
+    std::vector<AccountControl> AccountControls() override;
+    void ForgetAccountState() override;
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnCommand(UINT, int id, HWND);
     bool CheckTradingTime();
@@ -107,7 +105,6 @@ private:
     RECT ChildRect(HWND child) const;
 
     TradeWindowOwner* owner_;
-    PanelRequests requests_;
     SessionGate sessionGate_;
 };
 
