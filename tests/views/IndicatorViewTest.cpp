@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChartFakes.h"
+#include "PaintedPixels.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "views/chart/CAnalysisVirtualView.h"
@@ -418,21 +419,8 @@ private:
 // The columns of pixels each marked bar was drawn in: bar to [first, last].
 std::map<int, std::pair<int, int>> MarkedColumns(Views::VirtualViews::CChartVirtualView& view, int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = ::SelectObject(dc, bitmap);
-    view.Draw(dc, view.rect);
-    ::GdiFlush();
+    const std::vector<uint32_t> pixels = Views::Testing::PaintedPixels(view, width, height);
     std::map<int, std::pair<int, int>> columns;
-    const auto* pixels = static_cast<const uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -444,9 +432,6 @@ std::map<int, std::pair<int, int>> MarkedColumns(Views::VirtualViews::CChartVirt
             found->second.second = std::max(found->second.second, x);
         }
     }
-    ::SelectObject(dc, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
     return columns;
 }
 

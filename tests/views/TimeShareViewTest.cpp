@@ -17,6 +17,7 @@
 #include "ui/DrawingHelpers.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/chart/TimeShareGeometry.h"
+#include "PaintedPixels.h"
 
 namespace {
 
@@ -435,26 +436,7 @@ TEST_F(TimeShareViewTest, PaintedThroughAMovedPaintRectangleGivesTheSamePixels)
 // The view painted on a 32-bit bitmap of its size.
 std::vector<uint32_t> PaintedPixels(CTimeChartVirtualView& view)
 {
-    const int width = view.rect.right, height = view.rect.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = ::SelectObject(dc, bitmap);
-    view.Draw(dc, view.rect);
-    ::GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
-    ::SelectObject(dc, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return pixels;
+    return Views::Testing::PaintedPixels(view, view.rect.right, view.rect.bottom);
 }
 
 struct SessionEndCase {
