@@ -118,6 +118,9 @@ public:
         client->SetSessionLostHandler([] {});
         Keep(client->Login(L"u", L"p", [this](int, const std::wstring&, const std::wstring&, const std::wstring&, bool,
                                               bool) { ++calls; }));
+        // The operations beyond the login leave only with a session.
+        client->oauthToken = L"token";
+        client->refreshToken = L"refresh";
         Keep(client->GetUserInfo([this](int, const std::wstring&, const AccountInfo&) { ++calls; }));
         Keep(client->GetCash([this](int code, const std::wstring&, double, double, double, double, double) {
             Require(code == 0x9999);

@@ -506,6 +506,7 @@ TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         api_->oauthToken = L"session-1";
+        api_->refreshToken = L"refresh-1";
         std::vector<std::wstring> tokens;
         window_->RequestMallToken(
             [&tokens](int, const std::wstring&, const std::wstring& token) { tokens.push_back(token); });
