@@ -4,12 +4,13 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/Logger.h"
 #include "foundation/Base64.h"
+#include "foundation/BoundedFileRead.h"
 #include "foundation/TextConversion.h"
 
 namespace Networking {
@@ -105,10 +106,18 @@ std::wstring EscapeUrlText(std::wstring_view text)
 
 std::optional<std::wstring> EncodePictureFile(const std::wstring& path)
 {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    if (!file.is_open())
+    // The size was checked when the file was picked; it may have grown since.
+    std::vector<std::uint8_t> bytes;
+    switch (pando::Utility::ReadFileUpTo(path, kMaxPictureBytes, bytes)) {
+    case pando::Utility::BoundedRead::Unreadable:
         return std::nullopt;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    case pando::Utility::BoundedRead::TooLarge:
+        g_logger.Write("EncodePictureFile(): the picture file is over " + std::to_string(kMaxPictureBytes) +
+                       " bytes, not sent");
+        return std::nullopt;
+    case pando::Utility::BoundedRead::Read:
+        break;
+    }
     return EscapeUrlText(WidenAscii(pando::Utility::Base64Encode(bytes.data(), bytes.size())));
 }
 

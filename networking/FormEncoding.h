@@ -4,6 +4,7 @@
 // OpenSSL's line feeds, amounts with two decimals, and picture files as
 // escaped base64 (the only form values that carry escapes).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ std::wstring Base64Utf8Text(std::wstring_view text);
 // Percent-escapes the UTF-8 bytes that would break a form value; keeps
 // letters, digits, "%", "/", ":", "." and the other safe marks.
 std::wstring EscapeUrlText(std::wstring_view text);
-// The whole file as escaped base64, or nothing when it cannot be opened.
+// The largest picture file the service takes.
+constexpr std::size_t kMaxPictureBytes = 1048576;
+// The whole file as escaped base64, or nothing when it cannot be opened or
+// holds more than kMaxPictureBytes (logged).
 std::optional<std::wstring> EncodePictureFile(const std::wstring& path);
 // "%.02f": two decimals, whatever the C locale says.
 std::wstring FormatAmount(double value);

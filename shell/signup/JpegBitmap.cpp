@@ -1,16 +1,11 @@
 #include "shell/signup/JpegBitmap.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/Logger.h"
+#include "foundation/BoundedFileRead.h"
 #include "shell/signup/JpegDecoder.h"
-
-namespace {
-
-constexpr std::size_t kReadPiece = 4096;
-
-}  // namespace
 
 JpegBitmap::~JpegBitmap()
 {
@@ -35,17 +30,18 @@ HBITMAP JpegBitmap::Detach()
 
 bool JpegBitmap::LoadFromFile(const std::wstring& path)
 {
-    FILE* file = ::_wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
-    std::uint8_t piece[kReadPiece];
-    std::size_t read = 0;
-    while ((read = std::fread(piece, 1, sizeof piece, file)) > 0) {
-        bytes.insert(bytes.end(), piece, piece + read);
+    switch (pando::Utility::ReadFileUpTo(path, kMaxFileBytes, bytes)) {
+    case pando::Utility::BoundedRead::Unreadable:
+        return false;
+    case pando::Utility::BoundedRead::TooLarge:
+        Reset();
+        g_logger.Write("JpegBitmap::LoadFromFile(): the file is over " + std::to_string(kMaxFileBytes) +
+                       " bytes, not decoded");
+        return false;
+    case pando::Utility::BoundedRead::Read:
+        break;
     }
-    std::fclose(file);
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 

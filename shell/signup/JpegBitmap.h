@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "networking/FormEncoding.h"
+
 class JpegBitmap {
 public:
     JpegBitmap() = default;
@@ -19,8 +21,12 @@ public:
     JpegBitmap(const JpegBitmap&) = delete;
     JpegBitmap& operator=(const JpegBitmap&) = delete;
 
+    // The largest file read: the largest photo the service takes.
+    static constexpr std::size_t kMaxFileBytes = Networking::kMaxPictureBytes;
+
     // Reads the whole file (the path is wide text, so any folder name
-    // works) and decodes it; false when it cannot be opened.
+    // works) and decodes it; false when it cannot be opened or holds more
+    // than kMaxFileBytes (logged, nothing read past them).
     bool LoadFromFile(const std::wstring& path);
     // Replaces any earlier bitmap; true when the new one exists.
     bool LoadFromMemory(const std::uint8_t* bytes, std::size_t size);

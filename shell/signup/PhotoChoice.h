@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <string>
 
+#include "networking/FormEncoding.h"
+
 namespace WTL {
 class CBitmapButton;
 }
 
 class PhotoChoice {
 public:
-    static constexpr std::int64_t kMaxPhotoBytes = 1048576;
+    static constexpr std::int64_t kMaxPhotoBytes = Networking::kMaxPictureBytes;
     static constexpr int kThumbnailWidth = 90;
     static constexpr int kThumbnailHeight = 56;
     static constexpr const wchar_t* kTooLargeMessage = L"图片文件必须小于1MB";

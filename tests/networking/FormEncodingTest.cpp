@@ -86,6 +86,15 @@ TEST_F(PictureFile, EmptyFileGivesEmptyValue)
     EXPECT_EQ(L"", EncodePictureFile(path_.wstring()));
 }
 
+// A file that grew past the limit after it was picked is not sent.
+TEST_F(PictureFile, AFileOverTheLimitGivesNoValue)
+{
+    Write(std::string(kMaxPictureBytes, 'A'));
+    EXPECT_TRUE(EncodePictureFile(path_.wstring()).has_value());
+    Write(std::string(kMaxPictureBytes + 1, 'A'));
+    EXPECT_FALSE(EncodePictureFile(path_.wstring()).has_value());
+}
+
 TEST_F(PictureFile, MissingFileGivesNoValue)
 {
     EXPECT_FALSE(EncodePictureFile(path_.wstring()).has_value());

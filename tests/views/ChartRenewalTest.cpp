@@ -12,8 +12,11 @@
 #include <tuple>
 #include <vector>
 
+#include "core/CMVEProtocol.h"
+#include "core/ClientCore.h"
 #include "core/CommodityDataKind.h"
-#include "core/MarketDataModel.h"
+#include "core/MVECommand.h"
+#include "core/RootViewController.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
 #include "views/IndicatorKind.h"
@@ -25,6 +28,8 @@
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/info/InfoPanelIds.h"
 #include "windowlayer/CWindowImpl.h"
+#include "tests/core/ControllerFakes.h"
+#include "tests/core/MVEBodyBuilder.h"
 #include "tests/core/QueuedLines.h"
 #include "tests/views/ChartPanelHost.h"
 
@@ -36,6 +41,30 @@ using Strings = std::vector<std::string>;
 
 constexpr int kAskThree = IDC_INFO_ASK_PRICE_5 + 2;
 constexpr int kScrollBarId = 1117;
+
+// The main window as the controller reaches it, over the real chart window.
+class RenewalMainWindow;
+using RenewalController = Controllers::RootViewController<RenewalMainWindow, Views::CCommidityRootDlg,
+                                                          ControllerTesting::FakeQuotesBoard,
+                                                          ControllerTesting::FakeTradeWindow>;
+using RenewalModel = Core::ClientCore<RenewalController>;
+
+class RenewalMainWindow : public RenewalController {
+public:
+    bool botMode = true;
+    bool EnsureLogin() { return false; }
+    void ShowTradeWindow(bool) {}
+    void CloseDialog(int) {}
+    void OnVersionInfo(const std::wstring&, const std::wstring&, const std::wstring&) {}
+    void SetTurnover(uint64_t, double) {}
+    void EnableBackButton() {}
+    void SetTimer(unsigned, unsigned) {}
+    void KillTimer(unsigned) {}
+    void ShowOwnerlessNotice(const std::wstring&, const std::wstring&) {}
+    bool AskYesNo(const std::wstring&, const std::wstring&) { return false; }
+    bool IsWindowVisible() const { return true; }
+    bool IsWindowEnabled() const { return true; }
+};
 
 class ChartRenewalTest : public ::testing::Test {
 public:
@@ -133,7 +162,7 @@ public:
         pane.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(pane.GetDlgItem(kScrollBarId).m_hWnd));
     }
 
-    Core::MarketDataModel model;
+    RenewalModel model;
     Views::CCommidityRootDlg* registered = nullptr;
     ChartTesting::ChartPanelHost host;
     Views::CCommidityRootDlg* chart = new Views::CCommidityRootDlg(model, &registered);
@@ -489,6 +518,41 @@ TEST_F(ChartRenewalTest, AReconnectionAsksAgainForATextPageLostWithTheOldConnect
         ShowCommodity(L"200003");
         TakeLines();
     }
+}
+
+// The same through the controller, on the K-line page, whose views show no
+// text: the answer asked for at the reconnection is on the text page when
+// its button (F10) is pressed.
+TEST_F(ChartRenewalTest, TheTextPageAskedAgainByTheControllerShowsOnTheTextPageLater)
+{
+    const std::string textLine = "commodity 200004 2 0 -1";
+    chart->SwitchMode(Views::kPageKLine);
+    ShowCommodity(L"200004");
+    TakeLines();  // dropped with the old connection's queue
+    model.currentCommodity.text.clear();
+    Networking::RestApi api{L"http://127.0.0.1:1", std::make_unique<ControllerTesting::SilentTransport>()};
+    RenewalMainWindow controller;
+    controller.chartWindow = chart;
+    controller.AttachModel(model);
+
+    controller.OnConnected(model);
+
+    const Strings lines = TakeLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), textLine), 1);
+    model.QuoteSocket().PushHandler(model.NewConnectionHandler());
+    MarketDataTesting::MVEBodyBuilder body;
+    body.String("200004").String("紫砂壶的资料");
+    const std::string frame =
+        MarketDataTesting::BuildFrame(static_cast<uint32_t>(Networking::MVECommand::CommodityText), body.Bytes());
+    Networking::CMVEProtocol::OnReceive(model.QuoteSocket(), frame.data(), frame.size());
+    ASSERT_EQ(model.currentCommodity.text, L"紫砂壶的资料");
+    EXPECT_EQ(chart->TextView(), nullptr);
+
+    chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_F10, BN_CLICKED), 0);
+
+    ASSERT_NE(chart->TextView(), nullptr);
+    EXPECT_EQ(chart->TextView()->text, L"紫砂壶的资料");
+    controller.chartWindow = nullptr;
 }
 
 // A holding of the code shown double-clicked in an order panel: its quote,

@@ -630,6 +630,45 @@ TEST_F(KLinePageTest, TheDataPanelShowsOnlyABarTheChartHolds)
     EXPECT_EQ(surface.clears, 2);
 }
 
+// Bars updated in place (live trades, the answers after a reconnection)
+// rewrite the panel from the bar under the crosshair: a changed bar, the
+// newest one of a shorter series, none of an emptied one.
+TEST_F(KLinePageTest, TheDataPanelFollowsTheBarsUpdatedUnderTheCrosshair)
+{
+    OpenOnTheDailyPage(3);
+    container.OnLButtonDown(27, 100);
+    ASSERT_EQ(surface.panel, (Strings{"bar 12.000000 after 11.000000", "show"}));
+    surface.panel.clear();
+    surface.clears = 0;
+
+    model.currentCommodity.bars.rbegin()->second.close = 30;
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_EQ(surface.panel, Strings{"bar 30.000000 after 11.000000"});
+    surface.panel.clear();
+
+    HoldDailyBars(2);
+    for (auto& [key, bar] : model.currentCommodity.bars)
+        bar.close += 100;
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_EQ(surface.panel, Strings{"bar 111.000000 after 110.000000"});
+    EXPECT_EQ(surface.clears, 0);
+    surface.panel.clear();
+
+    model.currentCommodity.bars.clear();
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_TRUE(surface.panel.empty());
+    EXPECT_EQ(surface.clears, 1);
+
+    // A hidden panel is left alone.
+    container.OnLButtonDown(27, 100);
+    surface.panel.clear();
+    surface.clears = 0;
+    HoldDailyBars(3);
+    pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    EXPECT_TRUE(surface.panel.empty());
+    EXPECT_EQ(surface.clears, 0);
+}
+
 TEST_F(KLinePageTest, ADoubleClickSwitchesBetweenTimeShareAndKLine)
 {
     OpenOnTheDailyPage(3);

@@ -120,12 +120,19 @@ def log_has(run, text):
     return any(text in line for line in run.log_lines())
 
 
+def wine_prefix():
+    """The prefix the client runs in: the one tools/env.sh chooses for this
+    checkout, as tools/wine-run does."""
+    return subprocess.run(["bash", "-c", 'source "$1/tools/env.sh" && printf %s "$WINEPREFIX"', "bash", ROOT],
+                          check=True, capture_output=True, text=True).stdout
+
+
 def custom_list_path(run):
     """custom.lst in the data folder the client logged, inside the prefix."""
     for line in run.log_lines():
         if "Data Path = " in line:
             folder = line.split("Data Path = ", 1)[1].strip()
-            prefix = os.environ.get("WINEPREFIX") or os.environ.get("OSTRANE_WINEPREFIX") or os.path.expanduser("~/.wine")
+            prefix = wine_prefix()
             relative = folder[2:].replace("\\", "/").strip("/")
             return os.path.join(prefix, "drive_c", relative, "custom.lst")
     return None
@@ -147,7 +154,7 @@ def open_browsing(bench, app):
 def forget_custom_lists():
     """Removes the watch lists that earlier runs in the prefix left, so that
     the board starts from an empty one."""
-    prefix = os.environ.get("WINEPREFIX") or os.environ.get("OSTRANE_WINEPREFIX") or os.path.expanduser("~/.wine")
+    prefix = wine_prefix()
     for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "*", "custom.lst")):
         os.remove(path)
 

@@ -86,11 +86,11 @@ TEST_F(TimeShareViewTest, SlotsOfEightyFivePixelsInAThousandPixelView)
     EXPECT_EQ(view.XToTime(941), 0);
 }
 
-TEST(TimeShareAxis, ClampsToTheEndOfTheLastSessionEnded)
+TEST(TimeShareAxis, ClampsToTheEndOfTheLastSessionEndedOrUpToTheFirstStart)
 {
     const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
     const std::vector<std::pair<int64_t, int64_t>> cases = {
-        {30000, 30000}, {34200, 34200}, {41400, 41400}, {43000, 41400},
+        {0, 34200}, {30000, 34200}, {34199, 34200}, {34200, 34200}, {41400, 41400}, {43000, 41400},
         {46800, 46800}, {50000, 50000}, {57600, 57600}, {61200, 57600}};
     for (const auto& [time, clamped] : cases)
         EXPECT_EQ(axis.ClampToSessions(time), clamped) << time;
@@ -157,12 +157,13 @@ TEST(TimeSharePoints, CopiesAreMovedToTheEndOfTheirMinute)
 }
 
 // A trade in the second that ends a session opens the minute after it: the
-// copy stays at the session's end.
+// copy stays at the session's end. A trade before the open is drawn at the
+// open, not past the close.
 TEST(TimeSharePoints, TheMinuteOpenedAtASessionsEndIsKeptAtThatEnd)
 {
     const TimeAxis axis{Views::TimeShare::DefaultSessions(), 85.0f, 90};
     const std::vector<std::pair<int64_t, int64_t>> cases = {
-        {41340, 41400}, {41400, 41400}, {46800, 46860}, {57540, 57600}, {57600, 57600}};
+        {33900, 34200}, {34080, 34200}, {34140, 34200}, {34200, 34260}, {41340, 41400}, {41400, 41400}, {46800, 46860}, {57540, 57600}, {57600, 57600}};
     for (const auto& [minute, copied] : cases) {
         std::vector<Core::MinutePoint> copies;
         ASSERT_EQ(Views::TimeShare::PullPoints({Minute(minute, 10.1)}, 0, copies, axis), 1);
@@ -483,6 +484,41 @@ TEST_P(SessionEndTest, ATradeInASessionsLastSecondIsDrawnAtItsEnd)
             rightmost = std::max(rightmost, static_cast<int>(i % static_cast<size_t>(width)));
     EXPECT_GT(rightmost, view.TimeToX(c.firstMinute)) << c.name;
     EXPECT_LE(rightmost, endX + 1) << c.name;
+}
+
+// A 32-bit bitmap's pixel of a colour.
+uint32_t PixelOf(COLORREF colour)
+{
+    return static_cast<uint32_t>(GetRValue(colour)) << 16 | static_cast<uint32_t>(GetGValue(colour)) << 8 |
+           GetBValue(colour);
+}
+
+// The minute before a session's end and the one a trade in its last second
+// opened share the end's x: only the newer one's volume bar shows there,
+// not the taller older one under it in the other colour.
+TEST_P(SessionEndTest, OnlyTheNewestVolumeBarShowsAtTheSessionsEnd)
+{
+    const SessionEndCase& c = GetParam();
+    StartAt(c.now);
+    Load({Minute(c.lastMinute - 120, 10.0, 10.0, 40), Minute(c.lastMinute - 60, 10.4, 10.1, 400),
+          Minute(c.lastMinute, 10.2, 10.1, 40)});
+    view.OnAttach();
+    const int endX = view.TimeToX(c.sessionEnd);
+    ASSERT_EQ(view.TimeToX(view.points[1].time), endX) << c.name;
+    ASSERT_EQ(view.TimeToX(view.points[2].time), endX) << c.name;
+
+    const std::vector<uint32_t> pixels = PaintedPixels(view);
+    const uint32_t rise = PixelOf(Utils::CColorTable::Color(5));
+    const uint32_t fall = PixelOf(Utils::CColorTable::Color(7));
+    int rising = 0, falling = 0;
+    for (int y = view.volumeRect.top; y < view.volumeRect.bottom; ++y) {
+        const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(view.rect.right) +
+                                      static_cast<size_t>(endX)] & 0xFFFFFFu;
+        rising += pixel == rise;
+        falling += pixel == fall;
+    }
+    EXPECT_EQ(rising, 0) << c.name;
+    EXPECT_GT(falling, 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionEndTest,

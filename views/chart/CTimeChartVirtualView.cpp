@@ -321,10 +321,15 @@ void CTimeChartVirtualView::DrawVolumeArea(HDC dc)
     OwnedPen rise(PS_SOLID, Colour(5)), fall(PS_SOLID, Colour(7));
     const TimeShare::TimeAxis axis = Axis();
     double previousPrice = points.empty() ? 0 : points.front().price;
-    for (const Core::MinutePoint& point : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Core::MinutePoint& point = points[i];
         const int x = axis.TimeToX(point.time);
+        // Minutes at one x (the one opened at a session's end shares that
+        // end): only the newest bar shows there.
+        const bool covered = i + 1 < points.size() && axis.TimeToX(points[i + 1].time) == x;
         const int height = static_cast<int>(static_cast<float>(point.volume) / volumePerPixel);
-        Line(dc, point.price - previousPrice >= -0.00001 ? rise.get() : fall.get(), x, base, x, base - height);
+        if (!covered)
+            Line(dc, point.price - previousPrice >= -0.00001 ? rise.get() : fall.get(), x, base, x, base - height);
         previousPrice = point.price;
     }
 }

@@ -129,6 +129,10 @@ void ChartContainerState::RefreshViews()
         if (!crosshairShown && view->UpdateLegend(newest))
             surface_.Invalidate(&view->legendRect);
     }
+    // The bar under the crosshair may have changed, or gone with a shorter
+    // series.
+    if (crosshairShown && dataPanelEnabled && surface_.DataPanelVisible())
+        UpdateDataPanel(ClampedBarAt(cursorPos.x));
     surface_.Invalidate(nullptr);
 }
 

@@ -49,8 +49,10 @@ int64_t TimeAxis::XToTime(int x) const
 
 int64_t TimeAxis::ClampToSessions(int64_t s) const
 {
-    if (sessions.empty() || s < sessions.front().start)
+    if (sessions.empty())
         return s;
+    if (s < sessions.front().start)
+        return sessions.front().start;
     int64_t lastEnded = s;
     for (const Core::TradingSession& session : sessions) {
         if (session.start <= s && s <= session.end)

@@ -36,8 +36,8 @@ struct TimeAxis {
     int TimeToX(int64_t secondOfDay) const;
     // Time of day at x; 0 left of the plot and past the last session.
     int64_t XToTime(int x) const;
-    // The time itself inside a session or before the first; between
-    // sessions and after the last, the end of the last session ended.
+    // The time itself inside a session; before the first, its start;
+    // between sessions and after the last, the end of the last session ended.
     int64_t ClampToSessions(int64_t secondOfDay) const;
 
     struct Label {

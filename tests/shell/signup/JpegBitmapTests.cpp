@@ -109,6 +109,27 @@ TEST_F(JpegBitmapFiles, FolderNamesInChineseAndOutsideCodePage936Work)
     }
 }
 
+// A photo that grew past the limit after it was picked is refused, however
+// good its bytes; one at the limit decodes.
+TEST_F(JpegBitmapFiles, AFileOverTheLimitIsRefused)
+{
+    const struct {
+        const wchar_t* folder;
+        std::size_t size;
+        bool loaded;
+    } cases[] = {{L"at", JpegBitmap::kMaxFileBytes, true}, {L"over", JpegBitmap::kMaxFileBytes + 1, false}};
+    for (const auto& c : cases) {
+        // Bytes after the picture's end are not read by the decoder.
+        Fixtures::Bytes jpeg = Fixtures::RedOverBlueJpeg(40, 20);
+        ASSERT_LT(jpeg.size(), c.size);
+        jpeg.resize(c.size, 0);
+        const fs::path path = Write(c.folder, jpeg);
+        JpegBitmap picture;
+        EXPECT_EQ(picture.LoadFromFile(path.wstring()), c.loaded) << c.size;
+        EXPECT_EQ(picture.bitmap != nullptr, c.loaded) << c.size;
+    }
+}
+
 TEST_F(JpegBitmapFiles, MissingFileGivesFalse)
 {
     JpegBitmap picture;
