@@ -16,6 +16,9 @@ void ResetControl(HWND panel, const AccountControl& control)
         ::SendDlgItemMessageW(panel, control.id, CB_RESETCONTENT, 0, 0);
         ::SetDlgItemTextW(panel, control.id, control.text);
         break;
+    case AccountControl::Kind::Choice:
+        ::SendDlgItemMessageW(panel, control.id, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        break;
     case AccountControl::Kind::Grid:
         if (control.grid != nullptr && control.grid->m_hWnd != nullptr) {
             control.grid->grid.DeleteAllRows();
@@ -40,6 +43,8 @@ void CTradePanelBase::LeaveAccount()
         for (const AccountControl& control : AccountControls())
             ResetControl(panel, control);
     }
+    page = 1;
+    pageCount = 0;
     ForgetAccountState();
 }
 

@@ -22,9 +22,10 @@ namespace Views::Trade {
 
 // A control that shows something of the account, and what it shows before
 // the first reply: a text (a template, "0.00", "--", or nothing), a combo
-// whose list is emptied, or a grid without rows.
+// whose list is emptied, a combo whose list stays but none of it is chosen,
+// or a grid without rows.
 struct AccountControl {
-    enum class Kind { Text, List, Grid };
+    enum class Kind { Text, List, Choice, Grid };
 
     Kind kind;
     int id;
@@ -33,6 +34,7 @@ struct AccountControl {
 
     static AccountControl Text(int id, const wchar_t* text = L"") { return {Kind::Text, id, text, nullptr}; }
     static AccountControl List(int id, const wchar_t* text = L"") { return {Kind::List, id, text, nullptr}; }
+    static AccountControl Choice(int id) { return {Kind::Choice, id, nullptr, nullptr}; }
     static AccountControl Grid(CGridCtrl& grid) { return {Kind::Grid, 0, nullptr, &grid}; }
 };
 
@@ -74,6 +76,11 @@ public:
     // account goes back to what it showed before its first reply, and the
     // state those figures came from is forgotten.
     void LeaveAccount();
+
+    // The page a paged list of the panel shows (1-based) and how many there
+    // are (0 or less: not known). Another account starts at its first page.
+    int page = 1;
+    int pageCount = 0;
 
 protected:
     // The controls that show the account, typed secrets and personal

@@ -1,6 +1,7 @@
 // Utils::CPagedPanel<T>: "上一页" (1217) and "下一页" (1266) of a paged list
-// panel. Each changes `page` (PageNumbers.h) and then has the panel reload
-// through T::Refresh(). Chain it from the panel's map.
+// panel. Each changes T's `page` (1-based) within T's `pageCount` (0 or
+// less: not known; PageNumbers.h) and then has the panel reload through
+// T::Refresh(). Chain it from the panel's map.
 #pragma once
 
 #include <windows.h>
@@ -16,20 +17,19 @@ constexpr int ID_NEXT_PAGE = 1266;
 template <class T>
 class CPagedPanel {
 public:
-    int page = 1;       // 1-based
-    int pageCount = 0;  // 0 or less: not known
-
     void NextPage()
     {
-        page = NextPageNumber(page, pageCount);
-        static_cast<T*>(this)->Refresh();
+        T& panel = *static_cast<T*>(this);
+        panel.page = NextPageNumber(panel.page, panel.pageCount);
+        panel.Refresh();
     }
 
     void PreviousPage()
     {
-        if (const std::optional<int> previous = PreviousPageNumber(page, pageCount)) {
-            page = *previous;
-            static_cast<T*>(this)->Refresh();
+        T& panel = *static_cast<T*>(this);
+        if (const std::optional<int> previous = PreviousPageNumber(panel.page, panel.pageCount)) {
+            panel.page = *previous;
+            panel.Refresh();
         }
     }
 

@@ -256,6 +256,44 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
     EXPECT_EQ(panel.ticks.Count(), 0u);
 }
 
+// While a batch's replies are out its orders are not sent again: the
+// commands are greyed and do nothing (no question, no cancel) until the
+// batch ends; then they act again.
+TEST_F(CancelPanels, ABatchStillOutKeepsTheCommandsBusyUntilItEnds)
+{
+    const std::vector<Json::Value> page = {OrderRecord("51", 1), OrderRecord("52", 2)};
+    ServeList(kCancellable, page, 3);
+    CTradeTradeCancelPanel panel(&owner_);
+    Open(panel);
+    Json::Value hold;
+    hold["path"] = kCancel;
+    hold["action"] = "hold";
+    hold["gate"] = "cancels";
+    hold["code"] = 0x9999;
+    hold["message"] = "撤单成功";
+    hold["times"] = 2;
+    hold["first"] = true;
+    standin.Rule(hold);
+    Click(panel.m_hWnd, IDC_CANCEL_ALL);
+    ASSERT_TRUE(pump.PumpUntil([&] { return FormsTo(kCancel).size() == 2; }));
+    for (const int id : {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_BUYS, IDC_CANCEL_SELLS, IDC_CANCEL_ALL})
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, id))) << "button " << id;
+    ASSERT_EQ(boxes.size(), 1u);
+    Click(panel.m_hWnd, IDC_CANCEL_ALL);
+    Click(panel.m_hWnd, IDC_CANCEL_FIRST);
+    ClickCell(panel.grid, 0, CTradeTradeCancelPanel::kButtonColumn);
+    EXPECT_EQ(boxes.size(), 1u) << "no question while the batch is out";
+
+    standin.Release("cancels");
+    ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 2 && client.pendingRequests.empty(); }));
+    EXPECT_EQ(boxes[1].text, L"操作完成");
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"51", "52"})) << "each order once";
+    for (const int id : {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_BUYS, IDC_CANCEL_SELLS, IDC_CANCEL_ALL})
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, id))) << "button " << id;
+    Click(panel.m_hWnd, IDC_CANCEL_ALL);
+    EXPECT_EQ(boxes.size(), 3u) << "the batch over, the commands act again";
+}
+
 // A batch with a refusal says so, and the refused order stays ticked for
 // another try; the cancelled ones are unticked by their own replies.
 TEST_F(CancelPanels, ABatchWithARefusalReportsItAndKeepsTheRefusedOrderTicked)
@@ -315,7 +353,7 @@ TEST_F(CancelPanels, NoSendsNothingAndKeepsTheTicks)
     Open(panel);
     ClickCell(panel.grid, 1, 0);
     boxAnswer = IDNO;
-    CTradeTradeCancelPanel::pendingCancelReplies.Start(7);
+    CTradeTradeCancelPanel::pendingCancelReplies.Start(0);
     for (const int id : {IDC_CANCEL_CHECKED, IDC_CANCEL_ALL, IDC_CANCEL_SELLS, IDC_CANCEL_FIRST})
         Click(panel.m_hWnd, id);
     ClickCell(panel.grid, 0, CTradeTradeCancelPanel::kButtonColumn);
@@ -326,7 +364,7 @@ TEST_F(CancelPanels, NoSendsNothingAndKeepsTheTicks)
     EXPECT_TRUE(FormsTo(kCancel).empty());
     EXPECT_TRUE(panel.ticks.IsTicked(L"42"));
     EXPECT_TRUE(Ticked(panel, 1));
-    EXPECT_EQ(CTradeTradeCancelPanel::pendingCancelReplies.Pending(), 7);
+    EXPECT_EQ(CTradeTradeCancelPanel::pendingCancelReplies.Pending(), 0) << "no batch started";
 }
 
 TEST_F(CancelPanels, NothingToActOnDoesNothing)

@@ -282,7 +282,7 @@ TEST_F(OrderPanels, PriceBoxKeepsWhatIsTypedAcrossQuoteNotifications)
         Open(panel);
         ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
         ExpectTypingSurvivesNotifications(panel);
-        panel.DestroyWindow();
+        ::DestroyWindow(panel.m_hWnd);
     }
     {
         SCOPED_TRACE("listing buy");
@@ -290,7 +290,7 @@ TEST_F(OrderPanels, PriceBoxKeepsWhatIsTypedAcrossQuoteNotifications)
         Open(panel);
         ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.funds > 0; }));
         ExpectTypingSurvivesNotifications(panel);
-        panel.DestroyWindow();
+        ::DestroyWindow(panel.m_hWnd);
     }
     {
         SCOPED_TRACE("listing sell");
@@ -298,7 +298,7 @@ TEST_F(OrderPanels, PriceBoxKeepsWhatIsTypedAcrossQuoteNotifications)
         Open(panel);
         ASSERT_TRUE(PumpUntil([&] { return PriceItems(panel) == 17 && panel.quantityLimit > 0; }));
         ExpectTypingSurvivesNotifications(panel);
-        panel.DestroyWindow();
+        ::DestroyWindow(panel.m_hWnd);
     }
 }
 

@@ -139,6 +139,30 @@ TEST_F(PointsPanel, ASuccessfulTransferAsksForThePointsAtOnce)
     EXPECT_EQ(Text(panel.m_hWnd, IDC_POINTS_AVAILABLE), L"87.50");
 }
 
+// The session gone while the question was up (the window locked): nothing
+// is sent, the client's own "通讯错误！" is shown and the form is free again.
+TEST_F(PointsPanel, ATransferConfirmedAfterTheSessionWentIsRefusedAndFreesTheForm)
+{
+    AvailablePoints(100);
+    CTradeCreditToMallPanel panel;
+    CreateReady(panel);
+    Fill(panel, L"12.5", L"112233");
+    std::vector<std::wstring> texts;
+    ATL::ScopedMessageBoxHandler lockDuringTheQuestion([&](const ATL::MessageBoxRequest& box) {
+        texts.push_back(box.text);
+        client.oauthToken.clear();
+        client.refreshToken.clear();
+        return IDYES;
+    });
+    Click(panel.m_hWnd, IDOK);
+    ASSERT_TRUE(pump.PumpUntil([&] { return texts.size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(texts[1], L"通讯错误！");
+    EXPECT_TRUE(FormsTo(kExchange).empty());
+    for (const int id : {IDC_POINTS_AMOUNT, IDC_POINTS_PASSWORD, IDOK, IDCANCEL}) {
+        EXPECT_TRUE(Enabled(panel.m_hWnd, id)) << id;
+    }
+}
+
 TEST_F(PointsPanel, LargeAmountsReachTheQuestionAndTheFormUnchanged)
 {
     for (const auto& [shown, typed] : {std::pair{1234567.89, L"1234567.89"}, {200000.01, L"200000.01"}}) {

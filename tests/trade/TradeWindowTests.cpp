@@ -31,6 +31,7 @@
 #include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
+#include "shell/signup/PhotoChoice.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
 #include "tests/trade/StandinsPump.h"
@@ -1115,6 +1116,12 @@ TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
     const std::size_t sent = webService_.Requests().size();
     LogInWithTheOtherAccount();
     EXPECT_EQ(kOtherAccountW, ATL::WindowText(window_->accountCombo));
+    // The hidden form is cleared at the change, not when it shows again.
+    EXPECT_EQ(L"--", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
+    EXPECT_EQ(L"0", ATL::WindowText(buy->GetDlgItem(IDC_BUY_LIMIT)));
+    EXPECT_EQ(0.0, buy->funds);
+    EXPECT_EQ(0, buy->quantityLimit);
+    EXPECT_EQ(L"0", ATL::WindowText(sell->GetDlgItem(IDC_SELL_LIMIT)));
     ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kStocksPath, sent) && client_.pendingRequests.empty(); }));
     EXPECT_EQ(0, sell->quantityLimit);
     EXPECT_EQ(L"0", ATL::WindowText(sell->GetDlgItem(IDC_SELL_LIMIT)));
@@ -1299,17 +1306,30 @@ std::set<std::wstring> TextsShownBy(HWND panel)
                 AddCellTexts(*grid, texts);
             continue;
         }
-        if (kind == L"ComboBox")
+        const std::wstring text = ATL::WindowText(child);
+        if (kind == L"ComboBox") {
+            // The entry chosen apart from the list: a list both accounts
+            // share can still have the previous account's entry chosen.
             AddListTexts(child, texts);
-        if (const std::wstring text = ATL::WindowText(child); !text.empty())
+            if (!text.empty())
+                texts.insert(L"[chosen] " + text);
+            continue;
+        }
+        if (!text.empty())
             texts.insert(text);
     }
     return texts;
 }
 
-// Types the secret into the panel's password boxes and personal fields.
+// The page a user paged the first account's lists to.
+constexpr int kFirstAccountsPage = 3;
+
+// Types the secret into the panel's password boxes and personal fields,
+// and pages its lists on.
 void TypeSecrets(CTradePanelBase& panel, TradePanelId id)
 {
+    panel.page = kFirstAccountsPage;
+    panel.pageCount = kFirstAccountsPage + 2;
     HWND window = panel.PanelWindow();
     for (HWND child : ChildrenOf(window)) {
         if (ClassOf(child) == L"Edit" && (::GetWindowLongW(child, GWL_STYLE) & ES_PASSWORD) != 0)
@@ -1343,7 +1363,9 @@ protected:
         user["mobilePhone"] = kCompleteAccount;
         user["kanpeki"] = true;
         user["idNo"] = "310101199002020022";
-        user["bankCode"] = "ICBC";
+        // Another bank than the demo account's: its card's bank must not stay
+        // chosen.
+        user["bankCode"] = "CCB";
         user["bankNo"] = "6222020200998877665";
         user["branch"] = "上海浦东支行";
         user["province"] = "上海市";
@@ -1422,6 +1444,19 @@ protected:
         return TextsShownBy(window_->currentPanel->PanelWindow());
     }
 
+    // The new account's lists are not asked from the page the previous
+    // account's were paged to (some lists have a page of their own).
+    void ExpectFirstPagesSince(std::size_t sent, CTradePanelBase& panel)
+    {
+        EXPECT_EQ(1, panel.page);
+        for (const Json::Value& request : RequestsFrom(sent)) {
+            if (request["form"].isMember("page")) {
+                EXPECT_NE(std::to_string(kFirstAccountsPage), request["form"]["page"].asString())
+                    << request["path"].asString();
+            }
+        }
+    }
+
     void ExpectNoneOf(const std::set<std::wstring>& first, CTradePanelBase& panel)
     {
         const std::set<std::wstring> shown = TextsShownBy(panel.PanelWindow());
@@ -1447,9 +1482,11 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         ASSERT_NE(nullptr, window_->currentPanel);
         CTradePanelBase& panel = *window_->currentPanel;
         HoldEveryReplyThenFail();
+        const std::size_t sent = webService_.Requests().size();
         ChangeToTheCompleteAccount();
         Pump();
         ExpectNoneOf(first, panel);
+        ExpectFirstPagesSince(sent, panel);
         webService_.Release("second");
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
         ExpectNoneOf(first, panel);
@@ -1466,6 +1503,7 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
     for (const TradePanelEntry& entry : TradePanelTable())
         first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second[entry.id]);
     HoldEveryReplyThenFail();
+    const std::size_t sent = webService_.Requests().size();
     ChangeToTheCompleteAccount();
     for (const TradePanelEntry& entry : TradePanelTable()) {
         SCOPED_TRACE(testing::Message() << "cached panel " << entry.id);
@@ -1473,6 +1511,7 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         ASSERT_NE(nullptr, window_->currentPanel);
         Pump();
         ExpectNoneOf(first[entry.id], *window_->currentPanel);
+        ExpectFirstPagesSince(sent, *window_->currentPanel);
     }
     webService_.Release("second");
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
@@ -1480,6 +1519,87 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         SCOPED_TRACE(testing::Message() << "cached panel after the failures " << entry.id);
         ExpectNoneOf(first[entry.id], *window_->GetPanel(entry.id));
     }
+}
+
+// The first account's card photo is neither shown nor sent for the second.
+TEST_F(AccountChangeWalkTest, TheBankCardPanelForgetsThePhotoChosenForThePreviousAccount)
+{
+    AddCompleteAccount();
+    LogIn();
+    OpenWithTheProgramsPanels();
+    window_->SwitchPanel(kPanelBankCard);
+    auto* card = dynamic_cast<CTradeModifyBankCardPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, card);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    // What a chosen photo leaves: its path and a thumbnail of one picture.
+    card->photoPath = L"C:\\photos\\card-a.jpg";
+    HIMAGELIST thumbnail = ::ImageList_Create(PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight,
+                                              ILC_COLOR24, 1, 0);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight);
+    ::ReleaseDC(nullptr, screen);
+    ::ImageList_Add(thumbnail, picture, nullptr);
+    ::DeleteObject(picture);
+    card->photoButton.SetImageList(thumbnail);
+    ASSERT_EQ(1, ::ImageList_GetImageCount(card->photoButton.GetImageList()));
+
+    ChangeToTheCompleteAccount();
+    EXPECT_TRUE(card->photoPath.empty());
+    EXPECT_EQ(4, ::ImageList_GetImageCount(card->photoButton.GetImageList())) << "the placeholder's strip";
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+}
+
+// "完善资料" goes by the new account's completeness from the change on,
+// not by the previous account's until the new one's data come.
+TEST_F(TradeWindowTest, TheAccountInfoPanelTakesTheNewAccountsCompletenessAtTheChange)
+{
+    LogIn();
+    client_.kanpeki = true;  // as the demo account's login stores it
+    OpenWithTheProgramsPanels();
+    window_->SwitchPanel(kPanelAccountInfo);
+    auto* info = dynamic_cast<CTradeAccountInfoPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, info);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    ASSERT_TRUE(info->accountComplete) << "the demo account is complete";
+    Hold("/api/open/v1/basic/bank.html", "banks", 1);
+    owner_.loginResult = 1;
+    owner_.onLoggedIn = [this] {
+        Testing::SignIn(webService_, client_, kOtherAccount);
+        client_.kanpeki = false;  // as the other account's login stores it
+    };
+    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+    Press(1194);
+    EXPECT_FALSE(info->accountComplete) << "the other account is not";
+    webService_.Release("banks");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    EXPECT_FALSE(info->accountComplete);
+}
+
+// A code asked for the first account and answered after the change starts
+// no countdown for the second: the request went with the account.
+TEST_F(TradeWindowTest, ACodeAskedBeforeAnAccountChangeStartsNoCountdownAfterIt)
+{
+    constexpr char kSmsPath[] = "/api/common/v1/account/sendLoginModifyPwdSmsCode.html";
+    LogIn();
+    OpenWithTheProgramsPanels();
+    window_->SwitchPanel(kPanelPasswordReset);
+    auto* reset = dynamic_cast<CTradeResetPwdPanel*>(window_->currentPanel);
+    ASSERT_NE(nullptr, reset);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Hold(kSmsPath, "code", 1);
+    reset->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PASSWORD_SEND_CODE, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kSmsPath) == 1; }));
+    EXPECT_FALSE(::IsWindowEnabled(reset->GetDlgItem(IDC_PASSWORD_NEW)));
+
+    LogInWithTheOtherAccount();
+    webService_.Release("code");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Pump();
+    EXPECT_FALSE(reset->countdown.Counting());
+    EXPECT_TRUE(reset->countdown.ButtonEnabled());
+    EXPECT_EQ(L"获取验证码", ATL::WindowText(reset->GetDlgItem(IDC_PASSWORD_SEND_CODE)));
+    for (const int id : {IDC_PASSWORD_SEND_CODE, IDC_PASSWORD_NEW, IDC_PASSWORD_CONFIRM, IDOK})
+        EXPECT_TRUE(::IsWindowEnabled(reset->GetDlgItem(id))) << id;
 }
 
 // A recording panel that also notes when the trade window clears it of

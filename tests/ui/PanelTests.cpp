@@ -17,6 +17,8 @@ class Panel : public ATL::CDialogImpl<Panel>,
               public Utils::CPagedPanel<Panel> {
 public:
     enum { IDD = IDD_UI_FORM };
+    int page = 1;
+    int pageCount = 0;
     std::vector<int> refreshedPages;
 
     void Refresh() { refreshedPages.push_back(page); }

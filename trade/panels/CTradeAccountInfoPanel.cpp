@@ -151,4 +151,9 @@ std::vector<AccountControl> CTradeAccountInfoPanel::AccountControls()
     return {AccountControl::Grid(grid)};
 }
 
+void CTradeAccountInfoPanel::ForgetAccountState()
+{
+    accountComplete = ClientAccountComplete();
+}
+
 }  // namespace Views::Trade

@@ -66,6 +66,8 @@ public:
 private:
     // ---- CTradePanelBase: what the panel shows of the account
     std::vector<AccountControl> AccountControls() override;
+    // The completeness of the new account's data, as the login gave it.
+    void ForgetAccountState() override;
     SessionGate sessionGate_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);

@@ -185,7 +185,6 @@ std::vector<AccountControl> CTradeAffirmPanel::AccountControls()
 void CTradeAffirmPanel::ForgetAccountState()
 {
     records.clear();
-    page = 1;
 }
 
 }  // namespace Views::Trade

@@ -36,8 +36,6 @@ public:
     static constexpr int kBusyGroup = 0;
 
     CGridCtrl grid;
-    // The list is always its first page; the page buttons do nothing.
-    int page = 1;
     // The allotments the grid shows, in its order.
     std::list<Networking::AffirmListItem> records;
     AllotmentBatch batch;

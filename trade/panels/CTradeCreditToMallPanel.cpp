@@ -103,11 +103,15 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
     if (ATL::RunMessageBox(m_hWnd, PointsQuestion(points).c_str(), L"积分转出确认", MB_YESNO) != IDYES) {
         return;
     }
-    Lock(kBusyGroup);
-    if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
-        requests_.TrackAction(api->ExchangeGold(
-            points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
+    // Without a session (the window locked during the question) the client
+    // answers "通讯错误！" itself, which frees the form again.
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        return;
     }
+    Lock(kBusyGroup);
+    requests_.TrackAction(api->ExchangeGold(
+        points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
 }
 
 void CTradeCreditToMallPanel::OnExchangeResult(int code, const std::wstring& message)

@@ -198,13 +198,26 @@ void CTradeModifyBankCardPanel::OnSubmitResult(int code, const std::wstring& mes
 
 std::vector<AccountControl> CTradeModifyBankCardPanel::AccountControls()
 {
-    return {AccountControl::Text(IDC_BANK_CARD_BRANCH), AccountControl::Text(IDC_BANK_CARD_NUMBER)};
+    return {AccountControl::Choice(IDC_BANK_CARD_BANK), AccountControl::Text(IDC_BANK_CARD_BRANCH),
+            AccountControl::Text(IDC_BANK_CARD_NUMBER)};
 }
 
 void CTradeModifyBankCardPanel::ForgetAccountState()
 {
     branch.Empty();
     cardNumber.Empty();
+    // The previous account's card photo is neither shown nor sent.
+    photoPath.clear();
+    if (photoButton.m_hWnd != nullptr) {
+        ShowPhotoPlaceholder();
+        photoButton.Invalidate();
+    }
+}
+
+void CTradeModifyBankCardPanel::ShowPhotoPlaceholder()
+{
+    Utils::SkinBitmapButton(photoButton, nullptr, IDB_PHOTO_PLACEHOLDER, PhotoChoice::kThumbnailWidth,
+                            PhotoChoice::kThumbnailHeight);
 }
 
 }  // namespace Views::Trade

@@ -82,6 +82,7 @@ private:
     void OnChoosePhoto(UINT code, int id, HWND control);
     void SelectBankOfCode(const std::wstring& code);
     void RepaintWithControls();
+    void ShowPhotoPlaceholder();
 };
 
 }  // namespace Views::Trade

@@ -17,6 +17,8 @@
 //   void DeductOrder(placed);             after a successful order
 //   void OnCodeTaken();                   the panel took another code
 //   void OnShown();                       the panel was shown
+//   void AddSideAccountControls(controls); its figures of the account
+//   void ForgetSideAccountState();        forgets them (another account)
 // and may hide these defaults of the ordinary panels:
 //   kVariant                              the checks "下单" runs
 //   int SendOrder(form, callback)         sends a passed order (Entrust)
@@ -129,13 +131,6 @@ public:
         text = T::kTitle;
         colour = T::kTitleColour;
     }
-    BOOL GetWindowRect(RECT* rect) override { return ::GetWindowRect(Wnd(), rect); }
-    BOOL MoveWindow(const RECT& rect) override
-    {
-        return MoveWindowTo(Wnd(), rect);
-    }
-    BOOL DestroyWindow() override { return ::DestroyWindow(Wnd()); }
-
     void Show(int showCommand) override
     {
         ::ShowWindow(Wnd(), showCommand);
@@ -602,8 +597,20 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     using CTradePanelBase::requests_;
 
-    std::vector<AccountControl> AccountControls() override { return {AccountControl::Grid(tabGrid.grid)}; }
-    void ForgetAccountState() override { tabGrid.holdingsCache.clear(); }
+    // The quantity limit reads 0 until the account's figures come; the side
+    // adds its own figures.
+    std::vector<AccountControl> AccountControls() override
+    {
+        std::vector<AccountControl> controls{AccountControl::Grid(tabGrid.grid), AccountControl::Text(T::kLimitId, L"0")};
+        Self().AddSideAccountControls(controls);
+        return controls;
+    }
+    void ForgetAccountState() override
+    {
+        tabGrid.holdingsCache.clear();
+        quantityLimit = 0;
+        Self().ForgetSideAccountState();
+    }
     OrderFigureReplies figures_;
 };
 

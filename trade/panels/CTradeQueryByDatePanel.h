@@ -50,7 +50,6 @@ public:
     CGridCtrl grid;
     HWND startPicker = nullptr;
     HWND endPicker = nullptr;
-    int page = 1;
 
     CTradeQueryByDatePanel() = default;
     ~CTradeQueryByDatePanel() override
@@ -106,6 +105,7 @@ public:
 
 private:
     using CTradePanelBase::requests_;
+    using CTradePanelBase::page;
 
     std::vector<AccountControl> AccountControls() override { return {AccountControl::Grid(grid)}; }
 

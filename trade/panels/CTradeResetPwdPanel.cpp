@@ -87,7 +87,9 @@ void CTradeResetPwdPanel::OnSendCode(UINT, int, HWND)
     DisableInputs();
     const std::optional<PasswordKind> kind = SelectedPasswordKind(passwordType);
     const int sendFlag = SendFlagOf(kind.value_or(PasswordKind::kPayment));
-    requests_.TrackAction(api->SendLoginModifyPwdSmsCode(
+    // A query: another account withdraws it, so the previous account's
+    // answer starts no countdown for the new one.
+    requests_.Track(api->SendLoginModifyPwdSmsCode(
         sendFlag, [this](int code, const std::wstring& message) { OnSendCodeResult(code, message); }));
 }
 
@@ -172,7 +174,8 @@ void CTradeResetPwdPanel::ForgetAccountState()
     smsCode.Empty();
     newPassword.Empty();
     confirmPassword.Empty();
-    ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
+    // A code request withdrawn will not free the inputs with its answer.
+    EnableInputs();
 }
 
 }  // namespace Views::Trade

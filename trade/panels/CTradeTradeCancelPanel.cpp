@@ -44,6 +44,9 @@ CTradeTradeCancelPanel::CTradeTradeCancelPanel(TradeWindowOwner* owner) : owner_
 
 CTradeTradeCancelPanel::~CTradeTradeCancelPanel()
 {
+    // The batch's replies are withdrawn with the panel: none will end it.
+    if (pendingCancelReplies.Running())
+        pendingCancelReplies.Start(0);
     ClosePanelWindow(requests_, m_hWnd);
 }
 
@@ -124,13 +127,16 @@ void CTradeTradeCancelPanel::OnClick(CGridCtrl*, int, int row, int column)
         grid.grid.RedrawCell(row, kCheckColumn);
         if (row < static_cast<int>(orders.size()))
             ticks.SetTicked(orders[static_cast<std::size_t>(row)].entrustOrderNo, ticked);
-    } else if (column == kButtonColumn) {
+    } else if (column == kButtonColumn && !pendingCancelReplies.Running()) {
         CancelOrderAt(row);
     }
 }
 
 void CTradeTradeCancelPanel::OnCommand(UINT, int id, HWND)
 {
+    // A batch still out holds its orders: none of them goes twice.
+    if (pendingCancelReplies.Running())
+        return;
     switch (id) {
     case IDC_CANCEL_CHECKED:
         CancelSelected(CancelSelection::Ticked);
@@ -214,6 +220,7 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
         return;
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     pendingCancelReplies.Start(static_cast<int>(rows.size()));
+    EnableCommands(false);
     Networking::RestApi* api = Networking::RestApi::Instance();
     for (const int row : rows) {
         if (row < 0 || row >= static_cast<int>(orders.size()))
@@ -237,8 +244,15 @@ void CTradeTradeCancelPanel::OnBatchCancelReply(int code, const std::wstring& me
     if (!pendingCancelReplies.OnReply(cancelled, message))
         return;
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    EnableCommands(true);
     ATL::RunMessageBox(m_hWnd, pendingCancelReplies.Report().c_str(), L"消息", MB_OK);
     Refresh();
+}
+
+void CTradeTradeCancelPanel::EnableCommands(bool enable)
+{
+    for (const int id : kCommandButtons)
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), enable ? TRUE : FALSE);
 }
 
 RECT CTradeTradeCancelPanel::ChildRect(HWND child) const

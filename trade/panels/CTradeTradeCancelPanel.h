@@ -103,6 +103,7 @@ private:
     void FillRow(int row, const Networking::OrderItem& order);
     bool IsRowTicked(int row) const;
     RECT ChildRect(HWND child) const;
+    void EnableCommands(bool enable);
 
     TradeWindowOwner* owner_;
     SessionGate sessionGate_;

@@ -65,12 +65,6 @@ public:
     // previous account's meanwhile.
     void OnAccountChanged() override
     {
-        this->tabGrid.holdingsCache.clear();
-        funds = 0;
-        fundsText = L"--";
-        this->DDX_Text(IDC_BUY_FUNDS, fundsText, FALSE);
-        this->quantityLimit = 0;
-        this->WriteQuantityLimit();
         Base::Reload();
         RefreshFunds();
     }
@@ -109,6 +103,15 @@ public:
         this->WriteQuantityLimit();
     }
     void OnCodeTaken() {}
+    void AddSideAccountControls(std::vector<AccountControl>& controls)
+    {
+        controls.push_back(AccountControl::Text(IDC_BUY_FUNDS, L"--"));
+    }
+    void ForgetSideAccountState()
+    {
+        funds = 0;
+        fundsText = L"--";
+    }
     void OnShown() {}
 };
 

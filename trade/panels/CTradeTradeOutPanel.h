@@ -82,9 +82,7 @@ public:
     // a code it does not hold); asked at once, whenever the last request was.
     void OnAccountChanged() override
     {
-        this->tabGrid.holdingsCache.clear();
         lastHoldingsRequest = pando::Utility::GetMilliseconds() - kHoldingsReloadLimitMs;
-        SetSellable(0);
         Base::Reload();
         RefreshSellable();
     }
@@ -109,6 +107,10 @@ public:
             SetSellable(0);
     }
     void OnShown() { this->tabGrid.ReloadSelectedTab(); }
+    void AddSideAccountControls(std::vector<AccountControl>&) {}
+    // The 0 the limit reads belongs to the code in the box: a miss in the
+    // new account's cache leaves it.
+    void ForgetSideAccountState() { limitCode = this->code; }
 
 private:
     // The code of the last sale deducted locally and the holdings cache it

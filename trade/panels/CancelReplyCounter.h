@@ -35,6 +35,8 @@ public:
         return --pending_ <= 0;
     }
     int Pending() const { return pending_; }
+    // Whether a batch still waits for replies.
+    bool Running() const { return pending_ > 0; }
     std::wstring Report() const
     {
         if (refused_ == 0)
