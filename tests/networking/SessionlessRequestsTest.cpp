@@ -68,6 +68,7 @@ TEST(SessionPaths, OnlyAddressesUnderTheOpenFolderGoWithoutASession)
         {L"http://127.0.0.1:8080/api/open/..%5ccommon/v1/account/cash.html", true},
         {L"http://127.0.0.1:8080/api/open/..\\common\\v1\\account\\cash.html", true},
         {L"http://127.0.0.1:8080/api/open\\..\\common/v1/account/cash.html", true},
+        {L"http://127.0.0.1:8080/api/open/v1\\..\\..\\common/v1/account/cash.html", true},
         {L"http://127.0.0.1:8080/api/open/v1/user/login.html?next=%2e%2e", false},  // the query is no path
         {L"http://127.0.0.1:8080/x/api/open/v1/user/login.html", true},
         {L"http://127.0.0.1:8080/API/OPEN/v1/user/login.html", true},
