@@ -245,8 +245,8 @@ bool RestApi::PostAsync(const std::wstring& path, const ParameterMap* params, Ra
 
 bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* params, RawCallback callback)
 {
-    if (!HoldsSession() && NeedsSession(url)) {
-        RefuseWithoutSession(url, callback);
+    if (!MayReach(url, "RestApi::PostAsync: no session, request not sent: ")) {
+        RefuseWithoutSession(callback);
         return true;
     }
     auto job = std::make_unique<RequestJob>();
@@ -259,9 +259,16 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
     return true;
 }
 
-void RestApi::RefuseWithoutSession(const std::wstring& url, const RawCallback& callback)
+bool RestApi::MayReach(const std::wstring& url, const char* refusal) const
 {
-    WriteLog("RestApi::PostAsync: no session, request not sent: " + ShownAddress(url));
+    if (HoldsSession() || !NeedsSession(url))
+        return true;
+    WriteLog(refusal + ShownAddress(url));
+    return false;
+}
+
+void RestApi::RefuseWithoutSession(const RawCallback& callback)
+{
     // Through the queue like any reply, so the sender never hears of it
     // during its own call.
     QueueTransportFailure(callback);

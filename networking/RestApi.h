@@ -379,9 +379,13 @@ private:
     // Opens the gateway page with the signed amount and digest.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
     void LogCallbackFailure(const char* what) const noexcept;
-    // A request that needs a session while the client holds none: not sent;
-    // its sender gets a transfer failure through the result queue.
-    void RefuseWithoutSession(const std::wstring& url, const RawCallback& callback);
+    // Whether anything may go to the address now: an address outside the
+    // open folder only while the client holds a session. Posts and opened
+    // pages alike ask here; a refusal is logged as refusal + the address.
+    bool MayReach(const std::wstring& url, const char* refusal) const;
+    // Tells the sender of a request kept back for want of a session: a
+    // transfer failure through the result queue.
+    void RefuseWithoutSession(const RawCallback& callback);
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
 

@@ -72,6 +72,8 @@ std::wstring RestApi::GatewayDigest(const std::wstring& payPassword) const
 
 void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
 {
+    if (!MayReach(url, "RestApi::OpenGateway: no session, page not opened: "))
+        return;
     const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
     std::string query;
     std::string logQuery;

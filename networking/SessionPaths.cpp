@@ -22,8 +22,10 @@ std::wstring AddressPath(const std::wstring& url)
 bool NeedsSession(const std::wstring& url)
 {
     const std::wstring path = AddressPath(url);
-    // A step back out of the open folder leads somewhere else.
-    if (path.find(L"/..") != std::wstring::npos)
+    // A step back out of the open folder leads somewhere else, and so may a
+    // back slash or an escape ("%2e%2e", "%5c"), which a server may decode
+    // into one; no open address has either.
+    if (path.find(L"/..") != std::wstring::npos || path.find_first_of(L"\\%") != std::wstring::npos)
         return true;
     return path.compare(0, kOpenPrefix.size(), kOpenPrefix) != 0;
 }

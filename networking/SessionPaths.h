@@ -11,7 +11,8 @@ namespace Networking {
 // the start when there is no scheme) up to its query or fragment.
 std::wstring AddressPath(const std::wstring& url);
 
-// Whether a request to the address needs a session.
+// Whether a request to the address needs a session: every address outside
+// the open folder, and one whose path steps back or hides a step back.
 bool NeedsSession(const std::wstring& url);
 
 }  // namespace Networking

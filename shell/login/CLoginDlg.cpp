@@ -205,7 +205,6 @@ void CLoginDlg::OnOK(UINT, int, HWND)
     }
     SetFormLocked(true);
     RememberOrForgetAccount();
-    session_.SetLoginAccount(account);
     const int requestId = webService_.Login(
         account, password,
         [this](int code, const std::wstring& message, const std::wstring& oauthToken, const std::wstring& refreshToken,
@@ -231,6 +230,8 @@ void CLoginDlg::OnLoginResult(int code, const std::wstring& message, const std::
         RefreshCaptcha();
         return;
     }
+    // Only now: a login given up or refused names no account anywhere.
+    session_.SetLoginAccount(account);
     session_.StoreSession(account, oauthToken, refreshToken);
     KillTimer(ID_TIMER_DIALOG_PUMP);
     if (updatePwdFlag && runLegacyUserImport) {

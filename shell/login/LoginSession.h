@@ -1,7 +1,7 @@
-// Where the login dialog leaves the session: the account typed (the
-// controller part's copy, read by the trade window) when the user confirms
-// the form, and the account with both tokens (the market-data model's
-// session fields) when the web service accepts it. The main window gives the
+// Where the login dialog leaves the session when the web service accepts
+// the login: the account typed (the controller part's copy, read by the
+// trade window) and the account with both tokens (the market-data model's
+// session fields). The main window gives the
 // dialog its model and controller through ModelLoginSession; tests give a
 // recording fake.
 #pragma once

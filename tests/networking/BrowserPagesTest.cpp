@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "FakeTransport.h"
 #include "OperationTable.h"
@@ -21,9 +24,8 @@ namespace {
 using Testing::FakeTransport;
 using Testing::LogLines;
 
-// MD5(MD5("112233") + "tok") and MD5(MD5("112233")), computed apart from the client.
+// MD5(MD5("112233") + "tok"), computed apart from the client.
 constexpr const char* kGatewayDigestWithToken = Testing::kTableGatewayDigest;
-constexpr const char* kGatewayDigestWithoutToken = "6443A0E4C4C202EED1D815192C84CFFC";
 
 class BrowserPages : public ::testing::Test {
 protected:
@@ -51,6 +53,11 @@ protected:
     }
 
     bool LogMentions(const std::string& text) { return log.Contains(text); }
+    void SignIn()
+    {
+        client->oauthToken = L"tok";
+        client->refreshToken = L"ref";
+    }
 
     pando::Utility::ScopedClockPin clock{123456789, 1700000000};
     LogLines log;
@@ -61,7 +68,7 @@ protected:
 
 TEST_F(BrowserPages, GatewayOpensTheSignedQueryWithoutARequest)
 {
-    client->oauthToken = L"tok";
+    SignIn();
     EXPECT_EQ(0, client->OpenGatewayRecharge(L"https://pay.example.com/ips", 300, L"112233"));
 
     ASSERT_EQ(1u, opened.size());
@@ -76,18 +83,53 @@ TEST_F(BrowserPages, GatewayOpensTheSignedQueryWithoutARequest)
     EXPECT_TRUE(client->pendingRequests.empty());
 }
 
-TEST_F(BrowserPages, GatewayDigestWithoutASessionIsTheDigestOfTheDigest)
+// A signed payment page speaks for the account as a request does: without
+// a session (half a session included) none is opened, and the log says so.
+TEST_F(BrowserPages, GatewayWithoutASessionOpensNoPage)
 {
-    client->OpenGopayRecharge(1000, L"112233");
-    ASSERT_EQ(1u, opened.size());
-    EXPECT_EQ(0u, opened[0].find(L"http://127.0.0.1:8080/api/common/v1/recharge/gopay/doRecharge.html?amount=1000.00&"));
-    EXPECT_NE(std::wstring::npos,
-              opened[0].find(L"&payPwd=" + pando::Utility::Utf8ToWide(kGatewayDigestWithoutToken) + L"&"));
+    struct Case {
+        const char* name;
+        std::function<void(RestApi&)> open;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"ips", [](RestApi& api) { api.OpenGatewayRecharge(L"https://pay.example.com/ips", 300, L"112233"); },
+         "https://pay.example.com/ips"},
+        {"gopay", [](RestApi& api) { api.OpenGopayRecharge(1000, L"112233"); },
+         "http://127.0.0.1:8080/api/common/v1/recharge/gopay/doRecharge.html"},
+    };
+    struct Session {
+        const wchar_t* oauthToken;
+        const wchar_t* refreshToken;
+    };
+    for (const Case& c : cases) {
+        for (const Session& session : {Session{L"", L""}, Session{L"tok", L""}, Session{L"", L"ref"}}) {
+            SCOPED_TRACE(std::string(c.name) + " " + pando::Utility::WideToUtf8(session.oauthToken) + "/" +
+                         pando::Utility::WideToUtf8(session.refreshToken));
+            client->oauthToken = session.oauthToken;
+            client->refreshToken = session.refreshToken;
+            const size_t logged = log.Lines().size();
+            opened.clear();
+            c.open(*client);
+            EXPECT_TRUE(opened.empty());
+            const std::vector<std::string> lines = log.Lines();
+            ASSERT_EQ(logged + 1, lines.size());
+            EXPECT_NE(std::string::npos,
+                      lines.back().find("RestApi::OpenGateway: no session, page not opened: " + c.address));
+            EXPECT_EQ(std::string::npos, lines.back().find('?')) << lines.back();
+        }
+        SignIn();
+        opened.clear();
+        c.open(*client);
+        EXPECT_EQ(1u, opened.size()) << c.name;
+    }
+    EXPECT_TRUE(transport->jobs.empty());
+    EXPECT_FALSE(client->HasQueuedResults());
 }
 
 TEST_F(BrowserPages, LogShowsTheGatewayQueryWithoutTheDigest)
 {
-    client->oauthToken = L"tok";
+    SignIn();
     client->OpenGatewayRecharge(L"http://pay.example.com/ips", 300, L"112233");
     EXPECT_TRUE(LogMentions("open gateway recharge with params amount=300.00&appkey="));
     EXPECT_TRUE(LogMentions("&payPwd=******&"));
@@ -136,7 +178,7 @@ TEST_F(BrowserPages, OnlyWebAddressesFromTheServerAreOpened)
 
 TEST_F(BrowserPages, GatewayAddressThatIsNoWebAddressIsLoggedWithoutItsQuery)
 {
-    client->oauthToken = L"tok";
+    SignIn();
     client->OpenGatewayRecharge(L"file:///C:/pay.html", 300, L"112233");
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(LogMentions("RestApi::OpenUrl: not a web address, not opened: file:///C:/pay.html"));

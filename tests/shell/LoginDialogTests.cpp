@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/AppProfile.h"
+#include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "shell/login/CLoginDlg.h"
@@ -220,7 +221,7 @@ TEST_F(LoginDialog, ARefusedLoginShowsTheServersMessageAndUnlocksTheForm)
     EXPECT_EQ(result, CLoginDlg::kCancelled);
     EXPECT_TRUE(lockedWhilePending);
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"用户名或密码错误"}));
-    EXPECT_EQ(session.events, (std::vector<std::wstring>{L"account 13800138000"}));
+    EXPECT_TRUE(session.events.empty());  // a refused login names no account
     EXPECT_EQ(LoginRequests(), 1);
     // The account is remembered, without a password ("保存密码" unticked).
     EXPECT_EQ(FileBytes(), "13800138000?\r\n");
@@ -266,23 +267,62 @@ TEST_F(LoginDialog, BrowseEndsWith1007AndCancelWith2)
     EXPECT_TRUE(session.events.empty());
 }
 
-TEST_F(LoginDialog, EscWhileTheLoginIsPendingEndsWith2AndTheLateReplyIsDropped)
+// A login given up (Esc, the close button) while its reply is held at the
+// service: the late reply names no account and leaves the client's session
+// as it was, none or another account's.
+TEST_F(LoginDialog, ALoginGivenUpWhileItsReplyIsHeldLeavesTheSessionAsItWas)
 {
-    const INT_PTR result = Run({
-        Fill(kAccount, kPassword, Digits()),
-        Press(IDOK),
-        Press(IDCANCEL),
-    });
-    EXPECT_EQ(result, CLoginDlg::kCancelled);
-    // The reply still arrives; its callback must not reach the closed dialog.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
-        ::Sleep(20);
+    struct Case {
+        const char* name;
+        int closeButton;
+        const char* sessionAccount;  // "": no session before
+    };
+    const Case cases[] = {
+        {"Esc without a session", IDCANCEL, ""},
+        {"close without a session", IDC_LOGIN_CLOSE, ""},
+        {"Esc over another account's session", IDCANCEL, "13900139000"},
+        {"close over another account's session", IDC_LOGIN_CLOSE, "13900139000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin_.Reset();
+        client_.ClearSession();
+        if (*c.sessionAccount != '\0') {
+            const Json::Value before = standin_.Session(c.sessionAccount);
+            client_.oauthToken = pando::Utility::Utf8ToWide(before["oauthToken"].asString());
+            client_.refreshToken = pando::Utility::Utf8ToWide(before["refreshToken"].asString());
+        }
+        const std::wstring oauthBefore = client_.oauthToken;
+        const std::wstring refreshBefore = client_.refreshToken;
+        session.events.clear();
+        messages.clear();
+        Json::Value hold;
+        hold["path"] = "/api/open/v1/user/login.html";
+        hold["action"] = "hold";
+        hold["gate"] = "login";
+        standin_.Rule(hold);
+
+        const INT_PTR result = Run({
+            Fill(kAccount, kPassword, Digits()),
+            Press(IDOK),
+            WaitFor([&] { return LoginRequests() == 1; }),
+            Press(c.closeButton),
+        });
+        EXPECT_EQ(result, CLoginDlg::kCancelled);
+        standin_.Release("login");
+        // The reply still arrives; nobody waits for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
+            ::Sleep(20);
+        }
+        ASSERT_TRUE(client_.HasQueuedResults());
+        client_.DispatchResults();
+        EXPECT_TRUE(session.events.empty()) << pando::Utility::WideToUtf8(session.events.front());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(client_.oauthToken, oauthBefore);
+        EXPECT_EQ(client_.refreshToken, refreshBefore);
+        EXPECT_EQ(client_.HoldsSession(), *c.sessionAccount != '\0');
     }
-    ASSERT_TRUE(client_.HasQueuedResults());
-    client_.DispatchResults();
-    EXPECT_EQ(session.events, (std::vector<std::wstring>{L"account 13800138000"}));
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/json.h>
@@ -23,6 +24,7 @@
 #include "foundation/TextConversion.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
 #include "shell/CMainDlg.h"
 #include "shell/MainWindowRules.h"
 #include "shell/bars/BarControlIds.h"
@@ -107,6 +109,8 @@ protected:
             whileLoggingIn();
         if (!loginSucceeds)
             return INT_PTR{2};
+        if (loginThroughTheClient)
+            return LogInThroughTheClient();
         const std::wstring account = pando::Utility::Utf8ToWide(loginAs);
         const Json::Value session = web_.Session(loginAs);
         CMainDlg::Model* model = CMainDlg::Model::Instance();
@@ -117,6 +121,28 @@ protected:
         api_->oauthToken = model->oauthToken;
         api_->refreshToken = model->refreshToken;
         api_->kanpeki = loginAs == kAccount;
+        return INT_PTR{1};
+    }
+
+    // The login dialog's own way: the client's login, its reply stored by
+    // the client, then the session and the account left as the dialog
+    // leaves them after a success.
+    INT_PTR LogInThroughTheClient()
+    {
+        const std::wstring account = pando::Utility::Utf8ToWide(loginAs);
+        const std::wstring password = loginAs == kAccount ? L"123456" : kOtherPasswordW;
+        std::optional<int> code;
+        api_->Login(account, password,
+                    [&](int result, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                        code = result;
+                    });
+        if (!PumpUntil([&] { return code.has_value(); }) || *code != RESCODE_SUCCESS)
+            return INT_PTR{2};
+        CMainDlg::Model* model = CMainDlg::Model::Instance();
+        window_->SetLoginAccount(account.c_str());
+        model->loginAccount = account;
+        model->oauthToken = api_->oauthToken;
+        model->refreshToken = api_->refreshToken;
         return INT_PTR{1};
     }
 
@@ -207,6 +233,7 @@ protected:
     std::string loginAs = kAccount;
     std::function<void()> whileLoggingIn;
     bool loginSucceeds = true;
+    bool loginThroughTheClient = false;
     ATL::ScopedModalRunHandler runs_{[this](const ATL::ModalRunRequest& request) { return RunModal(request); }};
     ATL::ScopedMessageBoxHandler boxes_{[this](const ATL::MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -477,6 +504,75 @@ TEST_F(LoginGivenUpTest, WhileLockedItLeavesNoSessionBehindTheLock)
     EXPECT_EQ(1u, boxes.size()) << "one alarm, for the reply that said so";
     for (const Json::Value& request : RequestsSince(released))
         EXPECT_FALSE(request["form"].isMember("oauthToken")) << request["path"].asString();
+}
+
+}  // namespace
+
+namespace {
+
+// The account combo names the session's holder: a login reply that lacks
+// the holder's fields ("bussinessAccount", "realName", "mobilePhone") keeps
+// them for the same account and clears them for another, so the combo never
+// shows the previous holder's name over the new session, also when the
+// window builds its text again (hidden and shown).
+class HolderNameTest : public MainWindowLockTest {
+protected:
+    // The next login of the user is answered with its tokens alone.
+    void AnswerTheNextLoginWithoutTheHolder(const std::string& user)
+    {
+        const Json::Value session = web_.Session(user);
+        Json::Value rule;
+        rule["path"] = kLoginPath;
+        rule["action"] = "reply";
+        rule["code"] = RESCODE_SUCCESS;
+        rule["message"] = "登录成功";
+        rule["data"]["kanpeki"] = user == kAccount;
+        rule["data"]["tokenInfo"] = session;
+        rule["times"] = 1;
+        web_.Rule(rule);
+    }
+
+    // The combo's text after "登录其他账号" as the user, and again after
+    // the trade window was hidden and shown.
+    std::pair<std::wstring, std::wstring> LogInAgainAs(const std::string& user)
+    {
+        loginAs = user;
+        AnswerTheNextLoginWithoutTheHolder(user);
+        const std::size_t sent = web_.Requests().size();
+        Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        EXPECT_TRUE(SentSince(sent, kLoginPath));
+        EXPECT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+        const std::wstring afterLogin = ATL::WindowText(Trade().accountCombo);
+        window_->ShowTradeWindow(false);
+        window_->ShowTradeWindow(true);
+        return {afterLogin, ATL::WindowText(Trade().accountCombo)};
+    }
+};
+
+TEST_F(HolderNameTest, ALoginReplyWithoutTheHolderNamesNoPreviousHolderInTheCombo)
+{
+    loginThroughTheClient = true;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::wstring holder = L"8000000001(张三)";
+    ASSERT_EQ(holder, ATL::WindowText(Trade().accountCombo));
+
+    struct Case {
+        const char* user;
+        std::wstring combo;
+    };
+    const Case cases[] = {
+        {kAccount, holder},               // the same account keeps its holder
+        {kOtherAccount, kOtherAccountW},  // another account: its login name
+        {kAccount, kAccountW},            // back again: the reply names nobody
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        const std::wstring user = pando::Utility::Utf8ToWide(c.user);
+        const auto [afterLogin, afterShow] = LogInAgainAs(c.user);
+        EXPECT_EQ(user, api_->loginUserName);
+        EXPECT_EQ(user, afterLogin);
+        EXPECT_EQ(c.combo, afterShow);
+    }
 }
 
 }  // namespace

@@ -573,6 +573,81 @@ TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
     EXPECT_GE(panel.grid.grid.GetRowCount(), 2);
 }
 
+// "持仓量" is only ever the figure of the code in the box: emptied when
+// another code is picked, left empty by a failed reply, and never written by
+// a late reply for the code picked before, so "提交" cannot check against
+// another code's figure.
+class DeliveryHolding : public NewListingPanels {
+protected:
+    static Json::Value Holdings()
+    {
+        Json::Value first;
+        first["collectionCode"] = "100005";
+        first["availableNumber"] = 7;
+        first["number"] = 7;
+        Json::Value second;
+        second["collectionCode"] = "100003";
+        second["availableNumber"] = 3;
+        second["number"] = 3;
+        return ListOf({first, second});
+    }
+
+    void Pick(CTradeDeliveryPanel& panel, const std::wstring& code)
+    {
+        pickedCode = code;
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"1");
+        ASSERT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), code);
+    }
+
+    static std::wstring Holding(CTradeDeliveryPanel& panel) { return Text(panel.m_hWnd, IDC_DELIVERY_HOLDING); }
+};
+
+TEST_F(DeliveryHolding, AFailedReplyLeavesTheFigureEmptyAndSubmitRefuses)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    Reply(kStocks, 0x9999, "", Holdings(), 1);
+    Reply(kStocks, 9001, "查询持仓失败", Json::Value(), 1);
+    Pick(panel, L"100005");
+    ASSERT_TRUE(PumpUntil([&] { return Holding(panel) == L"7"; }));
+
+    Pick(panel, L"100003");
+    EXPECT_EQ(Holding(panel), L"") << "emptied when asked";
+    ASSERT_TRUE(PumpUntilAnswered(kStocks, 2));
+    EXPECT_EQ(Holding(panel), L"");
+    EXPECT_EQ(panel.holdingsText, L"");
+
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUANTITY, L"2");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_ADDRESS, L"北京市朝阳区建国路88号");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_PHONE, L"13800138000");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CONSIGNEE, L"收货人");
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请填写有效提货数量");
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kExtract).empty());
+}
+
+TEST_F(DeliveryHolding, ALateReplyForTheCodePickedBeforeIsIgnored)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    HoldThenReply(web_, kStocks, "first", 0x9999, Holdings());
+    Pick(panel, L"100005");
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kStocks).size() == 1; }));
+
+    Reply(kStocks, 0x9999, "", Holdings(), 1);
+    Pick(panel, L"100003");
+    ASSERT_TRUE(PumpUntil([&] { return Holding(panel) == L"3"; }));
+
+    web_.Release("first");
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Holding(panel), L"3");
+    EXPECT_EQ(panel.holdingsText, L"3");
+}
+
 TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)
 {
     CTradeDeliveryPanel panel(window_);

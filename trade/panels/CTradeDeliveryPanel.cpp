@@ -161,13 +161,12 @@ void CTradeDeliveryPanel::OnSessionRestored()
 
 void CTradeDeliveryPanel::RequestHoldings()
 {
+    // Until the answer for the code in the box comes, the figure shown would
+    // be another code's or account's: "提交" must not check against it.
+    ShowHolding(L"");
     Networking::RestApi* api = holdingGate_.Client();
-    if (api == nullptr) {
-        // The figure shown is another code's: "提交" must not check against it.
-        holdingsText.Empty();
-        ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, L"");
+    if (api == nullptr)
         return;
-    }
     const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(
         [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {
@@ -178,15 +177,23 @@ void CTradeDeliveryPanel::RequestHoldings()
 void CTradeDeliveryPanel::OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
                                            const std::wstring& keptCode)
 {
-    if (result == RESCODE_SUCCESS) {
-        holdingsText = L"0";
-        for (const Networking::StockCollectionItem& holding : holdings) {
-            if (holding.collectionCode == keptCode) {
-                holdingsText = std::to_wstring(holding.availableNumber).c_str();
-                break;
-            }
+    // A failed reply leaves the figure empty; a late one for a code no
+    // longer in the box is not this code's.
+    if (result != RESCODE_SUCCESS || keptCode != ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)))
+        return;
+    int held = 0;
+    for (const Networking::StockCollectionItem& holding : holdings) {
+        if (holding.collectionCode == keptCode) {
+            held = holding.availableNumber;
+            break;
         }
     }
+    ShowHolding(std::to_wstring(held));
+}
+
+void CTradeDeliveryPanel::ShowHolding(const std::wstring& figure)
+{
+    holdingsText = figure.c_str();
     ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_HOLDING, holdingsText);
 }
 

@@ -71,9 +71,12 @@ public:
     // What the lock kept the panel from asking is asked now.
     void OnSessionRestored() override;
 
+    // "持仓量" of the code in the box: emptied at once, filled by a
+    // successful reply for that same code only.
     void RequestHoldings();
     void OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
                           const std::wstring& keptCode);
+    void ShowHolding(const std::wstring& figure);
     // The exchange's pick-up places, into their combo.
     void AskPlaces();
     void OnAddressListResult(int result, const std::vector<std::wstring>& places);
