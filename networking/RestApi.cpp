@@ -246,7 +246,9 @@ bool RestApi::PostAsync(const std::wstring& path, const ParameterMap* params, Ra
 bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* params, RawCallback callback)
 {
     if (!MayReach(url, "RestApi::PostAsync: no session, request not sent: ")) {
-        RefuseWithoutSession(callback);
+        // Through the queue like any reply, so the sender never hears of it
+        // during its own call.
+        QueueTransportFailure(callback);
         return true;
     }
     auto job = std::make_unique<RequestJob>();
@@ -265,13 +267,6 @@ bool RestApi::MayReach(const std::wstring& url, const char* refusal) const
         return true;
     WriteLog(refusal + ShownAddress(url));
     return false;
-}
-
-void RestApi::RefuseWithoutSession(const RawCallback& callback)
-{
-    // Through the queue like any reply, so the sender never hears of it
-    // during its own call.
-    QueueTransportFailure(callback);
 }
 
 void RestApi::SendPostRequest(const RequestJob& job, const Transfer& transfer)

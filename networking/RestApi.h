@@ -383,9 +383,6 @@ private:
     // open folder only while the client holds a session. Posts and opened
     // pages alike ask here; a refusal is logged as refusal + the address.
     bool MayReach(const std::wstring& url, const char* refusal) const;
-    // Tells the sender of a request kept back for want of a session: a
-    // transfer failure through the result queue.
-    void RefuseWithoutSession(const RawCallback& callback);
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
 
