@@ -1484,7 +1484,8 @@ protected:
 // At an account change every panel of the registry, the one shown and
 // those cached, shows nothing of the previous account's (figures, rows,
 // lists, typed secrets and personal fields), both while the new account's
-// replies are out and after they failed.
+// replies are out and after they failed. Each panel must first show
+// something only the previous account has, or the walk proves nothing for it.
 TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
 {
     for (const TradePanelEntry& entry : TradePanelTable()) {
