@@ -572,6 +572,9 @@ def seed_trading(account: Account, now: float, numbers) -> None:
                        50),
         PurchaseResult(102, "SG00000102", "100007", GOODS["100007"][0], price_of("100007", 0.9), now - 15 * day, 5,
                        0),
+        # Within the week the results list opens on.
+        PurchaseResult(103, "SG00000103", "100008", GOODS["100008"][0], price_of("100008", 0.9), now - 2 * day, 3,
+                       30),
     ]
     account.allotments = [
         Allotment(1, "PS00000001", "100006", 20, price_of("100006", 0.9), now - day),

@@ -1389,6 +1389,15 @@ protected:
         webService_.Rule(rule);
     }
 
+    // The window on the screen, as the user has it: a panel hidden with its
+    // window asks nothing (the date-range lists, the allotments).
+    void OpenShownWithTheProgramsPanels()
+    {
+        OpenWithTheProgramsPanels();
+        ::ShowWindow(host_, SW_SHOWNOACTIVATE);
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+
     void SignInTheCompleteAccount()
     {
         Testing::SignIn(webService_, client_, kCompleteAccount);
@@ -1418,7 +1427,7 @@ protected:
         rule["gate"] = gate;
         rule["first"] = true;
         webService_.Rule(rule);
-        OpenWithTheProgramsPanels();
+        OpenShownWithTheProgramsPanels();
         window_->SwitchPanel(id);
         EXPECT_NE(nullptr, window_->currentPanel) << "panel " << id;
         if (!window_->currentPanel)
@@ -1457,6 +1466,13 @@ protected:
         }
     }
 
+    // A panel that showed nothing of the first account's proves nothing.
+    static void ExpectSomethingOfTheFirstAccount(const TradePanelEntry& entry, const std::set<std::wstring>& first)
+    {
+        EXPECT_FALSE(first.empty()) << "panel " << entry.id << " (" << entry.className
+                                    << ") showed nothing that only the first account has";
+    }
+
     void ExpectNoneOf(const std::set<std::wstring>& first, CTradePanelBase& panel)
     {
         const std::set<std::wstring> shown = TextsShownBy(panel.PanelWindow());
@@ -1468,7 +1484,8 @@ protected:
 // At an account change every panel of the registry, the one shown and
 // those cached, shows nothing of the previous account's (figures, rows,
 // lists, typed secrets and personal fields), both while the new account's
-// replies are out and after they failed.
+// replies are out and after they failed. Each panel must first show
+// something only the previous account has, or the walk proves nothing for it.
 TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
 {
     for (const TradePanelEntry& entry : TradePanelTable()) {
@@ -1477,8 +1494,9 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         AddCompleteAccount();
         const std::set<std::wstring> second = SecondAccountsTexts(entry.id);
         LogIn();
-        OpenWithTheProgramsPanels();
+        OpenShownWithTheProgramsPanels();
         const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second);
+        ExpectSomethingOfTheFirstAccount(entry, first);
         ASSERT_NE(nullptr, window_->currentPanel);
         CTradePanelBase& panel = *window_->currentPanel;
         HoldEveryReplyThenFail();
@@ -1498,10 +1516,12 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
     for (const TradePanelEntry& entry : TradePanelTable())
         second[entry.id] = SecondAccountsTexts(entry.id);
     LogIn();
-    OpenWithTheProgramsPanels();
+    OpenShownWithTheProgramsPanels();
     std::map<TradePanelId, std::set<std::wstring>> first;
-    for (const TradePanelEntry& entry : TradePanelTable())
+    for (const TradePanelEntry& entry : TradePanelTable()) {
         first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second[entry.id]);
+        ExpectSomethingOfTheFirstAccount(entry, first[entry.id]);
+    }
     HoldEveryReplyThenFail();
     const std::size_t sent = webService_.Requests().size();
     ChangeToTheCompleteAccount();
