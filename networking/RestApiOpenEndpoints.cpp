@@ -11,7 +11,7 @@
 namespace Networking {
 namespace {
 
-// Whether a login under userName is for another account than the one the
+// Whether a sign-in under userName is for another account than the one the
 // client's account fields describe. Nothing is known before the first login.
 bool IsAnotherAccount(const RestApi& client, const std::wstring& userName)
 {
