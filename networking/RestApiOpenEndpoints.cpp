@@ -11,7 +11,7 @@
 namespace Networking {
 namespace {
 
-// Whether a login under userName is for another account than the one the
+// Whether a sign-in under userName is for another account than the one the
 // client's account fields describe. Nothing is known before the first login.
 bool IsAnotherAccount(const RestApi& client, const std::wstring& userName)
 {
@@ -21,37 +21,55 @@ bool IsAnotherAccount(const RestApi& client, const std::wstring& userName)
         && userName != client.mobilePhone;
 }
 
+// What a reply that signs in says of the account; a member the reply lacks
+// is empty (a registration's reply carries none).
+struct SignedInAccount {
+    std::optional<std::wstring> bussinessAccount;
+    std::optional<std::wstring> mobilePhone;
+    std::optional<std::wstring> realName;
+    std::optional<bool> needRisk;
+};
+
 // An account field of the reply replaces the client's; an absent one keeps
-// the value of a same-account login and is emptied for another account, so
-// the windows never name the previous holder.
-void StoreAccountField(std::wstring& field, const std::optional<std::wstring>& value, bool anotherAccount)
+// the value of a same-account sign-in and is reset for another account, so
+// the windows never name the previous holder nor take over its flags.
+template <class Value>
+void StoreAccountField(Value& field, const std::optional<Value>& value, bool anotherAccount)
 {
     if (value)
         field = *value;
     else if (anotherAccount)
-        field.clear();
+        field = Value();
+}
+
+// Every reply that signs in (login, registration) writes the account
+// through here.
+void StoreSignedInAccount(RestApi& client, const std::wstring& userName, const SignedInAccount& account)
+{
+    const bool anotherAccount = IsAnotherAccount(client, userName);
+    StoreAccountField(client.bussinessAccount, account.bussinessAccount, anotherAccount);
+    StoreAccountField(client.mobilePhone, account.mobilePhone, anotherAccount);
+    StoreAccountField(client.realName, account.realName, anotherAccount);
+    StoreAccountField(client.needRisk, account.needRisk, anotherAccount);
+    client.loginUserName = userName;
 }
 
 // The login reply writes the session only while its sender still waits: a
 // login that its dialog gave up on takes no effect (ReplyHandler).
 void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
 {
-    const bool anotherAccount = IsAnotherAccount(client, userName);
     client.kanpeki = reply.kanpeki;
     client.oauthToken = reply.oauthToken;
     client.refreshToken = reply.refreshToken;
-    StoreAccountField(client.bussinessAccount, reply.bussinessAccount, anotherAccount);
-    StoreAccountField(client.mobilePhone, reply.mobilePhone, anotherAccount);
-    StoreAccountField(client.realName, reply.realName, anotherAccount);
-    if (reply.needRisk)
-        client.needRisk = *reply.needRisk;
-    client.loginUserName = userName;
+    StoreSignedInAccount(client, userName,
+                         {reply.bussinessAccount, reply.mobilePhone, reply.realName, reply.needRisk});
 }
 
-void StoreRegistration(RestApi& client, const TextPair& tokens)
+void StoreRegistration(RestApi& client, const std::wstring& userName, const TextPair& tokens)
 {
     client.oauthToken = tokens.first;
     client.refreshToken = tokens.second;
+    StoreSignedInAccount(client, userName, {});
 }
 
 } // namespace
@@ -89,8 +107,9 @@ int RestApi::Register(const std::wstring& userName, const std::wstring& password
             callback(code, message, token, refresh);
         };
     }
+    auto store = [userName](RestApi& client, const TextPair& tokens) { StoreRegistration(client, userName, tokens); };
     return Send<TextPair>(L"/api/open/v1/user/register.html", &params, kPlainReply, ParseRegisterReply, deliver,
-                          StoreRegistration);
+                          store);
 }
 
 int RestApi::GetRegisterCode(const std::wstring& phone, ResultCallback callback)

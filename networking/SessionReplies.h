@@ -19,7 +19,8 @@ struct LoginReply {
     bool kanpeki = false;
     std::wstring oauthToken;
     std::wstring refreshToken;
-    // Optional members: absent ones leave the client's fields as they are.
+    // Optional members: an absent one keeps the client's value for the same
+    // account and resets it for another (RestApi::Login).
     std::optional<std::wstring> bussinessAccount;
     std::optional<std::wstring> mobilePhone;
     std::optional<std::wstring> realName;

@@ -330,9 +330,7 @@ void CTradeRootDlg::LoadAccountList()
     ::SendMessageW(accountCombo, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& account : AccountsOfLines(accounts))
         ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
-    const Networking::RestApi* api = Networking::RestApi::Instance();
-    const std::wstring loginAccount = SessionAccount();
-    SetComboText(api ? AccountComboText(api->bussinessAccount, api->realName, loginAccount) : loginAccount);
+    ShowAccountInCombo(SessionAccount());
 }
 
 // The model holds the account of the session's login, also after an unlock
@@ -344,8 +342,10 @@ std::wstring CTradeRootDlg::SessionAccount()
     return owner_ ? owner_->LoginAccount() : std::wstring();
 }
 
-void CTradeRootDlg::SetComboText(const std::wstring& text)
+void CTradeRootDlg::ShowAccountInCombo(const std::wstring& loginAccount)
 {
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    const std::wstring text = api ? AccountComboText(api->bussinessAccount, api->realName, loginAccount) : loginAccount;
     ::SetWindowTextW(accountCombo, text.c_str());
 }
 
@@ -380,7 +380,7 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
-    SetComboText(account);
+    ShowAccountInCombo(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
             panel->LeaveAccount();

@@ -175,7 +175,9 @@ private:
     void EndLock();
     // Every path that shows the current panel passes here.
     void ShowCurrentPanel();
-    void SetComboText(const std::wstring& text);
+    // The combo names the session's holder ("trading account(name)"), or
+    // the login account while the client knows no holder.
+    void ShowAccountInCombo(const std::wstring& loginAccount);
     // The account typed at the login that opened the session.
     std::wstring SessionAccount();
 

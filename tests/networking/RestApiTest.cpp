@@ -188,40 +188,79 @@ TEST_F(RestApiTest, CancelledLoginStoresNothingAndGetsNoCallback)
     EXPECT_NE(std::string::npos, transport->jobs.at(1)->body.find("&oauthToken=held&"));
 }
 
-// The account fields a login reply leaves out keep naming the previous
-// holder only while the login is for that same account.
-TEST_F(RestApiTest, LoginForAnotherAccountClearsTheHolderFieldsItsReplyLacks)
-{
-    struct Case {
-        const char* name;
-        const wchar_t* userName;
-        const char* fields;  // members of the second reply beside its tokens
-        const wchar_t* business;
-        const wchar_t* phone;
-        const wchar_t* realName;
-    };
-    const Case cases[] = {
-        {"another account, no fields", L"13900139000", "", L"", L"", L""},
-        {"another account, name only", L"13900139000", R"(,"realName":"李四")", L"", L"", L"李四"},
-        {"same user name", L"13800138000", "", L"8000000001", L"13800138000", L"张三"},
-        {"same account by its trading account", L"8000000001", "", L"8000000001", L"13800138000", L"张三"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+// The account fields a reply that signs in leaves out keep naming the
+// previous holder, and its risk flag, only while it is for that same account:
+// a login or a registration, one rule.
+class SignInAccountTest : public RestApiTest {
+protected:
+    enum class Via { kLogin, kRegistration };
+
+    // The demo account logged in with its holder and the risk notice unread,
+    // then the lock, before a sign-in with another or the same account.
+    void LogInTheFirstHolder()
+    {
         LoginResult result;
         client->Login(L"13800138000", L"123456", Into(result));
         AnswerAndDispatch(transport->jobs.size() - 1,
                           R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":"tA","refreshToken":"rA"},)"
-                          R"("bussinessAccount":"8000000001","mobilePhone":"13800138000","realName":"张三"}})");
-        client->ClearSession();  // the lock, before an unlock with the other account
-        client->Login(c.userName, L"p", Into(result));
-        AnswerAndDispatch(transport->jobs.size() - 1,
-                          std::string(R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":"tB","refreshToken":"rB"})")
-                              + c.fields + "}}");
+                          R"("bussinessAccount":"8000000001","mobilePhone":"13800138000","realName":"张三",)"
+                          R"("needRisk":true}})");
+        client->ClearSession();
+    }
+
+    // Signs in as the user; the reply carries its tokens and the members.
+    void SignIn(Via via, const std::wstring& userName, const std::string& members)
+    {
+        if (via == Via::kLogin) {
+            client->Login(userName, L"p", nullptr);
+            AnswerAndDispatch(transport->jobs.size() - 1,
+                              R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":"tB","refreshToken":"rB"})"
+                                  + members + "}}");
+        } else {
+            client->Register(userName, L"p", L"008", L"", L"123456", nullptr);
+            AnswerAndDispatch(transport->jobs.size() - 1,
+                              R"({"resCode":39321,"resData":{"oauthToken":"tB","refreshToken":"rB"}})");
+        }
+    }
+};
+
+TEST_F(SignInAccountTest, AnotherAccountClearsTheHolderFieldsAndRiskFlagItsReplyLacks)
+{
+    struct Case {
+        const char* name;
+        Via via;
+        const wchar_t* userName;
+        const char* members;  // of the second login's reply beside its tokens
+        const wchar_t* business;
+        const wchar_t* phone;
+        const wchar_t* realName;
+        bool needRisk;
+    };
+    const Case cases[] = {
+        {"another account, no fields", Via::kLogin, L"13900139000", "", L"", L"", L"", false},
+        {"another account, name only", Via::kLogin, L"13900139000", R"(,"realName":"李四")", L"", L"", L"李四",
+         false},
+        {"another account, its own risk flag", Via::kLogin, L"13900139000", R"(,"needRisk":true)", L"", L"", L"",
+         true},
+        {"same user name", Via::kLogin, L"13800138000", "", L"8000000001", L"13800138000", L"张三", true},
+        {"same account by its trading account", Via::kLogin, L"8000000001", "", L"8000000001", L"13800138000",
+         L"张三", true},
+        {"same account, the flag now off", Via::kLogin, L"13800138000", R"(,"needRisk":false)", L"8000000001",
+         L"13800138000", L"张三", false},
+        {"registration of another account", Via::kRegistration, L"13700137000", "", L"", L"", L"", false},
+        {"registration under the same user name", Via::kRegistration, L"13800138000", "", L"8000000001",
+         L"13800138000", L"张三", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogInTheFirstHolder();
+        SignIn(c.via, c.userName, c.members);
         EXPECT_EQ(L"tB", client->oauthToken);
         EXPECT_EQ(c.business, client->bussinessAccount);
         EXPECT_EQ(c.phone, client->mobilePhone);
         EXPECT_EQ(c.realName, client->realName);
+        EXPECT_EQ(c.needRisk, client->needRisk);
+        EXPECT_EQ(c.userName, client->loginUserName);
     }
 }
 

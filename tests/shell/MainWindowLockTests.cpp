@@ -570,7 +570,7 @@ TEST_F(HolderNameTest, ALoginReplyWithoutTheHolderNamesNoPreviousHolderInTheComb
         const std::wstring user = pando::Utility::Utf8ToWide(c.user);
         const auto [afterLogin, afterShow] = LogInAgainAs(c.user);
         EXPECT_EQ(user, api_->loginUserName);
-        EXPECT_EQ(user, afterLogin);
+        EXPECT_EQ(c.combo, afterLogin);
         EXPECT_EQ(c.combo, afterShow);
     }
 }

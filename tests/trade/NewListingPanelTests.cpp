@@ -648,6 +648,81 @@ TEST_F(DeliveryHolding, ALateReplyForTheCodePickedBeforeIsIgnored)
     EXPECT_EQ(panel.holdingsText, L"3");
 }
 
+// A code typed over the picked one, the picker left without a pick: the
+// picked code's figure goes at once, a whole code the market knows asks its
+// own, and "提交" checks against that code's figure only.
+TEST_F(DeliveryHolding, ACodeTypedOverThePickedOneNeverKeepsItsFigure)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* typed;
+        const wchar_t* holding;  // once the replies are in
+        std::size_t asked;       // holdings requests since the pick
+    };
+    const Case cases[] = {
+        {"part of a code", L"10000", L"", 0},
+        {"an unknown code", L"9", L"", 0},
+        {"another whole code", L"100003", L"3", 1},
+    };
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    Reply(kStocks, 0x9999, "", Holdings());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pick(panel, L"100005");
+        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && Holding(panel) == L"7"; }));
+        const std::size_t before = FormsTo(kStocks).size();
+        pickedCode.clear();
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, c.typed);
+        ASSERT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), c.typed);
+        EXPECT_EQ(Holding(panel), L"") << "at once";
+        ASSERT_TRUE(PumpUntilIdle());
+        EXPECT_EQ(Holding(panel), c.holding);
+        EXPECT_EQ(FormsTo(kStocks).size() - before, c.asked);
+        // Before the next pick: the box left with a code the picker does not open for.
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"");
+    }
+
+    // 7 of the picked code are not there for the code typed over it.
+    Pick(panel, L"100005");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && Holding(panel) == L"7"; }));
+    pickedCode.clear();
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"100003");
+    ASSERT_TRUE(PumpUntilIdle());
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUANTITY, L"5");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_ADDRESS, L"北京市朝阳区建国路88号");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_PHONE, L"13800138000");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CONSIGNEE, L"收货人");
+    boxes.clear();
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"请填写有效提货数量");
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kExtract).empty());
+}
+
+// The query box's pick is the last code taken, but typed into the form's box
+// it is no pick there: its own holding is asked, not the form's kept.
+TEST_F(DeliveryHolding, TheQueryBoxsCodeTypedIntoTheFormAsksItsOwnHolding)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    Reply(kStocks, 0x9999, "", Holdings());
+    Pick(panel, L"100005");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && Holding(panel) == L"7"; }));
+    pickedCode = L"100003";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE, L"3");
+    ASSERT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE), L"100003");
+    const int runs = pickerRuns;
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"100003");
+    EXPECT_EQ(pickerRuns, runs) << "the last code taken opens no picker";
+    EXPECT_EQ(Holding(panel), L"");
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Holding(panel), L"3");
+}
+
 TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)
 {
     CTradeDeliveryPanel panel(window_);

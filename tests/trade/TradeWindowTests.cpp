@@ -638,6 +638,38 @@ TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide
     EXPECT_EQ((std::vector<std::string>{"hide", "hide"}), owner_.events);
 }
 
+// Right after "登录其他账号" the combo names the new holder, as after the
+// first login, not only when the window rebuilds its text later.
+TEST_F(TradeWindowTest, TheComboNamesTheNewHolderRightAfterALoginWithAnotherAccount)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* business;  // what the login left in the client
+        const wchar_t* realName;
+        std::wstring combo;
+    };
+    const Case cases[] = {
+        {"the holder named", L"8000000002", L"李四", L"8000000002(李四)"},
+        {"no name known", L"8000000002", L"", kOtherAccountW},
+    };
+    CTradeRootDlg& window = Open(true);
+    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+    owner_.loginResult = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.bussinessAccount = L"8000000001";
+        client_.realName = L"张三";
+        window.LoadAccountList();
+        ASSERT_EQ(L"8000000001(张三)", ATL::WindowText(window.accountCombo));
+        owner_.onLoggedIn = [&] {
+            client_.bussinessAccount = c.business;
+            client_.realName = c.realName;
+        };
+        Press(1194);
+        EXPECT_EQ(c.combo, ATL::WindowText(window.accountCombo));
+    }
+}
+
 TEST_F(TradeWindowTest, LayoutFollowsTheSizeAndKeepsTheLockPanelCentred)
 {
     CTradeRootDlg& window = Open(true);

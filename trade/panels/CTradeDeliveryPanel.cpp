@@ -117,8 +117,17 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
         return;
     ::SendMessageW(box, EM_SETSEL, 0, -1);
     const std::wstring typed = ATL::WindowText(box);
-    if (typed.empty() || typed == code.GetStdString())
-        return;
+    const bool formBox = id == IDC_DELIVERY_CODE;
+    if (formBox && typed != holdingCode_)
+        ForgetHolding();
+    if (!typed.empty() && typed != code.GetStdString())
+        CompleteCode(box, typed);
+    if (formBox)
+        AskHoldingOfCodeInBox();
+}
+
+void CTradeDeliveryPanel::CompleteCode(HWND box, const std::wstring& typed)
+{
     Core::MarketDataModel* model = owner_.MarketModel();
     if (model == nullptr)
         return;
@@ -129,7 +138,23 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
         return;
     code = picker.resultText.c_str();
     ::SetWindowTextW(box, picker.resultText.c_str());
-    if (id == IDC_DELIVERY_CODE && model->FindCommodity(picker.resultText) != nullptr)
+}
+
+void CTradeDeliveryPanel::ForgetHolding()
+{
+    holdingCode_.clear();
+    ShowHolding(L"");
+}
+
+// Picked or typed whole, a code the market knows asks its own holding; the
+// write of a picked code into the box has asked it already.
+void CTradeDeliveryPanel::AskHoldingOfCodeInBox()
+{
+    const std::wstring boxed = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
+    if (boxed.empty() || boxed == holdingCode_)
+        return;
+    const Core::MarketDataModel* model = owner_.MarketModel();
+    if (model != nullptr && model->FindCommodity(boxed) != nullptr)
         RequestHoldings();
 }
 
@@ -164,10 +189,11 @@ void CTradeDeliveryPanel::RequestHoldings()
     // Until the answer for the code in the box comes, the figure shown would
     // be another code's or account's: "提交" must not check against it.
     ShowHolding(L"");
+    const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
+    holdingCode_ = kept;
     Networking::RestApi* api = holdingGate_.Client();
     if (api == nullptr)
         return;
-    const std::wstring kept = ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE));
     requests_.Track(api->GetStocks(
         [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {
             OnHoldingsResult(result, holdings, kept);
@@ -278,6 +304,8 @@ void CTradeDeliveryPanel::OnReset(UINT, int, HWND)
     place = L"";
     address = L"";
     consignee = L"";
+    // The figure stays, but the next code in the box asks its own.
+    holdingCode_.clear();
     ::SendMessageW(placeCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     WriteFields();
     ::SetFocus(GetDlgItem(IDC_DELIVERY_CODE));
@@ -366,6 +394,7 @@ std::vector<AccountControl> CTradeDeliveryPanel::AccountControls()
 void CTradeDeliveryPanel::ForgetAccountState()
 {
     holdingsText.Empty();
+    holdingCode_.clear();
     consignee.Empty();
     phone.Empty();
     address.Empty();

@@ -1,6 +1,7 @@
 // Views::Trade::CTradeDeliveryPanel: the trade panel of delivery
 // applications ("提货申请"). On the left the application form: a code
-// completed with the code picker (a known code asks for the holding), the
+// completed with the code picker (a known code, picked or typed, asks for
+// the holding, which no other code's figure stands in for meanwhile), the
 // quantity, delivery by mail (address, telephone, consignee) or pick-up (a
 // place of the exchange's list) and the date; on the right the query of the
 // investor's applications by code, with the cancellation of one.
@@ -130,6 +131,9 @@ private:
     // The holding of the code in the box, asked at the unlock when a lock
     // kept it from going out.
     SessionGate holdingGate_;
+    // The code in the box whose holding "持仓量" shows or waits for; empty
+    // while the figure is no code's.
+    std::wstring holdingCode_;
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;
@@ -138,7 +142,13 @@ private:
     void OnPickupMode(UINT, int, HWND);
     void OnMailMode(UINT, int, HWND);
     void ShowMode(int type);
+    // A change of either code box: the picker completes the text typed;
+    // "持仓量" follows the form's box.
     void OnCodeChange(UINT, int id, HWND box);
+    // The picker over the box; a picked code goes into the box and `code`.
+    void CompleteCode(HWND box, const std::wstring& typed);
+    void ForgetHolding();
+    void AskHoldingOfCodeInBox();
     void OnPlaceSelChange(UINT, int, HWND);
     void WriteFields();
 };

@@ -1,8 +1,11 @@
-// The replies still expected from the last confirmed cancel batch. A new
-// batch replaces the count (it does not add to it); every batch reply takes
-// one off, and each reply that leaves the count at 0 or below ends a batch:
-// a report and a reload. So a batch of two confirmed while one reply of a
-// batch of three is still missing ends twice, at 0 and at -1.
+// The replies still expected from the last confirmed cancel batch. Start
+// replaces the count (it does not add to it); every batch reply takes one
+// off, and a reply that leaves the count at 0 or below ends a batch: a report
+// and a reload. A batch started over one still out would so end twice, but
+// the cancel panel starts none while Running(): its command buttons and the
+// rows' cancel buttons wait for the batch's last reply, and a panel closed
+// with a batch out sets the count to 0 as its replies are withdrawn. So each
+// batch ends once.
 //
 // The counter also tallies what the replies said since the batch started:
 // the report is "操作完成" when every cancel went through, otherwise
