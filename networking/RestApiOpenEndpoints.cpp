@@ -69,6 +69,9 @@ void StoreRegistration(RestApi& client, const std::wstring& userName, const Text
 {
     client.oauthToken = tokens.first;
     client.refreshToken = tokens.second;
+    // An account registered a moment ago has none of its data yet, whatever
+    // the session held before said of its own.
+    client.kanpeki = false;
     StoreSignedInAccount(client, userName, {});
 }
 

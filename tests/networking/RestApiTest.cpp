@@ -264,6 +264,20 @@ TEST_F(SignInAccountTest, AnotherAccountClearsTheHolderFieldsAndRiskFlagItsReply
     }
 }
 
+// A registration made while another account's complete session is held
+// signs in an account whose data are still to be given.
+TEST_F(RestApiTest, ARegistrationNeverTakesThePreviousAccountsCompleteness)
+{
+    client->oauthToken = L"tA";
+    client->refreshToken = L"rA";
+    client->loginUserName = L"13800138000";
+    client->kanpeki = true;
+    client->Register(L"13700137000", L"p", L"008", L"", L"123456", nullptr);
+    AnswerAndDispatch(0, R"({"resCode":39321,"resData":{"oauthToken":"tB","refreshToken":"rB"}})");
+    EXPECT_EQ(L"tB", client->oauthToken);
+    EXPECT_FALSE(client->kanpeki);
+}
+
 TEST_F(RestApiTest, RefusedLoginPassesTheHeldTokensAndFalseFlags)
 {
     client->oauthToken = L"old";
