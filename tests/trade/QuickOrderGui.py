@@ -14,10 +14,10 @@ from outside with real input:
   exactly one cancel, with the order's number and code, "操作完成"'s box,
   and the list asked again, without the order, which the stand-in no longer
   holds open (screenshots of the ticked list and after);
-- with "闪电买入" open, the exchange answers the dialog's "刷新" of the funds
-  that the session is gone: "注意", and "下单" then ends the dialog without
-  an order and brings up the trade window with its lock panel alone
-  (screenshot).
+- the trade window hidden by the title bar's "交易", and "闪电买入" open: the
+  exchange answers the dialog's "刷新" of the funds that the session is
+  gone, "注意"; "下单" then ends the dialog without an order, and the quick
+  order brings up the trade window with its lock panel alone (screenshot).
 
 Exit 77 (skipped) without a display."""
 
@@ -31,9 +31,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "views"))
 from bench import Bench, find, run_main, wait_until  # noqa: E402
 from ChartWindowGui import CODE, open_first_row, set_clock  # noqa: E402
-from MainWindowGui import MAIN_TITLE, Run, log_in, replace_text, wait_login  # noqa: E402
+from MainWindowGui import MAIN_TITLE, Run, log_in, main_window_parts, replace_text, wait_login  # noqa: E402
 from OrderEntryGui import children, focus_tree, key, requests_to, shown_panel, wait_panel  # noqa: E402
-from TradeWindowGui import CASH, IDC_LOCK_PASSWORD  # noqa: E402
+from TradeWindowGui import CASH, IDC_LOCK_PASSWORD, IDC_TITLEBAR_TRADE, trade_shown  # noqa: E402
 
 ENTRUST = "/api/common/v1/trade/entrust.html"
 CANCEL = "/api/common/v1/trade/cancel.html"
@@ -173,6 +173,10 @@ def scenario_quick_buy_after_the_session_went(bench, app):
     run = Run(bench, app)
     try:
         log_in(bench, wait_login(bench))
+        assert wait_until(lambda: trade_shown(bench), 20), "no trade window"
+        tree, main, title, tool, trade, status = main_window_parts(bench)
+        bench.mouse_click(*Bench.centre(find(children(tree, title), id=IDC_TITLEBAR_TRADE)))
+        assert wait_until(lambda: not trade_shown(bench), 10), "交易 leaves the trade window shown"
         set_clock(run)
         open_first_row(bench, run, count=1)
         tree, dialog = open_quick_buy(bench)
