@@ -5,12 +5,17 @@
 // the quick order commands), checked at the stand-in's record of the
 // requests; an unlock with the second account shows that account's funds;
 // a login through "登录其他账号" that the session's loss interrupted ends
-// the lock it brought.
+// the lock it brought; "下单" in a quick dialog that the session's loss
+// left without a session brings up the lock (beside the stand-in quote
+// server, the exchange open for trading).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,9 +33,15 @@
 #include "shell/CMainDlg.h"
 #include "shell/MainWindowRules.h"
 #include "shell/bars/BarControlIds.h"
+#include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/LockPanelAlone.h"
 #include "tests/trade/StandinsPump.h"
+#include "tests/trade/TimerScript.h"
+#include "trade/dialogs/CShortCutBuyDlg.h"
+#include "trade/dialogs/CShortCutSellDlg.h"
 #include "trade/panels/CTradeQueryInStockPanel.h"
+#include "views/chart/CCommidityRootDlg.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace {
@@ -41,6 +52,7 @@ constexpr wchar_t kOtherAccountW[] = L"13900139000";
 constexpr wchar_t kOtherPasswordW[] = L"654321";
 constexpr char kCashPath[] = "/api/common/v1/account/cash.html";
 constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
+constexpr char kTodaysDealsPath[] = "/api/common/v1/transcation/todayOrder.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
 constexpr char kOtherAccount[] = "13900139000";
 constexpr char kCancellableOrdersPath[] = "/api/common/v1/trade/canCancelOrder.html";
@@ -88,7 +100,7 @@ protected:
     void Start()
     {
         window_ = std::make_unique<CMainDlg>();
-        window_->configPath = "no-such-config.ini";
+        window_->configPath = configPath;
         ASSERT_TRUE(window_->Create(nullptr));
         ASSERT_TRUE(window_->tradeWindowShown);
         ASSERT_TRUE(PumpUntil([this] {
@@ -104,7 +116,7 @@ protected:
     {
         modalRuns.push_back(request.templateId);
         if (request.templateId != IDD_LOGIN)
-            return INT_PTR{2};
+            return otherRuns ? otherRuns(request) : std::optional<INT_PTR>{INT_PTR{2}};
         if (whileLoggingIn)
             whileLoggingIn();
         if (!loginSucceeds)
@@ -189,22 +201,38 @@ protected:
     // until whileLoggingIn lets it go and it has locked the window.
     void LoseTheSessionWhileLoggingIn()
     {
+        ASSERT_NO_FATAL_FAILURE(HoldAReplySayingTheSessionIsGone());
+        whileLoggingIn = [this] {
+            web_.Release("lost");
+            ASSERT_TRUE(PumpUntil([this] { return Trade().IsLocked(); }));
+        };
+    }
+
+    // A request of a session the exchange no longer knows, sent; its reply
+    // held at the gate (a gate once released stays open). Today's deals: no
+    // panel the window shows here asks for them, so no request of the
+    // window's own is held instead.
+    void HoldAReplySayingTheSessionIsGone(const std::string& gate = "lost")
+    {
         Json::Value hold;
-        hold["path"] = kStocksPath;
+        hold["path"] = kTodaysDealsPath;
         hold["action"] = "hold";
-        hold["gate"] = "lost";
+        hold["gate"] = gate;
         hold["times"] = 1;
         web_.Rule(hold);
         const std::size_t before = web_.Requests().size();
         const std::wstring token = api_->oauthToken;
         api_->oauthToken = L"0123456789";
-        api_->GetStocks([](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {});
+        api_->GetTodayTransaction(1, [](int, const std::wstring&, const std::vector<Networking::DealedOrderItem>&) {});
         api_->oauthToken = token;
-        ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kStocksPath); }));
-        whileLoggingIn = [this] {
-            web_.Release("lost");
-            ASSERT_TRUE(PumpUntil([this] { return Trade().IsLocked(); }));
-        };
+        ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kTodaysDealsPath); }));
+    }
+
+    std::size_t SessionLostBoxes() const
+    {
+        return static_cast<std::size_t>(std::count_if(boxes.begin(), boxes.end(), [](const auto& box) {
+            return std::wstring(box.caption) == kSessionLostCaption;
+        }));
     }
 
     // Every way of bringing the locked window back short of its unlock.
@@ -232,6 +260,10 @@ protected:
     std::vector<ATL::MessageBoxRequest> boxes;
     std::string loginAs = kAccount;
     std::function<void()> whileLoggingIn;
+    // Answers the modal runs of other dialogs than the login (std::nullopt:
+    // the dialog runs); unset, they end at once with 2.
+    std::function<std::optional<INT_PTR>(const ATL::ModalRunRequest&)> otherRuns;
+    std::string configPath = "no-such-config.ini";
     bool loginSucceeds = true;
     bool loginThroughTheClient = false;
     ATL::ScopedModalRunHandler runs_{[this](const ATL::ModalRunRequest& request) { return RunModal(request); }};
@@ -572,6 +604,142 @@ TEST_F(HolderNameTest, ALoginReplyWithoutTheHolderNamesNoPreviousHolderInTheComb
         EXPECT_EQ(user, api_->loginUserName);
         EXPECT_EQ(c.combo, afterLogin);
         EXPECT_EQ(c.combo, afterShow);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The main window beside the stand-in quote server as well, the exchange
+// open for trading: the quick orders of the tool bar run their dialogs for
+// real over the chart window, and a reply saying the session is gone reaches
+// the window through the dialog's own pump.
+class QuickOrderLockTest : public MainWindowLockTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowLockTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!market_.Running())
+            GTEST_SKIP() << "needs the stand-in market-data server (run_with.py --marketdata)";
+        Json::Value trading;
+        trading["text"] = "trading";
+        market_.Control("time", trading);
+        configPath = NewTempFolder() + "config.ini";
+        FILE* file = std::fopen(configPath.c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        std::fprintf(file, "[Servers]\r\nqservers=127.0.0.1:%d\r\n", market_.Port());
+        std::fclose(file);
+        otherRuns = [this](const ATL::ModalRunRequest& request) { return RunQuickDialog(request); };
+    }
+
+    void TearDown() override
+    {
+        script_.reset();
+        MainWindowLockTest::TearDown();
+    }
+
+    // The quotes in, the clock inside a session, and the chart window of the
+    // first good of the master list open, as the quotes board opens it.
+    void OpenAChartWindow()
+    {
+        CMainDlg::Model* model = CMainDlg::Model::Instance();
+        ASSERT_TRUE(PumpUntil([model] { return !model->commodities.empty() && model->IsTradingTime(); }))
+            << model->GetServerTimeText();
+        window_->ShowCommodity(model->commodities.begin()->first);
+        ASSERT_NE(nullptr, window_->chartWindow);
+    }
+
+    // The quick dialogs run; whileQuickDialog's steps drive them.
+    std::optional<INT_PTR> RunQuickDialog(const ATL::ModalRunRequest& request)
+    {
+        HWND* dialog = nullptr;
+        if (request.templateId == IDD_QUICK_BUY)
+            dialog = &static_cast<Dialogs::CShortCutBuyDlg*>(request.dialog)->m_hWnd;
+        else if (request.templateId == IDD_QUICK_SELL)
+            dialog = &static_cast<Dialogs::CShortCutSellDlg*>(request.dialog)->m_hWnd;
+        if (dialog == nullptr || whileQuickDialog.empty())
+            return INT_PTR{2};
+        quickDialog_ = dialog;
+        // One script at a time: the one before stops its timer as it goes.
+        script_.reset();
+        script_ = std::make_unique<Views::Trade::Testing::TimerScript>(dialog, whileQuickDialog,
+                                                                       std::chrono::milliseconds(50));
+        return std::nullopt;
+    }
+
+    // The steps of a quick dialog open while the session goes: the held
+    // reply let go, the window locked by it, then a quantity and "下单".
+    void LoseTheSessionAndOrder()
+    {
+        whileQuickDialog = {
+            [this] {
+                web_.Release(lostGate);
+                return true;
+            },
+            [this] {
+                if (!Trade().IsLocked())
+                    return false;
+                ::SetDlgItemTextW(*quickDialog_, IDC_QUICK_QUANTITY, L"1");
+                ::SendMessageW(*quickDialog_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(*quickDialog_, IDOK)));
+                return true;
+            },
+        };
+    }
+
+    bool ScriptFinished() const { return script_ && script_->Finished(); }
+
+    MarketDataTesting::MarketDataStandin market_;
+    std::vector<Views::Trade::Testing::TimerScript::Step> whileQuickDialog;
+    std::string lostGate;
+
+private:
+    HWND* quickDialog_ = nullptr;
+    std::unique_ptr<Views::Trade::Testing::TimerScript> script_;
+};
+
+// The session goes while a quick dialog runs over the chart window, the
+// trade window hidden: "下单" ends the dialog, sends no order, and the quick
+// order's path brings up the trade window with the lock panel alone.
+TEST_F(QuickOrderLockTest, OrderingInAQuickDialogLeftWithoutASessionBringsUpTheLock)
+{
+    struct Case {
+        const char* side;
+        void (CMainDlg::*quickOrder)(double);
+    };
+    const Case cases[] = {
+        {"buy", &CMainDlg::QuickBuy},
+        {"sell", &CMainDlg::QuickSell},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenAChartWindow());
+    LoseTheSessionAndOrder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ASSERT_FALSE(Trade().IsLocked());
+        lostGate = std::string("lost ") + c.side;
+        ASSERT_NO_FATAL_FAILURE(HoldAReplySayingTheSessionIsGone(lostGate));
+        window_->ShowTradeWindow(false);
+        const std::size_t sent = web_.Requests().size();
+        boxes.clear();
+
+        (window_.get()->*c.quickOrder)(0);
+        ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+
+        EXPECT_TRUE(ScriptFinished()) << "the dialog did not run to \"下单\"";
+        EXPECT_EQ(nullptr, window_->chartWindow->quickBuyDialog);
+        EXPECT_EQ(nullptr, window_->chartWindow->quickSellDialog);
+        EXPECT_TRUE(window_->tradeWindowShown) << "the lock is brought up";
+        EXPECT_TRUE(Shown(Trade().m_hWnd));
+        Views::Trade::Testing::ExpectTheLockPanelAlone(Trade(), RequestsSince(sent), SessionLostBoxes(), 1);
+        EXPECT_FALSE(SentSince(sent, "/api/common/v1/trade/entrust.html"));
+
+        ::SetDlgItemTextW(Trade().lockPanel.m_hWnd, kLockPasswordBox, L"123456");
+        Trade().lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !Trade().IsLocked() && api_->pendingRequests.empty(); }));
     }
 }
 

@@ -34,6 +34,7 @@
 #include "shell/signup/PhotoChoice.h"
 #include "tests/core/MarketDataStandin.h"
 #include "tests/networking/StandinControl.h"
+#include "tests/trade/LockPanelAlone.h"
 #include "tests/trade/StandinsPump.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
@@ -2041,17 +2042,14 @@ namespace {
 
 // ---- nothing beside the lock
 
-bool IsOpenPath(const std::string& path)
-{
-    return path.rfind("/api/open/", 0) == 0;
-}
-
 // Every cause of a lock: the lock button, and a session-lost reply that the
 // pump of a dialog open over the window delivers (the account completion
 // that "完善资料" and "银行转账" run, the delivery form's code picker, the
 // login of "登录其他账号", given up). The lock panel stands alone: no panel
 // of the registry shows beside it, nothing outside the open paths goes
 // without a token, and the one reply that said so raises the one alarm.
+// The quick dialogs run from the main window's chart window: their cause is
+// checked the same way beside the main window (QuickOrderLockTest).
 TEST_F(TradeWindowTest, EveryCauseOfALockLeavesTheLockPanelAlone)
 {
     struct Case {
@@ -2111,18 +2109,7 @@ TEST_F(TradeWindowTest, EveryCauseOfALockLeavesTheLockPanelAlone)
         c.lock();
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
 
-        EXPECT_TRUE(window_->locked);
-        EXPECT_TRUE(Shown(window_->lockPanel.m_hWnd));
-        for (const auto& [id, panel] : window_->panelCache) {
-            auto* shown = dynamic_cast<ATL::CWindow*>(panel.get());
-            ASSERT_NE(nullptr, shown) << id;
-            EXPECT_FALSE(Shown(shown->m_hWnd)) << "panel " << id << " beside the lock";
-        }
-        for (const Json::Value& request : RequestsFrom(sent)) {
-            const std::string path = request["path"].asString();
-            EXPECT_TRUE(IsOpenPath(path) || !request["form"]["oauthToken"].asString().empty()) << path;
-        }
-        EXPECT_EQ(c.alarms, SessionLostBoxes());
+        Testing::ExpectTheLockPanelAlone(*window_, RequestsFrom(sent), SessionLostBoxes(), c.alarms);
     }
 }
 

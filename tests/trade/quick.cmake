@@ -21,7 +21,8 @@ endif()
 
 # gui.quickorder: the program (mainwindow_app) beside the stand-in exchange:
 # a quick buy from the chart window's tool bar, then that order cancelled
-# from "撤单" in the trade window.
+# from "撤单" in the trade window; "下单" after the session went while the
+# dialog was open brings up the lock.
 if(OSTRANE_WINDOWS AND OSTRANE_PYTHON3 AND EXISTS ${PROJECT_SOURCE_DIR}/tests/gui/CMakeLists.txt)
     add_test(NAME gui.quickorder
         COMMAND ${OSTRANE_PYTHON3} -B ${CMAKE_CURRENT_LIST_DIR}/QuickOrderGui.py

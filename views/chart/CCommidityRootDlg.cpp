@@ -266,36 +266,31 @@ void CCommidityRootDlg::ForwardQuoteToQuickDialogs()
 
 void CCommidityRootDlg::OpenQuickBuy(const std::wstring& code, double price)
 {
-    const std::shared_ptr<bool> alive = alive_;
-    Dialogs::CShortCutBuyDlg dialog(code);
-    dialog.model = &model_;
-    dialog.price = price;
-    quickBuyDialog = &dialog;
-    const INT_PTR result = dialog.DoModal(::GetActiveWindow());
-    if (!*alive)
-        return;
-    quickBuyDialog = nullptr;
-    // The session went while the dialog was open: the quick order's own
-    // path brings up what gives it back (the lock, or the login).
-    if (result == Dialogs::CShortCutBuyDlg::kClosedWithoutSession && quickOrders)
-        quickOrders->QuickBuy(price);
+    RunQuickDialog(quickBuyDialog, code, price, &QuickOrderCommands::QuickBuy);
 }
 
 void CCommidityRootDlg::OpenQuickSell(const std::wstring& code, double price)
 {
+    RunQuickDialog(quickSellDialog, code, price, &QuickOrderCommands::QuickSell);
+}
+
+template <class Dialog>
+void CCommidityRootDlg::RunQuickDialog(Dialog*& running, const std::wstring& code, double price,
+                                       void (QuickOrderCommands::*quickOrder)(double))
+{
     const std::shared_ptr<bool> alive = alive_;
-    Dialogs::CShortCutSellDlg dialog(code);
+    Dialog dialog(code);
     dialog.model = &model_;
     dialog.price = price;
-    quickSellDialog = &dialog;
+    running = &dialog;
     const INT_PTR result = dialog.DoModal(::GetActiveWindow());
     if (!*alive)
         return;
-    quickSellDialog = nullptr;
+    running = nullptr;
     // The session went while the dialog was open: the quick order's own
     // path brings up what gives it back (the lock, or the login).
-    if (result == Dialogs::CShortCutSellDlg::kClosedWithoutSession && quickOrders)
-        quickOrders->QuickSell(price);
+    if (result == Dialog::kClosedWithoutSession && quickOrders)
+        (quickOrders->*quickOrder)(price);
 }
 
 void CCommidityRootDlg::EndQuickOrderRun()

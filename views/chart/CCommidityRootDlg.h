@@ -137,6 +137,11 @@ private:
     LRESULT OnSelectIndicator(UINT, WPARAM kind, LPARAM) { return CreateIndicator(static_cast<int>(kind)); }
     void OnTimer(UINT_PTR id) { OnChartTimer(static_cast<unsigned>(id)); }
     void Unregister();
+    // Runs one of the quick dialogs, held in `running` while it runs; a
+    // dialog that found no session hands over to the quick order command.
+    template <class Dialog>
+    void RunQuickDialog(Dialog*& running, const std::wstring& code, double price,
+                        void (QuickOrderCommands::*quickOrder)(double));
 
     CCommidityRootDlg** registration_;
     bool initialised_ = false;
