@@ -390,11 +390,17 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
     // A session-lost reply that a login dialog's pump delivered has locked
     // the window meanwhile: this login ends that lock, as the lock panel's
     // would, rather than leave its session behind the lock. The panels were
-    // cleared first: the previous account's figures never show again. A lock
-    // that came after the login stored its session took that session too:
-    // the window stays locked.
-    if (locked && Networking::RestApi::SessionInstance() != nullptr)
+    // cleared first: the previous account's figures never show again.
+    if (locked) {
+        // A lock that came after the login stored its session took that
+        // session too: the window stays locked, and the unlock carries the
+        // change out, whichever account it brings.
+        if (Networking::RestApi::SessionInstance() == nullptr) {
+            lockedAccount_.clear();
+            return;
+        }
         EndLock();
+    }
     if (currentPanel)
         currentPanel->OnAccountChanged();
 }
