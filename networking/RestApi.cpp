@@ -263,7 +263,7 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
 
 bool RestApi::MayReach(const std::wstring& url, const char* refusal) const
 {
-    if (HoldsSession() || !NeedsSession(url))
+    if (HoldsSession() || !NeedsSession(url, baseUrl))
         return true;
     WriteLog(refusal + ShownAddress(url));
     return false;

@@ -380,7 +380,8 @@ private:
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
     void LogCallbackFailure(const char* what) const noexcept;
     // Whether anything may go to the address now: an address outside the
-    // open folder only while the client holds a session. Posts and opened
+    // open folder (under the base address, when it lies there) only while
+    // the client holds a session. Posts and opened
     // pages alike ask here; a refusal is logged as refusal + the address.
     bool MayReach(const std::wstring& url, const char* refusal) const;
     // The last resort of a job whose result could not be queued otherwise.

@@ -7,6 +7,16 @@ namespace {
 
 constexpr std::wstring_view kOpenPrefix = L"/api/open/";
 
+bool PathNeedsSession(const std::wstring& path)
+{
+    // A step back out of the open folder leads somewhere else, and so may a
+    // back slash or an escape ("%2e%2e", "%5c"), which a server may decode
+    // into one; no open address has either.
+    if (path.find(L"/..") != std::wstring::npos || path.find_first_of(L"\\%") != std::wstring::npos)
+        return true;
+    return path.compare(0, kOpenPrefix.size(), kOpenPrefix) != 0;
+}
+
 }  // namespace
 
 std::wstring AddressPath(const std::wstring& url)
@@ -21,13 +31,16 @@ std::wstring AddressPath(const std::wstring& url)
 
 bool NeedsSession(const std::wstring& url)
 {
-    const std::wstring path = AddressPath(url);
-    // A step back out of the open folder leads somewhere else, and so may a
-    // back slash or an escape ("%2e%2e", "%5c"), which a server may decode
-    // into one; no open address has either.
-    if (path.find(L"/..") != std::wstring::npos || path.find_first_of(L"\\%") != std::wstring::npos)
-        return true;
-    return path.compare(0, kOpenPrefix.size(), kOpenPrefix) != 0;
+    return PathNeedsSession(AddressPath(url));
+}
+
+bool NeedsSession(const std::wstring& url, const std::wstring& baseUrl)
+{
+    const bool underBase = !baseUrl.empty() && url.size() > baseUrl.size()
+        && url.compare(0, baseUrl.size(), baseUrl) == 0 && url[baseUrl.size()] == L'/';
+    if (!underBase)
+        return NeedsSession(url);
+    return PathNeedsSession(AddressWithoutQuery(url.substr(baseUrl.size())));
 }
 
 }  // namespace Networking

@@ -15,4 +15,9 @@ std::wstring AddressPath(const std::wstring& url);
 // the open folder, and one whose path steps back or hides a step back.
 bool NeedsSession(const std::wstring& url);
 
+// The same for a request of the web service client: an address under its
+// base address (which may name a folder of its own, "http://host/exchange")
+// is judged by what follows the base; any other address as above.
+bool NeedsSession(const std::wstring& url, const std::wstring& baseUrl);
+
 }  // namespace Networking

@@ -391,8 +391,16 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
     // the window meanwhile: this login ends that lock, as the lock panel's
     // would, rather than leave its session behind the lock. The panels were
     // cleared first: the previous account's figures never show again.
-    if (locked)
+    if (locked) {
+        // A lock that came after the login stored its session took that
+        // session too: the window stays locked, and the unlock carries the
+        // change out, whichever account it brings.
+        if (Networking::RestApi::SessionInstance() == nullptr) {
+            lockedAccount_.clear();
+            return;
+        }
         EndLock();
+    }
     if (currentPanel)
         currentPanel->OnAccountChanged();
 }

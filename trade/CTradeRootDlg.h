@@ -185,7 +185,8 @@ private:
     std::map<TradePanelId, PanelFactory> factories_;
     HIMAGELIST treeImages_ = nullptr;
     bool handlerRegistered_ = false;
-    // The session's account when the window was locked.
+    // The session's account when the window was locked; empty while an
+    // account change that the lock interrupted waits for the unlock.
     std::wstring lockedAccount_;
     // Cached panels that still show a previous account's figures.
     std::set<TradePanelId> reloadWhenShown_;

@@ -81,6 +81,65 @@ TEST(SessionPaths, OnlyAddressesUnderTheOpenFolderGoWithoutASession)
     }
 }
 
+// A base address may name a folder of the service's own ("tservers" of
+// "http://host/exchange"): the open folder lies under it, and an address
+// under the base is judged by what follows the base.
+TEST(SessionPaths, UnderABaseAddressWithAFolderTheOpenFolderFollowsTheBase)
+{
+    struct Case {
+        const wchar_t* url;
+        bool needsSession;
+    };
+    const std::wstring base = L"http://127.0.0.1:8080/exchange";
+    const Case cases[] = {
+        {L"http://127.0.0.1:8080/exchange/api/open/v1/user/login.html", false},
+        {L"http://127.0.0.1:8080/exchange/api/open/v1/basic/clients.html?x=1", false},
+        {L"http://127.0.0.1:8080/exchange/api/common/v1/account/cash.html", true},
+        {L"http://127.0.0.1:8080/exchange/api/open/../common/v1/account/cash.html", true},
+        {L"http://127.0.0.1:8080/exchange/api/open/%2e%2e/common/v1/account/cash.html", true},
+        {L"http://127.0.0.1:8080/exchange/api/open\\..\\common/v1/account/cash.html", true},
+        {L"http://127.0.0.1:8080/exchange/x/api/open/v1/user/login.html", true},
+        {L"http://127.0.0.1:8080/exchangeX/api/open/v1/user/login.html", true},
+        {L"http://127.0.0.1:8080/exchange", true},
+        {L"http://127.0.0.1:8080/api/open/v1/user/login.html", false},  // not under the base: its own path
+        {L"https://pay.example.com/gateway.aspx", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.needsSession, NeedsSession(c.url, base)) << pando::Utility::WideToUtf8(c.url);
+    }
+    EXPECT_FALSE(NeedsSession(L"/api/open/v1/basic/bank.html", L""));  // no base address configured
+    EXPECT_TRUE(NeedsSession(L"/api/common/v1/account/cash.html", L""));
+}
+
+// The whole table again under a base address with a folder: the open
+// operations still go out without a session, the others are kept back.
+TEST(SessionlessRequestsUnderAFolder, OnlyTheOpenOperationsGoOut)
+{
+    pando::Utility::ScopedClockPin clock{123456789, 1700000000};
+    auto owned = std::make_unique<FakeTransport>();
+    FakeTransport* transport = owned.get();
+    RestApi client(L"http://127.0.0.1:8080/exchange", std::move(owned));
+    LogLines log;
+    client.SetLogWriter(log.Writer());
+    client.SetSessionLostHandler([] {});
+    int open = 0;
+    for (const OperationCase& operation : OperationTable()) {
+        SCOPED_TRACE(operation.name);
+        const size_t sent = transport->jobs.size();
+        Outcome outcome;
+        operation.call(client, outcome);
+        if (IsOpen(operation.path)) {
+            ++open;
+            ASSERT_EQ(sent + 1, transport->jobs.size()) << "an open operation must still go out";
+            transport->Finish(sent, "", 7);
+        } else {
+            EXPECT_EQ(sent, transport->jobs.size()) << "sent without a session";
+        }
+        client.DispatchResults();
+    }
+    EXPECT_GT(open, 5);
+}
+
 TEST_F(SessionlessRequests, EveryOperationOutsideTheOpenFolderIsKeptBackAndFailsThroughTheQueue)
 {
     int kept = 0;

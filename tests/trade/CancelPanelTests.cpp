@@ -435,6 +435,27 @@ TEST_F(CancelPanels, TicksAreWholeNumbersAndOutliveReloadsAndPages)
     EXPECT_EQ(FormsTo(kCancellable)[5]["page"].asString(), "1") << "上一页 on page 1 reloads page 1";
 }
 
+// The ticks name orders of the account that ticked them; another account's
+// list may hold an order of the same number, which its user never ticked.
+TEST_F(CancelPanels, AnAccountChangeForgetsTheTicksOfThePreviousAccount)
+{
+    ServeList(kCancellable, {OrderRecord("71", 1), OrderRecord("72", 2)}, 2);
+    CTradeTradeCancelPanel panel(&owner_);
+    Open(panel);
+    ClickCell(panel.grid, 1, 0);
+    ASSERT_TRUE(Ticked(panel, 1));
+    ServeList(kCancellable, {OrderRecord("72", 1), OrderRecord("73", 2)}, 1);
+    panel.LeaveAccount();
+    panel.OnAccountChanged();
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 2);
+    EXPECT_FALSE(Ticked(panel, 0)) << "the new account's order 72 shows ticked";
+    EXPECT_EQ(panel.ticks.Count(), 0u);
+    Click(panel.m_hWnd, IDC_CANCEL_CHECKED);
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(FormsTo(kCancel).empty()) << "撤销选中 cancelled an order nobody ticked under this account";
+}
+
 TEST_F(CancelPanels, AFailedListChangesNothing)
 {
     ServeList(kCancellable, {OrderRecord("61", 1)}, 2);

@@ -1035,6 +1035,62 @@ TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesN
     EXPECT_EQ(newSession, client_.oauthToken);
 }
 
+// The first account's holdings, still wanted, answered "not logged in" right
+// after "登录其他账号" stored the second account's session and before the
+// login dialog returned (the same dispatch of results): the lock took the
+// new session with it, and the window must not come back without one. The
+// unlock then carries out the account change, also for the second account:
+// the withdrawal form asks for that account's cards and is freed.
+TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
+{
+    constexpr char kBankCardsPath[] = "/api/member/v1/recharge/bankList.html";
+    CTradeRootDlg& window = OpenWithTheProgramsPanels();
+    LogIn();
+    Select(L"提现");
+    CTradePanelBase* withdrawal = window.GetPanel(kPanelWithdrawal);
+    ASSERT_EQ(withdrawal, window.currentPanel);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "hold";
+    rule["gate"] = "stocks";
+    rule["code"] = 0x8001;
+    rule["times"] = 1;
+    webService_.Rule(rule);
+    bool answered = false;
+    client_.GetStocks([&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
+        answered = true;
+    });
+    boxes.clear();
+
+    owner_.loginResult = 1;
+    owner_.onLoggedIn = [this, &answered] {
+        Testing::SignIn(webService_, client_, kOtherAccount);
+        webService_.Release("stocks");
+        ASSERT_TRUE(PumpUntil([&answered] { return answered; }));
+    };
+    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+    Press(1194);
+    Pump();
+
+    EXPECT_EQ(1u, SessionLostBoxes());
+    EXPECT_FALSE(!window.locked && !client_.HoldsSession()) << "unlocked without a session";
+    ASSERT_TRUE(window.locked);
+    EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
+    EXPECT_FALSE(Shown(withdrawal->PanelWindow())) << "a panel beside the lock panel";
+    EXPECT_FALSE(Shown(window.GetDlgItem(1151)));
+
+    const std::size_t cardsAsked = RequestsTo(kBankCardsPath);
+    ::SetWindowTextW(window.lockPanel.accountCombo, kOtherAccountW);
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"654321");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked && client_.pendingRequests.empty(); }));
+    EXPECT_TRUE(client_.HoldsSession());
+    EXPECT_TRUE(Shown(withdrawal->PanelWindow()));
+    EXPECT_EQ(cardsAsked + 1, RequestsTo(kBankCardsPath)) << "the second account's cards";
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(withdrawal->PanelWindow(), IDC_RECHARGE_SUBMIT)));
+}
+
 TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
 {
     CTradeRootDlg& window = Open(true);

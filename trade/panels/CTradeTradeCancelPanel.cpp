@@ -282,10 +282,13 @@ std::vector<AccountControl> CTradeTradeCancelPanel::AccountControls()
     return {AccountControl::Grid(grid)};
 }
 
-// "撤单" takes its orders from these.
+// "撤单" takes its orders from these, and the ticks name orders of the
+// account that ticked them: another account may hold orders of the same
+// numbers.
 void CTradeTradeCancelPanel::ForgetAccountState()
 {
     orders.clear();
+    ticks = OrderTickSet{};
 }
 
 }  // namespace Views::Trade
