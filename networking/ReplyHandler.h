@@ -62,7 +62,7 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS && store_ && StillWanted())
             store_(*client_, reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code) && !CancelledForAnotherSession())
+        if (policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession())
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
@@ -127,9 +127,13 @@ private:
         return entry != client_->pendingRequests.end() && entry->second;
     }
 
-    bool CancelledForAnotherSession() const
+    // A session-lost code speaks of the session the request went out with:
+    // once a login has replaced it, the session held now is not lost, whether
+    // or not the sender still waits (an order sent before a lock and answered
+    // after the unlock).
+    bool SpeaksOfAReplacedSession() const
     {
-        return !StillWanted() && !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
+        return !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
     }
 
     void CallBack(const Reply& reply) const

@@ -124,12 +124,12 @@ TEST_F(ReplyHandling, SessionLostHandlerRunsBeforeTheWantedTest)
     EXPECT_EQ(std::vector<std::wstring>{L"session lost"}, events);
 }
 
-// A session-lost code of a request cancelled by an account change speaks of
-// the session that the new login replaced: it raises no alarm over the
-// session the client holds now. Without a new login (the window locked
-// meanwhile, or the sender merely gone) the loss is still reported, and so
-// it is for a sender still waiting.
-TEST_F(ReplyHandling, ACancelledQuerysSessionLostCodeRaisesNoAlarmAfterAnotherLogin)
+// A session-lost code of a request sent before a new login speaks of the
+// session that login replaced: it raises no alarm over the session the
+// client holds now, whether the query was cancelled by an account change or
+// its sender still waits. Without a new login (the window locked meanwhile,
+// or the sender merely gone) the loss is still reported.
+TEST_F(ReplyHandling, ASessionLostCodeOfAReplacedSessionRaisesNoAlarm)
 {
     struct Case {
         const char* name;
@@ -145,7 +145,7 @@ TEST_F(ReplyHandling, ACancelledQuerysSessionLostCodeRaisesNoAlarmAfterAnotherLo
         {"locked since", L"t-1", L"", false, true},
         {"sent without a session, logged in since, cancelled", L"", L"t-2", true, false},
         {"another login since, query cancelled", L"t-1", L"t-2", true, false},
-        {"another login since, sender still waiting", L"t-1", L"t-2", false, true},
+        {"another login since, sender still waiting", L"t-1", L"t-2", false, false},
         {"locked since, query cancelled", L"t-1", L"", true, true},
     };
     for (const Case& row : cases) {

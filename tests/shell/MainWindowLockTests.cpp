@@ -208,23 +208,21 @@ protected:
         };
     }
 
-    // A request of a session the exchange no longer knows, sent; its reply
-    // held at the gate (a gate once released stays open). Today's deals: no
-    // panel the window shows here asks for them, so no request of the
-    // window's own is held instead.
+    // A request of the session held, sent; the exchange's answer that the
+    // session is gone (taken over elsewhere) held at the gate (a gate once
+    // released stays open). Today's deals: no panel the window shows here
+    // asks for them, so no request of the window's own is held instead.
     void HoldAReplySayingTheSessionIsGone(const std::string& gate = "lost")
     {
         Json::Value hold;
         hold["path"] = kTodaysDealsPath;
         hold["action"] = "hold";
         hold["gate"] = gate;
+        hold["code"] = 0x8001;
         hold["times"] = 1;
         web_.Rule(hold);
         const std::size_t before = web_.Requests().size();
-        const std::wstring token = api_->oauthToken;
-        api_->oauthToken = L"0123456789";
         api_->GetTodayTransaction(1, [](int, const std::wstring&, const std::vector<Networking::DealedOrderItem>&) {});
-        api_->oauthToken = token;
         ASSERT_TRUE(PumpUntil([&] { return SentSince(before, kTodaysDealsPath); }));
     }
 

@@ -1035,12 +1035,44 @@ TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesN
     EXPECT_EQ(newSession, client_.oauthToken);
 }
 
-// The first account's holdings, still wanted, answered "not logged in" right
-// after "登录其他账号" stored the second account's session and before the
-// login dialog returned (the same dispatch of results): the lock took the
-// new session with it, and the window must not come back without one. The
-// unlock then carries out the account change, also for the second account:
-// the withdrawal form asks for that account's cards and is freed.
+// A reply its sender still waits for (an order's, say), sent under the
+// session a later login replaced and answered "not logged in", speaks of the
+// replaced session: no alarm, no lock over the session held now; the sender
+// gets its failure.
+TEST_F(TradeWindowTest, AStillWantedSessionLostReplyOfAReplacedSessionRaisesNoAlarm)
+{
+    CTradeRootDlg& window = OpenWithTheProgramsPanels();
+    LogIn();
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Json::Value rule;
+    rule["path"] = kStocksPath;
+    rule["action"] = "hold";
+    rule["gate"] = "stocks";
+    rule["code"] = 0x8001;
+    rule["times"] = 1;
+    webService_.Rule(rule);
+    int answer = 0;
+    client_.GetStocks([&answer](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
+        answer = code;
+    });
+    boxes.clear();
+
+    LogInWithTheOtherAccount();
+    const std::wstring newSession = client_.oauthToken;
+    webService_.Release("stocks");
+    ASSERT_TRUE(PumpUntil([&] { return answer != 0 && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(0x8001, answer);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().caption;
+    EXPECT_FALSE(window.locked);
+    EXPECT_EQ(newSession, client_.oauthToken);
+}
+
+// The second account's session taken over elsewhere right after
+// "登录其他账号" stored it and before the login dialog returned (a reply of
+// that session answered "not logged in" in the dialog's pump): the lock took
+// the new session with it, and the window must not come back without one.
+// The unlock then carries out the account change, also for the second
+// account: the withdrawal form asks for that account's cards and is freed.
 TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
 {
     constexpr char kBankCardsPath[] = "/api/member/v1/recharge/bankList.html";
@@ -1050,22 +1082,23 @@ TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
     CTradePanelBase* withdrawal = window.GetPanel(kPanelWithdrawal);
     ASSERT_EQ(withdrawal, window.currentPanel);
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    Json::Value rule;
-    rule["path"] = kStocksPath;
-    rule["action"] = "hold";
-    rule["gate"] = "stocks";
-    rule["code"] = 0x8001;
-    rule["times"] = 1;
-    webService_.Rule(rule);
     bool answered = false;
-    client_.GetStocks([&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
-        answered = true;
-    });
     boxes.clear();
 
     owner_.loginResult = 1;
     owner_.onLoggedIn = [this, &answered] {
         Testing::SignIn(webService_, client_, kOtherAccount);
+        Json::Value rule;
+        rule["path"] = kStocksPath;
+        rule["action"] = "hold";
+        rule["gate"] = "stocks";
+        rule["code"] = 0x8001;
+        rule["times"] = 1;
+        webService_.Rule(rule);
+        client_.GetStocks(
+            [&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
+                answered = true;
+            });
         webService_.Release("stocks");
         ASSERT_TRUE(PumpUntil([&answered] { return answered; }));
     };
