@@ -51,9 +51,14 @@ void CTradeLockPanel::OnUnlock(UINT, int, HWND)
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (!api)
         return;
+    // A second press while the first login is out would sign in twice, the
+    // second session replacing the first under the window it restores.
+    if (const auto pending = api->pendingRequests.find(unlockRequest_);
+        pending != api->pendingRequests.end() && pending->second)
+        return;
     const std::wstring account = TypedAccount();
     std::weak_ptr<bool> alive = alive_;
-    api->Login(account, std::wstring(password),
+    unlockRequest_ = api->Login(account, std::wstring(password),
                [this, alive, account](int code, const std::wstring& message, const std::wstring& oauthToken,
                                       const std::wstring& refreshToken, bool, bool) {
                    if (!alive.expired())

@@ -71,6 +71,8 @@ private:
     void FillAccounts();
 
     TradeWindowOwner* owner_;
+    // The unlock's login while it is out; 0 before the first.
+    int unlockRequest_ = 0;
     // A login reply that arrives after the panel is gone finds it expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1035,6 +1035,46 @@ TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesN
     EXPECT_EQ(newSession, client_.oauthToken);
 }
 
+// "确定" pressed again while the unlock's login is out signs in once: one
+// session restores the window. A failed login lets the next press go.
+TEST_F(TradeWindowTest, ASecondUnlockPressWhileTheLoginIsOutSendsNothing)
+{
+    CTradeRootDlg& window = OpenWithTheProgramsPanels();
+    LogIn();
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    Press(1197);
+    ASSERT_TRUE(window.locked);
+    auto loginsSince = [this](std::size_t from) {
+        std::size_t logins = 0;
+        for (const Json::Value& request : RequestsFrom(from))
+            logins += request["path"].asString() == kLoginPath ? 1 : 0;
+        return logins;
+    };
+
+    Json::Value hold;
+    hold["path"] = kLoginPath;
+    hold["action"] = "hold";
+    hold["gate"] = "login";
+    hold["code"] = 40101;
+    hold["message"] = "密码错误";
+    hold["times"] = 1;
+    webService_.Rule(hold);
+    std::size_t sent = webService_.Requests().size();
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return loginsSince(sent) == 1; }));
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    webService_.Release("login");
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty() && !boxes.empty(); }));
+    EXPECT_EQ(1u, loginsSince(sent));
+    EXPECT_TRUE(window.locked);
+
+    sent = webService_.Requests().size();
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked && client_.pendingRequests.empty(); }));
+    EXPECT_EQ(1u, loginsSince(sent));
+}
+
 // A reply its sender still waits for (an order's, say), sent under the
 // session a later login replaced and answered "not logged in", speaks of the
 // replaced session: no alarm, no lock over the session held now; the sender
