@@ -342,6 +342,20 @@ protected:
         webService_.Rule(rule);
     }
 
+    // The next request to the path waits until the gate is released, then
+    // is answered with the code (and message).
+    void HoldOnceThenAnswer(const std::string& path, const std::string& gate, int code, const char* message = "")
+    {
+        Json::Value rule;
+        rule["path"] = path;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["code"] = code;
+        rule["message"] = message;
+        rule["times"] = 1;
+        webService_.Rule(rule);
+    }
+
     std::size_t RequestsTo(const std::string& path)
     {
         const std::vector<std::string> paths = RequestPaths();
@@ -1014,13 +1028,7 @@ TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesN
     Select(L"资金持仓");
     ASSERT_EQ(&FundsPanel(), window.currentPanel);
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    Json::Value rule;
-    rule["path"] = kStocksPath;
-    rule["action"] = "hold";
-    rule["gate"] = "stocks";
-    rule["code"] = 0x8001;
-    rule["times"] = 1;
-    webService_.Rule(rule);
+    HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
     const std::size_t asked = RequestsTo(kStocksPath);
     FundsPanel().Refresh();
     ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
@@ -1051,14 +1059,7 @@ TEST_F(TradeWindowTest, ASecondUnlockPressWhileTheLoginIsOutSendsNothing)
         return logins;
     };
 
-    Json::Value hold;
-    hold["path"] = kLoginPath;
-    hold["action"] = "hold";
-    hold["gate"] = "login";
-    hold["code"] = 40101;
-    hold["message"] = "密码错误";
-    hold["times"] = 1;
-    webService_.Rule(hold);
+    HoldOnceThenAnswer(kLoginPath, "login", 40101, "密码错误");
     std::size_t sent = webService_.Requests().size();
     ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
     window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
@@ -1084,13 +1085,7 @@ TEST_F(TradeWindowTest, AStillWantedSessionLostReplyOfAReplacedSessionRaisesNoAl
     CTradeRootDlg& window = OpenWithTheProgramsPanels();
     LogIn();
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    Json::Value rule;
-    rule["path"] = kStocksPath;
-    rule["action"] = "hold";
-    rule["gate"] = "stocks";
-    rule["code"] = 0x8001;
-    rule["times"] = 1;
-    webService_.Rule(rule);
+    HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
     int answer = 0;
     client_.GetStocks([&answer](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
         answer = code;
@@ -1128,13 +1123,7 @@ TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
     owner_.loginResult = 1;
     owner_.onLoggedIn = [this, &answered] {
         Testing::SignIn(webService_, client_, kOtherAccount);
-        Json::Value rule;
-        rule["path"] = kStocksPath;
-        rule["action"] = "hold";
-        rule["gate"] = "stocks";
-        rule["code"] = 0x8001;
-        rule["times"] = 1;
-        webService_.Rule(rule);
+        HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
         client_.GetStocks(
             [&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
                 answered = true;
