@@ -84,6 +84,7 @@ constexpr char kStocksPath[] = "/api/common/v1/account/stocks.html";
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
 constexpr char kEntrustPath[] = "/api/common/v1/trade/entrust.html";
 constexpr char kWithdrawPath[] = "/api/member/v1/recharge/doCash.html";
+constexpr char kTodaysDealsPath[] = "/api/common/v1/transcation/todayOrder.html";
 constexpr wchar_t kSessionLostText[] =
     L"您的账户已在其他地方登录系统。若非您本人所为，请重新登录并修改密码，或联系客服。";
 
@@ -1085,16 +1086,19 @@ TEST_F(TradeWindowTest, AStillWantedSessionLostReplyOfAReplacedSessionRaisesNoAl
     CTradeRootDlg& window = OpenWithTheProgramsPanels();
     LogIn();
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
+    // Today's deals: no panel shown here asks for them, so no request of the
+    // window's own is held instead, before or after the login.
+    HoldOnceThenAnswer(kTodaysDealsPath, "deals", 0x8001);
+    const std::size_t sent = webService_.Requests().size();
     int answer = 0;
-    client_.GetStocks([&answer](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
-        answer = code;
-    });
+    client_.GetTodayTransaction(1, [&answer](int code, const std::wstring&,
+                                             const std::vector<Networking::DealedOrderItem>&) { answer = code; });
+    ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kTodaysDealsPath, sent); }));
     boxes.clear();
 
     LogInWithTheOtherAccount();
     const std::wstring newSession = client_.oauthToken;
-    webService_.Release("stocks");
+    webService_.Release("deals");
     ASSERT_TRUE(PumpUntil([&] { return answer != 0 && client_.pendingRequests.empty(); }));
     EXPECT_EQ(0x8001, answer);
     EXPECT_TRUE(boxes.empty()) << boxes.front().caption;
