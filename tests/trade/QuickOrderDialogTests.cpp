@@ -70,7 +70,12 @@ TEST_F(QuickOrderDialogs, OpenedBeforeTheDataFillsOnceAtTheFirstData)
             EXPECT_EQ(L"0", Text(dialog, IDC_QUICK_BUY_LIMIT));
             EXPECT_TRUE(PriceRows(dialog).empty());
             EXPECT_EQ(0, dialog.limitUp);
-            // The focus is in the quantity box (its edit field).
+            // The focus is in the quantity box (its edit field) while the
+            // dialog is active: another test program's window on the shared
+            // display may have taken the activation, and the dialog gives its
+            // focus back when it is active again.
+            if (::GetForegroundWindow() != dialog.m_hWnd)
+                ::SetForegroundWindow(dialog.m_hWnd);
             HWND quantityBox = ::GetDlgItem(dialog.m_hWnd, IDC_QUICK_QUANTITY);
             EXPECT_TRUE(::GetFocus() == quantityBox || ::GetParent(::GetFocus()) == quantityBox);
             return true;
