@@ -123,8 +123,7 @@ private:
     // Whether the sender still waits for the answer; the entry stays.
     bool StillWanted() const
     {
-        const auto entry = client_->pendingRequests.find(requestId_);
-        return entry != client_->pendingRequests.end() && entry->second;
+        return client_->IsWaitedFor(requestId_);
     }
 
     // A session-lost code speaks of the session the request went out with:

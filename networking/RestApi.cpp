@@ -141,6 +141,12 @@ bool RestApi::TakePendingRequest(int id)
     return wanted;
 }
 
+bool RestApi::IsWaitedFor(int id) const
+{
+    const auto entry = pendingRequests.find(id);
+    return entry != pendingRequests.end() && entry->second;
+}
+
 void RestApi::CancelRequest(int id)
 {
     const auto entry = pendingRequests.find(id);

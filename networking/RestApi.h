@@ -114,6 +114,8 @@ public:
     // Erases the id's entry and returns whether its sender still wanted it;
     // false for an id that is not pending.
     bool TakePendingRequest(int id);
+    // Whether the id's request is out and its sender still waits for it.
+    bool IsWaitedFor(int id) const;
     // Marks a pending request as no longer wanted (its callback will not
     // run); an id that is not pending is left alone.
     void CancelRequest(int id);

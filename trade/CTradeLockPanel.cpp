@@ -53,8 +53,7 @@ void CTradeLockPanel::OnUnlock(UINT, int, HWND)
         return;
     // A second press while the first login is out would sign in twice, the
     // second session replacing the first under the window it restores.
-    if (const auto pending = api->pendingRequests.find(unlockRequest_);
-        pending != api->pendingRequests.end() && pending->second)
+    if (api->IsWaitedFor(unlockRequest_))
         return;
     const std::wstring account = TypedAccount();
     std::weak_ptr<bool> alive = alive_;
