@@ -343,18 +343,16 @@ protected:
         webService_.Rule(rule);
     }
 
-    // The next request to the path waits until the gate is released, then
-    // is answered with the code (and message).
-    void HoldOnceThenAnswer(const std::string& path, const std::string& gate, int code, const char* message = "")
+    // Shows the panel and lets its first replies come; null (and a failure)
+    // when the panel is not of that type.
+    template <class Panel>
+    Panel* ShowAnswered(TradePanelId id)
     {
-        Json::Value rule;
-        rule["path"] = path;
-        rule["action"] = "hold";
-        rule["gate"] = gate;
-        rule["code"] = code;
-        rule["message"] = message;
-        rule["times"] = 1;
-        webService_.Rule(rule);
+        window_->SwitchPanel(id);
+        auto* panel = dynamic_cast<Panel*>(window_->currentPanel);
+        EXPECT_NE(nullptr, panel) << "panel " << id;
+        EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        return panel;
     }
 
     std::size_t RequestsTo(const std::string& path)
@@ -1029,7 +1027,7 @@ TEST_F(TradeWindowTest, ACancelledQuerysSessionLostReplyAfterAnotherLoginRaisesN
     Select(L"资金持仓");
     ASSERT_EQ(&FundsPanel(), window.currentPanel);
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-    HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
+    Testing::HoldThenReply(webService_, kStocksPath, "stocks", 0x8001);
     const std::size_t asked = RequestsTo(kStocksPath);
     FundsPanel().Refresh();
     ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kStocksPath) == asked + 1; }));
@@ -1060,7 +1058,7 @@ TEST_F(TradeWindowTest, ASecondUnlockPressWhileTheLoginIsOutSendsNothing)
         return logins;
     };
 
-    HoldOnceThenAnswer(kLoginPath, "login", 40101, "密码错误");
+    Testing::HoldThenReply(webService_, kLoginPath, "login", 40101, Json::Value(), "密码错误");
     std::size_t sent = webService_.Requests().size();
     ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
     window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
@@ -1088,7 +1086,7 @@ TEST_F(TradeWindowTest, AStillWantedSessionLostReplyOfAReplacedSessionRaisesNoAl
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     // Today's deals: no panel shown here asks for them, so no request of the
     // window's own is held instead, before or after the login.
-    HoldOnceThenAnswer(kTodaysDealsPath, "deals", 0x8001);
+    Testing::HoldThenReply(webService_, kTodaysDealsPath, "deals", 0x8001);
     const std::size_t sent = webService_.Requests().size();
     int answer = 0;
     client_.GetTodayTransaction(1, [&answer](int code, const std::wstring&,
@@ -1127,7 +1125,7 @@ TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
     owner_.loginResult = 1;
     owner_.onLoggedIn = [this, &answered] {
         Testing::SignIn(webService_, client_, kOtherAccount);
-        HoldOnceThenAnswer(kStocksPath, "stocks", 0x8001);
+        Testing::HoldThenReply(webService_, kStocksPath, "stocks", 0x8001);
         client_.GetStocks(
             [&answered](int, const std::wstring&, const std::vector<Networking::StockCollectionItem>&) {
                 answered = true;
@@ -1702,10 +1700,8 @@ TEST_F(AccountChangeWalkTest, TheBankCardPanelForgetsThePhotoChosenForThePreviou
     AddCompleteAccount();
     LogIn();
     OpenWithTheProgramsPanels();
-    window_->SwitchPanel(kPanelBankCard);
-    auto* card = dynamic_cast<CTradeModifyBankCardPanel*>(window_->currentPanel);
+    auto* card = ShowAnswered<CTradeModifyBankCardPanel>(kPanelBankCard);
     ASSERT_NE(nullptr, card);
-    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     // What a chosen photo leaves: its path and a thumbnail of one picture.
     card->photoPath = L"C:\\photos\\card-a.jpg";
     HIMAGELIST thumbnail = ::ImageList_Create(PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight,
@@ -1731,10 +1727,8 @@ TEST_F(TradeWindowTest, TheAccountInfoPanelTakesTheNewAccountsCompletenessAtTheC
     LogIn();
     client_.kanpeki = true;  // as the demo account's login stores it
     OpenWithTheProgramsPanels();
-    window_->SwitchPanel(kPanelAccountInfo);
-    auto* info = dynamic_cast<CTradeAccountInfoPanel*>(window_->currentPanel);
+    auto* info = ShowAnswered<CTradeAccountInfoPanel>(kPanelAccountInfo);
     ASSERT_NE(nullptr, info);
-    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     ASSERT_TRUE(info->accountComplete) << "the demo account is complete";
     Hold("/api/open/v1/basic/bank.html", "banks", 1);
     owner_.loginResult = 1;
@@ -1757,10 +1751,8 @@ TEST_F(TradeWindowTest, ACodeAskedBeforeAnAccountChangeStartsNoCountdownAfterIt)
     constexpr char kSmsPath[] = "/api/common/v1/account/sendLoginModifyPwdSmsCode.html";
     LogIn();
     OpenWithTheProgramsPanels();
-    window_->SwitchPanel(kPanelPasswordReset);
-    auto* reset = dynamic_cast<CTradeResetPwdPanel*>(window_->currentPanel);
+    auto* reset = ShowAnswered<CTradeResetPwdPanel>(kPanelPasswordReset);
     ASSERT_NE(nullptr, reset);
-    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     Hold(kSmsPath, "code", 1);
     reset->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PASSWORD_SEND_CODE, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kSmsPath) == 1; }));

@@ -52,13 +52,14 @@ inline void ScriptReply(Networking::Testing::StandinControl& web, const std::str
 // The next request to the path, ahead of every rule set before, waits until
 // the test releases the gate and then gets this reply.
 inline void HoldThenReply(Networking::Testing::StandinControl& web, const std::string& path, const std::string& gate,
-                          int code, const Json::Value& data)
+                          int code, const Json::Value& data = Json::Value(), const std::string& message = "")
 {
     Json::Value rule;
     rule["path"] = path;
     rule["action"] = "hold";
     rule["gate"] = gate;
     rule["code"] = code;
+    rule["message"] = message;
     rule["data"] = data;
     rule["times"] = 1;
     rule["first"] = true;
