@@ -7,6 +7,7 @@
 #include "core/MarketDataModel.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "trade/QuickOrderRules.h"
 #include "trade/datasource/QueryGrid.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
 #include "trade/panels/ComboSelection.h"
@@ -207,14 +208,7 @@ void CTradeDeliveryPanel::OnHoldingsResult(int result, const std::vector<Network
     // longer in the box is not this code's.
     if (result != RESCODE_SUCCESS || keptCode != ATL::WindowText(GetDlgItem(IDC_DELIVERY_CODE)))
         return;
-    int held = 0;
-    for (const Networking::StockCollectionItem& holding : holdings) {
-        if (holding.collectionCode == keptCode) {
-            held = holding.availableNumber;
-            break;
-        }
-    }
-    ShowHolding(std::to_wstring(held));
+    ShowHolding(std::to_wstring(SellableQuantityOf(holdings, keptCode).value_or(0)));
 }
 
 void CTradeDeliveryPanel::ShowHolding(const std::wstring& figure)
