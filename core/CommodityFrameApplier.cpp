@@ -6,6 +6,7 @@
 
 #include "MVERecordReader.h"
 #include "SeriesMath.h"
+#include "foundation/TextCut.h"
 
 namespace Networking {
 
@@ -59,7 +60,7 @@ CommodityNotices CommodityFrameApplier::ApplyText(MVEBodyReader& reader)
     std::wstring text = reader.ReadString();
     if (reader.Failed())
         return {};
-    commodity_.text = std::move(text);
+    commodity_.text = pando::Utility::CutText(std::move(text), kTextPageLimit);
     return {CommodityNotice::Updated(ChartUpdateKind::TextPage)};
 }
 

@@ -6,6 +6,8 @@
 // nothing and notifies nobody; a repeated record cut
 // short is dropped with everything after it.
 
+#include <cstddef>
+
 #include "CommodityNotice.h"
 #include "MVEBodyReader.h"
 #include "MarketDataModel.h"
@@ -23,6 +25,11 @@ public:
     Core::CommodityNotices ApplyMinutes(MVEBodyReader& reader);    // command 9
     Core::CommodityNotices ApplyPriceTable(MVEBodyReader& reader); // command 10
     Core::CommodityNotices ApplyBars(MVEBodyReader& reader);       // command 11
+
+    // The longest text page kept, in UTF-16 units; a longer one is cut to it,
+    // ending in "…". The text view lays the page out with word breaks at
+    // every resize, which a page of a million characters makes take seconds.
+    static constexpr std::size_t kTextPageLimit = 65536;
 
     // Keys of the update times.
     static constexpr const char* kDetailReceived = "exchangeInfo";

@@ -1,5 +1,7 @@
 #include "windowlayer/MessageBoxes.h"
 
+#include "foundation/TextCut.h"
+
 namespace ATL {
 namespace {
 
@@ -13,10 +15,11 @@ MessageBoxHandler& CurrentHandler()
 
 int RunMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
+    const std::wstring shown = pando::Utility::CutText(text ? text : L"", kMessageBoxTextLimit);
     if (const MessageBoxHandler& handler = CurrentHandler()) {
-        return handler(MessageBoxRequest{owner, text ? text : L"", caption ? caption : L"", type});
+        return handler(MessageBoxRequest{owner, shown, caption ? caption : L"", type});
     }
-    return ::MessageBoxW(owner, text, caption, type);
+    return ::MessageBoxW(owner, shown.c_str(), caption, type);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

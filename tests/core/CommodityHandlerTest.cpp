@@ -8,6 +8,7 @@
 
 #include "core/CMVEProtocol.h"
 #include "core/ClientCore.h"
+#include "core/CommodityFrameApplier.h"
 #include "core/MVECommand.h"
 #include "foundation/Clock.h"
 #include "tests/core/MVEBodyBuilder.h"
@@ -125,6 +126,39 @@ TEST_F(CommodityHandlerTest, TextPageOfTheCurrentCommodity)
     Send(MVECommand::CommodityText, body);
     EXPECT_EQ(current().text, L"公司简介");
     EXPECT_EQ(observer.events, Events{"updated 2 A1"});
+}
+
+// A text page is kept up to its bound; past it, cut to the bound with "…",
+// so that F10 and the view show the same page.
+TEST_F(CommodityHandlerTest, TextPagePastItsBoundIsCutWithTheMark)
+{
+    constexpr std::size_t kBound = Networking::CommodityFrameApplier::kTextPageLimit;
+    auto characters = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "字";
+        return text;
+    };
+    // With UTF-16 units the emoji is a pair that no longer fits beside the
+    // mark and goes whole; a 32-bit wchar_t holds it in one unit.
+    const std::wstring emojiKept = sizeof(wchar_t) == 2 ? L"" : L"\U0001F600";
+    const struct {
+        const char* name;
+        std::string page;
+        std::wstring expected;
+    } cases[] = {
+        {"at the bound", characters(kBound), std::wstring(kBound, L'字')},
+        {"one past", characters(kBound + 1), std::wstring(kBound - 1, L'字') + L"…"},
+        {"an emoji at the cut", characters(kBound - 2) + "\U0001F600" + characters(2),
+         std::wstring(kBound - 2, L'字') + emojiKept + L"…"},
+    };
+    for (const auto& c : cases) {
+        MVEBodyBuilder body;
+        body.String("A1").String(c.page);
+        Send(MVECommand::CommodityText, body);
+        EXPECT_EQ(current().text.size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(current().text == c.expected) << c.name;
+    }
 }
 
 // Frames for another code, and frames whose fixed part is cut short, change
