@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,8 @@ enum class BoundedRead { Read, Unreadable, TooLarge };
 // TooLarge (or Unreadable when it cannot be opened) and `bytes` empty. The
 // path is wide text, so any folder name works.
 BoundedRead ReadFileUpTo(const std::wstring& path, std::size_t limit, std::vector<std::uint8_t>& bytes);
+
+// The same over an open stream: asks it for at most `limit` + 1 bytes.
+BoundedRead ReadStreamUpTo(std::istream& stream, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 }  // namespace pando::Utility
