@@ -14,6 +14,7 @@
 #include "core/ClientCore.h"
 #include "core/CustomLists.h"
 #include "core/MarketDataObserver.h"
+#include "tests/ProcessTempPath.h"
 #include "tests/core/LogCapture.h"
 
 namespace {
@@ -25,7 +26,7 @@ using Model = Core::ClientCore<Core::NullMarketDataObserver>;
 class CustomListFileTest : public ::testing::Test {
 protected:
     CustomListFileTest()
-        : folder_(std::filesystem::temp_directory_path() / ("ostrane-custom-" + CurrentTestName())),
+        : folder_(ProcessTempPath("ostrane-custom-" + CurrentTestName())),
           profile_(PrepareFolder(folder_))
     {
     }

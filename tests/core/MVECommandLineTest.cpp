@@ -9,6 +9,7 @@
 
 #include "core/AppProfile.h"
 #include "core/CMVEProtocol.h"
+#include "tests/ProcessTempPath.h"
 #include "tests/core/LogCapture.h"
 #include "tests/core/MVEBodyBuilder.h"
 
@@ -94,7 +95,7 @@ TEST(VersionLine, CarriesTheSystemVersionAndTheProductVersion)
 
 TEST(VersionLine, SendVersionTakesTheProfilesProductVersion)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrane-version-line";
+    const std::filesystem::path folder = ProcessTempPath("ostrane-version-line");
     std::filesystem::create_directories(folder);
     Utils::CAppProfile profile((folder / "").string());
     profile.productVersionAnsi = "3.1.4";
@@ -105,6 +106,7 @@ TEST(VersionLine, SendVersionTakesTheProfilesProductVersion)
     const Core::OsVersion os = Core::QueryOsVersion();
     EXPECT_EQ(socket.OutputBuffer(), CMVEProtocol::VersionLine(os, "3.1.4") + "\n");
     EXPECT_EQ(socket.OutputBuffer().rfind("version windows ", 0), 0u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SendPacket, WritesOneBigEndianFrameWithTheNextSequence)

@@ -17,6 +17,7 @@
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
 #include "networking/RestApi.h"
+#include "tests/ProcessTempPath.h"
 
 namespace Networking {
 namespace {
@@ -191,7 +192,7 @@ protected:
     void SetUp() override
     {
         const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = std::filesystem::temp_directory_path() / (std::string("networking-photos-") + test);
+        folder_ = ProcessTempPath(std::string("networking-photos-") + test);
         std::filesystem::create_directories(folder_);
         Write(L"id.jpg", "\xFB\xEF\xBE");
         Write(L"bank.jpg", std::string("\xFB\xEF\xBE\x00\x10", 5));

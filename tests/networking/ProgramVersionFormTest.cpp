@@ -12,6 +12,7 @@
 #include "core/AppProfile.h"
 #include "foundation/TextConversion.h"
 #include "networking/RestApi.h"
+#include "tests/ProcessTempPath.h"
 
 namespace Networking {
 namespace {
@@ -33,7 +34,7 @@ TEST(ProgramVersion, ProductVersionHasFourParts)
 
 TEST(ProgramVersion, RequestsCarryTheVersionWithoutItsBuildNumber)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrane-program-version";
+    const std::filesystem::path folder = ProcessTempPath("ostrane-program-version");
     std::filesystem::create_directories(folder);
     Utils::CAppProfile profile(folder.string() + "\\");
     profile.productVersion = Utils::CAppProfile::ReadProductVersion(ProgramPath());

@@ -11,6 +11,7 @@
 #include "FakeTransport.h"
 #include "networking/RequestTimeLimit.h"
 #include "networking/RestApi.h"
+#include "tests/ProcessTempPath.h"
 
 namespace Networking {
 namespace {
@@ -70,7 +71,7 @@ protected:
         return photo.wstring();
     }
 
-    std::filesystem::path photo = std::filesystem::temp_directory_path() / "ostrane-limit-photo.jpg";
+    std::filesystem::path photo = ProcessTempPath("ostrane-limit-photo", ".jpg");
     Testing::FakeTransport* transport = nullptr;
     std::unique_ptr<RestApi> client;
 };

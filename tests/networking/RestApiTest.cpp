@@ -15,6 +15,7 @@
 #include "foundation/Thread.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "tests/ProcessTempPath.h"
 
 namespace Networking {
 namespace {
@@ -564,7 +565,7 @@ class ConfigFile : public ::testing::Test {
 protected:
     void Write(const std::string& text) { std::ofstream(path_) << text; }
     void TearDown() override { std::filesystem::remove(path_); }
-    std::string path_ = (std::filesystem::temp_directory_path() / "networking-config-test.ini").string();
+    std::string path_ = ProcessTempPath("networking-config-test", ".ini").string();
 };
 
 TEST_F(ConfigFile, BaseUrlIsTheFirstServer)

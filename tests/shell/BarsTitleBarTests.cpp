@@ -14,6 +14,7 @@
 #include "networking/ResultCodes.h"
 #include "shell/bars/CTitleBarDlg.h"
 #include "shell/bars/OpenUrlInBrowser.h"
+#include "tests/ProcessTempPath.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(TitleBarTest, ControlsSitWhereTheLayoutPutsThem)
 
 TEST(TitleBarVersionTest, VersionLabelShowsTheProductVersion)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrane-bars-profile";
+    const std::filesystem::path folder = ProcessTempPath("ostrane-bars-profile");
     std::filesystem::create_directories(folder);
     {
         Utils::CAppProfile profile(folder.string() + "\\");

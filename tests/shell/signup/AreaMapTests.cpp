@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/signup/AreaMap.h"
+#include "tests/ProcessTempPath.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(AreaMap, CommentsAreReadOverAndAMissingFileGivesNone)
     EXPECT_TRUE(AreaMap::Parse("// areas\n{\"citylist\": []}").has_value());
     EXPECT_FALSE(AreaMap::ReadFile("no-such-folder/areacode.json").has_value());
 
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ostrane-areacode-test.json";
+    const std::filesystem::path path = ProcessTempPath("ostrane-areacode-test", ".json");
     {
         std::ofstream file(path, std::ios::binary);
         file << R"({"citylist": [{"p": "上海市", "c": [{"n": "上海市", "a": [{"s": "浦东新区"}]}]}]})";
