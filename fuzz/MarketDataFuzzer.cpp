@@ -96,7 +96,9 @@ public:
     explicit CheckingObserver(const CommodityChecks& checks) : checks_(checks) {}
 
     // After trades, the gaps the tick list would ask for: a few per code and
-    // connection, whatever the frames held.
+    // connection, whatever the frames held, found by walking no more ticks
+    // than the frames added since the last look (the code stays "A1", so
+    // ticks are only ever added).
     void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind kind)
     {
         checks_.Check(commodity);
@@ -104,6 +106,9 @@ public:
             return;
         gapsAsked_ += tickGaps_.Take(commodity.code, commodity.ticks).size();
         Require(gapsAsked_ <= Views::TickGapRequests::kMaxGapsAsked);
+        Require(commodity.ticks.size() >= ticksLookedAt_);
+        Require(tickGaps_.TicksWalked() <= commodity.ticks.size() - ticksLookedAt_);
+        ticksLookedAt_ = commodity.ticks.size();
     }
     void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
     void OnCommodityQuoteUpdated(Core::CommodityData& commodity) { checks_.Check(commodity); }
@@ -112,6 +117,7 @@ private:
     const CommodityChecks& checks_;
     Views::TickGapRequests tickGaps_;
     size_t gapsAsked_ = 0;
+    size_t ticksLookedAt_ = 0;
 };
 
 using Model = Core::ClientCore<CheckingObserver>;

@@ -136,6 +136,26 @@ MVEBodyBuilder TicksWithGaps()
     return body;
 }
 
+// A frame of ticks with one gap, then frames of one older tick each, as a
+// trickle of pages scrolled back brings them.
+std::string OlderTicksOneByOne()
+{
+    MVEBodyBuilder held;
+    held.String(kCode).U32(0);
+    for (uint32_t sequence = 1000; sequence < 1200; ++sequence) {
+        if (sequence != 1100)
+            MarketDataTesting::WriteTick(held, sequence, {kNow - 1200 + sequence, 10.5, 1});
+    }
+    std::string stream = Frame(MVECommand::Ticks, held);
+    for (uint32_t sequence = 999; sequence >= 900; --sequence) {
+        MVEBodyBuilder older;
+        older.String(kCode).U32(0);
+        MarketDataTesting::WriteTick(older, sequence, {kNow - 1200 + sequence, 10.4, 2});
+        stream += Frame(MVECommand::Ticks, older);
+    }
+    return stream;
+}
+
 MVEBodyBuilder OrderBook()
 {
     Core::OrderBook book;
@@ -235,6 +255,7 @@ std::vector<std::pair<std::string, std::string>> Seeds()
         {"06-commodity-list", Seed(0, 0, Frame(MVECommand::CommodityList, MasterList(1)))},
         {"07-ticks", Seed(kOneMinute, 0, Frame(MVECommand::Ticks, Ticks()))},
         {"07-ticks-with-gaps", Seed(kOneMinute, 0, Frame(MVECommand::Ticks, TicksWithGaps()))},
+        {"07-ticks-older-one-by-one", Seed(kOneMinute, 0, OlderTicksOneByOne())},
         {"08-order-summary", Seed(0, 0, Frame(MVECommand::OrderSummary, OrderBook()))},
         {"09-minute-data", Seed(0, 0, Frame(MVECommand::MinuteData, Minutes()))},
         {"10-price-table", Seed(0, 0, Frame(MVECommand::PriceTable, PriceTable()))},

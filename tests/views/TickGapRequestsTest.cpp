@@ -71,6 +71,45 @@ TEST(TickGapRequestsTest, TicksAddedOnEitherSideBringTheirGaps)
     EXPECT_EQ(gaps.Take(L"200003", Holding({{700, 710}, {712, 720}})), (Requests{{711, 1}}));
 }
 
+// A day of ticks held with one gap asked that the server never fills, then a
+// stream of frames of one older tick each (a trickle scrolled back), then
+// frames adding newer ticks, older and newer ones at once, and trades inside
+// what was walked: each frame walks at most the ticks it adds, whatever the
+// ticks held, and still asks the gaps it brings.
+TEST(TickGapRequestsTest, AFrameWalksNoMoreTicksThanItAdds)
+{
+    Views::TickMap ticks = Holding({{100'000, 149'999}, {150'010, 250'000}});
+    Views::TickGapRequests gaps;
+    ASSERT_EQ(gaps.Take(L"200003", ticks), (Requests{{150'000, 10}}));
+
+    for (uint32_t older = 99'999; older >= 99'000; --older) {
+        ticks[older] = Core::TickRecord{36000, 10.0, 1};
+        ASSERT_EQ(gaps.Take(L"200003", ticks), Requests{}) << older;
+        ASSERT_LE(gaps.TicksWalked(), 1u) << older;
+    }
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint32_t>> added;
+        Requests asked;
+    } frames[] = {
+        {"one newer", {{250'001, 250'001}}, {}},
+        {"newer after a gap", {{250'005, 250'007}}, {{250'002, 3}}},
+        {"older and newer, each after a gap", {{98'990, 98'990}, {250'010, 250'010}}, {{98'991, 9}, {250'008, 2}}},
+        {"a page older", {{98'000, 98'989}}, {}},
+        {"inside the gap asked", {{150'003, 150'004}}, {}},
+        {"older after a gap and inside", {{97'000, 97'000}, {150'006, 150'006}}, {{97'001, 999}}},
+    };
+    for (const auto& frame : frames) {
+        size_t added = 0;
+        for (const auto& [first, last] : frame.added)
+            for (uint32_t sequence = first; sequence <= last; ++sequence, ++added)
+                ticks[sequence] = Core::TickRecord{36000, 10.0, 1};
+        EXPECT_EQ(gaps.Take(L"200003", ticks), frame.asked) << frame.name;
+        EXPECT_LE(gaps.TicksWalked(), added) << frame.name;
+    }
+}
+
 // Ticks with every other sequence missing: only the first kMaxGapsAsked
 // gaps are asked, one request each, and then nothing more for the code until
 // Forget or another code.

@@ -248,6 +248,44 @@ TEST_F(TimeShareViewTest, ScaleIsSymmetricAroundThePreviousClose)
     EXPECT_EQ(view.maxVolume, 1u);
 }
 
+// Points of one time (minutes clamped to the open or to a session's end)
+// make one bar of their summed volume, coloured as the newest of them.
+TEST(TimeShareVolumes, PointsOfOneTimeMakeOneBarOfTheirSum)
+{
+    using Views::TimeShare::VolumeBar;
+    constexpr uint32_t kMost = std::numeric_limits<uint32_t>::max();
+    const struct {
+        const char* name;
+        std::vector<Core::MinutePoint> points;
+        std::vector<VolumeBar> bars;
+    } cases[] = {
+        {"none", {}, {}},
+        {"minutes before the open at the open",
+         {Minute(34200, 10.0, 10.0, 5), Minute(34200, 10.2, 10.0, 7), Minute(34260, 10.1, 10.0, 3)},
+         {{34200, 12, true}, {34260, 3, false}}},
+        {"the newest colours the sum",
+         {Minute(41340, 10.0, 10.0, 40), Minute(41400, 10.4, 10.1, 400), Minute(41400, 10.2, 10.1, 10)},
+         {{41340, 40, true}, {41400, 410, false}}},
+        {"other times each",
+         {Minute(41400, 10.4, 10.1, 400), Minute(46800, 10.2, 10.1, 10)},
+         {{41400, 400, true}, {46800, 10, false}}},
+        {"a sum past the largest count", {Minute(57600, 10.0, 10.0, kMost - 1), Minute(57600, 10.0, 10.0, 5)},
+         {{57600, kMost, true}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<VolumeBar> bars = Views::TimeShare::VolumeBars(c.points);
+        ASSERT_EQ(bars.size(), c.bars.size()) << c.name;
+        uint32_t tallest = 1;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_EQ(bars[i].time, c.bars[i].time) << c.name << " " << i;
+            EXPECT_EQ(bars[i].volume, c.bars[i].volume) << c.name << " " << i;
+            EXPECT_EQ(bars[i].rising, c.bars[i].rising) << c.name << " " << i;
+            tallest = std::max(tallest, c.bars[i].volume);
+        }
+        EXPECT_EQ(Views::TimeShare::ComputeExtents(c.points, 10.0).maxVolume, tallest) << c.name;
+    }
+}
+
 TEST_F(TimeShareViewTest, PricesThatAreNoNumbersStayOnScreen)
 {
     StartAt(36000);
@@ -493,37 +531,88 @@ uint32_t PixelOf(COLORREF colour)
            GetBValue(colour);
 }
 
-// The minute before a session's end and the one a trade in its last second
-// opened share the end's x: only the newer one's volume bar shows there,
-// not the taller older one under it in the other colour.
-TEST_P(SessionEndTest, OnlyTheNewestVolumeBarShowsAtTheSessionsEnd)
+// The pixels of the view's volume area in column x: how many of each colour.
+struct ColumnColours {
+    int rising = 0;
+    int falling = 0;
+};
+ColumnColours VolumeColumn(const CTimeChartVirtualView& view, const std::vector<uint32_t>& pixels, int x)
+{
+    const uint32_t rise = PixelOf(Utils::CColorTable::Color(5));
+    const uint32_t fall = PixelOf(Utils::CColorTable::Color(7));
+    ColumnColours column;
+    for (int y = view.volumeRect.top; y < view.volumeRect.bottom; ++y) {
+        const uint32_t pixel =
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(view.rect.right) + static_cast<size_t>(x)] & 0xFFFFFFu;
+        column.rising += pixel == rise;
+        column.falling += pixel == fall;
+    }
+    return column;
+}
+
+// Pixels of a volume bar on the view's scale.
+int BarHeight(const CTimeChartVirtualView& view, uint32_t volume)
+{
+    const int rowHeight = (view.volumeRect.bottom - view.volumeRect.top - 1) / view.volumeRows;
+    const int step = Views::TimeShare::VolumeStep(view.maxVolume, view.volumeRows);
+    return static_cast<int>(static_cast<float>(volume) / (static_cast<float>(step) / static_cast<float>(rowHeight)));
+}
+
+// The minute before a session's end (400 lots) and the one a trade in its
+// last second opened (10 lots) share the end's x: one bar of 410 lots shows
+// there, in the newer one's colour, and the scale tops it.
+TEST_P(SessionEndTest, TheMinutesAtASessionsEndShowAsOneBarOfTheirSummedVolume)
 {
     const SessionEndCase& c = GetParam();
     StartAt(c.now);
     Load({Minute(c.lastMinute - 120, 10.0, 10.0, 40), Minute(c.lastMinute - 60, 10.4, 10.1, 400),
-          Minute(c.lastMinute, 10.2, 10.1, 40)});
+          Minute(c.lastMinute, 10.2, 10.1, 10)});
     view.OnAttach();
     const int endX = view.TimeToX(c.sessionEnd);
     ASSERT_EQ(view.TimeToX(view.points[1].time), endX) << c.name;
     ASSERT_EQ(view.TimeToX(view.points[2].time), endX) << c.name;
+    EXPECT_EQ(view.maxVolume, 410u) << c.name;
 
-    const std::vector<uint32_t> pixels = PaintedPixels(view);
-    const uint32_t rise = PixelOf(Utils::CColorTable::Color(5));
-    const uint32_t fall = PixelOf(Utils::CColorTable::Color(7));
-    int rising = 0, falling = 0;
-    for (int y = view.volumeRect.top; y < view.volumeRect.bottom; ++y) {
-        const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(view.rect.right) +
-                                      static_cast<size_t>(endX)] & 0xFFFFFFu;
-        rising += pixel == rise;
-        falling += pixel == fall;
-    }
-    EXPECT_EQ(rising, 0) << c.name;
-    EXPECT_GT(falling, 0) << c.name;
+    const ColumnColours column = VolumeColumn(view, PaintedPixels(view), endX);
+    EXPECT_EQ(column.rising, 0) << c.name;
+    EXPECT_EQ(column.falling, BarHeight(view, 410)) << c.name;
+    EXPECT_LE(column.falling, view.volumeRect.bottom - view.volumeRect.top) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionEndTest,
                          ::testing::Values(SessionEndCase{"Morning", 39600, 41400, 41400, 42000},
                                            SessionEndCase{"Afternoon", 55800, 57600, 57600, 58200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Minutes of other times that fall on one pixel are each drawn, the older
+// first: the taller shows above the newer one's colour, and the scale tops
+// the taller, not their sum.
+TEST_F(TimeShareViewTest, BarsOfOtherTimesOnOnePixelAreEachDrawn)
+{
+    const struct {
+        const char* name;
+        int width;
+        int64_t olderMinute, newerMinute;
+    } cases[] = {
+        {"the morning's end and the afternoon's start", 1000, 41340, 46740},
+        {"two minutes in a narrow plot", 400, 35940, 36000},
+    };
+    for (const auto& c : cases) {
+        StartAt(50000);
+        view.rect = RECT{0, 0, c.width, 600};
+        view.Layout();
+        Load({Minute(c.olderMinute - 60, 10.0, 10.0, 40), Minute(c.olderMinute, 10.4, 10.1, 300),
+              Minute(c.newerMinute, 10.2, 10.1, 100)});
+        view.OnAttach();
+        const int x = view.TimeToX(view.points[1].time);
+        ASSERT_NE(view.points[1].time, view.points[2].time) << c.name;
+        ASSERT_EQ(view.TimeToX(view.points[2].time), x) << c.name;
+        EXPECT_EQ(view.maxVolume, 300u) << c.name;
+
+        const ColumnColours column = VolumeColumn(view, PaintedPixels(view), x);
+        EXPECT_EQ(column.falling, BarHeight(view, 100)) << c.name;
+        EXPECT_EQ(column.rising, BarHeight(view, 300) - BarHeight(view, 100)) << c.name;
+    }
+}
 
 }  // namespace

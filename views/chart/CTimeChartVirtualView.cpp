@@ -320,17 +320,12 @@ void CTimeChartVirtualView::DrawVolumeArea(HDC dc)
     const float volumePerPixel = static_cast<float>(step) / static_cast<float>(rowHeight);
     OwnedPen rise(PS_SOLID, Colour(5)), fall(PS_SOLID, Colour(7));
     const TimeShare::TimeAxis axis = Axis();
-    double previousPrice = points.empty() ? 0 : points.front().price;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Core::MinutePoint& point = points[i];
-        const int x = axis.TimeToX(point.time);
-        // Minutes at one x (the one opened at a session's end shares that
-        // end): only the newest bar shows there.
-        const bool covered = i + 1 < points.size() && axis.TimeToX(points[i + 1].time) == x;
-        const int height = static_cast<int>(static_cast<float>(point.volume) / volumePerPixel);
-        if (!covered)
-            Line(dc, point.price - previousPrice >= -0.00001 ? rise.get() : fall.get(), x, base, x, base - height);
-        previousPrice = point.price;
+    // Bars of other times on one pixel (a narrow plot, a session's end and
+    // the next one's start) are each drawn, older first: the taller shows.
+    for (const TimeShare::VolumeBar& bar : TimeShare::VolumeBars(points)) {
+        const int x = axis.TimeToX(bar.time);
+        const int height = static_cast<int>(static_cast<float>(bar.volume) / volumePerPixel);
+        Line(dc, bar.rising ? rise.get() : fall.get(), x, base, x, base - height);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace Views::TimeShare {
 
@@ -139,6 +140,24 @@ double PriceScale::LinePrice(int t) const
     return refPrice + maxDeviation - t * (2 * maxDeviation / rows);
 }
 
+std::vector<VolumeBar> VolumeBars(const std::vector<Core::MinutePoint>& points)
+{
+    std::vector<VolumeBar> bars;
+    double previousPrice = points.empty() ? 0 : points.front().price;
+    for (const Core::MinutePoint& point : points) {
+        // Clamped times never go back, so the points of one time follow
+        // each other.
+        if (bars.empty() || bars.back().time != point.time)
+            bars.push_back(VolumeBar{point.time, 0, true});
+        VolumeBar& bar = bars.back();
+        const uint64_t sum = static_cast<uint64_t>(bar.volume) + point.volume;
+        bar.volume = static_cast<uint32_t>(std::min<uint64_t>(sum, std::numeric_limits<uint32_t>::max()));
+        bar.rising = point.price - previousPrice >= -0.00001;
+        previousPrice = point.price;
+    }
+    return bars;
+}
+
 Extents ComputeExtents(const std::vector<Core::MinutePoint>& points, double refPrice)
 {
     Extents extents;
@@ -148,8 +167,10 @@ Extents ComputeExtents(const std::vector<Core::MinutePoint>& points, double refP
             if (std::isfinite(deviation))
                 extents.maxDeviation = std::max(extents.maxDeviation, deviation);
         }
-        extents.maxVolume = std::max(extents.maxVolume, point.volume);
     }
+    // The scale tops the bars as drawn.
+    for (const VolumeBar& bar : VolumeBars(points))
+        extents.maxVolume = std::max(extents.maxVolume, bar.volume);
     return extents;
 }
 

@@ -75,8 +75,18 @@ struct PriceScale {
     double LinePrice(int t) const;
 };
 
+// One volume bar: the points of one time summed (the minutes clamped to a
+// session's end or to the open share it), in the colour of the newest of
+// them: rising when its price is at least the previous point's.
+struct VolumeBar {
+    int64_t time = 0;
+    uint32_t volume = 0;  // held at the largest count when the sum exceeds it
+    bool rising = true;
+};
+std::vector<VolumeBar> VolumeBars(const std::vector<Core::MinutePoint>& points);
+
 // Largest distance of a price or average from the reference, at least 0.01,
-// and largest volume, at least 1.
+// and largest volume bar, at least 1.
 struct Extents {
     double maxDeviation = 0.01;
     uint32_t maxVolume = 1;

@@ -11,22 +11,41 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
         Forget();
         code_ = code;
     }
+    ticksWalked_ = 0;
     std::vector<std::pair<int, int>> requests;
-    if (ticks.size() < 2 || asked_.size() >= kMaxGapsAsked)
+    if (ticks.empty() || asked_.size() >= kMaxGapsAsked)
         return requests;
+    const uint32_t oldest = ticks.begin()->first;
+    const uint32_t newest = ticks.rbegin()->first;
     // Without a missing sequence the span of the ticks equals their count.
-    const uint64_t span = static_cast<uint64_t>(ticks.rbegin()->first) - ticks.begin()->first + 1;
-    if (span == ticks.size())
-        return requests;
-    // A gap between ticks walked before is asked already, or has been
-    // answered since; new trades only add ticks after the newest one walked,
-    // so a push costs what it added, not the day's ticks. Older ticks than
-    // those walked (a page scrolled back), or none of them left, take a walk
-    // of all.
-    auto held = ticks.begin();
-    if (walked_ && ticks.begin()->first >= walkedFrom_ && ticks.begin()->first <= walkedTo_)
-        held = std::prev(ticks.upper_bound(walkedTo_));
-    for (auto next = std::next(held); next != ticks.end() && asked_.size() < kMaxGapsAsked; held = next++) {
+    const uint64_t span = static_cast<uint64_t>(newest) - oldest + 1;
+    if (span != ticks.size()) {
+        // A gap between ticks walked before is asked already, or has been
+        // answered since; a frame adds older ticks (a page scrolled back),
+        // newer ones (the trades pushed) or both, so only the stretches
+        // beyond those walked are walked: a frame costs what it added, not
+        // the day's ticks. Ticks of which none were walked are walked whole.
+        if (walked_ && oldest <= walkedTo_ && newest >= walkedFrom_) {
+            if (oldest < walkedFrom_)
+                Walk(ticks.begin(), std::next(ticks.lower_bound(walkedFrom_)), requests);
+            Walk(std::prev(ticks.upper_bound(walkedTo_)), ticks.end(), requests);
+        } else {
+            Walk(ticks.begin(), ticks.end(), requests);
+        }
+    }
+    walked_ = true;
+    walkedFrom_ = oldest;
+    walkedTo_ = newest;
+    return requests;
+}
+
+void TickGapRequests::Walk(TickMap::const_iterator from, TickMap::const_iterator to,
+                           std::vector<std::pair<int, int>>& requests)
+{
+    if (from == to)
+        return;
+    for (auto held = from, next = std::next(from); next != to && asked_.size() < kMaxGapsAsked; held = next++) {
+        ++ticksWalked_;
         if (next->first - held->first < 2)
             continue;
         const uint32_t first = held->first + 1;
@@ -37,10 +56,6 @@ std::vector<std::pair<int, int>> TickGapRequests::Take(const std::wstring& code,
         asked_[first] = last;
         requests.emplace_back(static_cast<int>(first), static_cast<int>(last - first + 1));
     }
-    walked_ = true;
-    walkedFrom_ = ticks.begin()->first;
-    walkedTo_ = ticks.rbegin()->first;
-    return requests;
 }
 
 void TickGapRequests::Forget()

@@ -37,18 +37,24 @@ public:
     std::vector<std::pair<int, int>> Take(const std::wstring& code, const TickMap& ticks);
     // Every gap may be asked once more.
     void Forget();
+    // The ticks the last Take stepped over looking for gaps: what it cost.
+    size_t TicksWalked() const { return ticksWalked_; }
 
 private:
+    // Asks the gaps between the ticks from .. to (end excluded) not asked yet.
+    void Walk(TickMap::const_iterator from, TickMap::const_iterator to, std::vector<std::pair<int, int>>& requests);
     // Whether the sequences first .. last lie inside one stretch asked.
     bool Asked(uint32_t first, uint32_t last) const;
 
     std::wstring code_;
     // First -> last sequence of each stretch asked (at most kMaxGapsAsked).
     std::map<uint32_t, uint32_t> asked_;
-    // The sequences whose gaps were looked at last time.
+    // The oldest and newest sequence held when the gaps were looked at last
+    // (every gap between them has been).
     bool walked_ = false;
     uint32_t walkedFrom_ = 0;
     uint32_t walkedTo_ = 0;
+    size_t ticksWalked_ = 0;
 };
 
 }  // namespace Views
