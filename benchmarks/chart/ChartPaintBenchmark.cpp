@@ -1,9 +1,10 @@
 // The chart container of the K-line page with 50,000 daily bars, its K-line
 // and volume views, painted into a 1600x900 memory bitmap as the window
 // paints them: milliseconds per paint at the default zoom (11 pixels a bar)
-// and fully zoomed out (every bar in view), and per cursor move over the
-// bars with the crosshair on; and the nine indicators' whole calculation
-// against their recalculation after one tick. Prints figures, asserts nothing.
+// and fully zoomed out (every bar in view), per cursor move over the bars
+// with the crosshair on and per scroll and zoom key under it; and the nine
+// indicators' whole calculation against their recalculation after one tick.
+// Prints figures, asserts nothing.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,6 +95,23 @@ double CursorMoveMicroseconds(Views::CChartContainerWnd& container)
     const double total = MillisecondsSince(start);
     container.OnLButtonDown(kWidth / 2, kHeight / 3);
     return total * 1000.0 / moves;
+}
+
+// With the crosshair on at the plot's right edge, from the oldest bars: each
+// Right press scrolls one bar; then Up and Down in turn zoom in and out.
+// The legends follow the bar under the crosshair after each.
+double KeyMicroseconds(Views::CChartContainerWnd& container, UINT first, UINT second)
+{
+    container.ScrollBy(-kBars);
+    const int edge = kWidth - 61 - static_cast<int>(container.barWidth / 2);
+    container.OnLButtonDown(edge, kHeight / 3);
+    const int presses = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < presses; ++i)
+        container.OnKeyDown(i % 2 == 0 ? first : second);
+    const double total = MillisecondsSince(start);
+    container.OnLButtonDown(edge, kHeight / 3);
+    return total * 1000.0 / presses;
 }
 
 using ProviderList = std::vector<std::unique_ptr<Views::VirtualViews::DataProviders::CAnalysisDataProvider>>;
@@ -187,6 +205,11 @@ int main(int argc, char** argv)
     std::printf("  default zoom (%d bars in view):  %.2f ms per paint\n", container.visibleBars,
                 PaintMilliseconds(container, dc));
     std::printf("  cursor move with the crosshair:   %.2f us per move\n", CursorMoveMicroseconds(container));
+    std::printf("  Right at the edge with the crosshair (scroll):  %.2f us per key\n",
+                KeyMicroseconds(container, VK_RIGHT, VK_RIGHT));
+    std::printf("  Up and Down in turn with the crosshair (zoom):  %.2f us per key\n",
+                KeyMicroseconds(container, VK_UP, VK_DOWN));
+    container.ResetViews();
     while (container.barWidth > Views::ChartContainerState::kMinBarWidth)
         container.OnKeyDown(VK_DOWN);
     std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,

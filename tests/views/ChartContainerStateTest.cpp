@@ -231,10 +231,11 @@ TEST_F(ChartContainerStateTest, LegendsFollowTheNewestBarOnlyWhileTheCrosshairIs
 
     container.RefreshViews();
     EXPECT_EQ(view->legendBars, std::vector<int>{199});
+    // With the crosshair shown they stay on the bar under it.
     container.OnLButtonDown(100, 100);
     view->legendBars.clear();
     container.RefreshViews();
-    EXPECT_TRUE(view->legendBars.empty());
+    EXPECT_EQ(view->legendBars, std::vector<int>{container.ClampedBarAt(100)});
 }
 
 TEST_F(ChartContainerStateTest, ClickTogglesTheCrosshairAndMovesItsLabels)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CAnalysisVirtualView.h"
+#include "views/chart/ChartTexts.h"
 #include "views/chart/CommodityPages.h"
+#include "views/kline/DataPanelTexts.h"
 #include "views/providers/IndicatorProviderFactory.h"
 #include "tests/core/QueuedLines.h"
 
@@ -57,6 +61,21 @@ public:
     std::set<int> highlighted;
 };
 
+// The data panel's 日期 and 收盘 of a daily bar, and the time of the bar.
+struct PanelDay {
+    std::wstring date;
+    std::wstring close;
+    int64_t time = 0;
+    bool operator==(const PanelDay&) const = default;
+};
+
+PanelDay PanelDayOf(const Core::KLineBar& bar, const Core::KLineBar* previous)
+{
+    const Views::DataPanelTexts texts = Views::DataPanelTexts::For(bar, previous, 86400, 0);
+    return PanelDay{texts.fields[Views::DataPanelTexts::Date].text, texts.fields[Views::DataPanelTexts::Close].text,
+                    bar.time};
+}
+
 // Also writes down what the data panel was told.
 class PanelSurface : public ChartTesting::RecordingSurface {
 public:
@@ -69,12 +88,18 @@ public:
     void UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous) override
     {
         panel.push_back("bar " + std::to_string(bar.close) + (previous ? " after " + std::to_string(previous->close) : ""));
+        shown = PanelDayOf(bar, previous);
     }
-    void ClearDataPanel() override { ++clears; }
+    void ClearDataPanel() override
+    {
+        ++clears;
+        shown = PanelDay{};
+    }
 
     bool panelShown = false;
     Strings panel;
     int clears = 0;
+    PanelDay shown;  // blank when cleared
 };
 
 class KLinePageTest : public ::testing::Test {
@@ -583,7 +608,7 @@ TEST_F(KLinePageTest, AClickShowsTheDataPanelWithTheBarAndASecondHidesIt)
     OpenOnTheDailyPage(3);
     // 1000 pixels, bar width 11: three bars from the left edge.
     container.OnLButtonDown(16, 100);
-    EXPECT_EQ(surface.panel, (Strings{"bar 11.000000 after 10.000000", "show"}));
+    EXPECT_EQ(surface.panel, (Strings{"show", "bar 11.000000 after 10.000000"}));
     surface.panel.clear();
 
     container.OnMouseMove(3, 100);
@@ -591,7 +616,7 @@ TEST_F(KLinePageTest, AClickShowsTheDataPanelWithTheBarAndASecondHidesIt)
     surface.panel.clear();
 
     container.OnLButtonDown(3, 100);
-    EXPECT_EQ(surface.panel, (Strings{"bar 10.000000", "hide"}));
+    EXPECT_EQ(surface.panel, Strings{"hide"});
     surface.panel.clear();
 
     container.OnLButtonDown(27, 100);
@@ -608,7 +633,7 @@ TEST_F(KLinePageTest, TheDataPanelShowsOnlyABarTheChartHolds)
 {
     OpenOnTheDailyPage(3);
     container.OnLButtonDown(16, 100);
-    ASSERT_EQ(surface.panel, (Strings{"bar 11.000000 after 10.000000", "show"}));
+    ASSERT_EQ(surface.panel, (Strings{"show", "bar 11.000000 after 10.000000"}));
     surface.panel.clear();
     surface.clears = 0;
 
@@ -637,7 +662,7 @@ TEST_F(KLinePageTest, TheDataPanelFollowsTheBarsUpdatedUnderTheCrosshair)
 {
     OpenOnTheDailyPage(3);
     container.OnLButtonDown(27, 100);
-    ASSERT_EQ(surface.panel, (Strings{"bar 12.000000 after 11.000000", "show"}));
+    ASSERT_EQ(surface.panel, (Strings{"show", "bar 12.000000 after 11.000000"}));
     surface.panel.clear();
     surface.clears = 0;
 
@@ -667,6 +692,150 @@ TEST_F(KLinePageTest, TheDataPanelFollowsTheBarsUpdatedUnderTheCrosshair)
     pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
     EXPECT_TRUE(surface.panel.empty());
     EXPECT_EQ(surface.clears, 0);
+}
+
+// ---- the bar under a still crosshair
+
+// Daily bars of prices and volumes no two bars share, so that the panel's
+// close and every average of the legends name one bar.
+class CrosshairBarTest : public KLinePageTest {
+protected:
+    // The first `count` days from a year before Monday: a larger count
+    // adds days after those held.
+    void HoldDistinctBars(int count)
+    {
+        model.currentCommodity.barPeriod = 86400;
+        model.currentCommodity.bars.clear();
+        for (int i = 0; i < count; ++i) {
+            Core::KLineBar bar;
+            bar.time = kMonday - 365 * 86400 + i * 86400 + 54000;
+            bar.open = bar.low = 9;
+            bar.close = 20 + i * 0.37 + (i % 5) * 0.11;
+            bar.high = bar.close + 1;
+            bar.volume = 100 + 7 * static_cast<uint32_t>(i) + static_cast<uint32_t>(i % 3);
+            model.currentCommodity.bars[bar.time] = bar;
+        }
+        model.currentCommodity.barsAnswered = CommodityDataKind::LongBars;
+    }
+    int BarUnderTheCrosshair() const { return container.ClampedBarAt(container.cursorPos.x); }
+    PanelDay PanelDayOfBar(int index) const
+    {
+        const auto& bars = model.currentCommodity.bars;
+        const auto bar = std::next(bars.begin(), index);
+        return PanelDayOf(bar->second, index > 0 ? &std::prev(bar)->second : nullptr);
+    }
+    std::vector<std::wstring> Legends() const
+    {
+        std::vector<std::wstring> legends(pages.KLineView()->maLegends.begin(), pages.KLineView()->maLegends.end());
+        legends.insert(legends.end(), pages.VolumeView()->maLegends.begin(), pages.VolumeView()->maLegends.end());
+        return legends;
+    }
+    std::vector<std::wstring> LegendsOf(int bar)
+    {
+        pages.KLineView()->UpdateLegend(bar);
+        pages.VolumeView()->UpdateLegend(bar);
+        return Legends();
+    }
+    // The panel shows 日期 and 收盘 of the bar under the crosshair, whose
+    // date the crosshair's label reads, and the legends are that bar's.
+    void ExpectTheBarUnderTheCrosshair(const std::string& when)
+    {
+        const int bar = BarUnderTheCrosshair();
+        ASSERT_TRUE(surface.panelShown) << when;
+        EXPECT_EQ(surface.shown, PanelDayOfBar(bar)) << when;
+        ASSERT_LT(static_cast<size_t>(bar), container.barLabels.size()) << when;
+        EXPECT_EQ(container.barLabels[static_cast<size_t>(bar)],
+                  Views::ChartTexts::BarLabel(surface.shown.time, 86400, model.GetServerTime()))
+            << when;
+        const std::vector<std::wstring> shown = Legends();
+        EXPECT_EQ(shown, LegendsOf(bar)) << when;
+        ASSERT_NE(LegendsOf(bar == 0 ? 1 : bar - 1), LegendsOf(bar)) << when;
+    }
+};
+
+// Whatever moves the chart under a still crosshair, the data panel and the
+// legends show the bar that comes under it.
+TEST_F(CrosshairBarTest, ThePanelAndTheLegendsShowTheBarThatComesUnderTheCrosshair)
+{
+    HoldDistinctBars(200);
+    pages.PushPage(1);
+    pages.SwitchMode(1);
+    // 1000 pixels at 11 a bar: 85 slots, the newest bar in the last one.
+    ASSERT_EQ(container.firstBar, 115);
+    container.ScrollBy(-30);
+    container.OnLButtonDown(container.SlotCentre(container.firstBar + 84), 100);
+    ASSERT_TRUE(container.crosshairShown);
+    ExpectTheBarUnderTheCrosshair("the click");
+
+    const struct {
+        const char* name;
+        std::function<void()> before;  // puts the crosshair where the step wants it
+        std::function<void()> step;
+    } steps[] = {
+        {"→ at the right edge of a scrolled-back chart", [] {}, [&] { container.OnKeyDown(VK_RIGHT); }},
+        {"← at the left edge", [&] { container.OnMouseMove(container.SlotCentre(container.firstBar), 100); },
+         [&] { container.OnKeyDown(VK_LEFT); }},
+        {"↑", [&] { container.OnMouseMove(500, 120); }, [&] { container.OnKeyDown(VK_UP); }},
+        {"↓", [] {}, [&] { container.OnKeyDown(VK_DOWN); }},
+        {"a new bar with the newest in view", [&] { container.ScrollBy(1000); },
+         [&] {
+             HoldDistinctBars(201);
+             pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+         }},
+        {"a resize that moves the first bar", [] {}, [&] { container.SetClientSize(1200, 620); }},
+        {"↓ that moves the first bar", [] {}, [&] { container.OnKeyDown(VK_DOWN); }},
+    };
+    for (const auto& s : steps) {
+        s.before();
+        const int before = BarUnderTheCrosshair();
+        const int firstBar = container.firstBar;
+        const float barWidth = container.barWidth;
+        s.step();
+        ASSERT_NE(BarUnderTheCrosshair(), before) << s.name;
+        ASSERT_TRUE(container.firstBar != firstBar || container.barWidth != barWidth) << s.name;
+        ExpectTheBarUnderTheCrosshair(s.name);
+    }
+}
+
+// Another page hides the panel; the K-line page shown again with the
+// crosshair still on shows it with the bar under the crosshair, of the
+// series it shows then.
+TEST_F(CrosshairBarTest, TheKLinePageShownAgainWithTheCrosshairShowsThePanel)
+{
+    const struct {
+        const char* name;
+        int page;
+    } cases[] = {{"成交明细", 3}, {"分价表", 4}, {"分时走势", 0}};
+    for (const auto& c : cases) {
+        HoldDistinctBars(200);
+        pages.OnPageButton(1);
+        container.OnLButtonDown(400, 100);
+        ASSERT_TRUE(container.crosshairShown) << c.name;
+        ASSERT_TRUE(surface.panelShown) << c.name;
+
+        pages.OnPageButton(c.page);
+        EXPECT_FALSE(surface.panelShown) << c.name;
+        if (c.page != 0) {
+            // Ten more bars under the detail pane: another bar comes under
+            // the crosshair, and the hidden panel is left as it was.
+            surface.shown = PanelDay{};
+            HoldDistinctBars(210);
+            pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+            EXPECT_EQ(surface.shown, PanelDay{}) << c.name;
+        }
+
+        pages.GoBack();
+        ASSERT_EQ(pages.mode, 1) << c.name;
+        ASSERT_TRUE(container.crosshairShown) << c.name;
+        if (c.page == 0) {
+            // The time-share page took the model's bars: they come again.
+            HoldDistinctBars(210);
+            pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
+        }
+        ExpectTheBarUnderTheCrosshair(c.name);
+        container.OnLButtonDown(400, 100);
+        ASSERT_FALSE(container.crosshairShown) << c.name;
+    }
 }
 
 TEST_F(KLinePageTest, ADoubleClickSwitchesBetweenTimeShareAndKLine)

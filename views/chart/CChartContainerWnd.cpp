@@ -50,9 +50,11 @@ void CChartContainerWnd::ShowDataPanel(bool shown)
         dataPanel.ShowWindow(shown ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
+// The panel's own state: shown with the crosshair even while the chart
+// window itself is hidden, so that it keeps the bar under the crosshair.
 bool CChartContainerWnd::DataPanelVisible() const
 {
-    return dataPanel.m_hWnd && ::IsWindowVisible(dataPanel.m_hWnd);
+    return dataPanel.m_hWnd && (dataPanel.GetStyle() & WS_VISIBLE) != 0;
 }
 
 void CChartContainerWnd::UpdateDataPanel(const Core::KLineBar& bar, const Core::KLineBar* previous)

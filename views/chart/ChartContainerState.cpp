@@ -50,6 +50,12 @@ void ChartContainerState::RemoveAllViews()
 
 void ChartContainerState::LayoutViews()
 {
+    ArrangeViews();
+    ShowBarUnderCrosshair();
+}
+
+void ChartContainerState::ArrangeViews()
+{
     const int w = Width();
     const int h = Height();
     visibleBars = SlotsThatFit();
@@ -99,12 +105,12 @@ void ChartContainerState::ResetViews()
     for (const auto& view : views_) {
         view->periodSeconds = periodSeconds;
         view->firstBar = firstBar;
-        if (view->UpdateLegend(newest))
+        if (!crosshairShown && view->UpdateLegend(newest))
             surface_.Invalidate(&view->legendRect);
     }
-    LayoutViews();
+    ArrangeViews();
     // Whatever the panel showed belongs to the series just replaced.
-    UpdateDataPanel(crosshairShown ? ClampedBarAt(cursorPos.x) : -1);
+    ShowBarUnderCrosshair();
     surface_.Invalidate(nullptr);
 }
 
@@ -122,17 +128,16 @@ void ChartContainerState::RefreshViews()
         ReadLabels();
         if (newestInView && growth > 0)
             firstBar += growth;
-        LayoutViews();
+        ArrangeViews();
     }
     const int newest = owner->NewestLegendBar(totalBars);
     for (const auto& view : views_) {
         if (!crosshairShown && view->UpdateLegend(newest))
             surface_.Invalidate(&view->legendRect);
     }
-    // The bar under the crosshair may have changed, or gone with a shorter
-    // series.
-    if (crosshairShown && dataPanelEnabled && surface_.DataPanelVisible())
-        UpdateDataPanel(ClampedBarAt(cursorPos.x));
+    // The bar under the crosshair may have changed, moved under it with
+    // the first bar, or gone with a shorter series.
+    ShowBarUnderCrosshair();
     surface_.Invalidate(nullptr);
 }
 
@@ -148,15 +153,32 @@ void ChartContainerState::ScrollBy(int delta)
     const int64_t wanted = std::max<int64_t>(static_cast<int64_t>(firstBar) + delta, 0);
     const int previous = firstBar;
     firstBar = static_cast<int>(std::min(wanted, lastFirst));
-    // The new leftmost bar, unless the page keeps its legends on the bar
-    // under the crosshair (its slots are not the container's).
-    const int legendBar = owner ? owner->LegendBarAt(cursorPos.x, firstBar) : firstBar;
-    for (const auto& view : views_) {
+    for (const auto& view : views_)
         view->firstBar = firstBar;
-        view->UpdateLegend(legendBar);
+    if (crosshairShown) {
+        ShowBarUnderCrosshair();
+    } else {
+        // The new leftmost bar, unless the page keeps its legends on the bar
+        // at the cursor's x (its slots are not the container's).
+        const int legendBar = owner ? owner->LegendBarAt(cursorPos.x, firstBar) : firstBar;
+        for (const auto& view : views_)
+            view->UpdateLegend(legendBar);
     }
     if (firstBar != previous)
         surface_.Invalidate(nullptr);
+}
+
+void ChartContainerState::EnableDataPanel(bool enabled)
+{
+    dataPanelEnabled = enabled;
+    const bool shown = enabled && crosshairShown;
+    if (shown == surface_.DataPanelVisible())
+        return;
+    surface_.ShowDataPanel(shown);
+    // The page shown again with the crosshair on: the panel comes back
+    // with the bar under it, not with what it held when it was hidden.
+    if (shown)
+        ShowBarUnderCrosshair();
 }
 
 void ChartContainerState::SetBarWidth(float width)
@@ -243,7 +265,6 @@ void ChartContainerState::InvalidateNonEmpty(const RECT& rect)
 
 void ChartContainerState::MoveCursor(int x, int y)
 {
-    const int bar = ClampedBarAt(x);
     if (!crosshairShown)
         return;
     RECT dirty{};
@@ -262,9 +283,18 @@ void ChartContainerState::MoveCursor(int x, int y)
     next.x = std::min<LONG>(next.x, Width() - kValueColumnWidth);
     surface_.XorCrosshair(next);
     InvalidateNonEmpty(dirty);
-    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(bar)));
+    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(next.x))));
     cursorPos = next;
-    if (dataPanelEnabled && surface_.DataPanelVisible())
+    ShowBarUnderCrosshair();
+}
+
+void ChartContainerState::ShowBarUnderCrosshair()
+{
+    if (!crosshairShown)
+        return;
+    const int bar = ClampedBarAt(cursorPos.x);
+    InvalidateLegends(owner ? owner->LegendBarAt(cursorPos.x, bar) : bar);
+    if (DataPanelShown())
         UpdateDataPanel(bar);
 }
 
@@ -286,8 +316,12 @@ void ChartContainerState::OnMouseMove(int x, int y)
     if (crosshairShown && x == lastMousePos.x && y == lastMousePos.y)
         return;
     lastMousePos = POINT{x, y};
+    if (crosshairShown) {
+        MoveCursor(x, y);
+        return;
+    }
+    // Without the crosshair the legends follow the pointer.
     const int bar = ClampedBarAt(x);
-    MoveCursor(x, y);
     InvalidateLegends(owner ? owner->LegendBarAt(x, bar) : bar);
 }
 
@@ -307,10 +341,9 @@ void ChartContainerState::OnLButtonDown(int x, int y)
     InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(x))));
     cursorBar = BarAt(x);
     cursorPos = click;
-    if (dataPanelEnabled) {
-        UpdateDataPanel(cursorBar);
+    if (dataPanelEnabled)
         surface_.ShowDataPanel(crosshairShown);
-    }
+    ShowBarUnderCrosshair();
 }
 
 void ChartContainerState::OnLButtonDblClk(int x, int y)

@@ -49,6 +49,8 @@ public:
     // Takes the view, lays out and repaints.
     void AddView(VirtualViews::CChartVirtualView* view);
     void RemoveAllViews();
+    // Slots, first bar and the views' rectangles for the size and bar
+    // width; then the bar under the crosshair is shown again.
     void LayoutViews();
     // A new series: count, labels, period and first bar afresh, and the
     // data panel from the new series' bar under the crosshair (blank
@@ -61,7 +63,9 @@ public:
     // The window took a new size: the views are laid out and repainted.
     void SetClientSize(int width, int height);
     void Repaint() { surface_.Invalidate(nullptr); }
-    void HideDataPanel() { surface_.ShowDataPanel(false); }
+    // The page's data panel: shown with the crosshair while enabled (the
+    // K-line page), hidden otherwise.
+    void EnableDataPanel(bool enabled);
 
     // ---- input
     void OnKeyDown(UINT key);
@@ -121,6 +125,14 @@ private:
     void AddYLabelRects(POINT point, RECT& dirty, bool snap);
     void InvalidateNonEmpty(const RECT& rect);
     void ReadLabels();
+    // Slots, first bar and the views' rectangles, nothing else.
+    void ArrangeViews();
+    // While the crosshair is shown, the legends and the shown data panel
+    // take the bar under it, ClampedBarAt(cursorPos.x). Every move of the
+    // crosshair and every change of the chart under it (scroll, zoom,
+    // resize, a new or grown series, the page shown again) ends here.
+    void ShowBarUnderCrosshair();
+    bool DataPanelShown() const { return dataPanelEnabled && surface_.DataPanelVisible(); }
     // The data panel shows the bar, or blank fields when the series holds
     // no such bar.
     void UpdateDataPanel(int bar);

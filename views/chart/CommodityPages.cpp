@@ -47,6 +47,10 @@ CommodityPages::~CommodityPages() = default;
 
 void CommodityPages::SwitchMode(int page)
 {
+    // Only the K-line page has the data panel: it goes before another page
+    // is built and comes back once the K-line page is.
+    if (page != kPageKLine)
+        container_.EnableDataPanel(false);
     switch (page) {
     case kPageTimeShare:
         ShowTimeShare();
@@ -71,9 +75,8 @@ void CommodityPages::SwitchMode(int page)
     default:
         break;
     }
-    container_.dataPanelEnabled = page == kPageKLine;
-    if (page != kPageKLine)
-        container_.HideDataPanel();
+    if (page == kPageKLine)
+        container_.EnableDataPanel(true);
 }
 
 void CommodityPages::ShowTimeShare()
