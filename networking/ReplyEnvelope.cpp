@@ -1,11 +1,99 @@
 #include "ReplyEnvelope.h"
 
 #include <memory>
+#include <vector>
 
+#include "CappedReply.h"
 #include "JsonFields.h"
 #include "ResultCodes.h"
 
 namespace Networking {
+namespace {
+
+bool IsJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The position of the quotation mark that closes the string opening at
+// "at"; the end of the text when it is not closed.
+size_t ClosingQuote(std::string_view text, size_t at)
+{
+    size_t i = at + 1;
+    while (i < text.size()) {
+        if (text[i] == '\\')
+            i += 2;
+        else if (text[i] == '"')
+            return i;
+        else
+            ++i;
+    }
+    return text.size();
+}
+
+// The last position of the comment ("//" to the line's end, or "/*" to
+// "*/") that starts at the slash at "at"; "at" itself when none starts
+// there. The reader skips comments, so the count must not see into them.
+size_t CommentEnd(std::string_view text, size_t at)
+{
+    if (at + 1 >= text.size())
+        return at;
+    if (text[at + 1] == '/') {
+        const size_t end = text.find_first_of("\r\n", at + 2);
+        return end == std::string_view::npos ? text.size() : end;
+    }
+    if (text[at + 1] == '*') {
+        const size_t end = text.find("*/", at + 2);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return at;
+}
+
+} // namespace
+
+size_t CountArrayElements(std::string_view text)
+{
+    // The open containers, innermost last: true for an array.
+    std::vector<bool> arrays;
+    // Right after "[" or after a "," of an array: a value here is an element.
+    bool elementMayStart = false;
+    size_t elements = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsJsonSpace(c))
+            continue;
+        if (c == '/' && CommentEnd(text, i) != i) {
+            i = CommentEnd(text, i);
+            continue;
+        }
+        if (elementMayStart && c != ']')
+            ++elements;
+        elementMayStart = false;
+        switch (c) {
+        case '"':
+            i = ClosingQuote(text, i);
+            break;
+        case '[':
+            arrays.push_back(true);
+            elementMayStart = true;
+            break;
+        case '{':
+            arrays.push_back(false);
+            break;
+        case ']':
+        case '}':
+            if (!arrays.empty())
+                arrays.pop_back();
+            break;
+        case ',':
+            elementMayStart = !arrays.empty() && arrays.back();
+            break;
+        default:
+            break;
+        }
+    }
+    return elements;
+}
 
 bool ParseJsonText(const std::string& text, Json::Value& root)
 {
@@ -47,18 +135,29 @@ ReplyEnvelope ReplyEnvelope::FromBody(const std::string& body)
 
 bool ReplyEnvelope::TryRead(const std::string& body, ReplyEnvelope& envelope)
 {
+    size_t elementCount = 0;
+    return Read(body, envelope, elementCount) == Reading::kRead;
+}
+
+ReplyEnvelope::Reading ReplyEnvelope::Read(const std::string& body, ReplyEnvelope& envelope, size_t& elementCount)
+{
+    // Counted before the tree is built: the work and memory of a tree grow
+    // with its elements, and so would the work of every list reader after.
+    elementCount = CountArrayElements(body);
+    if (elementCount > CappedReply::kElementCap)
+        return Reading::kTooManyElements;
     Json::Value root;
     if (!ParseJsonText(body, root) || !root.isObject())
-        return false;
+        return Reading::kUnreadable;
     const JsonFields fields(root);
     const int code = fields.Int("resCode");
     std::wstring message = fields.Text("resMsg");
     if (fields.Failed())
-        return false;
+        return Reading::kUnreadable;
     envelope.code = code;
     envelope.message = std::move(message);
     envelope.data = root.get("resData", Json::Value());
-    return true;
+    return Reading::kRead;
 }
 
 } // namespace Networking

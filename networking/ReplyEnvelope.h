@@ -2,7 +2,9 @@
 // The web service's reply envelope, {"resCode", "resMsg", "resData"}, as the
 // worker turns one finished transfer into one result.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <json/json.h>
 
@@ -23,7 +25,20 @@ struct ReplyEnvelope {
     static ReplyEnvelope FromBody(const std::string& body);
     // As FromBody, but false for a body that cannot be read.
     static bool TryRead(const std::string& body, ReplyEnvelope& envelope);
+
+    // How a body was read: as an envelope, not at all, or not at all
+    // because it holds more array elements than CappedReply::kElementCap
+    // (counted before anything is parsed).
+    enum class Reading { kRead, kUnreadable, kTooManyElements };
+    // As TryRead; elementCount receives the body's count of array elements.
+    static Reading Read(const std::string& body, ReplyEnvelope& envelope, size_t& elementCount);
 };
+
+// The array elements of JSON text, nested ones included, in one pass over
+// the text: every value that starts inside brackets counts, whatever it is;
+// text in strings does not. Text that is not JSON is counted as far as it
+// reads like JSON.
+size_t CountArrayElements(std::string_view text);
 
 // Parses JSON text (comments allowed and dropped); false when it is not JSON.
 bool ParseJsonText(const std::string& text, Json::Value& root);

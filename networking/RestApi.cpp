@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "AddressForLog.h"
+#include "CappedReply.h"
 #include "FormEncoding.h"
 #include "Platform.h"
 #include "PurchaseReplies.h"
@@ -87,10 +88,16 @@ ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job
     }
     client.WriteLog(prefix + "request " + request + " returned:\r\n " + ReplyForLog(reply));
     ReplyEnvelope envelope;
-    if (!ReplyEnvelope::TryRead(reply, envelope)) {
+    size_t elementCount = 0;
+    const ReplyEnvelope::Reading reading = ReplyEnvelope::Read(reply, envelope, elementCount);
+    if (reading == ReplyEnvelope::Reading::kTooManyElements) {
+        client.WriteLog(prefix + "reply dropped: " + std::to_string(elementCount) + " list elements, more than the "
+                        + std::to_string(CappedReply::kElementCap) + " a reply may hold");
+    } else if (reading == ReplyEnvelope::Reading::kUnreadable) {
         client.WriteLog(prefix + "parse json failed!");
-        envelope = ReplyEnvelope::ParseFailure();
     }
+    if (reading != ReplyEnvelope::Reading::kRead)
+        envelope = ReplyEnvelope::ParseFailure();
     return envelope;
 }
 

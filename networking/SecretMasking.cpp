@@ -16,7 +16,9 @@ struct MaskedKey {
 
 // The login's "userName" stays: it names the account a line is about. A
 // pick-up place's "address" is masked with the account's: nothing is lost.
-constexpr std::array<MaskedKey, 23> kMaskedKeys{{
+// The pictures of the identity and bank cards are masked whole in replies;
+// a form shows their start and length (SignedForm).
+constexpr std::array<MaskedKey, 28> kMaskedKeys{{
     {"pwd", KeyMasking::kWhole},
     {"newPwd", KeyMasking::kWhole},
     {"payPwd", KeyMasking::kWhole},
@@ -36,6 +38,11 @@ constexpr std::array<MaskedKey, 23> kMaskedKeys{{
     {"address", KeyMasking::kWhole},
     {"email", KeyMasking::kWhole},
     {"zipCode", KeyMasking::kWhole},
+    {"idPic", KeyMasking::kWhole},
+    {"idBackPic", KeyMasking::kWhole},
+    {"idHandPic", KeyMasking::kWhole},
+    {"bankPic", KeyMasking::kWhole},
+    {"bankCardPic", KeyMasking::kWhole},
     {"mobile", KeyMasking::kLastFour},
     {"mobilePhone", KeyMasking::kLastFour},
     {"phone", KeyMasking::kLastFour},

@@ -2,8 +2,8 @@
 // What the log may show of the values that would let its reader act as the
 // user or find out who the user is: session tokens, verification codes,
 // passwords, identity and bank card numbers, signed addresses, names, phone
-// numbers, mail and postal addresses. The keys stay readable; their values
-// are replaced or cut.
+// numbers, mail and postal addresses, pictures of identity and bank cards.
+// The keys stay readable; their values are replaced or cut.
 
 #include <cstddef>
 #include <string>

@@ -14,11 +14,14 @@ constexpr size_t kPictureLogLength = 16;
 
 std::wstring LogValue(const std::wstring& key, const std::wstring& value)
 {
+    // A picture's start (its file header) and length tell what was sent.
+    if (IsPictureKey(key))
+        return value.size() > kPictureLogLength
+            ? value.substr(0, kPictureLogLength) + L"...(" + std::to_wstring(value.size()) + L")"
+            : value;
     const KeyMasking masking = MaskingOf(key);
     if (masking != KeyMasking::kShown)
         return pando::Utility::Utf8ToWide(MaskedValue(masking, pando::Utility::WideToUtf8(value)));
-    if (IsPictureKey(key) && value.size() > kPictureLogLength)
-        return value.substr(0, kPictureLogLength) + L"...(" + std::to_wstring(value.size()) + L")";
     return value;
 }
 

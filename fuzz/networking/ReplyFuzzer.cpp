@@ -1,9 +1,10 @@
 // libFuzzer target: arbitrary reply bodies through the web service client's
-// reply envelope, every reply parser, the masking of the logged reply and,
-// for one operation of each kind of reply handler, the way from the
-// finished transfer to the callback. Whatever the body, nothing may crash,
-// throw or read out of bounds, every request is answered once, the derived
-// texts stay within their tables and no commission is negative.
+// reply envelope and its count of array elements, every reply parser, the
+// masking of the logged reply and, for one operation of each kind of reply
+// handler, the way from the finished transfer to the callback. Whatever the
+// body, nothing may crash, throw or read out of bounds, every request is
+// answered once, the derived texts stay within their tables and no
+// commission is negative.
 //
 // Each input is read once; the client and its transport live for the whole
 // run, so the work per input is the work under test.
@@ -18,6 +19,7 @@
 
 #include <json/json.h>
 
+#include "networking/CappedReply.h"
 #include "networking/LookupReplies.h"
 #include "networking/PurchaseReplies.h"
 #include "networking/ReplyEnvelope.h"
@@ -236,6 +238,30 @@ void CheckLoggedReply(const std::string& body, size_t cutAt)
     Require(matched);
 }
 
+// The array elements of a parsed tree, nested ones included.
+size_t TreeElements(const Json::Value& value)
+{
+    if (!value.isArray() && !value.isObject())
+        return 0;
+    size_t elements = value.isArray() ? value.size() : 0;
+    for (const Json::Value& member : value)
+        elements += TreeElements(member);
+    return elements;
+}
+
+// The count made before parsing sees every element the reader would build
+// (comments and strings hide none), and a body past the cap is never read.
+void CheckElementCount(const std::string& body, const Json::Value* parsed)
+{
+    ReplyEnvelope unread;
+    size_t counted = 0;
+    const ReplyEnvelope::Reading reading = ReplyEnvelope::Read(body, unread, counted);
+    Require(counted == CountArrayElements(body));
+    Require((reading == ReplyEnvelope::Reading::kTooManyElements) == (counted > CappedReply::kElementCap));
+    if (parsed != nullptr)
+        Require(TreeElements(*parsed) <= counted);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -243,7 +269,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string body(reinterpret_cast<const char*>(data), size);
     Json::Value root;
     ReplyEnvelope envelope = ReplyEnvelope::ParseFailure();
-    if (ParseJsonText(body, root)) {
+    const bool parsed = ParseJsonText(body, root);
+    CheckElementCount(body, parsed ? &root : nullptr);
+    if (parsed) {
         ParseEveryReply(root);
         if (ReplyEnvelope::TryRead(body, envelope))
             ParseEveryReply(envelope.data);

@@ -353,6 +353,12 @@ TEST_F(LogMasking, LoggedRepliesShowNoPersonalData)
           R"("mailConsignee":"******","extractAddress":"******"})"}},
         {"pick-up places", "GetExtractAddressList", R"({"list":[{"address":"提货点乙"}]})", {"提货点乙"},
          {R"({"address":"******"})"}},
+        {"pictures of identity and bank cards", "GetUserInfo",
+         R"({"idPic":"/9j/4AAQ-ID-FRONT","idBackPic":"http://p.example.com/ID-BACK.jpg","idHandPic":"ID-IN-HAND",)"
+         R"("bankPic":"/9j/4AAQ-BANK-FRONT","bankCardPic":{"data":"CARD-PHOTO"},"status":1})",
+         {"ID-FRONT", "ID-BACK", "ID-IN-HAND", "BANK-FRONT", "CARD-PHOTO"},
+         {R"({"idPic":"******","idBackPic":"******","idHandPic":"******","bankPic":"******",)"
+          R"("bankCardPic":"******","status":1})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

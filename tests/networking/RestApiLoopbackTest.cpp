@@ -317,6 +317,44 @@ TEST_F(Loopback, ReplyPastTheCapFailsAndTheLogShowsAtMostFourKilobytesOfAReply)
     }
 }
 
+// A reply of more array elements than the client reads, nested ones
+// included, is dropped by the worker that received it, with a log line
+// saying how many came; one at the bound is read.
+TEST_F(Loopback, AReplyPastTheElementBoundIsDroppedByTheWorker)
+{
+    const size_t bound = CappedReply::kElementCap;
+    for (const size_t elements : {bound + 1, bound}) {
+        SCOPED_TRACE(elements);
+        standin.Reset();
+        Json::Value rule = Rule(kLoginPath, "json");
+        Json::Value& value = rule["value"];
+        value["resCode"] = RESCODE_SUCCESS;
+        value["resMsg"] = "登录成功";
+        value["resData"]["tokenInfo"]["oauthToken"] = "o";
+        value["resData"]["tokenInfo"]["refreshToken"] = "r";
+        // Half in a list, half in lists inside its last element.
+        Json::Value& list = value["resData"]["list"];
+        for (size_t i = 0; i < elements / 2; ++i)
+            list.append(Json::Value(Json::objectValue));
+        Json::Value& nested = list[static_cast<Json::ArrayIndex>(elements / 2 - 1)]["twoLevellist"];
+        for (size_t i = 0; i < elements - elements / 2; ++i)
+            nested.append(Json::Value(Json::arrayValue));
+        rule["times"] = 1;
+        standin.Rule(rule);
+        LogLines lines;
+        client->SetLogWriter(lines.Writer());
+        LoginResult result;
+        client->Login(L"13800138000", L"123456", Into(result));
+        ASSERT_TRUE(Wait(result.calls));
+        const bool dropped = elements > bound;
+        EXPECT_EQ(dropped ? 0 : RESCODE_SUCCESS, result.code);
+        EXPECT_EQ(dropped ? L"解析数据出错！" : L"登录成功", result.message);
+        EXPECT_EQ(dropped, lines.Contains("]RestApi::SendPostRequest: reply dropped: " + std::to_string(elements)
+                                          + " list elements, more than the 10000 a reply may hold"));
+        EXPECT_EQ(dropped ? L"" : L"o", client->oauthToken);
+    }
+}
+
 TEST_F(Loopback, ServerReceivesTheHeadersAndTheExactBody)
 {
     const pando::Utility::ScopedClockPin clock(123456789, 1700000000);

@@ -26,6 +26,7 @@
 #include "core/MarketDataObserver.h"
 #include "foundation/TextConversion.h"
 #include "networking/RestApi.h"
+#include "tests/trade/RedrawWatch.h"
 #include "tests/trade/StandinsTestHost.h"
 #include "tests/trade/TimerScript.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
@@ -706,6 +707,31 @@ TEST_F(OrderPanels, LateHoldingsReplyAfterATabSwitchChangesNothing)
     ASSERT_TRUE(PumpUntil([&] { return !tabs.holdingsCache.empty(); }));
     EXPECT_EQ(4, tabs.grid.grid.GetRowCount());
     EXPECT_NE(nullptr, tabs.FindHolding(L"100001"));
+}
+
+// Every tab's reply fills the grid with redraw off: one layout and one
+// paint whatever its length.
+TEST_F(OrderPanels, EveryTabFillsItsGridWithRedrawOff)
+{
+    OpenInChart(L"100001");
+    SellPanel panel(&window_);
+    Open(panel);
+    CTradeTabGridDlg& tabs = panel.tabGrid;
+    Testing::RedrawWatch watch(tabs.grid.m_hWnd, [&] { return tabs.grid.grid.GetRowCount(); });
+    ASSERT_TRUE(PumpUntil([&] { return !tabs.holdingsCache.empty() && client_.pendingRequests.empty(); }));
+    EXPECT_TRUE(watch.FilledWithRedrawOff(4)) << "holdings";
+
+    HWND control = ::GetDlgItem(tabs.m_hWnd, IDC_TAB_GRID_TABS);
+    NMHDR header{control, IDC_TAB_GRID_TABS, TCN_SELCHANGE};
+    for (const int tab : {CTradeTabGridDlg::kOrdersTab, CTradeTabGridDlg::kDealsTab}) {
+        SCOPED_TRACE(tab);
+        watch.events.clear();
+        ::SendMessageW(control, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        ::SendMessageW(tabs.m_hWnd, WM_NOTIFY, IDC_TAB_GRID_TABS, reinterpret_cast<LPARAM>(&header));
+        ASSERT_TRUE(PumpUntil([&] { return tabs.grid.grid.GetRowCount() > 0 && client_.pendingRequests.empty(); }));
+        EXPECT_TRUE(watch.FilledWithRedrawOff(tabs.grid.grid.GetRowCount()));
+    }
+    EXPECT_TRUE(tabs.grid.redraw);
 }
 
 // "持仓" chosen while an order is out: its reply is dropped as stale. The

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PanelTestHost.h"
+#include "RedrawWatch.h"
 #include "trade/datasource/CAccountLogDataSource.h"
 #include "trade/datasource/CHistroyOrderDataSource.h"
 #include "trade/datasource/CPurchaseQueryDataSource.h"
@@ -183,6 +184,20 @@ TEST_F(QueryPanel, ApplicationsKeepTheFractionOfTheFrozenMoney)
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);
     EXPECT_EQ(Cell(panel.grid, 0, 4), L"1500.75");
     EXPECT_EQ(Cell(panel.grid, 0, 7), L"中签");
+}
+
+// A reply of any length costs the grid one layout and one paint.
+TEST_F(QueryPanel, TheRowsOfAReplyAreAddedWithRedrawOff)
+{
+    HistoryOrdersPanel panel;
+    ASSERT_NE(panel.Create(parent), nullptr);
+    Rule(kHistoryOrders, 0x9999, "", ListOf({Order("WT1", 3, 2), Order("WT2", 9, 7), Order("WT3", 3, 2)}));
+    RedrawWatch watch(panel.grid.m_hWnd, [&] { return panel.grid.grid.GetRowCount(); });
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(PumpUntilAnswered(kHistoryOrders, 1));
+    ASSERT_EQ(panel.grid.grid.GetRowCount(), 3);
+    EXPECT_TRUE(watch.FilledWithRedrawOff(3));
+    EXPECT_TRUE(panel.grid.redraw);
 }
 
 TEST_F(QueryPanel, TheDemoAccountsFundFlowListsItsMovements)

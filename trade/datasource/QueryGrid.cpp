@@ -15,6 +15,8 @@ void AddQueryColumns(CGridCtrl& grid, std::span<const QueryColumn> columns)
 
 void ShowQueryRows(CGridCtrl& grid, const std::vector<QueryRow>& rows)
 {
+    // One layout and one paint for the whole reply, not one a row.
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
     for (const QueryRow& texts : rows) {
         const int row = grid.AddRow();
@@ -22,6 +24,7 @@ void ShowQueryRows(CGridCtrl& grid, const std::vector<QueryRow>& rows)
             grid.SetCellValue(row, static_cast<int>(column), ATL::CComVariant(texts[column].c_str()));
         }
     }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     if (grid.m_hWnd != nullptr) {
         grid.UpdateLayout();
         ::InvalidateRect(grid.m_hWnd, nullptr, TRUE);

@@ -118,9 +118,11 @@ void CTradeTabGridDlg::RequestOrders()
         0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
             if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
                 return;
+            grid.SendMessage(WM_SETREDRAW, FALSE, 0);
             grid.grid.DeleteAllRows();
             for (const Networking::OrderItem& item : items)
                 AddRowOfTexts(OrderRow(item));
+            grid.SendMessage(WM_SETREDRAW, TRUE, 0);
             grid.UpdateLayout();
         }));
 }
@@ -135,9 +137,11 @@ void CTradeTabGridDlg::RequestDeals()
         0, [this, alive](int code, const std::wstring&, const std::vector<Networking::DealedOrderItem>& items) {
             if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kDealsTab)
                 return;
+            grid.SendMessage(WM_SETREDRAW, FALSE, 0);
             grid.grid.DeleteAllRows();
             for (const Networking::DealedOrderItem& item : items)
                 AddRowOfTexts(DealRow(item));
+            grid.SendMessage(WM_SETREDRAW, TRUE, 0);
             grid.UpdateLayout();
         }));
 }
@@ -155,6 +159,7 @@ void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::
             holdingsOwed_ = true;
         return;
     }
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
     holdingsCache.clear();
     static const std::map<std::wstring, Core::CommodityInfo> kNoList;
@@ -163,6 +168,7 @@ void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::
         if (!row.code.empty())
             grid.SetRowItemValue(grid.grid.GetRowCount() - 1, ATL::CComVariant(row.code.c_str()));
     }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     // A code listed twice counts by its first entry, as the sell form reads
     // a holdings reply of its own.
     for (const Networking::StockCollectionItem& item : items)
