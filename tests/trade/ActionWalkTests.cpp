@@ -443,6 +443,24 @@ std::vector<ActionRecipe> Recipes()
                                   {IDC_DELIVERY_QUERY, IDC_DELIVERY_QUERY_CODE, IDC_DELIVERY_CANCEL}};
     withdrawDelivery.query = askDeliveries;
     recipes.push_back(withdrawDelivery);
+    ActionRecipe applyForDelivery{
+        "DeliveryApplication", kPanelDelivery, "/api/common/v1/extract/apply.html",
+        [](ActionWalk& walk, CTradePanelBase& panel) {
+            // The code typed goes through the picker; its holding is asked.
+            walk.pickedCode = L"100005";
+            ActionWalk::Type(panel, IDC_DELIVERY_CODE, L"1");
+            ASSERT_TRUE(walk.PumpUntil([&] { return walk.AllAnswered(); }));
+            ActionWalk::Type(panel, IDC_DELIVERY_QUANTITY, L"5");
+            ActionWalk::Type(panel, IDC_DELIVERY_ADDRESS, L"北京市朝阳区建国路88号");
+            ActionWalk::Type(panel, IDC_DELIVERY_PHONE, L"13800138000");
+            ActionWalk::Type(panel, IDC_DELIVERY_CONSIGNEE, L"张三");
+            ActionWalk::Press(panel, IDC_DELIVERY_SUBMIT);
+        },
+        {IDC_DELIVERY_CODE, IDC_DELIVERY_QUANTITY, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_DATE,
+         IDC_DELIVERY_ADDRESS, IDC_DELIVERY_PHONE, IDC_DELIVERY_CONSIGNEE, IDC_DELIVERY_PLACES, IDC_DELIVERY_SUBMIT,
+         IDC_DELIVERY_RESET}};
+    applyForDelivery.query = askDeliveries;
+    recipes.push_back(applyForDelivery);
     recipes.push_back(TransferRecipe<CTradeRechargeDlg<1>>("BankTransfer", kPanelBankToExchange,
                                                            "/api/common/v1/recharge/IPS/toRecharge.html"));
     recipes.push_back(
