@@ -70,6 +70,13 @@ public:
     // changed.
     virtual void OnQuoteUpdated() {}
 
+    // Whether the busy group may be freed now. An action the panel sent
+    // (TrackAction) holds the group it locked until its own reply comes:
+    // until then no query's reply, no showing, no "刷新", no unlock and no
+    // account change frees it, so that the action cannot go a second time.
+    // Every way a panel frees a busy group asks this first.
+    bool MayFree(int busyGroup) const { return !requests_.ActionOut(busyGroup); }
+
     // At the moment the session passes to another account, whether the
     // panel is shown or not, before it asks anything again: the previous
     // account's queries are withdrawn, everything the panel shows of the

@@ -1385,9 +1385,7 @@ TEST_F(TradeWindowTest, PanelsThatReloadNothingStillDropThePreviousAccountsFigur
 
 // ---- every panel of the registry at an account change
 
-// A complete account beside the demo one (the stand-in's second account is
-// incomplete: the bank panels would stop at the completion question).
-constexpr char kCompleteAccount[] = "13700137000";
+constexpr const char* kCompleteAccount = Testing::kCompleteAccount;
 // What the test types into the fields that must not outlive the account.
 constexpr wchar_t kTypedSecret[] = L"甲的秘密1234";
 
@@ -1505,29 +1503,7 @@ std::set<std::wstring> FirstAccountsTexts(const std::set<std::wstring>& shown, c
 
 class AccountChangeWalkTest : public TradeWindowTest {
 protected:
-    void AddCompleteAccount()
-    {
-        Json::Value user;
-        user["userName"] = kCompleteAccount;
-        user["password"] = "777777";
-        user["payPassword"] = "778899";
-        user["realName"] = "李四";
-        user["bussinessAccount"] = "8000000003";
-        user["mobilePhone"] = kCompleteAccount;
-        user["kanpeki"] = true;
-        user["idNo"] = "310101199002020022";
-        // Another bank than the demo account's: its card's bank must not stay
-        // chosen.
-        user["bankCode"] = "CCB";
-        user["bankNo"] = "6222020200998877665";
-        user["branch"] = "上海浦东支行";
-        user["province"] = "上海市";
-        user["city"] = "上海市";
-        user["area"] = "浦东新区";
-        user["address"] = "世纪大道1号";
-        user["zipCode"] = "200120";
-        webService_.AddUser(user);
-    }
+    void AddCompleteAccount() { Testing::AddCompleteAccount(webService_); }
 
     // Every reply from now waits for the gate "second", then fails.
     void HoldEveryReplyThenFail()

@@ -14,6 +14,35 @@
 namespace Views::Trade::Testing {
 
 constexpr char kDemoAccount[] = "13800138000";
+// A complete account beside the demo one (the stand-in's second account is
+// incomplete: the bank panels would stop at the completion question).
+constexpr char kCompleteAccount[] = "13700137000";
+constexpr char kCompleteAccountsPassword[] = "777777";
+
+// Adds the complete account to the stand-in (after each reset).
+inline void AddCompleteAccount(Networking::Testing::StandinControl& web)
+{
+    Json::Value user;
+    user["userName"] = kCompleteAccount;
+    user["password"] = kCompleteAccountsPassword;
+    user["payPassword"] = "778899";
+    user["realName"] = "李四";
+    user["bussinessAccount"] = "8000000003";
+    user["mobilePhone"] = kCompleteAccount;
+    user["kanpeki"] = true;
+    user["idNo"] = "310101199002020022";
+    // Another bank than the demo account's: its card's bank must not stay
+    // chosen.
+    user["bankCode"] = "CCB";
+    user["bankNo"] = "6222020200998877665";
+    user["branch"] = "上海浦东支行";
+    user["province"] = "上海市";
+    user["city"] = "上海市";
+    user["area"] = "浦东新区";
+    user["address"] = "世纪大道1号";
+    user["zipCode"] = "200120";
+    web.AddUser(user);
+}
 
 // Gives the client the tokens of a fresh session of the account.
 inline void SignIn(Networking::Testing::StandinControl& web, Networking::RestApi& client,

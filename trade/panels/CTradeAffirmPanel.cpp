@@ -80,9 +80,9 @@ void CTradeAffirmPanel::Refresh()
         L"", L"", page,
         [this](int code, const std::wstring& message, const std::list<Networking::AffirmListItem>& list) {
             OnListResult(code, message, list);
-            // A batch still out keeps the buttons: its ids must not go twice.
-            if (!batch.Running())
-                Unlock(kBusyGroup);
+            // A decision still out keeps the buttons (the unlock is
+            // refused): its id must not go twice.
+            Unlock(kBusyGroup);
         }));
 }
 
@@ -126,7 +126,8 @@ void CTradeAffirmPanel::DecideSelected(Decision decision)
         return;
     Lock(kBusyGroup);
     requests_.TrackAction(Send(decision, value.lVal,
-                         [this](int, const std::wstring& message) { OnSingleResult(message); }));
+                         [this](int, const std::wstring& message) { OnSingleResult(message); }),
+                          kBusyGroup);
 }
 
 void CTradeAffirmPanel::OnSingleResult(const std::wstring& message)
@@ -147,7 +148,8 @@ void CTradeAffirmPanel::DecideAll(Decision decision)
     Lock(kBusyGroup);
     batch.Start(static_cast<int>(records.size()));
     for (const Networking::AffirmListItem& record : records)
-        requests_.TrackAction(Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); }));
+        requests_.TrackAction(Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); }),
+                              kBusyGroup);
 }
 
 void CTradeAffirmPanel::OnBatchReply()

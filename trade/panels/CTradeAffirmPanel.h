@@ -20,7 +20,7 @@
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -30,7 +30,7 @@ class CTradeAffirmPanel : public ATL::CDialogImpl<CTradeAffirmPanel>,
                           public Utils::CComponentDialog<CTradeAffirmPanel, kNewListingPanelBackground>,
                           public Utils::CColorTable,
                           public CTradePanel<CTradeAffirmPanel>,
-                          public Utils::CUILock<CTradeAffirmPanel, 1> {
+                          public CTradePanelLock<CTradeAffirmPanel, 1> {
 public:
     enum { IDD = IDD_AFFIRM_PANEL };
     static constexpr int kBusyGroup = 0;

@@ -111,7 +111,8 @@ void CTradeCreditToMallPanel::OnOK(UINT, int, HWND)
     }
     Lock(kBusyGroup);
     requests_.TrackAction(api->ExchangeGold(
-        points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }));
+        points, [this](int code, const std::wstring& message) { OnExchangeResult(code, message); }),
+                          kBusyGroup);
 }
 
 void CTradeCreditToMallPanel::OnExchangeResult(int code, const std::wstring& message)

@@ -18,7 +18,7 @@
 #include "trade/panels/TransferRules.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -30,7 +30,7 @@ class CTradeCreditToMallPanel : public ATL::CDialogImpl<CTradeCreditToMallPanel>
                                 public Utils::CComponentDialog<CTradeCreditToMallPanel, kPointsPanelBackground>,
                                 public Utils::CColorTable,
                                 public CTradePanel<CTradeCreditToMallPanel>,
-                                public Utils::CUILock<CTradeCreditToMallPanel, 1> {
+                                public CTradePanelLock<CTradeCreditToMallPanel, 1> {
 public:
     enum { IDD = IDD_POINTS_TO_MALL_PANEL };
     static constexpr int kBusyGroup = 0;

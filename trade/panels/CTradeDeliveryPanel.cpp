@@ -278,7 +278,8 @@ void CTradeDeliveryPanel::OnSubmit(UINT, int, HWND)
                                       form.consignee, form.deliveryType,
                                       [this](int result, const std::wstring& message) {
                                           OnApplyResult(result, message);
-                                      }));
+                                      }),
+                          kFormGroup);
 }
 
 void CTradeDeliveryPanel::OnApplyResult(int result, const std::wstring& message)
@@ -360,7 +361,8 @@ void CTradeDeliveryPanel::OnCancelApply(UINT, int, HWND)
         return;
     Lock(kQueryGroup);
     requests_.TrackAction(api->CancelExtractApply(
-        value.lVal, [this](int, const std::wstring& message) { OnCancelResult(message); }));
+        value.lVal, [this](int, const std::wstring& message) { OnCancelResult(message); }),
+                          kQueryGroup);
 }
 
 void CTradeDeliveryPanel::OnCancelResult(const std::wstring& message)

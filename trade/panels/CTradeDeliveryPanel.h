@@ -25,7 +25,7 @@
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -35,7 +35,7 @@ class CTradeDeliveryPanel : public ATL::CDialogImpl<CTradeDeliveryPanel>,
                             public Utils::CComponentDialog<CTradeDeliveryPanel, kNewListingPanelBackground>,
                             public Utils::CColorTable,
                             public CTradePanel<CTradeDeliveryPanel>,
-                            public Utils::CUILock<CTradeDeliveryPanel, 2> {
+                            public CTradePanelLock<CTradeDeliveryPanel, 2> {
 public:
     enum { IDD = IDD_DELIVERY_PANEL };
     static constexpr int kFormGroup = 0;

@@ -18,7 +18,7 @@
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -31,7 +31,7 @@ class CTradeFriendListPanel : public ATL::CDialogImpl<CTradeFriendListPanel>,
                               public Utils::CColorTable,
                               public CTradePanel<CTradeFriendListPanel>,
                               public CGridCtrl::CListener,
-                              public Utils::CUILock<CTradeFriendListPanel, 1> {
+                              public CTradePanelLock<CTradeFriendListPanel, 1> {
 public:
     enum { IDD = IDD_FRIEND_LIST_PANEL };
 

@@ -67,7 +67,7 @@ void CTradeModifyBankCardPanel::Show(int showCommand)
         return;
     }
     ::ShowWindow(m_hWnd, showCommand);
-    if (showCommand != SW_SHOW) {
+    if (showCommand != SW_SHOW || SubmissionOut()) {
         return;
     }
     RequestBanksAndCard();
@@ -96,6 +96,9 @@ void CTradeModifyBankCardPanel::RequestBanksAndCard()
 void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& message,
                                                  const std::vector<Networking::BankItem>& banks)
 {
+    if (SubmissionOut()) {
+        return;
+    }
     if (code != RESCODE_SUCCESS) {
         ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
     } else {
@@ -120,7 +123,7 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
 
 void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::AccountInfo& account)
 {
-    if (code != RESCODE_SUCCESS) {
+    if (code != RESCODE_SUCCESS || SubmissionOut()) {
         return;
     }
     branch = account.branch.c_str();
@@ -184,10 +187,12 @@ void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
         return;
     }
     Lock(kBusyGroup);
+    submittedByThisAccount_ = true;
     requests_.TrackAction(api->DoUpdateBankCard(bankCode, branch.GetStdString(), cardNumber.GetStdString(), photoPath,
                                           [this](int code, const std::wstring& message) {
                                               OnSubmitResult(code, message);
-                                          }));
+                                          }),
+                          kBusyGroup);
 }
 
 void CTradeModifyBankCardPanel::OnSubmitResult(int code, const std::wstring& message)
@@ -204,6 +209,9 @@ std::vector<AccountControl> CTradeModifyBankCardPanel::AccountControls()
 
 void CTradeModifyBankCardPanel::ForgetAccountState()
 {
+    // A submission still out is the previous account's: the new account's
+    // card is asked for and shown; only the busy group waits for its reply.
+    submittedByThisAccount_ = false;
     branch.Empty();
     cardNumber.Empty();
     // The previous account's card photo is neither shown nor sent.

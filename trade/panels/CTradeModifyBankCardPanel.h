@@ -18,7 +18,7 @@
 #include "trade/panels/PanelRequests.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -30,7 +30,7 @@ class CTradeModifyBankCardPanel : public ATL::CDialogImpl<CTradeModifyBankCardPa
                                   public Utils::CComponentDialog<CTradeModifyBankCardPanel, kBankCardPanelBackground>,
                                   public Utils::CColorTable,
                                   public CTradePanel<CTradeModifyBankCardPanel>,
-                                  public Utils::CUILock<CTradeModifyBankCardPanel, 1> {
+                                  public CTradePanelLock<CTradeModifyBankCardPanel, 1> {
 public:
     enum { IDD = IDD_BANK_CARD_PANEL };
     static constexpr int kBusyGroup = 0;
@@ -47,7 +47,8 @@ public:
 
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
-    // Becoming visible reloads the banks and the account's card.
+    // Becoming visible reloads the banks and the account's card, unless
+    // the account's submission is out.
     void Show(int showCommand) override;
     // Another account: none of the previous account's card stays; shown,
     // the panel asks for the new account's at once.
@@ -83,6 +84,12 @@ private:
     void SelectBankOfCode(const std::wstring& code);
     void RepaintWithControls();
     void ShowPhotoPlaceholder();
+    // Whether this account's submission still waits for its reply: the
+    // form keeps what was sent, and the card on the server (the one being
+    // replaced) is neither asked for nor written over it.
+    bool SubmissionOut() const { return submittedByThisAccount_ && !MayFree(kBusyGroup); }
+
+    bool submittedByThisAccount_ = false;
 };
 
 }  // namespace Views::Trade

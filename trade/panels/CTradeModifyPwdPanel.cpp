@@ -74,9 +74,11 @@ void CTradeModifyPwdPanel::OnOK(UINT, int, HWND)
     Lock(kBusyGroup);
     auto reply = [this](int code, const std::wstring& message) { OnModifyResult(code, message); };
     if (*kind == PasswordKind::kLogin) {
-        requests_.TrackAction(api->ModifyPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->ModifyPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply),
+                              kBusyGroup);
     } else {
-        requests_.TrackAction(api->ModifyPayPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->ModifyPayPwd(oldPassword.GetStdString(), newPassword.GetStdString(), reply),
+                              kBusyGroup);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "trade/panels/PanelRequests.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -26,7 +26,7 @@ class CTradeModifyPwdPanel : public ATL::CDialogImpl<CTradeModifyPwdPanel>,
                              public Utils::CComponentDialog<CTradeModifyPwdPanel, kPasswordPanelBackground>,
                              public Utils::CColorTable,
                              public CTradePanel<CTradeModifyPwdPanel>,
-                             public Utils::CUILock<CTradeModifyPwdPanel, 1> {
+                             public CTradePanelLock<CTradeModifyPwdPanel, 1> {
 public:
     enum { IDD = IDD_PASSWORD_CHANGE_PANEL };
     static constexpr int kBusyGroup = 0;

@@ -64,7 +64,7 @@
 #include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/DataExchangeParsing.h"
 #include "windowlayer/WindowLayer.h"
@@ -89,7 +89,7 @@ class CTradeOrderPanel : public ATL::CDialogImpl<T>,
                          public Utils::CComponentDialog<T, 0xFFFFFF>,
                          public Utils::CColorTable,
                          public CTradePanel<T>,
-                         public Utils::CUILock<T, 1> {
+                         public CTradePanelLock<T, 1> {
 public:
     using ComponentDialog = Utils::CComponentDialog<T, 0xFFFFFF>;
 
@@ -561,7 +561,7 @@ private:
             if (!alive.expired())
                 OnEntrustResult(result, message, form, ticket);
         };
-        requests_.TrackAction(Self().SendOrder(form, std::move(onReply)));
+        requests_.TrackAction(Self().SendOrder(form, std::move(onReply)), 0);
     }
 
     void OnEntrustResult(int result, const std::wstring& message, const OrderEntryForm& placed, int ticket)

@@ -196,7 +196,8 @@ void CTradePurchaseApplyPanel::OnApply(UINT, int, HWND)
     requests_.TrackAction(api->ApplyPurchase(item->collectionCode, quantity, item->purchaseType, item->releaseSetId,
                                        [this](int result, const std::wstring& message) {
                                            OnApplyResult(result, message);
-                                       }));
+                                       }),
+                          kBusyGroup);
 }
 
 void CTradePurchaseApplyPanel::OnApplyResult(int, const std::wstring& message)

@@ -19,7 +19,7 @@
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -32,7 +32,7 @@ class CTradePurchaseApplyPanel : public ATL::CDialogImpl<CTradePurchaseApplyPane
                                  public Utils::CColorTable,
                                  public CTradePanel<CTradePurchaseApplyPanel>,
                                  public CGridCtrl::CListener,
-                                 public Utils::CUILock<CTradePurchaseApplyPanel, 1> {
+                                 public CTradePanelLock<CTradePurchaseApplyPanel, 1> {
 public:
     enum { IDD = IDD_PURCHASE_APPLY_PANEL };
     static constexpr int kBusyGroup = 0;

@@ -23,7 +23,7 @@
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
 #include "ui/CGridCtrl.h"
-#include "ui/CUILock.h"
+#include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Views::Trade {
@@ -37,9 +37,9 @@ class CTradeQueryByDatePanel : public ATL::CDialogImpl<CTradeQueryByDatePanel<DS
                                public Utils::CColorTable,
                                public CTradePanel<CTradeQueryByDatePanel<DS>>,
                                public DS,
-                               public Utils::CUILock<CTradeQueryByDatePanel<DS>, 1> {
+                               public CTradePanelLock<CTradeQueryByDatePanel<DS>, 1> {
     using Component = Utils::CComponentDialog<CTradeQueryByDatePanel<DS>, kQueryPanelBackground>;
-    using Busy = Utils::CUILock<CTradeQueryByDatePanel<DS>, 1>;
+    using Busy = CTradePanelLock<CTradeQueryByDatePanel<DS>, 1>;
 
 public:
     enum { IDD = IDD_DATE_RANGE_QUERY_PANEL };

@@ -135,7 +135,8 @@ public:
         requests_.TrackAction(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
                                          [this](int code, const std::wstring& message) {
                                              OnCancelReply(code, message);
-                                         }));
+                                         }),
+                              PanelRequests::kLocksNothing);
     }
 
     void OnCancelReply(int code, const std::wstring& message)

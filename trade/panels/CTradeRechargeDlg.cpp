@@ -164,7 +164,7 @@ void CTradeRechargeDlg<deposit>::BeginBusy()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::EndBusy()
 {
-    if (formLock_.Locked()) {
+    if (formLock_.Locked() || !this->MayFree(kFormGroup)) {
         return;
     }
     for (const int id : {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
@@ -326,12 +326,12 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
                     return;
                 }
                 OnRechargeUrlResult(code, message, page, sentAmount, sentPassword);
-            }));
+            }),
+            kFormGroup);
         ::SetDlgItemTextW(this->m_hWnd, IDC_RECHARGE_PASSWORD, L"");
     } else {
-        requests_.TrackAction(api->DoCash(amount, payPassword.GetStdString(), [this](int code, const std::wstring& message) {
-            OnWithdrawResult(code, message);
-        }));
+        auto onWithdrawn = [this](int code, const std::wstring& message) { OnWithdrawResult(code, message); };
+        requests_.TrackAction(api->DoCash(amount, payPassword.GetStdString(), onWithdrawn), kFormGroup);
     }
 }
 

@@ -48,6 +48,8 @@ public:
     static constexpr COLORREF kTitleColour = 0x5634FF;
     static constexpr COLORREF kPaneColour = 0xF9F8F4;
     static constexpr int kAmountLength = 10;
+    // The form, locked while the opening card list or a transfer is out.
+    static constexpr int kFormGroup = 0;
 
     HWND bankCombo = nullptr;
     HBRUSH labelBrush;

@@ -69,6 +69,9 @@ void CTradeResetPwdPanel::DisableInputs()
 
 void CTradeResetPwdPanel::EnableInputs()
 {
+    if (!MayFree(kInputsGroup)) {
+        return;
+    }
     for (const int id : kInputs) {
         ::EnableWindow(GetDlgItem(id), TRUE);
     }
@@ -142,9 +145,11 @@ void CTradeResetPwdPanel::OnOK(UINT, int, HWND)
     }
     auto reply = [this](int code, const std::wstring& message) { OnResetResult(code, message); };
     if (*kind == PasswordKind::kLogin) {
-        requests_.TrackAction(api->SmsLoginModifyPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(api->SmsLoginModifyPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply),
+                              kInputsGroup);
     } else {
-        requests_.TrackAction(api->SmsLoginModifyPayPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply));
+        requests_.TrackAction(
+            api->SmsLoginModifyPayPwd(smsCode.GetStdString(), newPassword.GetStdString(), reply), kInputsGroup);
     }
 }
 
@@ -174,7 +179,8 @@ void CTradeResetPwdPanel::ForgetAccountState()
     smsCode.Empty();
     newPassword.Empty();
     confirmPassword.Empty();
-    // A code request withdrawn will not free the inputs with its answer.
+    // A code request withdrawn will not free the inputs with its answer; a
+    // reset of the previous account's still out keeps them.
     EnableInputs();
 }
 

@@ -30,6 +30,8 @@ public:
     enum { IDD = IDD_PASSWORD_RESET_PANEL };
     static constexpr UINT_PTR kCountdownTimer = 1;
     static constexpr UINT kCountdownPeriodMs = 1000;
+    // The inputs, disabled while a code request or a reset is out.
+    static constexpr int kInputsGroup = 0;
 
     HWND passwordType = nullptr;
     ATL::CStringW smsCode;
@@ -74,6 +76,7 @@ private:
     LRESULT OnTimer(UINT message, WPARAM timerId, LPARAM, BOOL& handled);
     void ReadFields();
     void DisableInputs();
+    // Not while a reset is out: only its reply frees the inputs.
     void EnableInputs();
 };
 

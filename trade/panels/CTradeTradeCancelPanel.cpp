@@ -199,7 +199,8 @@ void CTradeTradeCancelPanel::CancelOrderAt(int row)
     requests_.TrackAction(api->CancelOrder(orderNo, order.collectionCode,
                                      [this, orderNo](int code, const std::wstring& message) {
                                          OnCancelReply(code, message, orderNo);
-                                     }));
+                                     }),
+                          PanelRequests::kLocksNothing);
 }
 
 void CTradeTradeCancelPanel::OnCancelReply(int code, const std::wstring& message, const std::wstring& orderNo)
@@ -232,7 +233,8 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
             requests_.TrackAction(api->CancelOrder(orderNo, orders[static_cast<std::size_t>(row)].collectionCode,
                                              [this, orderNo](int code, const std::wstring& message) {
                                                  OnBatchCancelReply(code, message, orderNo);
-                                             }));
+                                             }),
+                                  kCommandsGroup);
     }
 }
 
@@ -251,6 +253,8 @@ void CTradeTradeCancelPanel::OnBatchCancelReply(int code, const std::wstring& me
 
 void CTradeTradeCancelPanel::EnableCommands(bool enable)
 {
+    if (enable && !MayFree(kCommandsGroup))
+        return;
     for (const int id : kCommandButtons)
         ::EnableWindow(::GetDlgItem(m_hWnd, id), enable ? TRUE : FALSE);
 }

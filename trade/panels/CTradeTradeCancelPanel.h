@@ -47,6 +47,8 @@ public:
     static constexpr int kCheckColumn = 0;
     static constexpr int kDirectionColumn = 6;
     static constexpr int kButtonColumn = 13;
+    // The command buttons, locked while a batch of cancels is out.
+    static constexpr int kCommandsGroup = 0;
 
     explicit CTradeTradeCancelPanel(TradeWindowOwner* owner);
     ~CTradeTradeCancelPanel() override;

@@ -1,0 +1,532 @@
+// Every panel of the trade window's registry against the rule of its
+// actions: the controls an action locked (an order, a cancel, a decision, a
+// submission, a transfer, a change) stay locked until that action's own
+// reply, whatever comes between: the panel's query reply, "刷新", the panel
+// shown again, an unlock with the same account, another account's login.
+// The action's reply is held at the stand-in web service; released, the
+// controls are free again. The bank card panel's fields keep what the user
+// sent meanwhile. Each panel of the registry has a recipe here or is named
+// as one that sends no action, so that a panel added later is not forgotten.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
+#include "tests/trade/StandinsTestHost.h"
+#include "tests/trade/WebStandinTools.h"
+#include "trade/CTradeRootDlg.h"
+#include "trade/OrderTextFormat.h"
+#include "trade/TradePanelTable.h"
+#include "trade/TradeWindowIds.h"
+#include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/panels/AccountPanelIds.h"
+#include "trade/panels/CTradeAffirmPanel.h"
+#include "trade/panels/CTradeCreditToMallPanel.h"
+#include "trade/panels/CTradeDeliveryPanel.h"
+#include "trade/panels/CTradeModifyBankCardPanel.h"
+#include "trade/panels/CTradeModifyPwdPanel.h"
+#include "trade/panels/CTradePurchaseApplyPanel.h"
+#include "trade/panels/CTradeRechargeDlg.h"
+#include "trade/panels/CTradeResetPwdPanel.h"
+#include "trade/panels/CTradeTradeCancelPanel.h"
+#include "trade/panels/CTradeTradeInPanel.h"
+#include "trade/panels/CTradeTradeInPanel2.h"
+#include "trade/panels/CTradeTradeOutPanel.h"
+#include "trade/panels/CTradeTradeOutPanel2.h"
+#include "trade/panels/CancelPanelIds.h"
+#include "trade/panels/NewListingPanelIds.h"
+#include "trade/panels/PointsPanelIds.h"
+#include "trade/panels/RechargePanelIds.h"
+#include "resources/resource.h"
+#include "windowlayer/CWindow.h"
+#include "windowlayer/ModalRuns.h"
+
+namespace Views::Trade {
+namespace {
+
+constexpr wchar_t kDemoAccountW[] = L"13800138000";
+constexpr wchar_t kCompleteAccountW[] = L"13700137000";
+// The good every order of the walk is for; the demo account holds it.
+constexpr wchar_t kOrderCode[] = L"100001";
+// What the held action's reply says when released.
+constexpr int kActionRefused = 40200;
+
+// What may come while an action is out.
+enum class Cause { QueryReply, RefreshButton, ShownAgain, SameAccountUnlock, AccountChange };
+
+constexpr Cause kCauses[] = {Cause::QueryReply, Cause::RefreshButton, Cause::ShownAgain, Cause::SameAccountUnlock,
+                             Cause::AccountChange};
+
+const char* NameOf(Cause cause)
+{
+    switch (cause) {
+    case Cause::QueryReply:
+        return "the panel's query reply";
+    case Cause::RefreshButton:
+        return "刷新";
+    case Cause::ShownAgain:
+        return "shown again";
+    case Cause::SameAccountUnlock:
+        return "an unlock with the same account";
+    case Cause::AccountChange:
+        return "another account's login";
+    }
+    return "?";
+}
+
+// The trade window's owner: "登录其他账号" logs the complete account in.
+class WalkOwner : public TradeWindowOwner {
+public:
+    explicit WalkOwner(Core::MarketDataModel& model) : model_(model) {}
+
+    void ShowTradeWindow(bool) override {}
+    void CloseDialog(int) override {}
+    void DisconnectQuoteServer() override {}
+    int RunLoginDialog() override
+    {
+        if (!logIn)
+            return IDCANCEL;
+        logIn();
+        return 1;
+    }
+    std::wstring LoginAccount() override { return account; }
+    Core::MarketDataModel* MarketData() override { return &model_; }
+    void ShowCommodity(const std::wstring&) override {}
+
+    std::wstring account = kDemoAccountW;
+    std::function<void()> logIn;
+
+private:
+    Core::MarketDataModel& model_;
+};
+
+class ActionWalk;
+
+// How a panel sends an action and what the action locks.
+struct ActionRecipe {
+    const char* name;
+    TradePanelId id;
+    // Where the action goes.
+    const char* path;
+    // Readies the panel (form filled, row selected) once its first replies
+    // came, and sends the action.
+    std::function<void(ActionWalk&, CTradePanelBase&)> send;
+    // The controls the action locks.
+    std::vector<int> locked;
+    // The panel's query (unset: its Refresh).
+    std::function<void(CTradePanelBase&)> query = nullptr;
+    // Whether the orders' good is opened in the chart first.
+    bool orders = false;
+};
+
+void PrintTo(const ActionRecipe& recipe, std::ostream* out)
+{
+    *out << recipe.name << " (panel " << recipe.id << ")";
+}
+
+std::vector<ActionRecipe> Recipes();
+
+// The panels that send no action, or none that locks a control.
+const std::map<TradePanelId, const char*> kSendsNoAction = {
+    {kPanelFundsHoldings, "queries only"},
+    {kPanelTodaysOrders, "its cancel of a row locks nothing"},
+    {kPanelTodaysDeals, "queries only"},
+    {kPanelHistoryDeals, "queries only"},
+    {kPanelHistoryOrders, "queries only"},
+    {kPanelFundFlow, "queries only"},
+    {kPanelAccountInfo, "its completion is a dialog of its own"},
+    {kPanelFriends, "queries only"},
+    {kPanelPurchaseQuery, "queries only"},
+    {kPanelPurchaseResult, "queries only"},
+    {kPanelAffirmQuery, "queries only"},
+};
+
+class ActionWalk : public Testing::StandinsTestHost, public ::testing::WithParamInterface<ActionRecipe> {
+public:
+    ActionWalk()
+        : StandinsTestHost(1200, 420, Hours::Trading),
+          owner_(model_),
+          runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
+              if (request.templateId == IDD_QUERY_COMMODITY && !pickedCode.empty()) {
+                  static_cast<Dialogs::CQueryCommodityDlg*>(request.dialog)->resultText = pickedCode.c_str();
+                  return IDOK;
+              }
+              return IDCANCEL;
+          })
+    {
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        StandinsTestHost::TearDown();
+    }
+
+    // The demo account's session in a new trade window on the screen with
+    // the program's panels, the complete account known to the stand-in.
+    void StartAsTheDemoAccount()
+    {
+        window_.reset();
+        web_.Reset();
+        Testing::AddCompleteAccount(web_);
+        Testing::SignIn(web_, client_);
+        client_.kanpeki = true;
+        model_.loginAccount = kDemoAccountW;
+        owner_.account = kDemoAccountW;
+        window_ = std::make_unique<CTradeRootDlg>(&owner_);
+        ASSERT_NE(nullptr, window_->Create(host_));
+        window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+
+    // The good of the orders open in the chart, as the quotes board does.
+    void OpenTheOrdersGood()
+    {
+        if (model_.currentCommodity.code == kOrderCode && HoldsData())
+            return;
+        ShowInChart(kOrderCode);
+        ASSERT_TRUE(PumpUntil([this] { return model_.currentCommodity.code == kOrderCode && HoldsData(); }));
+    }
+
+    CTradePanelBase* ShowAnswered(TradePanelId id)
+    {
+        window_->SwitchPanel(id);
+        EXPECT_NE(nullptr, window_->currentPanel) << "panel " << id;
+        EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        return window_->currentPanel;
+    }
+
+    static void Press(CTradePanelBase& panel, int id)
+    {
+        ::SendMessageW(panel.PanelWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+
+    static void Type(CTradePanelBase& panel, int id, const wchar_t* text)
+    {
+        ::SetDlgItemTextW(panel.PanelWindow(), id, text);
+    }
+
+    void Bring(Cause cause, const ActionRecipe& recipe, CTradePanelBase& panel)
+    {
+        switch (cause) {
+        case Cause::QueryReply:
+            if (recipe.query)
+                recipe.query(panel);
+            else
+                panel.Refresh();
+            break;
+        case Cause::RefreshButton: {
+            // Past the window's limit on reloads.
+            pando::Utility::ScopedClockPin later(pando::Utility::GetMilliseconds() + 60000,
+                                                pando::Utility::CurrentTime());
+            window_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_REFRESH, BN_CLICKED), 0);
+            break;
+        }
+        case Cause::ShownAgain:
+            window_->SwitchPanel(recipe.id == kPanelFundsHoldings ? kPanelBuy : kPanelFundsHoldings);
+            window_->SwitchPanel(recipe.id);
+            break;
+        case Cause::SameAccountUnlock:
+            window_->Lock();
+            ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+            window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked";
+            break;
+        case Cause::AccountChange:
+            owner_.logIn = [this] {
+                Testing::SignIn(web_, client_, Testing::kCompleteAccount);
+                client_.kanpeki = true;
+                model_.loginAccount = kCompleteAccountW;
+                owner_.account = kCompleteAccountW;
+            };
+            window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+            break;
+        }
+    }
+
+    // The controls disabled: none of them may send the action again.
+    static std::vector<int> Enabled(CTradePanelBase& panel, const std::vector<int>& ids)
+    {
+        std::vector<int> enabled;
+        for (int id : ids) {
+            HWND control = ::GetDlgItem(panel.PanelWindow(), id);
+            EXPECT_NE(nullptr, control) << "no control " << id;
+            if (control && ::IsWindowEnabled(control))
+                enabled.push_back(id);
+        }
+        return enabled;
+    }
+
+    // The bank card panel's bank, branch and card number.
+    static std::wstring CardFields(CTradePanelBase& panel)
+    {
+        if (!dynamic_cast<CTradeModifyBankCardPanel*>(&panel))
+            return L"";
+        HWND window = panel.PanelWindow();
+        return ATL::WindowText(::GetDlgItem(window, IDC_BANK_CARD_BANK)) + L"|" +
+               ATL::WindowText(::GetDlgItem(window, IDC_BANK_CARD_BRANCH)) + L"|" +
+               ATL::WindowText(::GetDlgItem(window, IDC_BANK_CARD_NUMBER));
+    }
+
+    std::size_t RequestsTo(const std::string& path) { return FormsTo(path).size(); }
+
+    using StandinsTestHost::PumpUntil;
+
+    // The best price of the orders' good's book.
+    std::wstring BookPrice() const { return MoneyText(model_.currentCommodity.orderBook.price[0]); }
+
+    bool AllAnswered() const { return client_.pendingRequests.empty(); }
+
+    // The next yes/no question is answered.
+    void AnswerYes() { yesNoAnswer = IDYES; }
+
+    std::string LastBox() const
+    {
+        return boxes.empty() ? std::string("no box") : pando::Utility::WideToUtf8(boxes.back().text);
+    }
+
+    std::wstring pickedCode;
+
+protected:
+    WalkOwner owner_;
+    ATL::ScopedModalRunHandler runs_;
+    std::unique_ptr<CTradeRootDlg> window_;
+};
+
+TEST(ActionWalkTable, EveryPanelOfTheRegistryHasARecipeOrSendsNoAction)
+{
+    std::map<TradePanelId, int> recipes;
+    for (const ActionRecipe& recipe : Recipes())
+        ++recipes[recipe.id];
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        const bool walked = recipes.count(entry.id) != 0;
+        const bool none = kSendsNoAction.count(entry.id) != 0;
+        EXPECT_TRUE(walked || none) << "panel " << entry.id << " (" << entry.className
+                                    << "): no recipe of its actions and not named as sending none";
+        EXPECT_FALSE(walked && none) << "panel " << entry.id << " both walked and named as sending no action";
+        recipes.erase(entry.id);
+    }
+    for (const auto& [id, count] : recipes)
+        ADD_FAILURE() << "a recipe for " << id << ", which the registry does not have";
+}
+
+// For each cause the action is sent anew, its reply held at the stand-in.
+TEST_P(ActionWalk, TheControlsAnActionLockedWaitForItsOwnReply)
+{
+    const ActionRecipe& recipe = GetParam();
+    for (const Cause cause : kCauses) {
+        SCOPED_TRACE(NameOf(cause));
+        ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+        if (recipe.orders) {
+            ASSERT_NO_FATAL_FAILURE(OpenTheOrdersGood());
+        }
+        CTradePanelBase* panel = ShowAnswered(recipe.id);
+        ASSERT_NE(nullptr, panel);
+        Testing::HoldThenReply(web_, recipe.path, "action", kActionRefused, Json::Value(), "处理失败");
+        ASSERT_NO_FATAL_FAILURE(recipe.send(*this, *panel));
+        ASSERT_TRUE(PumpUntil([&] { return RequestsTo(recipe.path) == 1 && client_.pendingRequests.size() == 1; }))
+            << "the action did not go: " << LastBox();
+        ASSERT_EQ(std::vector<int>{}, Enabled(*panel, recipe.locked)) << "locked as the action went";
+        const std::wstring sentCard = CardFields(*panel);
+
+        ASSERT_NO_FATAL_FAILURE(Bring(cause, recipe, *panel));
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the action out";
+        EXPECT_EQ(std::vector<int>{}, Enabled(*panel, recipe.locked)) << "freed while the action is out";
+        if (cause != Cause::AccountChange) {
+            EXPECT_EQ(pando::Utility::WideToUtf8(sentCard), pando::Utility::WideToUtf8(CardFields(*panel)));
+        }
+
+        web_.Release("action");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(recipe.locked, Enabled(*panel, recipe.locked)) << "the action's reply frees them";
+        EXPECT_EQ(1u, RequestsTo(recipe.path)) << "the action went once";
+    }
+}
+
+// ---- the recipes
+
+template <class Panel>
+Panel& As(CTradePanelBase& panel)
+{
+    return dynamic_cast<Panel&>(panel);
+}
+
+// An order of one piece of the good, once the form shows its figures.
+template <class Panel>
+ActionRecipe OrderRecipe(const char* name, TradePanelId id, const char* path)
+{
+    auto send = [](ActionWalk& walk, CTradePanelBase& base) {
+        Panel& panel = As<Panel>(base);
+        // A buy form shows the funds; a sell form how much of the good may go.
+        ASSERT_TRUE(walk.PumpUntil([&] {
+            if constexpr (requires { panel.funds; })
+                return panel.shownCode == kOrderCode && panel.funds > 0;
+            else
+                return panel.shownCode == kOrderCode && panel.quantityLimit > 0;
+        })) << "the form's figures";
+        // A listing form proposes no price: the user types the book's.
+        HWND price = ::GetDlgItem(panel.m_hWnd, IDC_ORDER_PRICE);
+        if (ATL::WindowText(price) == L"--") {
+            ::SetWindowTextW(price, walk.BookPrice().c_str());
+            ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ORDER_PRICE, CBN_EDITCHANGE),
+                           reinterpret_cast<LPARAM>(price));
+        }
+        ActionWalk::Type(panel, IDC_ORDER_QUANTITY, L"1");
+        ActionWalk::Press(panel, Panel::kSubmitId);
+    };
+    ActionRecipe recipe{name, id, path, send,
+                        {IDC_ORDER_CODE, IDC_ORDER_PRICE, Panel::kPriceSpinId, IDC_ORDER_QUANTITY,
+                         Panel::kQuantitySpinId, Panel::kSubmitId}};
+    recipe.orders = true;
+    return recipe;
+}
+
+// A deposit or withdrawal once the cards are known.
+template <class Panel>
+ActionRecipe TransferRecipe(const char* name, TradePanelId id, const char* path)
+{
+    auto send = [](ActionWalk&, CTradePanelBase& panel) {
+        ASSERT_GT(::SendMessageW(As<Panel>(panel).bankCombo, CB_GETCOUNT, 0, 0), 0) << "the demo account's card";
+        ActionWalk::Type(panel, IDC_RECHARGE_AMOUNT, L"50.00");
+        ActionWalk::Type(panel, IDC_RECHARGE_PASSWORD, L"112233");
+        ActionWalk::Press(panel, IDC_RECHARGE_SUBMIT);
+    };
+    return {name, id, path, send,
+            {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+             IDC_RECHARGE_BANK_REFRESH}};
+}
+
+void SelectFirstRow(CGridCtrl& grid)
+{
+    ASSERT_GT(grid.grid.GetRowCount(), 0) << "a row to act on";
+    grid.grid.SelectRow(0);
+}
+
+std::vector<ActionRecipe> Recipes()
+{
+    std::vector<ActionRecipe> recipes;
+    recipes.push_back(
+        OrderRecipe<CTradeTradeInPanel<CTradeRootDlg>>("Buy", kPanelBuy, "/api/common/v1/trade/entrust.html"));
+    recipes.push_back(
+        OrderRecipe<CTradeTradeOutPanel<CTradeRootDlg>>("Sell", kPanelSell, "/api/common/v1/trade/entrust.html"));
+    recipes.push_back(OrderRecipe<CTradeTradeInPanel2<CTradeRootDlg>>("ListingBuy", kPanelListingBuy,
+                                                                      "/api/common/v1/trade/listEntrust.html"));
+    recipes.push_back(OrderRecipe<CTradeTradeOutPanel2<CTradeRootDlg>>("ListingSell", kPanelListingSell,
+                                                                       "/api/common/v1/trade/listEntrust.html"));
+    recipes.push_back({"CancelAll", kPanelCancel, "/api/common/v1/trade/cancel.html",
+                       [](ActionWalk& walk, CTradePanelBase& panel) {
+                           ASSERT_FALSE(As<CTradeTradeCancelPanel>(panel).orders.empty()) << "an open order";
+                           walk.AnswerYes();
+                           ActionWalk::Press(panel, IDC_CANCEL_ALL);
+                       },
+                       {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_SELLS, IDC_CANCEL_BUYS, IDC_CANCEL_ALL}});
+    // "撤销": the list is asked with "查询", and again after a successful
+    // "提交" or at an unlock.
+    auto askDeliveries = [](CTradePanelBase& panel) { ActionWalk::Press(panel, IDC_DELIVERY_QUERY); };
+    ActionRecipe withdrawDelivery{"DeliveryWithdrawal", kPanelDelivery, "/api/common/v1/extract/applyCancel.html",
+                                  [askDeliveries](ActionWalk& walk, CTradePanelBase& panel) {
+                                      askDeliveries(panel);
+                                      ASSERT_TRUE(walk.PumpUntil([&] { return walk.AllAnswered(); }));
+                                      ASSERT_NO_FATAL_FAILURE(SelectFirstRow(As<CTradeDeliveryPanel>(panel).grid));
+                                      walk.AnswerYes();
+                                      ActionWalk::Press(panel, IDC_DELIVERY_CANCEL);
+                                  },
+                                  {IDC_DELIVERY_QUERY, IDC_DELIVERY_QUERY_CODE, IDC_DELIVERY_CANCEL}};
+    withdrawDelivery.query = askDeliveries;
+    recipes.push_back(withdrawDelivery);
+    ActionRecipe applyForDelivery{
+        "DeliveryApplication", kPanelDelivery, "/api/common/v1/extract/apply.html",
+        [](ActionWalk& walk, CTradePanelBase& panel) {
+            // The code typed goes through the picker; its holding is asked.
+            walk.pickedCode = L"100005";
+            ActionWalk::Type(panel, IDC_DELIVERY_CODE, L"1");
+            ASSERT_TRUE(walk.PumpUntil([&] { return walk.AllAnswered(); }));
+            ActionWalk::Type(panel, IDC_DELIVERY_QUANTITY, L"5");
+            ActionWalk::Type(panel, IDC_DELIVERY_ADDRESS, L"北京市朝阳区建国路88号");
+            ActionWalk::Type(panel, IDC_DELIVERY_PHONE, L"13800138000");
+            ActionWalk::Type(panel, IDC_DELIVERY_CONSIGNEE, L"张三");
+            ActionWalk::Press(panel, IDC_DELIVERY_SUBMIT);
+        },
+        {IDC_DELIVERY_CODE, IDC_DELIVERY_QUANTITY, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_DATE,
+         IDC_DELIVERY_ADDRESS, IDC_DELIVERY_PHONE, IDC_DELIVERY_CONSIGNEE, IDC_DELIVERY_PLACES, IDC_DELIVERY_SUBMIT,
+         IDC_DELIVERY_RESET}};
+    applyForDelivery.query = askDeliveries;
+    recipes.push_back(applyForDelivery);
+    recipes.push_back(TransferRecipe<CTradeRechargeDlg<1>>("BankTransfer", kPanelBankToExchange,
+                                                           "/api/common/v1/recharge/IPS/toRecharge.html"));
+    recipes.push_back(
+        TransferRecipe<CTradeRechargeDlg<1>>("Deposit", kPanelDeposit, "/api/common/v1/recharge/IPS/toRecharge.html"));
+    recipes.push_back(
+        TransferRecipe<CTradeRechargeDlg<0>>("Withdrawal", kPanelWithdrawal, "/api/member/v1/recharge/doCash.html"));
+    recipes.push_back({"PointsToMall", kPanelPointsToMall, "/api/shop/v1/gold/exchangeGold.html",
+                       [](ActionWalk& walk, CTradePanelBase& panel) {
+                           ActionWalk::Type(panel, IDC_POINTS_AMOUNT, L"1");
+                           ActionWalk::Type(panel, IDC_POINTS_PASSWORD, L"112233");
+                           walk.AnswerYes();
+                           ActionWalk::Press(panel, IDOK);
+                       },
+                       {IDC_POINTS_AMOUNT, IDC_POINTS_PASSWORD, IDC_POINTS_SHOP_ACCOUNT, IDOK, IDCANCEL}});
+    recipes.push_back({"PasswordChange", kPanelPasswordChange, "/api/common/v1/account/modifyPwd.html",
+                       [](ActionWalk&, CTradePanelBase& panel) {
+                           ActionWalk::Type(panel, IDC_PASSWORD_OLD, L"123456");
+                           ActionWalk::Type(panel, IDC_PASSWORD_NEW, L"abc12345");
+                           ActionWalk::Type(panel, IDC_PASSWORD_CONFIRM, L"abc12345");
+                           ActionWalk::Press(panel, IDOK);
+                       },
+                       {IDC_PASSWORD_TYPE, IDC_PASSWORD_OLD, IDC_PASSWORD_NEW, IDC_PASSWORD_CONFIRM, IDOK}});
+    recipes.push_back({"PasswordReset", kPanelPasswordReset, "/api/common/v1/account/sms/loginModifyPwd.html",
+                       [](ActionWalk&, CTradePanelBase& panel) {
+                           ActionWalk::Type(panel, IDC_PASSWORD_SMS_CODE, L"123456");
+                           ActionWalk::Type(panel, IDC_PASSWORD_NEW, L"abc12345");
+                           ActionWalk::Type(panel, IDC_PASSWORD_CONFIRM, L"abc12345");
+                           ActionWalk::Press(panel, IDOK);
+                       },
+                       {IDC_PASSWORD_TYPE, IDC_PASSWORD_SMS_CODE, IDC_PASSWORD_NEW, IDC_PASSWORD_CONFIRM, IDOK}});
+    recipes.push_back({"BankCard", kPanelBankCard, "/api/common/v1/account/doUpdateBankCard.html",
+                       [](ActionWalk&, CTradePanelBase& panel) {
+                           ActionWalk::Type(panel, IDC_BANK_CARD_BRANCH, L"北京海淀新支行");
+                           ActionWalk::Type(panel, IDC_BANK_CARD_NUMBER, L"6222000011112222333");
+                           As<CTradeModifyBankCardPanel>(panel).photoPath = L"C:\\photos\\new-card.jpg";
+                           ActionWalk::Press(panel, IDOK);
+                       },
+                       {IDC_BANK_CARD_BANK, IDC_BANK_CARD_BRANCH, IDC_BANK_CARD_NUMBER, IDC_BANK_CARD_PHOTO, IDOK,
+                        IDCANCEL}});
+    recipes.push_back({"PurchaseApplication", kPanelPurchaseApply, "/api/common/v1/purchase/apply.html",
+                       [](ActionWalk&, CTradePanelBase& panel) {
+                           HWND codes = ::GetDlgItem(panel.PanelWindow(), IDC_PURCHASE_CODE);
+                           ASSERT_GT(::SendMessageW(codes, CB_GETCOUNT, 0, 0), 0) << "an open offer";
+                           ::SendMessageW(codes, CB_SETCURSEL, 0, 0);
+                           ::SendMessageW(panel.PanelWindow(), WM_COMMAND, MAKEWPARAM(IDC_PURCHASE_CODE, CBN_SELCHANGE),
+                                          reinterpret_cast<LPARAM>(codes));
+                           ActionWalk::Type(panel, IDC_PURCHASE_QUANTITY, L"10");
+                           ActionWalk::Press(panel, IDOK);
+                       },
+                       {IDOK}});
+    recipes.push_back({"AllotmentDecision", kPanelAffirm, "/api/common/v1/twoLevelRation/doAffirm.html",
+                       [](ActionWalk&, CTradePanelBase& panel) {
+                           ASSERT_NO_FATAL_FAILURE(SelectFirstRow(As<CTradeAffirmPanel>(panel).grid));
+                           ActionWalk::Press(panel, IDC_AFFIRM_ONE);
+                       },
+                       {IDC_AFFIRM_PREVIOUS, IDC_AFFIRM_NEXT, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE, IDC_AFFIRM_ALL,
+                        IDC_AFFIRM_GIVE_UP_ALL}});
+    return recipes;
+}
+
+std::string RecipeName(const ::testing::TestParamInfo<ActionRecipe>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ActionWalk, ::testing::ValuesIn(Recipes()), RecipeName);
+
+}  // namespace
+}  // namespace Views::Trade
