@@ -2448,5 +2448,58 @@ TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
     EXPECT_EQ(L"入金请求已失效，请重新操作", boxes[0].text);
 }
 
+// A card list answered "session lost", the opening one or the list
+// button's: the cards are owed and asked again when the same account
+// unlocks, and the transfer form stays locked until they come.
+TEST_F(TradeWindowTest, ACardListTheLostSessionLeftUnansweredIsAskedAtTheUnlock)
+{
+    constexpr char kCardListPath[] = "/api/member/v1/recharge/bankList.html";
+    const int kForm[] = {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+                         IDC_RECHARGE_BANK_REFRESH};
+    struct Case {
+        const char* list;
+        bool byTheListButton;
+    };
+    for (const Case& c : {Case{"the opening list", false}, Case{"the list button's", true}}) {
+        SCOPED_TRACE(c.list);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        boxes.clear();
+        auto answerTheNextListSessionLost = [this, kCardListPath] {
+            Testing::ScriptReply(webService_, kCardListPath, 0x8001, "您的账户已在其他地方登录", Json::Value(), 1);
+        };
+        if (!c.byTheListButton)
+            answerTheNextListSessionLost();
+        Select(L"银行转账");
+        auto* panel = dynamic_cast<CTradeRechargeDlg<1>*>(window_->currentPanel);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        if (c.byTheListButton) {
+            ASSERT_FALSE(window_->locked);
+            answerTheNextListSessionLost();
+            panel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_BANK_REFRESH, BN_CLICKED), 0);
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        }
+        ASSERT_TRUE(window_->locked);
+        EXPECT_EQ(1u, SessionLostBoxes());
+
+        Hold(kCardListPath, "cards", 1);
+        const std::size_t sent = webService_.Requests().size();
+        ASSERT_NO_FATAL_FAILURE(Unlock());
+        ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCardListPath, sent); }))
+            << "the cards owed are asked at the unlock";
+        for (int id : kForm)
+            EXPECT_FALSE(::IsWindowEnabled(panel->GetDlgItem(id))) << "control " << id << " while the cards are out";
+        webService_.Release("cards");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(1, ::SendDlgItemMessageW(panel->m_hWnd, IDC_RECHARGE_BANK, CB_GETCOUNT, 0, 0));
+        EXPECT_EQ(0, ::SendDlgItemMessageW(panel->m_hWnd, IDC_RECHARGE_BANK, CB_GETCURSEL, 0, 0));
+        for (int id : kForm)
+            EXPECT_TRUE(::IsWindowEnabled(panel->GetDlgItem(id))) << "control " << id << " once the cards came";
+        EXPECT_EQ(1u, SessionLostBoxes());
+    }
+}
+
 }  // namespace
 }  // namespace Views::Trade
