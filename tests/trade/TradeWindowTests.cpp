@@ -13,6 +13,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <compare>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1269,8 +1270,9 @@ TEST_F(TradeWindowTest, LoginWithAnotherAccountRenewsTheOrderFormsFigures)
     const std::size_t sent = webService_.Requests().size();
     LogInWithTheOtherAccount();
     EXPECT_EQ(kOtherAccountW, ATL::WindowText(window_->accountCombo));
-    // The hidden form is cleared at the change, not when it shows again.
-    EXPECT_EQ(L"--", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
+    // The hidden form is cleared at the change, not when it shows again:
+    // its funds are blank, as when it opened.
+    EXPECT_EQ(L"", ATL::WindowText(buy->GetDlgItem(IDC_BUY_FUNDS)));
     EXPECT_EQ(L"0", ATL::WindowText(buy->GetDlgItem(IDC_BUY_LIMIT)));
     EXPECT_EQ(0.0, buy->funds);
     EXPECT_EQ(0, buy->quantityLimit);
@@ -1416,37 +1418,57 @@ std::wstring ClassOf(HWND window)
     return name;
 }
 
-void AddCellTexts(CGridCtrl& grid, std::set<std::wstring>& texts)
+// Where a panel shows a text: the control's id, its place among the
+// panel's controls of that id (the labels share one id, the grids have
+// none) and, for a combo, whether it is the entry chosen rather than the
+// list (a list both accounts share stays while the choice goes). Two
+// windows of one panel name the same control alike.
+struct ControlKey {
+    int id;
+    int place;
+    bool chosen;
+
+    auto operator<=>(const ControlKey&) const = default;
+};
+// What each control shows, blank included: its text, a combo's entries and
+// the entry chosen, a grid's cells.
+using ShownTexts = std::map<ControlKey, std::vector<std::wstring>>;
+
+void AddCellTexts(CGridCtrl& grid, std::vector<std::wstring>& texts)
 {
     for (int row = 0; row < grid.grid.GetRowCount(); ++row) {
         for (int column = 0; column < grid.grid.GetColumnCount(); ++column) {
             ATL::CComVariant value = grid.GetCellValue(row, column);
             ATL::CComVariant text;
-            if (SUCCEEDED(::VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal && *text.bstrVal)
-                texts.insert(text.bstrVal);
+            const bool read = SUCCEEDED(::VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal;
+            texts.push_back(read ? text.bstrVal : L"");
         }
     }
 }
 
-void AddListTexts(HWND combo, std::set<std::wstring>& texts)
+void AddListTexts(HWND combo, std::vector<std::wstring>& texts)
 {
     const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT item = 0; item < count; ++item) {
         const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
-        if (length <= 0)
-            continue;
-        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(entry.data()));
-        texts.insert(entry.c_str());
+        std::wstring entry(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+        if (length > 0)
+            ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(entry.data()));
+        texts.push_back(entry.c_str());
     }
 }
 
-// Every text the panel shows: each control's text, each combo's list and
-// each grid's cells, read through the grid object (a grid has no text).
-std::set<std::wstring> TextsShownBy(HWND panel)
+// Every text the panel shows, by control: each control's text, each
+// combo's list and chosen entry, and each grid's cells, read through the
+// grid object (a grid has no text).
+ShownTexts TextsShownBy(HWND panel)
 {
-    std::set<std::wstring> texts;
+    ShownTexts shown;
+    std::map<int, int> placesTaken;
     for (HWND child : ChildrenOf(panel)) {
+        const int id = ::GetDlgCtrlID(child);
+        const int place = placesTaken[id]++;
+        std::vector<std::wstring>& texts = shown[{id, place, false}];
         const std::wstring kind = ClassOf(child);
         if (kind == L"ZVKWTLGRID") {
             auto* object =
@@ -1462,14 +1484,39 @@ std::set<std::wstring> TextsShownBy(HWND panel)
             // The entry chosen apart from the list: a list both accounts
             // share can still have the previous account's entry chosen.
             AddListTexts(child, texts);
-            if (!text.empty())
-                texts.insert(L"[chosen] " + text);
+            shown[{id, place, true}].push_back(L"[chosen] " + text);
             continue;
         }
-        if (!text.empty())
-            texts.insert(text);
+        texts.push_back(text);
+    }
+    return shown;
+}
+
+// The texts shown anywhere in the panel; a blank tells no account apart.
+std::set<std::wstring> TextsIn(const ShownTexts& shown)
+{
+    std::set<std::wstring> texts;
+    for (const auto& [control, ownTexts] : shown) {
+        for (const std::wstring& text : ownTexts) {
+            if (!text.empty() && text != L"[chosen] ")
+                texts.insert(text);
+        }
     }
     return texts;
+}
+
+std::string ControlName(const ControlKey& control)
+{
+    return "control " + std::to_string(control.id) + " #" + std::to_string(control.place) +
+           (control.chosen ? " (chosen)" : "");
+}
+
+std::string Joined(const std::vector<std::wstring>& texts)
+{
+    std::string joined = "{";
+    for (const std::wstring& text : texts)
+        joined += " \"" + pando::Utility::WideToUtf8(text) + "\"";
+    return joined + " }";
 }
 
 // The page a user paged the first account's lists to.
@@ -1492,12 +1539,32 @@ void TypeSecrets(CTradePanelBase& panel, TradePanelId id)
     }
 }
 
+// What the panel shows of the second account: every text, before its
+// first reply and once answered, and each control's own texts before the
+// first reply.
+struct SecondAccountsView {
+    std::set<std::wstring> texts;
+    ShownTexts beforeFirstReply;
+};
+
 // What the panel showed of the first account: the texts the second
-// account's panel never shows.
-std::set<std::wstring> FirstAccountsTexts(const std::set<std::wstring>& shown, const std::set<std::wstring>& second)
+// account's panel never shows, and the controls that showed them.
+struct FirstAccountsView {
+    std::set<std::wstring> texts;
+    std::set<ControlKey> controls;
+};
+
+FirstAccountsView FirstAccountsTexts(const ShownTexts& shown, const SecondAccountsView& second)
 {
-    std::set<std::wstring> own;
-    std::set_difference(shown.begin(), shown.end(), second.begin(), second.end(), std::inserter(own, own.end()));
+    FirstAccountsView own;
+    for (const auto& [control, texts] : shown) {
+        for (const std::wstring& text : texts) {
+            if (!text.empty() && text != L"[chosen] " && second.texts.count(text) == 0) {
+                own.texts.insert(text);
+                own.controls.insert(control);
+            }
+        }
+    }
     return own;
 }
 
@@ -1546,7 +1613,7 @@ protected:
     // before its first reply and once answered (what both accounts show
     // tells neither apart; the stand-in's lists carry the times of its
     // reset, so it is asked between the same reset and the test's run).
-    std::set<std::wstring> SecondAccountsTexts(TradePanelId id)
+    SecondAccountsView SecondAccountsTexts(TradePanelId id)
     {
         SignInTheCompleteAccount();
         const std::string gate = "answers " + std::to_string(id);
@@ -1562,16 +1629,18 @@ protected:
         if (!window_->currentPanel)
             return {};
         Pump();
-        std::set<std::wstring> second = TextsShownBy(window_->currentPanel->PanelWindow());
+        SecondAccountsView second;
+        second.beforeFirstReply = TextsShownBy(window_->currentPanel->PanelWindow());
+        second.texts = TextsIn(second.beforeFirstReply);
         webService_.Release(gate);
         EXPECT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); })) << "panel " << id;
-        second.merge(TextsShownBy(window_->currentPanel->PanelWindow()));
+        second.texts.merge(TextsIn(TextsShownBy(window_->currentPanel->PanelWindow())));
         return second;
     }
 
     // Opens the panel with the demo account's replies answered and its
     // secrets typed; what it shows then.
-    std::set<std::wstring> OpenWithTheFirstAccount(TradePanelId id)
+    ShownTexts OpenWithTheFirstAccount(TradePanelId id)
     {
         window_->SwitchPanel(id);
         EXPECT_NE(nullptr, window_->currentPanel);
@@ -1596,35 +1665,51 @@ protected:
     }
 
     // A panel that showed nothing of the first account's proves nothing.
-    static void ExpectSomethingOfTheFirstAccount(const TradePanelEntry& entry, const std::set<std::wstring>& first)
+    static void ExpectSomethingOfTheFirstAccount(const TradePanelEntry& entry, const FirstAccountsView& first)
     {
-        EXPECT_FALSE(first.empty()) << "panel " << entry.id << " (" << entry.className
-                                    << ") showed nothing that only the first account has";
+        EXPECT_FALSE(first.texts.empty()) << "panel " << entry.id << " (" << entry.className
+                                          << ") showed nothing that only the first account has";
     }
 
-    void ExpectNoneOf(const std::set<std::wstring>& first, CTradePanelBase& panel)
+    // Nothing of the first account's anywhere, and each control that showed
+    // some of it shows exactly what it showed before its first reply.
+    void ExpectAsBeforeTheFirstReply(const FirstAccountsView& first, const SecondAccountsView& second,
+                                     CTradePanelBase& panel)
     {
-        const std::set<std::wstring> shown = TextsShownBy(panel.PanelWindow());
-        for (const std::wstring& text : first)
-            EXPECT_EQ(0u, shown.count(text)) << "still shown: " << pando::Utility::WideToUtf8(text);
+        const ShownTexts shown = TextsShownBy(panel.PanelWindow());
+        const std::set<std::wstring> texts = TextsIn(shown);
+        for (const std::wstring& text : first.texts)
+            EXPECT_EQ(0u, texts.count(text)) << "still shown: " << pando::Utility::WideToUtf8(text);
+        for (const ControlKey& control : first.controls) {
+            const auto before = second.beforeFirstReply.find(control);
+            const auto now = shown.find(control);
+            if (before == second.beforeFirstReply.end() || now == shown.end()) {
+                ADD_FAILURE() << ControlName(control) << " is not in both windows of the panel";
+                continue;
+            }
+            EXPECT_TRUE(now->second == before->second) << ControlName(control) << " shows " << Joined(now->second)
+                                                       << ", before its first reply " << Joined(before->second);
+        }
     }
 };
 
 // At an account change every panel of the registry, the one shown and
 // those cached, shows nothing of the previous account's (figures, rows,
 // lists, typed secrets and personal fields), both while the new account's
-// replies are out and after they failed. Each panel must first show
-// something only the previous account has, or the walk proves nothing for it.
+// replies are out and after they failed: each control that showed some of
+// it shows exactly what it shows before its first reply ("0.00", a
+// template, a blank). Each panel must first show something only the
+// previous account has, or the walk proves nothing for it.
 TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountChange)
 {
     for (const TradePanelEntry& entry : TradePanelTable()) {
         SCOPED_TRACE(testing::Message() << "shown panel " << entry.id);
         webService_.Reset();
         AddCompleteAccount();
-        const std::set<std::wstring> second = SecondAccountsTexts(entry.id);
+        const SecondAccountsView second = SecondAccountsTexts(entry.id);
         LogIn();
         OpenShownWithTheProgramsPanels();
-        const std::set<std::wstring> first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second);
+        const FirstAccountsView first = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second);
         ExpectSomethingOfTheFirstAccount(entry, first);
         ASSERT_NE(nullptr, window_->currentPanel);
         CTradePanelBase& panel = *window_->currentPanel;
@@ -1632,21 +1717,21 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         const std::size_t sent = webService_.Requests().size();
         ChangeToTheCompleteAccount();
         Pump();
-        ExpectNoneOf(first, panel);
+        ExpectAsBeforeTheFirstReply(first, second, panel);
         ExpectFirstPagesSince(sent, panel);
         webService_.Release("second");
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
-        ExpectNoneOf(first, panel);
+        ExpectAsBeforeTheFirstReply(first, second, panel);
     }
 
     webService_.Reset();
     AddCompleteAccount();
-    std::map<TradePanelId, std::set<std::wstring>> second;
+    std::map<TradePanelId, SecondAccountsView> second;
     for (const TradePanelEntry& entry : TradePanelTable())
         second[entry.id] = SecondAccountsTexts(entry.id);
     LogIn();
     OpenShownWithTheProgramsPanels();
-    std::map<TradePanelId, std::set<std::wstring>> first;
+    std::map<TradePanelId, FirstAccountsView> first;
     for (const TradePanelEntry& entry : TradePanelTable()) {
         first[entry.id] = FirstAccountsTexts(OpenWithTheFirstAccount(entry.id), second[entry.id]);
         ExpectSomethingOfTheFirstAccount(entry, first[entry.id]);
@@ -1659,14 +1744,14 @@ TEST_F(AccountChangeWalkTest, NoPanelShowsThePreviousAccountsDataAfterAnAccountC
         window_->SwitchPanel(entry.id);
         ASSERT_NE(nullptr, window_->currentPanel);
         Pump();
-        ExpectNoneOf(first[entry.id], *window_->currentPanel);
+        ExpectAsBeforeTheFirstReply(first[entry.id], second[entry.id], *window_->currentPanel);
         ExpectFirstPagesSince(sent, *window_->currentPanel);
     }
     webService_.Release("second");
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     for (const TradePanelEntry& entry : TradePanelTable()) {
         SCOPED_TRACE(testing::Message() << "cached panel after the failures " << entry.id);
-        ExpectNoneOf(first[entry.id], *window_->GetPanel(entry.id));
+        ExpectAsBeforeTheFirstReply(first[entry.id], second[entry.id], *window_->GetPanel(entry.id));
     }
 }
 
@@ -2337,6 +2422,59 @@ TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"提示", boxes[0].caption);
     EXPECT_EQ(L"入金请求已失效，请重新操作", boxes[0].text);
+}
+
+// A card list answered "session lost", the opening one or the list
+// button's: the cards are owed and asked again when the same account
+// unlocks, and the transfer form stays locked until they come.
+TEST_F(TradeWindowTest, ACardListTheLostSessionLeftUnansweredIsAskedAtTheUnlock)
+{
+    constexpr char kCardListPath[] = "/api/member/v1/recharge/bankList.html";
+    const int kForm[] = {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+                         IDC_RECHARGE_BANK_REFRESH};
+    struct Case {
+        const char* list;
+        bool byTheListButton;
+    };
+    for (const Case& c : {Case{"the opening list", false}, Case{"the list button's", true}}) {
+        SCOPED_TRACE(c.list);
+        webService_.Reset();
+        LogIn();
+        OpenWithTheProgramsPanels();
+        boxes.clear();
+        auto answerTheNextListSessionLost = [this, kCardListPath] {
+            Testing::ScriptReply(webService_, kCardListPath, 0x8001, "您的账户已在其他地方登录", Json::Value(), 1);
+        };
+        if (!c.byTheListButton)
+            answerTheNextListSessionLost();
+        Select(L"银行转账");
+        auto* panel = dynamic_cast<CTradeRechargeDlg<1>*>(window_->currentPanel);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        if (c.byTheListButton) {
+            ASSERT_FALSE(window_->locked);
+            answerTheNextListSessionLost();
+            panel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_BANK_REFRESH, BN_CLICKED), 0);
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        }
+        ASSERT_TRUE(window_->locked);
+        EXPECT_EQ(1u, SessionLostBoxes());
+
+        Hold(kCardListPath, "cards", 1);
+        const std::size_t sent = webService_.Requests().size();
+        ASSERT_NO_FATAL_FAILURE(Unlock());
+        ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCardListPath, sent); }))
+            << "the cards owed are asked at the unlock";
+        for (int id : kForm)
+            EXPECT_FALSE(::IsWindowEnabled(panel->GetDlgItem(id))) << "control " << id << " while the cards are out";
+        webService_.Release("cards");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(1, ::SendDlgItemMessageW(panel->m_hWnd, IDC_RECHARGE_BANK, CB_GETCOUNT, 0, 0));
+        EXPECT_EQ(0, ::SendDlgItemMessageW(panel->m_hWnd, IDC_RECHARGE_BANK, CB_GETCURSEL, 0, 0));
+        for (int id : kForm)
+            EXPECT_TRUE(::IsWindowEnabled(panel->GetDlgItem(id))) << "control " << id << " once the cards came";
+        EXPECT_EQ(1u, SessionLostBoxes());
+    }
 }
 
 }  // namespace

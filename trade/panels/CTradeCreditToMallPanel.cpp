@@ -11,6 +11,9 @@ namespace Views::Trade {
 namespace {
 
 constexpr COLORREF kTitleColour = 0x999999;
+// The points shown before the account's are known: none, written as the
+// panel writes every figure.
+constexpr wchar_t kNoPointsText[] = L"0.00";
 
 }  // namespace
 
@@ -149,7 +152,7 @@ void CTradeCreditToMallPanel::OnAccountChanged()
 
 std::vector<AccountControl> CTradeCreditToMallPanel::AccountControls()
 {
-    return {AccountControl::Text(IDC_POINTS_AVAILABLE), AccountControl::Text(IDC_POINTS_PASSWORD)};
+    return {AccountControl::Text(IDC_POINTS_AVAILABLE, kNoPointsText), AccountControl::Text(IDC_POINTS_PASSWORD)};
 }
 
 void CTradeCreditToMallPanel::ForgetAccountState()

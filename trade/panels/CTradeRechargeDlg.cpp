@@ -117,7 +117,8 @@ void CTradeRechargeDlg<deposit>::AskOpeningBankList()
 {
     formLock_.OpeningListSent();
     BeginBusy();
-    if (Networking::RestApi* api = WebService(); api != nullptr && api->HoldsSession()) {
+    bankListOwed_ = Networking::RestApi::SessionInstance() == nullptr;
+    if (!bankListOwed_) {
         RequestBankList();
     }
 }
@@ -202,6 +203,12 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
     } else {
         ShowMessage(message);
     }
+    // The lock took the session that could not answer: the form waits for
+    // the cards of the same account's next session.
+    if (Networking::IsSessionLostCode(code) && Networking::RestApi::SessionInstance() == nullptr) {
+        bankListOwed_ = true;
+        return;
+    }
     formLock_.ListAnswered();
     EndBusy();
 }
@@ -227,6 +234,9 @@ void CTradeRechargeDlg<deposit>::Refresh()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnSessionRestored()
 {
+    if (bankListOwed_) {
+        AskOpeningBankList();
+    }
     if (sessionGate_.TakeOwed()) {
         Refresh();
     }

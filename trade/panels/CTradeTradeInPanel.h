@@ -105,12 +105,13 @@ public:
     void OnCodeTaken() {}
     void AddSideAccountControls(std::vector<AccountControl>& controls)
     {
-        controls.push_back(AccountControl::Text(IDC_BUY_FUNDS, L"--"));
+        // Blank, as the form opens: no funds are known before the first reply.
+        controls.push_back(AccountControl::Text(IDC_BUY_FUNDS));
     }
     void ForgetSideAccountState()
     {
         funds = 0;
-        fundsText = L"--";
+        fundsText.clear();
     }
     void OnShown() {}
 };
