@@ -9,10 +9,11 @@ recorder of the GUI bench standing in for the browser.
   page (screenshot of the status bar);
 - after a login, the title bar's "官网" opens the official site and "商城"
   opens the mall with the token the stand-in issued for the session;
-- "登录其他账号" with the account held, Esc while the exchange has taken the
-  login (one session per user: the session held ends) and holds its answer:
-  once the answer comes, the window goes on with the login's session, with
-  no "logged in elsewhere" alarm and no lock (screenshot of the window).
+- "登录其他账号" with the account held, given up (the close button) while
+  the exchange has taken the login (one session per user: the session held
+  ends) and holds its answer: once the answer comes, the window goes on with
+  the login's session, with no "logged in elsewhere" alarm and no lock
+  (screenshot of the window).
 
 Exit 77 (skipped) without a display."""
 
@@ -22,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from MainWindowGui import (ACCOUNT, DIGITS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_BROWSE,  # noqa: E402
+from MainWindowGui import (ACCOUNT, DIGITS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_BROWSE, IDC_LOGIN_CLOSE,  # noqa: E402
                            IDC_LOGIN_CAPTCHA, IDC_LOGIN_PASSWORD, LOGIN_TITLE, MAIN_TITLE, PASSWORD, Run,
                            log_in, main_window_parts, replace_text, wait_login)
 from bench import Bench, find, run_main, wait_until  # noqa: E402
@@ -166,7 +167,9 @@ def scenario_login_of_the_held_account_given_up(bench, app):
         logins = len([r for r in web_requests(run) if r["path"] == LOGIN_PATH])
         bench.mouse_click(*Bench.centre(find(login, id=1)))
         assert wait_until(lambda: len([r for r in web_requests(run) if r["path"] == LOGIN_PATH]) > logins, 20)
-        subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=30)
+        # The login locks its form and the focus goes with it: the close
+        # button gives the login up.
+        bench.mouse_click(*Bench.centre(find(login, id=IDC_LOGIN_CLOSE)))
         assert wait_until(lambda: not login_dialog_shown(bench), 20), "the login dialog stays"
         released = len(web_requests(run))
         run.exchange.control("release", {"gate": "given-up"}, server="webservice")
