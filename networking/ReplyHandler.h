@@ -7,6 +7,11 @@
 // A reply that nobody waits for any more (its request cancelled, its dialog
 // closed) writes nothing into the client: a login given up must not leave
 // its session behind, nor an account query of a replaced session its flags.
+// The one exception is the operation's store for a reply given up, which runs
+// only while the client still holds, unchanged, the very session the request
+// went out with: a login of the account held that its dialog gave up has
+// still ended that session at the exchange, and only its reply's session is
+// live (the store itself judges the account).
 //
 // A cancelled request's lost session is not reported once a login has given
 // the client another session than the one the request went out with: an
@@ -43,9 +48,10 @@ public:
     using Deliver = std::function<void(int code, const std::wstring& message, const Values& values)>;
 
     ReplyHandler(RestApi& client, int requestId, ReplyPolicy policy, Parser parse, Deliver deliver,
-                 Store store = nullptr)
+                 Store store = nullptr, Store storeGivenUp = nullptr)
         : client_(&client), requestId_(requestId), policy_(policy), parse_(std::move(parse)),
-          deliver_(std::move(deliver)), store_(std::move(store)), sentSession_(client.oauthToken)
+          deliver_(std::move(deliver)), store_(std::move(store)), storeGivenUp_(std::move(storeGivenUp)),
+          sentSession_(client.oauthToken)
     {
     }
 
@@ -60,8 +66,8 @@ public:
             return;
         }
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
-        if (reply.code == RESCODE_SUCCESS && store_ && StillWanted())
-            store_(*client_, reply.values);
+        if (reply.code == RESCODE_SUCCESS)
+            StoreReply(reply.values);
         if (policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession())
             client_->NotifySessionLost();
         const bool wanted = pending.Take();
@@ -126,6 +132,23 @@ private:
         return client_->IsWaitedFor(requestId_);
     }
 
+    void StoreReply(const Values& values) const
+    {
+        if (StillWanted()) {
+            if (store_)
+                store_(*client_, values);
+        } else if (storeGivenUp_ && StillHoldsTheSentSession()) {
+            storeGivenUp_(*client_, values);
+        }
+    }
+
+    // Not at start-up nor while locked (no session went out), and never over
+    // a session that a later login stored.
+    bool StillHoldsTheSentSession() const
+    {
+        return !sentSession_.empty() && client_->oauthToken == sentSession_;
+    }
+
     // A session-lost code speaks of the session the request went out with:
     // once a login has replaced it, the session held now is not lost, whether
     // or not the sender still waits (an order sent before a lock and answered
@@ -147,6 +170,7 @@ private:
     Parser parse_;
     Deliver deliver_;
     Store store_;
+    Store storeGivenUp_;
     std::wstring sentSession_;
 };
 

@@ -167,6 +167,40 @@ void RestApi::NotifySessionLost()
         sessionLostHandler();
 }
 
+void RestApi::SetSessionRenewedHandler(SessionRenewedHandler handler)
+{
+    sessionRenewedHandler_ = std::move(handler);
+}
+
+void RestApi::NotifySessionRenewed()
+{
+    if (sessionRenewedHandler_)
+        sessionRenewedHandler_();
+}
+
+void RestApi::AfterLoginsAnswered(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (loginsOut_.empty()) {
+        then();
+        return;
+    }
+    afterLogins_.push_back(std::move(then));
+}
+
+void RestApi::LoginAnswered(int id)
+{
+    loginsOut_.erase(id);
+    if (!loginsOut_.empty())
+        return;
+    // Taken first: what runs may send another login and wait again.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(afterLogins_);
+    for (const std::function<void()>& then : waiting)
+        then();
+}
+
 std::wstring RestApi::GetWebIndexUrl() const
 {
     return baseUrl + L"/static/index.html";

@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
     using ParameterMap = Networking::ParameterMap;
     using RawCallback = std::function<void(int code, const std::wstring& message, const Json::Value& data)>;
     using SessionLostHandler = std::function<void()>;
+    using SessionRenewedHandler = std::function<void()>;
     using LogWriter = std::function<void(const std::string& line)>;
 
     // The typed callbacks: code and message first, then the reply values,
@@ -121,6 +123,15 @@ public:
     void CancelRequest(int id);
     // Runs the session-lost handler when one is set.
     void NotifySessionLost();
+    // Who keeps a copy of the tokens: told when a login that its sender gave
+    // up renewed the session of the account held (ReplyHandler), which only
+    // the client's tokens now carry.
+    void SetSessionRenewedHandler(SessionRenewedHandler handler);
+    void NotifySessionRenewed();
+    // Runs then once no login is out: at once when none is, otherwise right
+    // after the reply of the last one out has been handled, whether its
+    // sender still waited or not (what it stored is then in the client).
+    void AfterLoginsAnswered(std::function<void()> then);
 
     std::wstring GetWebIndexUrl() const;
     std::wstring GetRiskPageUrl() const;
@@ -356,6 +367,10 @@ public:
     std::wstring realName;
     bool kanpeki = false;
     bool needRisk = false;
+    // The verdict of the last sign-in that stored a session (login or
+    // registration): whether it was of another account than the one the
+    // client's account fields described before it.
+    bool signedInAnotherAccount = false;
     // Request id -> whether its sender still wants the answer.
     std::map<int, bool> pendingRequests;
     int requestSeq = 0;
@@ -388,6 +403,14 @@ private:
     bool MayReach(const std::wstring& url, const char* refusal) const;
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
+    // The login's reply has been handled: runs what waited for the last
+    // login out.
+    void LoginAnswered(int id);
+
+    SessionRenewedHandler sessionRenewedHandler_;
+    // Ids of the logins whose reply has not been handled yet.
+    std::set<int> loginsOut_;
+    std::vector<std::function<void()>> afterLogins_;
 
     std::deque<QueuedResult> resultQueue;
     std::unique_ptr<RequestTransport> transport_;

@@ -21,6 +21,13 @@ bool IsAnotherAccount(const RestApi& client, const std::wstring& userName)
         && userName != client.mobilePhone;
 }
 
+// Whether userName names the account the client's fields describe, by any
+// of its names; nothing is known before the first login.
+bool IsTheAccountHeld(const RestApi& client, const std::wstring& userName)
+{
+    return !client.loginUserName.empty() && !IsAnotherAccount(client, userName);
+}
+
 // What a reply that signs in says of the account; a member the reply lacks
 // is empty (a registration's reply carries none).
 struct SignedInAccount {
@@ -47,6 +54,7 @@ void StoreAccountField(Value& field, const std::optional<Value>& value, bool ano
 void StoreSignedInAccount(RestApi& client, const std::wstring& userName, const SignedInAccount& account)
 {
     const bool anotherAccount = IsAnotherAccount(client, userName);
+    client.signedInAnotherAccount = anotherAccount;
     StoreAccountField(client.bussinessAccount, account.bussinessAccount, anotherAccount);
     StoreAccountField(client.mobilePhone, account.mobilePhone, anotherAccount);
     StoreAccountField(client.realName, account.realName, anotherAccount);
@@ -63,6 +71,19 @@ void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply&
     client.refreshToken = reply.refreshToken;
     StoreSignedInAccount(client, userName,
                          {reply.bussinessAccount, reply.mobilePhone, reply.realName, reply.needRisk});
+}
+
+// A login given up (ReplyHandler: only over the very session it went out
+// with): the exchange has taken it and ended that session, so for the
+// account held its reply's session is the only live one, and it is stored
+// as a re-login of that account would store it. Another account's changes
+// nothing.
+void StoreGivenUpLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
+{
+    if (!IsTheAccountHeld(client, userName))
+        return;
+    StoreLogin(client, userName, reply);
+    client.NotifySessionRenewed();
 }
 
 void StoreRegistration(RestApi& client, const std::wstring& userName, const TextPair& tokens)
@@ -90,8 +111,23 @@ int RestApi::Login(const std::wstring& userName, const std::wstring& password, L
         };
     }
     auto store = [userName](RestApi& client, const LoginReply& reply) { StoreLogin(client, userName, reply); };
-    return Send<LoginReply>(L"/api/open/v1/user/login.html", &params, kPlainReply, ParseLoginReply, deliver,
-                            store);
+    auto storeGivenUp = [userName](RestApi& client, const LoginReply& reply) {
+        StoreGivenUpLogin(client, userName, reply);
+    };
+    const int id = BeginRequest();
+    loginsOut_.insert(id);
+    const ReplyHandler<LoginReply> handler(*this, id, kPlainReply, ParseLoginReply, deliver, store, storeGivenUp);
+    PostAsync(L"/api/open/v1/user/login.html", &params,
+              [this, id, handler](int code, const std::wstring& message, const Json::Value& data) {
+                  try {
+                      handler(code, message, data);
+                  } catch (...) {
+                      LoginAnswered(id);
+                      throw;
+                  }
+                  LoginAnswered(id);
+              });
+    return id;
 }
 
 int RestApi::Register(const std::wstring& userName, const std::wstring& password, const std::wstring& brokerCode,

@@ -41,6 +41,7 @@ CMainDlg::~CMainDlg()
 BOOL CMainDlg::OnInitDialog(HWND, LPARAM)
 {
     CreateModel();
+    FollowRenewedSessions();
     CenterWindow();
     SetWindowIcons();
     SetWindowText(L"Ostrane");
@@ -390,6 +391,24 @@ void CMainDlg::RestoreSession(const std::wstring& oauthToken, const std::wstring
     }
 }
 
+void CMainDlg::FollowRenewedSessions()
+{
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        api->SetSessionRenewedHandler([this] { TakeTheClientsSession(); });
+}
+
+// Otherwise the next showing of the trade window would bring the ended
+// session back into the client.
+void CMainDlg::TakeTheClientsSession()
+{
+    Model* model = Model::Instance();
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    if (!model || !api)
+        return;
+    model->oauthToken = api->oauthToken;
+    model->refreshToken = api->refreshToken;
+}
+
 bool CMainDlg::HasWebSession()
 {
     return Networking::RestApi::SessionInstance() != nullptr;
@@ -664,8 +683,10 @@ void CMainDlg::OnDestroy()
 {
     KillTimer(ID_TIMER_VERSION_CHECK);
     // Its reply must not reach a window that is gone.
-    if (Networking::RestApi* api = Networking::RestApi::Instance())
+    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         api->CancelRequest(versionRequest_);
+        api->SetSessionRenewedHandler(nullptr);
+    }
     LeaveMessageLoop();
     if (Model* model = Model::Instance())
         model->Connection().SetWakeTarget(0, Controllers::WM_QUOTE_SOCKET);

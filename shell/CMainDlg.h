@@ -102,6 +102,10 @@ public:
     // ---- session
     bool EnsureLogin() override;
     void RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken);
+    // The model's copy of the tokens follows a session the web service
+    // client renewed by itself (a login of the account held, given up).
+    void FollowRenewedSessions();
+    void TakeTheClientsSession();
 
     // ---- version check
     void OnVersionInfo(const std::wstring& url, const std::wstring& minVersion, const std::wstring& latestVersion);

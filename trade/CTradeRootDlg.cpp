@@ -374,8 +374,23 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
         OnAccountChanged(owner_->LoginAccount());
         return;
     }
-    if (currentPanel)
-        currentPanel->Reload();
+    ReloadAfterTheLoginsOut();
+}
+
+// A login given up with its reply still out has been taken by the exchange,
+// which ended the session held: a reload sent now would carry that ended
+// session and be answered "logged in elsewhere". It goes once the reply has
+// been handled, with whatever session the client then holds.
+void CTradeRootDlg::ReloadAfterTheLoginsOut()
+{
+    auto reload = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired() && currentPanel)
+            currentPanel->Reload();
+    };
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        api->AfterLoginsAnswered(reload);
+    else
+        reload();
 }
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
@@ -527,9 +542,8 @@ void CTradeRootDlg::CentreLockPanel()
 // locked account's figures.
 void CTradeRootDlg::RestoreAfterUnlock()
 {
-    const std::wstring account = SessionAccount();
-    if (account != lockedAccount_) {
-        OnAccountChanged(account);
+    if (UnlockedAnotherAccount()) {
+        OnAccountChanged(SessionAccount());
         return;
     }
     EndLock();
@@ -537,6 +551,15 @@ void CTradeRootDlg::RestoreAfterUnlock()
         if (panel)
             panel->OnSessionRestored();
     }
+}
+
+// The unlock's login judged the account as it stored the session (its
+// phone number and its trading account name the same one); an account
+// change that the lock interrupted is carried out whatever it judged.
+bool CTradeRootDlg::UnlockedAnotherAccount() const
+{
+    const Networking::RestApi* api = Networking::RestApi::Instance();
+    return lockedAccount_.empty() || !api || api->signedInAnotherAccount;
 }
 
 void CTradeRootDlg::EndLock()

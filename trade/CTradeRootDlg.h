@@ -180,6 +180,11 @@ private:
     void ShowAccountInCombo(const std::wstring& loginAccount);
     // The account typed at the login that opened the session.
     std::wstring SessionAccount();
+    // Reloads the panel shown once no login is out (one given up may still
+    // renew the session).
+    void ReloadAfterTheLoginsOut();
+    // Whether the unlock's login brought another account than the locked one.
+    bool UnlockedAnotherAccount() const;
 
     TradeWindowOwner* owner_;
     std::map<TradePanelId, PanelFactory> factories_;
@@ -190,6 +195,8 @@ private:
     std::wstring lockedAccount_;
     // Cached panels that still show a previous account's figures.
     std::set<TradePanelId> reloadWhenShown_;
+    // Expires with the window: what the web service client runs later asks.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Views::Trade

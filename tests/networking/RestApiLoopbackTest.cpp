@@ -635,6 +635,93 @@ TEST_F(Loopback, CancelledLoginWhileLockedLeavesNoSession)
     EXPECT_EQ(1u, standin.Requests().size()) << "nothing sent without the session";
 }
 
+// A login given up while its reply is out, the exchange keeping one session
+// per user and taking the login before its answer waits: for the account
+// held, over the very session the login went out with, the reply's session
+// is the only live one and the client keeps it (the holder's fields as a
+// re-login keeps them) and says so; otherwise nothing changes. The sender
+// hears nothing either way, and what waits for the logins out runs after the
+// reply, seeing what it left.
+TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* user;
+        const wchar_t* password;
+        bool sessionHeld;        // false: at start-up, or while locked
+        bool replacedMeanwhile;  // another login stored a session before the reply
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"the held account by its mobile number", L"13800138000", L"123456", true, false, true},
+        {"the held account by its trading account", L"8000000001", L"123456", true, false, true},
+        {"another account", L"13900139000", L"654321", true, false, false},
+        {"no session held", L"13800138000", L"123456", false, false, false},
+        {"a session stored meanwhile", L"13800138000", L"123456", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.Reset();
+        standin.KeepOneSessionPerUser();
+        client->ClearSession();
+        client->loginUserName = L"13800138000";
+        client->bussinessAccount = L"8000000001";
+        client->mobilePhone = L"13800138000";
+        client->realName = L"张三";
+        if (c.sessionHeld) {
+            const Json::Value session = standin.Session("13800138000");
+            client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+            client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+        }
+        int renewals = 0;
+        client->SetSessionRenewedHandler([&] { ++renewals; });
+        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
+        rule["gate"] = "login";
+        rule["times"] = 1;
+        standin.Rule(rule);
+
+        LoginResult result;
+        const std::size_t sent = standin.Requests().size();
+        const int id = client->Login(c.user, c.password, Into(result));
+        ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == sent + 1; }));
+        client->CancelRequest(id);
+        if (c.replacedMeanwhile) {
+            const Json::Value later = standin.Session("13800138000");
+            client->oauthToken = pando::Utility::Utf8ToWide(later["oauthToken"].asString());
+        }
+        const std::wstring before = client->oauthToken;
+        int afterLogins = 0;
+        std::wstring tokenAfterLogins;
+        client->AfterLoginsAnswered([&] {
+            ++afterLogins;
+            tokenAfterLogins = client->oauthToken;
+        });
+        EXPECT_EQ(0, afterLogins) << "a login is out";
+        standin.Release("login");
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+
+        EXPECT_EQ(0, result.calls);
+        EXPECT_EQ(c.renewed ? 1 : 0, renewals);
+        EXPECT_EQ(c.renewed, client->oauthToken != before);
+        EXPECT_EQ(c.sessionHeld, client->HoldsSession());
+        EXPECT_EQ(L"13800138000", client->mobilePhone);
+        EXPECT_EQ(L"8000000001", client->bussinessAccount);
+        EXPECT_EQ(L"张三", client->realName);
+        EXPECT_EQ(1, afterLogins);
+        EXPECT_EQ(client->oauthToken, tokenAfterLogins);
+        client->SetSessionRenewedHandler(nullptr);
+        if (!c.renewed)
+            continue;
+        int cashCode = 0;
+        client->GetCash([&](int code, const std::wstring&, double, double, double, double, double) { cashCode = code; });
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+        EXPECT_EQ(RESCODE_SUCCESS, cashCode) << "the renewed session is the live one";
+    }
+    int atOnce = 0;
+    client->AfterLoginsAnswered([&] { ++atOnce; });
+    EXPECT_EQ(1, atOnce) << "no login out";
+}
+
 TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
 {
     CurlSettings impatient;

@@ -262,6 +262,9 @@ TEST_F(SignInAccountTest, AnotherAccountClearsTheHolderFieldsAndRiskFlagItsReply
         EXPECT_EQ(c.realName, client->realName);
         EXPECT_EQ(c.needRisk, client->needRisk);
         EXPECT_EQ(c.userName, client->loginUserName);
+        // The sign-in's verdict, which the trade window's unlock reads: the
+        // holder's trading account goes exactly for another account.
+        EXPECT_EQ(*c.business == L'\0', client->signedInAnotherAccount);
     }
 }
 

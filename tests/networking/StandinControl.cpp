@@ -67,6 +67,13 @@ Json::Value StandinControl::Session(const std::string& userName)
     return Control("session", options);
 }
 
+void StandinControl::KeepOneSessionPerUser()
+{
+    Json::Value options;
+    options["onePerUser"] = true;
+    Control("sessions", options);
+}
+
 Json::Value StandinControl::Requests()
 {
     return Control("requests", Json::Value(Json::objectValue));

@@ -27,6 +27,9 @@ public:
     void AddUser(const Json::Value& user);
     // Opens a session for the user; {"oauthToken", "refreshToken"}.
     Json::Value Session(const std::string& userName);
+    // Until the next reset, a login ends the user's other sessions, as the
+    // exchange does.
+    void KeepOneSessionPerUser();
     // Every request received since the last reset, oldest first.
     Json::Value Requests();
 

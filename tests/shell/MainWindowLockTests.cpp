@@ -132,6 +132,7 @@ protected:
         window_->SetLoginAccount(account.c_str());
         api_->oauthToken = model->oauthToken;
         api_->refreshToken = model->refreshToken;
+        api_->loginUserName = account;
         api_->kanpeki = loginAs == kAccount;
         return INT_PTR{1};
     }
@@ -462,23 +463,25 @@ namespace {
 // let go afterwards changes nothing.
 class LoginGivenUpTest : public MainWindowLockTest {
 protected:
-    // whileLoggingIn: the second account's login goes out and is held; the
-    // dialog then closes without a login.
-    void GiveUpAHeldLogin()
+    // whileLoggingIn: the login of the user (the second account unless
+    // said) goes out and is held, by "hold" before the exchange takes it or
+    // by "answer_then_hold" after; the dialog then closes without a login.
+    void GiveUpAHeldLogin(const char* hold = "hold", const std::wstring& user = kOtherAccountW,
+                          const std::wstring& password = kOtherPasswordW)
     {
-        Json::Value hold;
-        hold["path"] = kLoginPath;
-        hold["action"] = "hold";
-        hold["gate"] = "login";
-        hold["times"] = 1;
-        web_.Rule(hold);
+        Json::Value rule;
+        rule["path"] = kLoginPath;
+        rule["action"] = hold;
+        rule["gate"] = "login";
+        rule["times"] = 1;
+        web_.Rule(rule);
         loginSucceeds = false;
         const std::function<void()> before = whileLoggingIn;
-        whileLoggingIn = [this, before] {
+        whileLoggingIn = [this, before, user, password] {
             if (before)
                 before();
             const std::size_t sent = web_.Requests().size();
-            const int id = api_->Login(kOtherAccountW, kOtherPasswordW, nullptr);
+            const int id = api_->Login(user, password, nullptr);
             ASSERT_TRUE(PumpUntil([&] { return SentSince(sent, kLoginPath); }));
             api_->CancelRequest(id);
         };
@@ -514,6 +517,66 @@ TEST_F(LoginGivenUpTest, TheNextRequestCarriesTheFirstAccountsToken)
             EXPECT_EQ(token, request["form"]["oauthToken"].asString()) << request["path"].asString();
         }
     }
+}
+
+// The held account's login given up (by either of its names) after the
+// exchange took it, which ended the session held: the reload that follows
+// the dialog goes once the login's reply is in, with its session; no alarm,
+// no lock, no failure box, and the window shown again goes on with that
+// session, which the model holds too.
+TEST_F(LoginGivenUpTest, OfTheHeldAccountItsSessionIsTheOneTheWindowGoesOnWith)
+{
+    loginThroughTheClient = true;
+    web_.KeepOneSessionPerUser();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::wstring combo = ATL::WindowText(Trade().accountCombo);
+    for (const wchar_t* user : {kAccountW, L"8000000001"}) {
+        SCOPED_TRACE(pando::Utility::WideToUtf8(user));
+        const std::wstring before = api_->oauthToken;
+        GiveUpAHeldLogin("answer_then_hold", user, L"123456");
+        boxes.clear();
+        Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        const std::size_t released = ReleaseTheLogin();
+        ASSERT_TRUE(PumpUntil([&] { return SentSince(released, kCashPath) && api_->pendingRequests.empty(); }))
+            << "the reload";
+        window_->ShowTradeWindow(false);
+        window_->ShowTradeWindow(true);
+        ASSERT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
+
+        EXPECT_NE(before, api_->oauthToken);
+        EXPECT_TRUE(api_->HoldsSession());
+        EXPECT_EQ(CMainDlg::Model::Instance()->oauthToken, api_->oauthToken);
+        EXPECT_EQ(CMainDlg::Model::Instance()->refreshToken, api_->refreshToken);
+        EXPECT_FALSE(Trade().IsLocked());
+        EXPECT_TRUE(boxes.empty()) << pando::Utility::WideToUtf8(boxes.front().text);
+        EXPECT_EQ(combo, ATL::WindowText(Trade().accountCombo));
+        const std::string token = pando::Utility::WideToUtf8(api_->oauthToken);
+        for (const Json::Value& request : RequestsSince(released)) {
+            if (request["path"].asString().rfind("/api/open/", 0) != 0) {
+                EXPECT_EQ(token, request["form"]["oauthToken"].asString()) << request["path"].asString();
+            }
+        }
+        whileLoggingIn = nullptr;
+    }
+}
+
+// The same login given up while locked: there is no session it went out
+// with, so it leaves none behind the lock panel either.
+TEST_F(LoginGivenUpTest, OfTheHeldAccountWhileLockedItLeavesNoSessionBehindTheLock)
+{
+    loginThroughTheClient = true;
+    web_.KeepOneSessionPerUser();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(LoseTheSessionWhileLoggingIn());
+    GiveUpAHeldLogin("answer_then_hold", kAccountW, L"123456");
+    boxes.clear();
+    Trade().SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(Trade().IsLocked());
+    ReleaseTheLogin();
+
+    EXPECT_TRUE(Trade().IsLocked());
+    EXPECT_FALSE(api_->HoldsSession());
+    EXPECT_EQ(1u, boxes.size()) << "one alarm, for the reply that said so";
 }
 
 // The session lost while the dialog was open: the window is locked, and the

@@ -8,17 +8,24 @@ recorder of the GUI bench standing in for the browser.
   bar as links, stand still under the mouse, and a click opens the notice's
   page (screenshot of the status bar);
 - after a login, the title bar's "官网" opens the official site and "商城"
-  opens the mall with the token the stand-in issued for the session.
+  opens the mall with the token the stand-in issued for the session;
+- "登录其他账号" with the account held, given up (the close button) while
+  the exchange has taken the login (one session per user: the session held
+  ends) and holds its answer: once the answer comes, the window goes on with
+  the login's session, with no "logged in elsewhere" alarm and no lock
+  (screenshot of the window).
 
 Exit 77 (skipped) without a display."""
 
 import os
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from MainWindowGui import (IDC_LOGIN_BROWSE, MAIN_TITLE, Run, log_in,  # noqa: E402
-                           main_window_parts, wait_login)
+from MainWindowGui import (ACCOUNT, DIGITS, IDC_LOGIN_ACCOUNT, IDC_LOGIN_BROWSE, IDC_LOGIN_CLOSE,  # noqa: E402
+                           IDC_LOGIN_CAPTCHA, IDC_LOGIN_PASSWORD, LOGIN_TITLE, MAIN_TITLE, PASSWORD, Run,
+                           log_in, main_window_parts, replace_text, wait_login)
 from bench import Bench, find, run_main, wait_until  # noqa: E402
 
 IDC_TITLEBAR_MALL, IDC_TITLEBAR_OFFICIAL_SITE = 1007, 1217
@@ -126,8 +133,64 @@ def scenario_title_bar_addresses(bench, app):
         run.close()
 
 
+LOGIN_PATH = "/api/open/v1/user/login.html"
+CASH_PATH = "/api/common/v1/account/cash.html"
+IDC_TRADE_ACCOUNTS = 1194
+LOCK_PROMPT = "选择账号，输入登录密码解锁"
+
+
+def web_requests(run):
+    return run.exchange.control("requests", {}, server="webservice")
+
+
+def login_dialog_shown(bench):
+    return any(w["text"] == LOGIN_TITLE and w["visible"] and w["depth"] == 0 for w in bench.tree(LOGIN_TITLE))
+
+
+def scenario_login_of_the_held_account_given_up(bench, app):
+    run = Run(bench, app)
+    try:
+        run.exchange.control("sessions", {"onePerUser": True}, server="webservice")
+        log_in(bench, wait_login(bench))
+        time.sleep(2.0)  # the funds panel's first replies
+        tree = main_window_parts(bench)[0]
+        run.exchange.control("rule", {"path": LOGIN_PATH, "action": "answer_then_hold", "gate": "given-up",
+                                      "times": 1}, server="webservice")
+
+        bench.mouse_click(*Bench.centre(find(tree, id=IDC_TRADE_ACCOUNTS, visible=True)))
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Down", "Return"], check=True, timeout=30)
+        login = wait_login(bench)
+        replace_text(bench, find(login, id=IDC_LOGIN_ACCOUNT), ACCOUNT)
+        replace_text(bench, find(login, id=IDC_LOGIN_PASSWORD), PASSWORD)
+        replace_text(bench, find(login, id=IDC_LOGIN_CAPTCHA), DIGITS)
+        logins = len([r for r in web_requests(run) if r["path"] == LOGIN_PATH])
+        bench.mouse_click(*Bench.centre(find(login, id=1)))
+        assert wait_until(lambda: len([r for r in web_requests(run) if r["path"] == LOGIN_PATH]) > logins, 20)
+        # The login locks its form and the focus goes with it: the close
+        # button gives the login up.
+        bench.mouse_click(*Bench.centre(find(login, id=IDC_LOGIN_CLOSE)))
+        assert wait_until(lambda: not login_dialog_shown(bench), 20), "the login dialog stays"
+        released = len(web_requests(run))
+        run.exchange.control("release", {"gate": "given-up"}, server="webservice")
+
+        assert wait_until(lambda: any(r["path"] == CASH_PATH for r in web_requests(run)[released:]), 20), \
+            "no reload after the login's answer"
+        box = bench.message_box(timeout_ms=5000)
+        assert box is None, box
+        tree, main, *_ = main_window_parts(bench)
+        locked = [w for w in tree if w["visible"] and w["text"] == LOCK_PROMPT]
+        assert not locked, "the trade window locked"
+        bench.screenshot(main["rect"], "main-window-after-a-given-up-login.png")
+        tokens = {r["form"].get("oauthToken") for r in web_requests(run)[released:] if r["path"] == CASH_PATH}
+        assert len(tokens) == 1 and None not in tokens, tokens
+    finally:
+        run.close()
+
+
 def main():
-    return run_main("app", [scenario_notices, scenario_title_bar_addresses])
+    return run_main("app", [scenario_notices, scenario_title_bar_addresses,
+                            scenario_login_of_the_held_account_given_up])
 
 
 if __name__ == "__main__":

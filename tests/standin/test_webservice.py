@@ -131,6 +131,51 @@ class ServiceTest(unittest.TestCase):
         reply = json.loads(replies[0][1])
         self.assertEqual((40200, "scripted", {"n": 1}), (reply["resCode"], reply["resMsg"], reply["resData"]))
 
+    def login(self, user="13800138000", password=b"123456"):
+        pwd = hashlib.md5(password).hexdigest().upper()
+        reply = json.loads(self.post("/api/open/v1/user/login.html", signed(common(userName=user, pwd=pwd)))[1])
+        self.assertEqual(webservice.SUCCESS, reply["resCode"], reply["resMsg"])
+        return reply["resData"]["tokenInfo"]["oauthToken"]
+
+    def cash_code(self, token):
+        return json.loads(self.post("/api/common/v1/account/cash.html",
+                                    webservice.signed_form({}, token))[1])["resCode"]
+
+    def test_a_login_by_the_trading_account_opens_a_session_of_the_same_user(self):
+        token = self.login("8000000001")
+        self.assertEqual("13800138000", self.server.service.session_user(token))
+
+    def test_with_one_session_per_user_a_login_ends_the_users_other_sessions_only(self):
+        cases = [(False, webservice.SUCCESS), (True, webservice.SESSION_LOST)]
+        for one_per_user, first_session_code in cases:
+            with self.subTest(one_per_user=one_per_user):
+                self.control("reset")
+                self.control("sessions", {"onePerUser": one_per_user})
+                first = self.login()
+                other_user = self.login("13900139000", b"654321")
+                second = self.login("8000000001")
+                self.assertEqual(first_session_code, self.cash_code(first))
+                self.assertEqual(webservice.SUCCESS, self.cash_code(second))
+                self.assertEqual(webservice.SUCCESS, self.cash_code(other_user))
+
+    def test_answer_then_hold_does_the_login_before_its_answer_waits(self):
+        self.control("sessions", {"onePerUser": True})
+        first = self.login()
+        self.control("rule", {"path": "/api/open/v1/user/login.html", "action": "answer_then_hold", "gate": "g",
+                              "times": 1})
+        replies = []
+        worker = threading.Thread(target=lambda: replies.append(self.login()))
+        worker.start()
+        for _ in range(250):
+            if self.cash_code(first) != webservice.SUCCESS:
+                break
+            threading.Event().wait(0.02)
+        self.assertEqual(webservice.SESSION_LOST, self.cash_code(first), "the held login ended the session")
+        self.assertEqual([], replies)
+        self.control("release", {"gate": "g"})
+        worker.join(10)
+        self.assertEqual(webservice.SUCCESS, self.cash_code(replies[0]))
+
     def test_a_rule_set_first_goes_ahead_of_the_earlier_ones_while_its_times_last(self):
         path = "/api/open/v1/basic/clients.html"
         self.control("rule", {"path": path, "action": "reply", "code": 40201})

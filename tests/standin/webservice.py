@@ -120,6 +120,8 @@ class WebService:
             self.listings = data.default_listings(started)
             self.payments = {}  # payment order number -> (user name, amount, transaction time)
             self.sessions = {}  # oauthToken -> user name
+            # As the exchange does: a login ends the user's other sessions.
+            self.one_session_per_user = False
             self.rules = []
             self.records = []
             self.version = {"minVersion": "1.0.0", "latestVersion": "2.0.5",
@@ -151,6 +153,23 @@ class WebService:
         with self.lock:
             self.sessions[token] = user_name
         return token, refresh
+
+    def log_in(self, user_name: str):
+        """The session of a login: with one session per user, the user's
+        earlier sessions end (their requests are answered "logged in
+        elsewhere")."""
+        with self.lock:
+            if self.one_session_per_user:
+                self.sessions = {token: user for token, user in self.sessions.items() if user != user_name}
+            return self.open_session(user_name)
+
+    def account_named(self, name: str):
+        """(user name, account) of a login name: the mobile number the
+        accounts are kept under, or the trading account."""
+        if name in self.accounts:
+            return name, self.accounts[name]
+        return next(((user, account) for user, account in self.accounts.items()
+                     if name and account.bussinessAccount == name), ("", None))
 
     def session_user(self, token: str) -> str:
         with self.lock:
@@ -306,6 +325,9 @@ class Handler(BaseHTTPRequestHandler):
         if rule and self.scripted(rule):
             return
         status, reply = answer_operation(service, path, body)
+        if rule and rule.action == "answer_then_hold":
+            # The service has done what was asked; only its answer waits.
+            service.gate(rule.options.get("gate", "default")).wait(LONGEST_HOLD_SECONDS)
         if rule and rule.action == "trickle":
             self.send_trickled(status, reply, float(rule.options.get("interval", 0.25)))
             return
@@ -412,7 +434,7 @@ class Handler(BaseHTTPRequestHandler):
             # A reply scripted beforehand: what the service answered before
             # the state changed meanwhile.
             self.send_json(200, envelope(options["code"], options.get("message", ""), options.get("data")))
-        elif action in ("trickle", "pad"):
+        elif action in ("trickle", "pad", "answer_then_hold"):
             return False
         else:
             self.send_json(500, {"error": f"unknown action {action}"})
@@ -454,6 +476,9 @@ class Handler(BaseHTTPRequestHandler):
             token, refresh = service.open_session(options.get("userName", "13800138000"))
             self.send_json(200, {"oauthToken": token, "refreshToken": refresh})
             return
+        elif command == "sessions":
+            with service.lock:
+                service.one_session_per_user = bool(options.get("onePerUser", False))
         elif command == "fill":
             if not self.fill(options):
                 return

@@ -123,11 +123,10 @@ def picture(form: dict, key: str) -> str:
 
 @route("/api/open/v1/user/login.html")
 def login(service, request):
-    name = text(request.form, "userName")
-    account = service.accounts.get(name)
+    user, account = service.account_named(text(request.form, "userName"))
     if account is None or text(request.form, "pwd") != md5_upper(account.password):
         return envelope(data.FAIL_LOGIN, "用户名或密码错误")
-    token, refresh = service.open_session(name)
+    token, refresh = service.log_in(user)
     return success("登录成功", {
         "kanpeki": account.kanpeki,
         "tokenInfo": {"oauthToken": token, "refreshToken": refresh},

@@ -1236,6 +1236,67 @@ TEST_F(TradeWindowTest, UnlockWithTheSameAccountReloadsNothing)
     EXPECT_EQ((std::vector<std::string>{"show", "hide", "refresh", "show"}), buy->events);
 }
 
+// The unlock judges the account as the client's login does: the mobile
+// number and the trading account name one account, whose panels keep their
+// figures and whose delivery form keeps what was typed; another account's
+// unlock clears them.
+TEST_F(TradeWindowTest, AnUnlockWithTheAccountsOtherNameKeepsThePanelsAndTheTypedDeliveryForm)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* loggedInAs;
+        const wchar_t* unlockedAs;
+        const wchar_t* password;
+        bool sameAccount;
+    };
+    const Case cases[] = {
+        {"the trading account after the mobile number", kAccountW, L"8000000001", L"123456", true},
+        {"the mobile number after the trading account", L"8000000001", kAccountW, L"123456", true},
+        {"another account", kAccountW, kOtherAccountW, kOtherPasswordW, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        webService_.Reset();
+        client_.ClearSession();
+        client_.loginUserName.clear();
+        std::optional<int> code;
+        client_.Login(c.loggedInAs, L"123456",
+                      [&](int result, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                          code = result;
+                      });
+        ASSERT_TRUE(PumpUntil([&] { return code.has_value(); }));
+        ASSERT_EQ(RESCODE_SUCCESS, *code);
+        model_.loginAccount = c.loggedInAs;
+        OpenWithTheProgramsPanels();
+        Select(L"提货申请");
+        Select(L"资金持仓");
+        ASSERT_TRUE(PumpUntil([this] { return FundsPanel().fundsGrid.grid.GetRowCount() == 1; }));
+        const std::wstring balance = Cell(FundsPanel().fundsGrid, 0, 1);
+        ASSERT_NE(L"0.00", balance) << "the demo account has money";
+        Select(L"提货申请");
+        auto* delivery = dynamic_cast<CTradeDeliveryPanel*>(window_->currentPanel);
+        ASSERT_NE(nullptr, delivery);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        const int typedControls[] = {IDC_DELIVERY_CONSIGNEE, IDC_DELIVERY_PHONE, IDC_DELIVERY_ADDRESS};
+        const wchar_t* typed[] = {L"李四", L"13512345678", L"上海市浦东新区世纪大道1号"};
+        for (int i = 0; i < 3; ++i)
+            ::SetDlgItemTextW(delivery->m_hWnd, typedControls[i], typed[i]);
+
+        Press(1197);
+        ::SetWindowTextW(window_->lockPanel.accountCombo, c.unlockedAs);
+        ::SetDlgItemTextW(window_->lockPanel.m_hWnd, 1126, c.password);
+        window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !window_->locked && client_.pendingRequests.empty(); }));
+
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(c.sameAccount ? typed[i] : L"", ATL::WindowText(delivery->GetDlgItem(typedControls[i])))
+                << "control " << typedControls[i];
+        }
+        EXPECT_EQ(c.sameAccount, Cell(FundsPanel().fundsGrid, 0, 1) == balance) << "the funds panel, not shown";
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 // "登录其他账号" with the real order forms: the sell form shown drops the
 // first account's sellable quantity for the second's (0: it holds nothing),
 // the cached buy form shows the second account's funds when shown again.

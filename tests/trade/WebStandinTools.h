@@ -44,13 +44,15 @@ inline void AddCompleteAccount(Networking::Testing::StandinControl& web)
     web.AddUser(user);
 }
 
-// Gives the client the tokens of a fresh session of the account.
+// Gives the client the tokens of a fresh session of the account, and the
+// account's name as a login leaves it.
 inline void SignIn(Networking::Testing::StandinControl& web, Networking::RestApi& client,
                    const std::string& account = kDemoAccount)
 {
     const Json::Value session = web.Session(account);
     client.oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
     client.refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+    client.loginUserName = pando::Utility::Utf8ToWide(account);
 }
 
 // The forms the stand-in received for the path, oldest first.
