@@ -294,6 +294,35 @@ TEST_F(CancelPanels, ABatchStillOutKeepsTheCommandsBusyUntilItEnds)
     EXPECT_EQ(boxes.size(), 3u) << "the batch over, the commands act again";
 }
 
+// A batch cancels the orders its question named: a list that comes while
+// the question is up (a reload after a single cancel, say) neither turns
+// its rows into other orders nor leaves the commands waiting for replies
+// that never come.
+TEST_F(CancelPanels, ABatchCancelsTheOrdersItsQuestionNamedWhateverListComesMeanwhile)
+{
+    const std::vector<Json::Value> page = {OrderRecord("61", 1), OrderRecord("62", 2)};
+    ServeList(kCancellable, page, 2);
+    CTradeTradeCancelPanel panel(&owner_);
+    Open(panel);
+    ServeList(kCancellable, {page[1]}, 2);
+    Rule(kCancel, 0x9999, "撤单成功", Json::Value(), 2);
+    ATL::ScopedMessageBoxHandler listDuringTheQuestion([&](const ATL::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        if ((request.type & MB_YESNO) == MB_YESNO) {
+            panel.Refresh();
+            EXPECT_TRUE(pump.PumpUntil([&] { return panel.orders.size() == 1; })) << "the list under the question";
+        }
+        return IDYES;
+    });
+    Click(panel.m_hWnd, IDC_CANCEL_ALL);
+    ASSERT_TRUE(pump.PumpUntil([&] { return boxes.size() == 2 && client.pendingRequests.empty(); }))
+        << "the batch never ended";
+    EXPECT_EQ(boxes[0].text, L"将要撤销2个订单，是否确定？");
+    EXPECT_EQ(SentCancels(), (std::vector<std::string>{"61", "62"})) << "the orders asked about, each once";
+    for (const int id : {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_BUYS, IDC_CANCEL_SELLS, IDC_CANCEL_ALL})
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, id))) << "button " << id;
+}
+
 // A batch with a refusal says so, and the refused order stays ticked for
 // another try; the cancelled ones are unticked by their own replies.
 TEST_F(CancelPanels, ABatchWithARefusalReportsItAndKeepsTheRefusedOrderTicked)

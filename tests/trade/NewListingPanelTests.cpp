@@ -759,5 +759,39 @@ TEST_F(NewListingPanels, DeliveryQueryFailureSaysSoAndEmptiesTheGrid)
     EXPECT_TRUE(FormsTo("/api/common/v1/extract/applyCancel.html").empty());
 }
 
+// "撤销" withdraws the application its question was about: a list that
+// comes while the question is up (asked after a "提交" answered meanwhile,
+// say) does not turn the selected row into another application.
+TEST_F(NewListingPanels, DeliveryWithdrawalCancelsTheApplicationItsQuestionWasAbout)
+{
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    Press(panel.m_hWnd, IDC_DELIVERY_QUERY);
+    ASSERT_TRUE(PumpUntilAnswered(kExtractList, 1));
+    ASSERT_GT(panel.grid.grid.GetRowCount(), 0);
+    panel.grid.grid.SelectRow(0);
+    ATL::CComVariant asked = panel.grid.GetRowItemValue(0);
+    ASSERT_TRUE(SUCCEEDED(asked.ChangeType(VT_I4)));
+    Json::Value newer;
+    newer["id"] = static_cast<int>(asked.lVal) + 1000;
+    newer["collectionCode"] = "100003";
+    newer["applyDate"] = "2026-12-12 10:00:00";
+    Json::Value list;
+    list["list"].append(newer);
+    Reply(kExtractList, 0x9999, "", list, 1);
+    ATL::ScopedMessageBoxHandler listDuringTheQuestion([&](const ATL::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        if ((request.type & MB_YESNO) != MB_YESNO)
+            return IDOK;
+        Press(panel.m_hWnd, IDC_DELIVERY_QUERY);
+        EXPECT_TRUE(PumpUntilAnswered(kExtractList, 2)) << "the list under the question";
+        return IDYES;
+    });
+    Press(panel.m_hWnd, IDC_DELIVERY_CANCEL);
+    const char* withdrawal = "/api/common/v1/extract/applyCancel.html";
+    ASSERT_TRUE(PumpUntilAnswered(withdrawal, 1));
+    EXPECT_EQ(FormsTo(withdrawal)[0]["applyId"].asString(), std::to_string(asked.lVal));
+}
+
 }  // namespace
 }  // namespace Views::Trade

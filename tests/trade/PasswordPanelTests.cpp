@@ -269,6 +269,47 @@ TEST_F(PasswordPanels, TheCodeButtonCountsDownAndARefusalOffersItAgainAtOnce)
     EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_PASSWORD_SEND_CODE));
 }
 
+// The code button is one of the inputs a reset locks: a countdown that ends
+// while the reset is out leaves it locked, and the reset's own reply frees
+// it with the others.
+TEST_F(PasswordPanels, ACountdownEndingWhileAResetIsOutLeavesTheCodeButtonLocked)
+{
+    CTradeResetPwdPanel panel;
+    ASSERT_NE(panel.Create(parent), nullptr);
+    panel.Show(SW_SHOW);
+    const PasswordType& type = kTypes[1];
+    SelectEntry(panel.m_hWnd, type.entry);
+    Click(panel.m_hWnd, IDC_PASSWORD_SEND_CODE);
+    ASSERT_TRUE(PumpUntilAnswered(kSendCode, 1));
+    ASSERT_TRUE(panel.countdown.Counting());
+
+    Json::Value hold;
+    hold["path"] = type.resetPath;
+    hold["action"] = "hold";
+    hold["gate"] = "reset";
+    hold["code"] = 0x9999;
+    hold["message"] = "修改成功";
+    hold["times"] = 1;
+    hold["first"] = true;
+    standin.Rule(hold);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_SMS_CODE, L"123456");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_NEW, L"654321");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PASSWORD_CONFIRM, L"654321");
+    Click(panel.m_hWnd, IDOK);
+    ASSERT_TRUE(pump.PumpUntil([&] { return FormsTo(type.resetPath).size() == 1; }));
+    for (int tick = 0; tick < 1000 && panel.countdown.Counting(); ++tick) {
+        panel.OnCountdownTick();
+    }
+    ASSERT_FALSE(panel.countdown.Counting());
+    EXPECT_FALSE(Enabled(panel.m_hWnd, IDC_PASSWORD_SEND_CODE)) << "freed while the reset is out";
+    EXPECT_FALSE(Enabled(panel.m_hWnd, IDOK));
+
+    standin.Release("reset");
+    ASSERT_TRUE(pump.PumpUntil([&] { return client.pendingRequests.empty(); }));
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDC_PASSWORD_SEND_CODE)) << "the reset's reply frees it";
+    EXPECT_TRUE(Enabled(panel.m_hWnd, IDOK));
+}
+
 TEST_F(PasswordPanels, ResetChecks)
 {
     CTradeResetPwdPanel panel;

@@ -353,11 +353,15 @@ void CTradeDeliveryPanel::OnCancelApply(UINT, int, HWND)
         ATL::RunMessageBox(m_hWnd, L"请选择要撤销的订单", L"", MB_OK);
         return;
     }
+    // The application the question is about: a list that comes while it is
+    // up must not turn the row into another one.
+    ATL::CComVariant value = grid.GetRowItemValue(row);
+    if (FAILED(value.ChangeType(VT_I4)))
+        return;
     if (ATL::RunMessageBox(m_hWnd, L"确定要撤销提货订单吗？", L"撤销确认", MB_YESNO) != IDYES)
         return;
-    ATL::CComVariant value = grid.GetRowItemValue(row);
     Networking::RestApi* api = Networking::RestApi::Instance();
-    if (FAILED(value.ChangeType(VT_I4)) || api == nullptr)
+    if (api == nullptr)
         return;
     Lock(kQueryGroup);
     requests_.TrackAction(api->CancelExtractApply(

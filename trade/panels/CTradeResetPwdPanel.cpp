@@ -121,7 +121,11 @@ void CTradeResetPwdPanel::OnCountdownTick()
     const bool ended = countdown.Tick();
     ::SetDlgItemTextW(m_hWnd, IDC_PASSWORD_SEND_CODE, countdown.ButtonText().c_str());
     if (ended) {
-        ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
+        // The button is one of the inputs a reset still out keeps locked;
+        // its reply offers it.
+        if (MayFree(kInputsGroup)) {
+            ::EnableWindow(GetDlgItem(IDC_PASSWORD_SEND_CODE), TRUE);
+        }
         KillTimer(kCountdownTimer);
     }
 }

@@ -216,25 +216,32 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
 {
     if (!CheckTradingTime())
         return;
-    const std::wstring question = FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(rows.size()));
+    // The orders the question names: a list that comes while it is up must
+    // neither turn the rows into other orders nor drop one, which would
+    // leave the batch waiting for a reply that never comes.
+    std::vector<Networking::OrderItem> batch;
+    for (const int row : rows) {
+        if (row >= 0 && row < static_cast<int>(orders.size()))
+            batch.push_back(orders[static_cast<std::size_t>(row)]);
+    }
+    const std::wstring question = FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(batch.size()));
     if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
         return;
-    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    pendingCancelReplies.Start(static_cast<int>(rows.size()));
-    EnableCommands(false);
     Networking::RestApi* api = Networking::RestApi::Instance();
-    for (const int row : rows) {
-        if (row < 0 || row >= static_cast<int>(orders.size()))
-            continue;
+    if (api == nullptr || batch.empty())
+        return;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    pendingCancelReplies.Start(static_cast<int>(batch.size()));
+    EnableCommands(false);
+    for (const Networking::OrderItem& order : batch) {
         // Each order is unticked by its own successful reply: a refused one
         // stays ticked for another try.
-        const std::wstring orderNo = orders[static_cast<std::size_t>(row)].entrustOrderNo;
-        if (api)
-            requests_.TrackAction(api->CancelOrder(orderNo, orders[static_cast<std::size_t>(row)].collectionCode,
-                                             [this, orderNo](int code, const std::wstring& message) {
-                                                 OnBatchCancelReply(code, message, orderNo);
-                                             }),
-                                  kCommandsGroup);
+        const std::wstring orderNo = order.entrustOrderNo;
+        requests_.TrackAction(api->CancelOrder(orderNo, order.collectionCode,
+                                               [this, orderNo](int code, const std::wstring& message) {
+                                                   OnBatchCancelReply(code, message, orderNo);
+                                               }),
+                              kCommandsGroup);
     }
 }
 
