@@ -1,5 +1,6 @@
 #include "shell/bars/NoticeLink.h"
 
+#include "foundation/TextCut.h"
 #include "shell/bars/SiteAddresses.h"
 
 namespace Views::Bars {
@@ -7,7 +8,7 @@ namespace Views::Bars {
 void NoticeLink::SetNotice(const std::wstring& title, const std::wstring& url)
 {
     opensPage_ = IsOpenableWebAddress(url);
-    SetLabel(title.c_str());
+    SetLabel(pando::Utility::CutText(title, kTitleLimit).c_str());
     SetHyperLink(opensPage_ ? url.c_str() : L"");
 }
 

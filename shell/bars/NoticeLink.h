@@ -4,6 +4,7 @@
 // and clicking it does nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "windowlayer/CHyperLink.h"
@@ -12,6 +13,11 @@ namespace Views::Bars {
 
 class NoticeLink : public WTL::CHyperLink {
 public:
+    // A title longer than this (far wider than any screen) is cut to it,
+    // ending in "…": the link measures its title once and paints it at every
+    // step of the ticker.
+    static constexpr std::size_t kTitleLimit = 1000;
+
     void SetNotice(const std::wstring& title, const std::wstring& url);
     bool OpensPage() const { return opensPage_; }
 

@@ -13,6 +13,7 @@
 #include "foundation/Clock.h"
 #include "networking/ResultCodes.h"
 #include "shell/bars/CStatusBarDlg.h"
+#include "shell/bars/NoticeLink.h"
 
 namespace {
 
@@ -199,6 +200,34 @@ TEST_F(StatusBarTest, OnlyNoticesWithAWebAddressOpenTheirPage)
         EXPECT_EQ(request.operation, L"open");
         EXPECT_EQ(request.file, L"http://www.example.test/notice/1");
         EXPECT_EQ(request.show, SW_SHOWNORMAL);
+    }
+}
+
+// A notice's title comes from the server: one past the bound is cut, ending
+// in "…", before its link measures it and paints it at every step of the
+// ticker; one at the bound shows whole.
+TEST(NoticeLinkTest, ATitlePastTheBoundIsCutWithTheMark)
+{
+    constexpr size_t kBound = Views::Bars::NoticeLink::kTitleLimit;
+    const struct {
+        size_t length;
+        std::wstring shown;
+    } cases[] = {
+        {kBound, std::wstring(kBound, L'告')},
+        {kBound + 1, std::wstring(kBound - 1, L'告') + L"\u2026"},
+        {4 * 1024 * 1024, std::wstring(kBound - 1, L'告') + L"\u2026"},
+    };
+    BarsTest::HostWindow host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        Views::Bars::NoticeLink link;
+        RECT nowhere{};
+        ASSERT_NE(link.Create(host.handle, nowhere, nullptr, WS_CHILD), nullptr);
+        link.SetNotice(std::wstring(c.length, L'告'), L"http://www.example.test/n");
+        const std::wstring label = link.GetLabel().GetStdString();
+        EXPECT_EQ(label.size(), c.shown.size());
+        EXPECT_TRUE(label == c.shown) << "ends in U+" << std::hex << static_cast<unsigned>(label.back());
+        link.DestroyWindow();
     }
 }
 

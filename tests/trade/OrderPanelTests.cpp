@@ -1201,6 +1201,32 @@ TEST_F(OrderPanels, TakeOrderListTakesTheOrderShownWhileTheNextPageIsLate)
     EXPECT_EQ(1u, boxes.size()) << "the server's answer";
 }
 
+// A page of listed orders fills the grid with redraw off: one layout and
+// one paint whatever the frame holds.
+TEST_F(OrderPanels, TakeOrderListFillsItsPageWithRedrawOff)
+{
+    Dialogs::CTakeOrderDlg list(model_, L"100001", 1);
+    std::unique_ptr<Testing::RedrawWatch> watch;
+    ModalScript script({
+        [&] { return list.shownOrders.size() == 20; },
+        [&] {
+            watch = std::make_unique<Testing::RedrawWatch>(list.grid.m_hWnd,
+                                                           [&] { return list.grid.grid.GetRowCount(); });
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDC_TAKE_LIST_NEXT, 0);
+            return true;
+        },
+        [&] { return list.shownOrders.size() == 5; },  // the last page of the stand-in's 25
+        [&] {
+            EXPECT_TRUE(watch->FilledWithRedrawOff(5));
+            EXPECT_TRUE(list.grid.redraw);
+            watch.reset();
+            ::SendMessageW(list.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+    });
+    EXPECT_EQ(IDCANCEL, list.DoModal(host_));
+}
+
 TEST_F(OrderPanels, TakeOrderListWithoutARowAsksForOne)
 {
     Dialogs::CTakeOrderDlg list(model_, L"100001", 2);
@@ -1232,17 +1258,24 @@ TEST_F(OrderPanels, ReminderApplicationSpendsTheRow)
     reminder.SetTips(TransactionTips());
     ASSERT_FALSE(reminder.items.empty()) << "the stand-in account has filled buy deals";
     const auto clickDeliver = [&] { reminder.OnClick(&reminder.grid, 0, 0, Dialogs::CTransactionTipsDlg::kDeliverColumn); };
+    // The grid filled again after the application: with redraw off, one
+    // layout and one paint whatever the reply listed.
+    std::unique_ptr<Testing::RedrawWatch> watch;
     ModalScript script({
         [&] {
             FillReceiver(reminder.m_hWnd, L"");
             clickDeliver();
             EXPECT_EQ(0, RequestsTo(kExtractPath));
             FillReceiver(reminder.m_hWnd, L"13800138000");
+            watch = std::make_unique<Testing::RedrawWatch>(reminder.grid.m_hWnd,
+                                                           [&] { return reminder.grid.grid.GetRowCount(); });
             clickDeliver();
             return true;
         },
         [&] { return boxes.size() == 3; },
         [&] {
+            EXPECT_TRUE(watch->FilledWithRedrawOff(static_cast<int>(reminder.items.size())));
+            watch.reset();
             EXPECT_EQ(0, reminder.deliverable[0]);
             clickDeliver();  // the row is spent
             ::SendMessageW(reminder.m_hWnd, WM_COMMAND, IDOK, 0);  // Enter does nothing

@@ -797,6 +797,42 @@ TEST_F(CrosshairBarTest, ThePanelAndTheLegendsShowTheBarThatComesUnderTheCrossha
     }
 }
 
+// An indicator pane added, an indicator replaced or an overlay put on
+// while the crosshair is shown: its legends are those of the bar under the
+// crosshair, as the other views' are, not of the newest bar.
+TEST_F(CrosshairBarTest, AnIndicatorShownUnderTheCrosshairTakesItsBar)
+{
+    HoldDistinctBars(200);
+    pages.PushPage(1);
+    pages.SwitchMode(1);
+    container.ScrollBy(-30);
+    container.OnLButtonDown(container.SlotCentre(container.firstBar + 40), 100);
+    ASSERT_TRUE(container.crosshairShown);
+    const int bar = BarUnderTheCrosshair();
+    ASSERT_LT(bar, 199);
+
+    const struct {
+        const char* name;
+        Views::IndicatorKind kind;
+        std::function<Views::VirtualViews::CChartVirtualView*()> view;
+    } cases[] = {
+        {"a pane added", Views::IndicatorKind::Kdj, [&] { return pages.IndicatorViews().back(); }},
+        {"its indicator replaced", Views::IndicatorKind::Rsi, [&] { return pages.IndicatorViews().back(); }},
+        {"an overlay put on", Views::IndicatorKind::Boll, [&] { return pages.KLineView()->overlay.get(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(pages.CreateIndicator(static_cast<int>(c.kind)), 1) << c.name;
+        auto* view = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(c.view());
+        ASSERT_NE(view, nullptr) << c.name;
+        const std::vector<std::wstring> shown = view->legendTexts;
+        view->UpdateLegend(199);
+        const std::vector<std::wstring> newest = view->legendTexts;
+        view->UpdateLegend(bar);
+        ASSERT_NE(view->legendTexts, newest) << c.name;
+        EXPECT_EQ(shown, view->legendTexts) << c.name;
+    }
+}
+
 // Another page hides the panel; the K-line page shown again with the
 // crosshair still on shows it with the bar under the crosshair, of the
 // series it shows then.

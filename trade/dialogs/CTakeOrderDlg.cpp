@@ -83,6 +83,8 @@ void CTakeOrderDlg::ShowPage()
     const Core::ListedOrdersPage& page = model_.listedOrders;
     shownReceiveTime_ = page.receiveTime;
     shownOrders = page.orders;
+    // One layout and one paint for the page, whatever the frame held.
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
     for (const Core::ListedOrder& order : shownOrders) {
         const std::wstring cells[] = {code_,
@@ -95,7 +97,9 @@ void CTakeOrderDlg::ShowPage()
         for (int column = 0; column < 6; ++column)
             grid.SetCellValue(row, column, ATL::CComVariant(cells[column].c_str()));
     }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     grid.UpdateLayout();
+    grid.Invalidate();
     const int row = grid.grid.selectedRow;
     ::EnableWindow(GetDlgItem(IDOK), row >= 0 && row < static_cast<int>(shownOrders.size()));
 }

@@ -64,6 +64,8 @@ BOOL CTransactionTipsDlg::OnInitDialog(HWND, LPARAM)
 
 void CTransactionTipsDlg::FillGrid()
 {
+    // One layout and one paint for the list, whatever the reply held.
+    grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
     for (size_t index = 0; index < items.size(); ++index) {
         const auto texts = Views::Trade::DeliveryRowTexts(items[index], deliverable[index]);
@@ -71,7 +73,9 @@ void CTransactionTipsDlg::FillGrid()
         for (size_t column = 0; column < texts.size(); ++column)
             grid.SetCellValue(row, static_cast<int>(column), ATL::CComVariant(texts[column].c_str()));
     }
+    grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     grid.UpdateLayout();
+    grid.Invalidate();
 }
 
 std::wstring CTransactionTipsDlg::ControlText(int id) const { return ATL::WindowText(::GetDlgItem(m_hWnd, id)); }

@@ -76,6 +76,13 @@ public:
     void OnMouseWheel(POINT point, int delta);
     void MoveCursor(int x, int y);
 
+    // While the crosshair is shown, the legends and the shown data panel
+    // take the bar under it, ClampedBarAt(cursorPos.x). Every move of the
+    // crosshair and every change of the chart under it (scroll, zoom,
+    // resize, a new or grown series, the page shown again, an indicator
+    // shown) ends here.
+    void ShowBarUnderCrosshair();
+
     // ---- geometry
     // Bar under x, not clamped.
     int BarAt(int x) const;
@@ -127,11 +134,6 @@ private:
     void ReadLabels();
     // Slots, first bar and the views' rectangles, nothing else.
     void ArrangeViews();
-    // While the crosshair is shown, the legends and the shown data panel
-    // take the bar under it, ClampedBarAt(cursorPos.x). Every move of the
-    // crosshair and every change of the chart under it (scroll, zoom,
-    // resize, a new or grown series, the page shown again) ends here.
-    void ShowBarUnderCrosshair();
     bool DataPanelShown() const { return dataPanelEnabled && surface_.DataPanelVisible(); }
     // The data panel shows the bar, or blank fields when the series holds
     // no such bar.

@@ -546,7 +546,12 @@ void CommodityPages::Attach(VirtualViews::CAnalysisVirtualView* view, ProviderPt
     SetProvider(view, std::move(provider));
     computed->Calculate();
     view->Rescale();
-    view->UpdateLegend(view->maxCount - 1);
+    // Under a shown crosshair the legends are of the bar under it, as the
+    // other views' are; otherwise of the newest bar.
+    if (container_.crosshairShown)
+        container_.ShowBarUnderCrosshair();
+    else
+        view->UpdateLegend(view->maxCount - 1);
 }
 
 void CommodityPages::AddIndicatorView(int kind, ProviderPtr provider)
