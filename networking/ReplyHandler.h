@@ -9,9 +9,11 @@
 // its session behind, nor an account query of a replaced session its flags.
 // The one exception is the operation's store for a reply given up, which runs
 // only while the client still holds, unchanged, the very session the request
-// went out with: a login of the account held that its dialog gave up has
-// still ended that session at the exchange, and only its reply's session is
-// live (the store itself judges the account).
+// went out with, or the session that a reply given up of another request
+// sent with it stored: a login of the account held that its dialog gave up
+// has still ended that session at the exchange, and only its reply's session
+// is live (the store itself judges the account); a second one given up over
+// the same session was taken after the first.
 //
 // A cancelled request's lost session is not reported once a login has given
 // the client another session than the one the request went out with: an
@@ -138,7 +140,10 @@ private:
             if (store_)
                 store_(*client_, values);
         } else if (storeGivenUp_ && StillHoldsTheSentSession()) {
+            const std::wstring held = client_->oauthToken;
             storeGivenUp_(*client_, values);
+            if (client_->oauthToken != held)
+                client_->NoteSessionRenewedFrom(sentSession_);
         }
     }
 
@@ -146,7 +151,8 @@ private:
     // a session that a later login stored.
     bool StillHoldsTheSentSession() const
     {
-        return !sentSession_.empty() && client_->oauthToken == sentSession_;
+        return !sentSession_.empty() &&
+               (client_->oauthToken == sentSession_ || client_->HoldsASessionRenewedFrom(sentSession_));
     }
 
     // A session-lost code speaks of the session the request went out with:

@@ -178,6 +178,17 @@ void RestApi::NotifySessionRenewed()
         sessionRenewedHandler_();
 }
 
+void RestApi::NoteSessionRenewedFrom(const std::wstring& sentSession)
+{
+    renewedFrom_ = sentSession;
+    renewedTo_ = oauthToken;
+}
+
+bool RestApi::HoldsASessionRenewedFrom(const std::wstring& sentSession) const
+{
+    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedFrom_ == sentSession;
+}
+
 void RestApi::AfterLoginsAnswered(std::function<void()> then)
 {
     if (!then)

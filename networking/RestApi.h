@@ -128,6 +128,11 @@ public:
     // the client's tokens now carry.
     void SetSessionRenewedHandler(SessionRenewedHandler handler);
     void NotifySessionRenewed();
+    // A reply given up stored the session held now over the session its
+    // request went out with (ReplyHandler); it stands for that one while the
+    // client holds it.
+    void NoteSessionRenewedFrom(const std::wstring& sentSession);
+    bool HoldsASessionRenewedFrom(const std::wstring& sentSession) const;
     // Runs then once no login is out: at once when none is, otherwise right
     // after the reply of the last one out has been handled, whether its
     // sender still waited or not (what it stored is then in the client).
@@ -408,6 +413,9 @@ private:
     void LoginAnswered(int id);
 
     SessionRenewedHandler sessionRenewedHandler_;
+    // The session a reply given up renewed, and what it stored over it.
+    std::wstring renewedFrom_;
+    std::wstring renewedTo_;
     // Ids of the logins whose reply has not been handled yet.
     std::set<int> loginsOut_;
     std::vector<std::function<void()>> afterLogins_;

@@ -722,6 +722,49 @@ TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
     EXPECT_EQ(1, atOnce) << "no login out";
 }
 
+// The held account's login given up twice over the same session (the user
+// tries again and gives up again while the exchange is slow): the exchange
+// took both in turn, so the second reply's session is the live one, over
+// the session the first reply renewed.
+TEST_F(Loopback, TwoGivenUpLoginsOfTheHeldAccountLeaveTheLastSessionTaken)
+{
+    standin.KeepOneSessionPerUser();
+    client->loginUserName = L"13800138000";
+    client->bussinessAccount = L"8000000001";
+    client->mobilePhone = L"13800138000";
+    const Json::Value session = standin.Session("13800138000");
+    client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+    client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+    const char* gates[] = {"first", "second"};
+    for (const char* gate : gates) {
+        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
+        rule["gate"] = gate;
+        rule["times"] = 1;
+        standin.Rule(rule);
+    }
+    const std::wstring sentWith = client->oauthToken;
+    int renewals = 0;
+    client->SetSessionRenewedHandler([&] { ++renewals; });
+    for (const char* gate : gates) {
+        LoginResult result;
+        const std::size_t sent = standin.Requests().size();
+        client->CancelRequest(client->Login(L"13800138000", L"123456", Into(result)));
+        ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == sent + 1; })) << gate;
+    }
+    for (const char* gate : gates) {
+        const std::size_t waiting = client->pendingRequests.size();
+        standin.Release(gate);
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.size() < waiting; })) << gate;
+    }
+    client->SetSessionRenewedHandler(nullptr);
+    EXPECT_EQ(2, renewals);
+    EXPECT_NE(sentWith, client->oauthToken);
+    int cashCode = 0;
+    client->GetCash([&](int code, const std::wstring&, double, double, double, double, double) { cashCode = code; });
+    ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+    EXPECT_EQ(RESCODE_SUCCESS, cashCode) << "the session the exchange took last is the live one";
+}
+
 TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
 {
     CurlSettings impatient;
