@@ -196,7 +196,7 @@ TEST(KLineGeometry, PriceRangeOfTheVisibleBarsWithAMarginOfOne)
     EXPECT_EQ(some.low, 8.0);
     EXPECT_EQ(some.high, 15.0);
 
-    const KLineGeometry geometry(Views::PlotBox{0, 20, 100, 120}, 10, 9.0f);
+    const KLineGeometry geometry(Views::PlotBox{0, 20, 100, 120}, Views::BarSlots(0, 0, 10.0f), 9.0f);
     EXPECT_EQ(geometry.PriceY(8.0, some), 120);
     EXPECT_EQ(geometry.PriceY(15.0, some), 20);
     EXPECT_EQ(geometry.PriceY(11.5, some), 70);
@@ -220,29 +220,27 @@ TEST(KLineGeometry, VisibleSpanCountsOnlyTheBarsPresent)
 TEST(KLineGeometry, CandlesOfEightyFiveSlotsInEightHundredFiftyPixels)
 {
     using Views::KLineGeometry;
-    const float body = KLineGeometry::BodyWidthFor(850, 85);
+    const float body = KLineGeometry::BodyWidthFor(10.0f);
     EXPECT_FLOAT_EQ(body, 850 / 93.5f);
-    const KLineGeometry geometry(Views::PlotBox{0, 0, 850, 100}, 85, body);
+    const KLineGeometry geometry(Views::PlotBox{0, 0, 850, 100}, Views::BarSlots(0, 0, 10.0f), body);
     EXPECT_EQ(geometry.SlotWidth(), 10.0f);
+    // Nine pixels wide, centred on the slot's centre: the wick's x.
     int left = 0, right = 0;
-    ASSERT_TRUE(geometry.BodyEdges(0, left, right));
-    EXPECT_EQ(left, 0);
-    EXPECT_EQ(right, 9);
-    ASSERT_TRUE(geometry.BodyEdges(1, left, right));
-    EXPECT_EQ(left, 10);
-    EXPECT_EQ(right, 19);
+    geometry.BodyEdges(0, left, right);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 10);
+    geometry.BodyEdges(1, left, right);
+    EXPECT_EQ(left, 11);
+    EXPECT_EQ(right, 20);
     EXPECT_EQ(geometry.SlotCentre(4), 45);
     // The average from bar 4 to bar 5 joins the centres of their slots.
     EXPECT_EQ(geometry.SegmentStart(5), 45);
     EXPECT_EQ(geometry.SegmentEnd(5), 56);
-
-    const KLineGeometry none(Views::PlotBox{0, 0, 850, 100}, 0, KLineGeometry::BodyWidthFor(850, 0));
-    EXPECT_FALSE(none.BodyEdges(0, left, right));
 }
 
 TEST(KLineGeometry, RisingFallingAndFlatCandles)
 {
-    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 100}, 10, 9.0f);
+    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 100}, Views::BarSlots(0, 0, 10.0f), 9.0f);
     const Views::PriceRange range{0, 100};
     KLineBar bar = Bar(1, 0);
     bar.open = 40, bar.close = 60, bar.high = 70, bar.low = 30;
@@ -253,8 +251,8 @@ TEST(KLineGeometry, RisingFallingAndFlatCandles)
     EXPECT_EQ(rising.bottom, 60);
     EXPECT_EQ(rising.highY, 30);
     EXPECT_EQ(rising.lowY, 70);
-    EXPECT_EQ(rising.left, 20);
-    EXPECT_EQ(rising.wickX, (rising.left + rising.right) / 2);
+    EXPECT_EQ(rising.left, 21);
+    EXPECT_EQ(rising.wickX, geometry.SlotCentre(2));
 
     std::swap(bar.open, bar.close);
     Views::Candle falling = geometry.CandleAt(2, bar, range);
@@ -270,7 +268,7 @@ TEST(KLineGeometry, RisingFallingAndFlatCandles)
 
 TEST(KLineGeometry, VolumeScale)
 {
-    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 105}, 10, 9.0f);
+    const Views::KLineGeometry geometry(Views::PlotBox{0, 0, 100, 105}, Views::BarSlots(0, 0, 10.0f), 9.0f);
     // All-zero volumes: a scale from 0 to 10.
     const int maxVolume = Views::KLineGeometry::MaxVolume({Bar(1, 1, 0), Bar(2, 1, 0)});
     EXPECT_EQ(geometry.VolumeAt(0, maxVolume), 10);

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "ChartFakes.h"
+#include "PaintedPixels.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "ui/CColorTable.h"
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CKChartVirtualView.h"
 #include "views/chart/CAnalysisVirtualView.h"
@@ -883,6 +885,79 @@ TEST_F(KLinePageTest, ADoubleClickSwitchesBetweenTimeShareAndKLine)
     container.OnLButtonDblClk(10, 10);
     EXPECT_EQ(pages.mode, 1);
     EXPECT_NE(pages.KLineView(), nullptr);
+}
+
+// The candles and volume bars stand in the container's slots: at every zoom
+// and plot width the x of a bar's centre is the x the container maps back
+// to that bar, the partial slot at the right edge included.
+TEST_F(CrosshairBarTest, EveryBarIsDrawnWhereTheContainerFindsIt)
+{
+    HoldDistinctBars(3000);
+    pages.PushPage(1);
+    pages.SwitchMode(1);
+    const struct {
+        int plotWidth;
+        float barWidth;
+    } cases[] = {{1225, 44.0f}, {940, 11.0f}, {940, 22.0f}, {1000, 88.0f}, {1225, 5.5f},
+                 {777, 2.75f}, {1225, 1.375f}, {1000, 1.2f}, {601, 1.0f}, {1225, 100.0f}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.plotWidth) + " at " + std::to_string(c.barWidth);
+        container.SetClientSize(c.plotWidth + Views::ChartContainerState::kValueColumnWidth, 620);
+        container.SetBarWidth(c.barWidth);
+        container.ScrollBy(-7);
+        const auto* kLine = pages.KLineView();
+        const Views::KLineGeometry candles = kLine->Geometry();
+        const Views::KLineGeometry volumes = pages.VolumeView()->Geometry();
+        const int lastPixelsBar = container.BarAt(c.plotWidth - 1);
+        ASSERT_GE(lastPixelsBar, container.firstBar + container.visibleBars - 1) << name;
+        for (int bar = container.firstBar; bar <= lastPixelsBar; ++bar) {
+            const size_t slot = static_cast<size_t>(bar - container.firstBar);
+            const Views::Candle candle = candles.CandleAt(slot, kLine->bars.Bars()[static_cast<size_t>(bar)], kLine->range);
+            ASSERT_EQ(container.ClampedBarAt(candle.wickX), bar) << name << ", candle " << bar;
+            ASSERT_EQ(container.SlotCentre(bar), candle.wickX) << name << ", crosshair line " << bar;
+            int left = 0, right = 0;
+            volumes.BodyEdges(slot, left, right);
+            ASSERT_EQ(container.ClampedBarAt((left + right) / 2), bar) << name << ", volume " << bar;
+        }
+    }
+}
+
+// 44 pixels a bar in a 1225-pixel plot: 27 whole slots and a partial one.
+// The crosshair at the right edge stands on the candle the panel shows.
+TEST_F(CrosshairBarTest, TheCandleUnderTheCrosshairAtTheRightEdgeIsTheBarThePanelShows)
+{
+    HoldDistinctBars(200);
+    pages.PushPage(1);
+    pages.SwitchMode(1);
+    container.SetClientSize(1225 + Views::ChartContainerState::kValueColumnWidth, 620);
+    container.SetBarWidth(44.0f);
+    ASSERT_EQ(container.visibleBars, 27);
+    container.ScrollBy(-1);
+    container.OnLButtonDown(1224, 100);
+    ASSERT_TRUE(container.crosshairShown);
+    const int bar = BarUnderTheCrosshair();
+    ASSERT_EQ(bar, container.firstBar + 27);
+    ASSERT_EQ(surface.shown, PanelDayOfBar(bar));
+
+    auto* kLine = pages.KLineView();
+    const RECT area = kLine->rect;
+    const std::vector<uint32_t> pixels = Views::Testing::PaintedPixels(*kLine, area.right, area.bottom);
+    const int lineX = container.CrosshairAt(container.cursorPos).verticalFrom.x;
+    ASSERT_LT(lineX, kLine->plotRect.right);
+    // The topmost pixel of a rising candle's colour in the line's column is
+    // the top of the wick: the high of the bar drawn there.
+    const COLORREF candle = Utils::CColorTable::Color(5);
+    const uint32_t painted = (GetRValue(candle) << 16) | (GetGValue(candle) << 8) | GetBValue(candle);
+    int wickTop = -1;
+    for (int y = kLine->plotRect.top; y < kLine->plotRect.bottom && wickTop < 0; ++y) {
+        if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(area.right) + static_cast<size_t>(lineX)] &
+             0xFFFFFF) == painted)
+            wickTop = y;
+    }
+    const Core::KLineBar& shown = kLine->bars.Bars()[static_cast<size_t>(bar)];
+    const Core::KLineBar& before = kLine->bars.Bars()[static_cast<size_t>(bar - 1)];
+    ASSERT_NE(kLine->Geometry().PriceY(before.high, kLine->range), kLine->Geometry().PriceY(shown.high, kLine->range));
+    EXPECT_EQ(wickTop, kLine->Geometry().PriceY(shown.high, kLine->range));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/CColorTable.h"
 #include "ui/DrawingHelpers.h"
 #include "views/chart/ChartDrawing.h"
+#include "views/kline/KLineGeometry.h"
 
 namespace Views::VirtualViews {
 
@@ -51,6 +52,23 @@ int SlotOfBar(int bar, const OverlayFrame& frame, const TimeShare::MinuteBarSlot
         return bar - frame.firstBar;
     const int slot = minutes->SlotOf(bar) - frame.firstBar;
     return slot >= 0 && slot < frame.visibleBars ? slot : -1;
+}
+
+// The body box and centre of slot k: in the container's slots on the
+// K-line page, so that a bar's point is drawn where its candle is.
+Analysis::SlotBox BoxOfSlot(int slot, const OverlayFrame& frame)
+{
+    if (!(frame.barWidth > 0.0f))
+        return Analysis::SlotAt(slot, frame.plotLeft, frame.plotTop, frame.plotWidth, frame.bottom, frame.visibleBars,
+                                frame.bodyWidth);
+    const PlotBox plot{frame.plotLeft, frame.plotTop, frame.plotLeft + frame.plotWidth, frame.bottom};
+    const KLineGeometry geometry(plot, BarSlots(frame.plotLeft, frame.firstBar, frame.barWidth), frame.bodyWidth);
+    Analysis::SlotBox box;
+    geometry.BodyEdges(static_cast<size_t>(std::max(slot, 0)), box.left, box.right);
+    box.top = frame.plotTop;
+    box.bottom = frame.bottom;
+    box.centreX = geometry.SlotCentre(static_cast<size_t>(std::max(slot, 0)));
+    return box;
 }
 
 }  // namespace
@@ -134,7 +152,8 @@ void CAnalysisVirtualView::Layout()
     valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
     legendRect = RECT{rect.left + labelWidth, rect.top, valueColumn.left, rect.top + kLegendHeight};
     plotRect = RECT{rect.left + labelWidth, legendRect.bottom, valueColumn.left, rect.bottom};
-    barBodyWidth = Analysis::BodyWidthFor(plotRect.right - plotRect.left, Slots());
+    barBodyWidth = OwnSlotWidth() > 0.0f ? OwnSlotWidth() / 1.1f
+                                         : Analysis::BodyWidthFor(plotRect.right - plotRect.left, Slots());
     scaleRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 5), 0);
     baseY = plotRect.bottom - 5;
     scaleHeight = plotRect.bottom - plotRect.top - 10;
@@ -162,6 +181,7 @@ void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
     frame.visibleBars = Slots();
     frame.firstBar = FirstBar();
     frame.bodyWidth = barBodyWidth;
+    frame.barWidth = OwnSlotWidth();
     frame.y = [&mapping](double value) { return mapping.Y(value); };
     DrawLines(dc, clip, frame, symmetric, minutes ? &*minutes : nullptr);
 }
@@ -260,8 +280,7 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
             const int slot = SlotOfBar(bar, frame, minutes);
             if (slot < 0)
                 continue;
-            const Analysis::SlotBox box = Analysis::SlotAt(slot, frame.plotLeft, frame.plotTop, frame.plotWidth,
-                                                           frame.bottom, frame.visibleBars, frame.bodyWidth);
+            const Analysis::SlotBox box = BoxOfSlot(slot, frame);
             if (box.left > clip.right)
                 break;
             const int index = Analysis::ValueIndex(count, maxCount, bar);
@@ -366,8 +385,7 @@ void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFr
             const int slot = SlotOfBar(bar, frame, minutes);
             if (slot < 0)
                 continue;
-            const Analysis::SlotBox box = Analysis::SlotAt(slot, frame.plotLeft, frame.plotTop, frame.plotWidth,
-                                                           frame.bottom, frame.visibleBars, frame.bodyWidth);
+            const Analysis::SlotBox box = BoxOfSlot(slot, frame);
             if (box.left > clip.right)
                 break;
             const int index = Analysis::ValueIndex(count, maxCount, bar);

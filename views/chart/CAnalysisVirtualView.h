@@ -65,6 +65,8 @@ public:
 
 private:
     int Slots() const { return fixedSlots > 0 ? fixedSlots : visibleBars; }
+    // The container's bar width over its slots; 0 over fixed slots.
+    float OwnSlotWidth() const { return fixedSlots > 0 ? 0.0f : barWidth; }
     int FirstBar() const { return fixedSlots > 0 ? 0 : firstBar; }
     // The bars in the view's slots, [first, end).
     std::pair<int, int> DrawnBars(const TimeShare::MinuteBarSlots* minutes) const;

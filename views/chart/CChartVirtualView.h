@@ -24,6 +24,9 @@ struct OverlayFrame {
     int visibleBars = 0;
     int firstBar = 0;
     float bodyWidth = 0.0f;
+    // The container's slots (the K-line page); without them the slots are
+    // plotWidth / visibleBars wide (the time-share page's minutes).
+    float barWidth = 0.0f;
     std::function<int(double)> y;
 };
 
@@ -68,6 +71,8 @@ public:
     RECT legendRect{};
     int visibleBars = 0;
     int firstBar = 0;
+    // Pixels per bar slot; copied from the container like the two above.
+    float barWidth = 0.0f;
     uint64_t periodSeconds = 0;
     ChartSurface* surface = nullptr;  // the container's window, set when added
     bool ownsTimeAxis = false;

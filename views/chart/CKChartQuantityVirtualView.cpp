@@ -58,8 +58,8 @@ void CKChartQuantityVirtualView::RefreshData()
 
 KLineGeometry CKChartQuantityVirtualView::Geometry() const
 {
-    return KLineGeometry(PlotBox{plotRect.left, plotRect.top, plotRect.right, plotRect.bottom}, visibleBars,
-                         barBodyWidth);
+    return KLineGeometry(PlotBox{plotRect.left, plotRect.top, plotRect.right, plotRect.bottom},
+                         BarSlots(plotRect.left, firstBar, barWidth), barBodyWidth);
 }
 
 void CKChartQuantityVirtualView::Layout()
@@ -67,7 +67,7 @@ void CKChartQuantityVirtualView::Layout()
     valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
     legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + kLegendHeight};
     plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
-    barBodyWidth = KLineGeometry::BodyWidthFor(plotRect.right - plotRect.left, visibleBars);
+    barBodyWidth = KLineGeometry::BodyWidthFor(barWidth);
     volumeRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 5), 0);
 }
 
@@ -134,14 +134,24 @@ void CKChartQuantityVirtualView::DrawScale(HDC dc, const KLineGeometry& geometry
 
 void CKChartQuantityVirtualView::DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip)
 {
-    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    // The partial slot at the plot's right edge included, as the candles.
+    const int slots = BarSlots(plotRect.left, firstBar, barWidth).SlotsReached(plotRect.right - plotRect.left);
+    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, std::max(slots, visibleBars));
     if (span.Empty())
         return;
-    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
-    if (geometry.SlotWidth() < 1.0f) {
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, plotRect.left, plotRect.top, plotRect.right, plotRect.bottom);
+    if (geometry.SlotWidth() < 1.0f)
         DrawBarColumns(dc, geometry, span, clip);
-        return;
-    }
+    else
+        DrawBarBoxes(dc, geometry, span, clip);
+    ::RestoreDC(dc, saved);
+}
+
+void CKChartQuantityVirtualView::DrawBarBoxes(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                              const RECT& clip)
+{
+    const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HBRUSH hollow = ::CreateSolidBrush(Colour(0));

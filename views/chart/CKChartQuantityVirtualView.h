@@ -52,6 +52,7 @@ private:
     void DrawLegend(HDC dc);
     void DrawScale(HDC dc, const KLineGeometry& geometry);
     void DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip);
+    void DrawBarBoxes(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
     void DrawBarColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
 };
 

@@ -86,7 +86,7 @@ void CKChartVirtualView::Load(size_t firstChanged)
 
 KLineGeometry CKChartVirtualView::Geometry() const
 {
-    return KLineGeometry(BoxOf(plotRect), visibleBars, candleWidth);
+    return KLineGeometry(BoxOf(plotRect), BarSlots(plotRect.left, firstBar, barWidth), candleWidth);
 }
 
 void CKChartVirtualView::Layout()
@@ -94,10 +94,11 @@ void CKChartVirtualView::Layout()
     valueColumn = RECT{rect.right - kValueColumnWidth, rect.top, rect.right, rect.bottom};
     legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + kLegendHeight};
     plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
-    candleWidth = KLineGeometry::BodyWidthFor(plotRect.right - plotRect.left, visibleBars);
+    candleWidth = KLineGeometry::BodyWidthFor(barWidth);
     priceRows = std::max(std::min(static_cast<int>(rect.bottom - rect.top) / 60, 15), 0);
     if (overlay) {
         overlay->visibleBars = visibleBars;
+        overlay->barWidth = barWidth;
         overlay->rect = rect;
         overlay->Layout();
     }
@@ -152,6 +153,7 @@ void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
         frame.visibleBars = visibleBars;
         frame.firstBar = firstBar;
         frame.bodyWidth = candleWidth;
+        frame.barWidth = barWidth;
         frame.y = [this, &geometry](double value) { return geometry.PriceY(value, range); };
         overlay->DrawOverlay(dc, clip, frame);
     } else {
@@ -202,13 +204,25 @@ void CKChartVirtualView::DrawPriceScale(HDC dc, const KLineGeometry& geometry)
 
 void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, const RECT& clip)
 {
-    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    // The partial slot at the plot's right edge is a bar's too: the
+    // crosshair there stands on that bar, so its candle is drawn, cut at
+    // the plot's edge.
+    const int slots = BarSlots(plotRect.left, firstBar, barWidth).SlotsReached(plotRect.right - plotRect.left);
+    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, std::max(slots, visibleBars));
     if (span.Empty())
         return;
-    if (geometry.SlotWidth() < 1.0f) {
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, plotRect.left, plotRect.top, plotRect.right, plotRect.bottom);
+    if (geometry.SlotWidth() < 1.0f)
         DrawCandleColumns(dc, geometry, span, clip);
-        return;
-    }
+    else
+        DrawCandleBodies(dc, geometry, span, clip);
+    ::RestoreDC(dc, saved);
+}
+
+void CKChartVirtualView::DrawCandleBodies(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
+                                          const RECT& clip)
+{
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HBRUSH hollow = ::CreateSolidBrush(Colour(0));

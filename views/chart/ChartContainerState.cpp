@@ -37,6 +37,7 @@ void ChartContainerState::AddView(VirtualViews::CChartVirtualView* view)
     view->OnAttach();
     view->visibleBars = visibleBars;
     view->firstBar = firstBar;
+    view->barWidth = barWidth;
     views_.emplace_back(view);
     LayoutViews();
     surface_.Invalidate(nullptr);
@@ -71,6 +72,7 @@ void ChartContainerState::ArrangeViews()
         view->AdjustHeight(wanted);
         view->visibleBars = visibleBars;
         view->firstBar = firstBar;
+        view->barWidth = barWidth;
         int height = wanted.cy == 0 ? free / viewsLeft : std::min<int>(free, wanted.cy);
         height = std::max(height, 0);
         view->rect = RECT{0, y, w, y + height};
@@ -365,10 +367,14 @@ void ChartContainerState::OnMouseWheel(POINT point, int delta)
     }
 }
 
+BarSlots ChartContainerState::Slots() const
+{
+    return BarSlots(clientRect.left, firstBar, barWidth);
+}
+
 int ChartContainerState::BarAt(int x) const
 {
-    const float slots = static_cast<float>(x - clientRect.left) / barWidth;
-    return SaturatedInt(static_cast<double>(slots + static_cast<float>(firstBar)));
+    return Slots().BarAt(x);
 }
 
 int ChartContainerState::ClampedBarAt(int x) const
@@ -379,7 +385,7 @@ int ChartContainerState::ClampedBarAt(int x) const
 
 int ChartContainerState::SlotCentre(int bar) const
 {
-    return SaturatedInt(static_cast<double>(static_cast<float>(bar - firstBar) * barWidth + barWidth * 0.5f));
+    return Slots().CentreOf(bar);
 }
 
 RECT ChartContainerState::TimeLabelRect(int bar) const

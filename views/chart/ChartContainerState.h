@@ -20,6 +20,7 @@
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/ChartDataSource.h"
 #include "views/chart/ChartSurface.h"
+#include "views/kline/BarSlots.h"
 
 namespace Views {
 
@@ -84,11 +85,13 @@ public:
     void ShowBarUnderCrosshair();
 
     // ---- geometry
+    // The slots the views draw their bars in and x maps back to.
+    BarSlots Slots() const;
     // Bar under x, not clamped.
     int BarAt(int x) const;
     // Bar under x; outside the series the last bar (-1 without bars).
     int ClampedBarAt(int x) const;
-    // Centre x of the slot of the bar.
+    // The x the bar is drawn at (BarSlots::CentreOf).
     int SlotCentre(int bar) const;
     // The time label box of the bar's slot, kept inside the client area.
     RECT TimeLabelRect(int bar) const;

@@ -20,11 +20,9 @@ int Truncated(double value)
 
 }  // namespace
 
-KLineGeometry::KLineGeometry(const PlotBox& plot, int visibleBars, float bodyWidth)
-    : plot_(plot), visibleBars_(visibleBars), bodyWidth_(bodyWidth)
+KLineGeometry::KLineGeometry(const PlotBox& plot, const BarSlots& slots, float bodyWidth)
+    : plot_(plot), slots_(slots), slotWidth_(slots.Width()), bodyWidth_(bodyWidth)
 {
-    if (visibleBars_ > 0)
-        slotWidth_ = static_cast<float>(plot_.Width()) / static_cast<float>(visibleBars_);
 }
 
 VisibleSpan KLineGeometry::Visible(size_t barCount, int firstBar, int visibleBars)
@@ -62,29 +60,25 @@ int KLineGeometry::MaxVolume(const std::vector<Core::KLineBar>& bars)
     return static_cast<int>(std::min<uint32_t>(largest, INT_MAX));
 }
 
-float KLineGeometry::BodyWidthFor(int plotWidth, int visibleBars)
+float KLineGeometry::BodyWidthFor(float slotWidth)
 {
-    if (visibleBars <= 0)
-        return 1.0f;
-    return static_cast<float>(plotWidth / (visibleBars * 1.1));
+    return static_cast<float>(slotWidth / 1.1);
 }
 
-bool KLineGeometry::BodyEdges(size_t slot, int& left, int& right) const
+void KLineGeometry::BodyEdges(size_t slot, int& left, int& right) const
 {
-    if (visibleBars_ <= 0)
-        return false;
     const float margin = (slotWidth_ - bodyWidth_) * 0.5f;
-    // The first body runs from the margin to the body width: the right edge
-    // is not moved by the margin, and every body keeps that width.
+    // Every body keeps the width the first one has from its margin to the
+    // body width, and is centred on its bar's x so that the wick,
+    // (left + right) / 2, is that x.
     const int width = std::max(Truncated(std::max(bodyWidth_, 1.0f)) - Truncated(margin), 1);
-    left = plot_.left + Truncated(margin + static_cast<float>(slot) * slotWidth_);
+    left = SlotCentre(slot) - width / 2;
     right = left + width;
-    return true;
 }
 
 int KLineGeometry::SlotCentre(size_t slot) const
 {
-    return plot_.left + Truncated(static_cast<float>(slot) * slotWidth_ + slotWidth_ * 0.5f);
+    return slots_.CentreOf(Truncated(static_cast<double>(slots_.FirstBar()) + static_cast<double>(slot)));
 }
 
 int KLineGeometry::SegmentStart(size_t slot) const

@@ -2,15 +2,16 @@
 // price range of the visible bars, values to y, the slots and bodies of the
 // bars, and which bars are visible at all. Plain integers, no window.
 //
-// Slot k (counted from the first visible bar) is plot width / visible bars
-// wide; a body is plot width / (visible bars x 1.1) wide and sits about in
-// the middle of its slot.
+// Slot k (counted from the first visible bar) is the container's bar width
+// wide (BarSlots); a body is bar width / 1.1 wide and centred on the x the
+// container maps back to its bar.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "core/KLineBar.h"
+#include "views/kline/BarSlots.h"
 
 namespace Views {
 
@@ -49,7 +50,8 @@ public:
     // Space left below a volume bar's plot for the axis line.
     static constexpr int kVolumeFoot = 5;
 
-    KLineGeometry(const PlotBox& plot, int visibleBars, float bodyWidth);
+    // `slots` starts at the plot's left edge.
+    KLineGeometry(const PlotBox& plot, const BarSlots& slots, float bodyWidth);
 
     // The bars present among the slots from `firstBar`.
     static VisibleSpan Visible(size_t barCount, int firstBar, int visibleBars);
@@ -58,13 +60,13 @@ public:
     static PriceRange RangeOf(const std::vector<Core::KLineBar>& bars, const VisibleSpan& span);
     // The largest volume of all bars, at least 10.
     static int MaxVolume(const std::vector<Core::KLineBar>& bars);
-    // plot width / (visible bars x 1.1), computed in double.
-    static float BodyWidthFor(int plotWidth, int visibleBars);
+    // slot width / 1.1, computed in double.
+    static float BodyWidthFor(float slotWidth);
 
-    float SlotWidth() const { return slotWidth_; }
-    // Left and right edge of the body in slot k; false without slots.
-    bool BodyEdges(size_t slot, int& left, int& right) const;
-    // The centre of slot k.
+    float SlotWidth() const { return slots_.Width(); }
+    // Left and right edge of the body in slot k, around its centre.
+    void BodyEdges(size_t slot, int& left, int& right) const;
+    // The centre of slot k: BarSlots::CentreOf its bar.
     int SlotCentre(size_t slot) const;
     // Slot k of the average line segment ending at slot k: from the centre
     // of slot k - 1 to that of k (x truncated).
@@ -81,8 +83,8 @@ public:
 
 private:
     PlotBox plot_;
-    int visibleBars_;
-    float slotWidth_ = 0.0f;
+    BarSlots slots_;
+    float slotWidth_;
     float bodyWidth_;
 };
 
