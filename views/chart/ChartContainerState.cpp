@@ -1,4 +1,5 @@
 #include "views/chart/ChartContainerState.h"
+#include "views/kline/SaturatedInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,16 +7,6 @@
 namespace Views {
 
 namespace {
-
-// A float pixel or bar count as an int, saturated instead of overflowing.
-int SaturatedInt(double value)
-{
-    if (!(value > static_cast<double>(INT_MIN)))
-        return INT_MIN;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
 
 bool Contains(const RECT& rect, POINT point)
 {

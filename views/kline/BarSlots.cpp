@@ -1,22 +1,10 @@
 #include "views/kline/BarSlots.h"
+#include "views/kline/SaturatedInt.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace Views {
-
-namespace {
-
-int SaturatedInt(double value)
-{
-    if (!(value > static_cast<double>(INT_MIN)))
-        return INT_MIN;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 int BarSlots::BarAt(int x) const
 {

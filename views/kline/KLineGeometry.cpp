@@ -1,4 +1,5 @@
 #include "views/kline/KLineGeometry.h"
+#include "views/kline/SaturatedInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,19 +7,6 @@
 #include <utility>
 
 namespace Views {
-
-namespace {
-
-int Truncated(double value)
-{
-    if (!(value > static_cast<double>(INT_MIN)))
-        return INT_MIN;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 KLineGeometry::KLineGeometry(const PlotBox& plot, const BarSlots& slots, float bodyWidth)
     : plot_(plot), slots_(slots), slotWidth_(slots.Width()), bodyWidth_(bodyWidth)
@@ -71,24 +59,24 @@ void KLineGeometry::BodyEdges(size_t slot, int& left, int& right) const
     // Every body keeps the width the first one has from its margin to the
     // body width, and is centred on its bar's x so that the wick,
     // (left + right) / 2, is that x.
-    const int width = std::max(Truncated(std::max(bodyWidth_, 1.0f)) - Truncated(margin), 1);
+    const int width = std::max(SaturatedInt(std::max(bodyWidth_, 1.0f)) - SaturatedInt(margin), 1);
     left = SlotCentre(slot) - width / 2;
     right = left + width;
 }
 
 int KLineGeometry::SlotCentre(size_t slot) const
 {
-    return slots_.CentreOf(Truncated(static_cast<double>(slots_.FirstBar()) + static_cast<double>(slot)));
+    return slots_.CentreOf(SaturatedInt(static_cast<double>(slots_.FirstBar()) + static_cast<double>(slot)));
 }
 
 int KLineGeometry::SegmentStart(size_t slot) const
 {
-    return plot_.left + Truncated(static_cast<float>(slot) * slotWidth_ - slotWidth_ / 2);
+    return plot_.left + SaturatedInt(static_cast<float>(slot) * slotWidth_ - slotWidth_ / 2);
 }
 
 int KLineGeometry::SegmentEnd(size_t slot) const
 {
-    return plot_.left + Truncated(static_cast<float>(slot) * slotWidth_ + slotWidth_ / 2 + 1);
+    return plot_.left + SaturatedInt(static_cast<float>(slot) * slotWidth_ + slotWidth_ / 2 + 1);
 }
 
 Candle KLineGeometry::CandleAt(size_t slot, const Core::KLineBar& bar, const PriceRange& range) const
@@ -112,7 +100,7 @@ int KLineGeometry::PriceY(double value, const PriceRange& range) const
     const double span = range.high - range.low;
     if (!(span > 0.0))
         return plot_.bottom;
-    return Truncated(plot_.bottom - (value - range.low) / span * plot_.Height());
+    return SaturatedInt(plot_.bottom - (value - range.low) / span * plot_.Height());
 }
 
 double KLineGeometry::PriceAt(int y, const PriceRange& range) const
@@ -125,13 +113,13 @@ double KLineGeometry::PriceAt(int y, const PriceRange& range) const
 int KLineGeometry::VolumeTop(uint32_t volume, int maxVolume) const
 {
     const double share = static_cast<double>(static_cast<float>(volume)) / std::max(maxVolume, 1);
-    return Truncated(plot_.bottom - kVolumeFoot - static_cast<float>(share) * (plot_.Height() - kVolumeFoot));
+    return SaturatedInt(plot_.bottom - kVolumeFoot - static_cast<float>(share) * (plot_.Height() - kVolumeFoot));
 }
 
 int KLineGeometry::VolumeY(float average, int maxVolume) const
 {
-    const double share = Truncated(average) / static_cast<double>(std::max(maxVolume, 1));
-    return Truncated(plot_.bottom - kVolumeFoot - static_cast<float>(share) * (plot_.Height() - kVolumeFoot));
+    const double share = SaturatedInt(average) / static_cast<double>(std::max(maxVolume, 1));
+    return SaturatedInt(plot_.bottom - kVolumeFoot - static_cast<float>(share) * (plot_.Height() - kVolumeFoot));
 }
 
 int KLineGeometry::VolumeAt(int y, int maxVolume) const
@@ -139,7 +127,7 @@ int KLineGeometry::VolumeAt(int y, int maxVolume) const
     const int height = plot_.Height() - kVolumeFoot;
     if (height <= 0)
         return 0;
-    return Truncated(static_cast<float>(plot_.bottom - y - kVolumeFoot) / height * maxVolume);
+    return SaturatedInt(static_cast<float>(plot_.bottom - y - kVolumeFoot) / height * maxVolume);
 }
 
 }  // namespace Views
