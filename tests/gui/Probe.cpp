@@ -234,6 +234,29 @@ int MessageBoxInfo(const Options& options)
     return 0;
 }
 
+// A popup menu is a top-level window of class "#32768" while it is shown.
+int PopupMenu(const Options& options)
+{
+    HWND menu = nullptr;
+    WaitFor(options.timeoutMs, [&] {
+        ::EnumWindows(
+            [](HWND window, LPARAM context) -> BOOL {
+                if (ClassOf(window) == L"#32768" && ::IsWindowVisible(window)) {
+                    *reinterpret_cast<HWND*>(context) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&menu));
+        return menu != nullptr;
+    });
+    if (menu == nullptr) {
+        return 1;
+    }
+    WriteLine(Describe(menu, 0));
+    return 0;
+}
+
 int Click(const Options& options)
 {
     HWND target = options.hwnd;
@@ -294,12 +317,13 @@ int wmain(int argc, wchar_t** argv)
 {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fputs("usage: gui_probe list|find|messagebox|click|close [options]\n", stderr);
+        std::fputs("usage: gui_probe list|find|messagebox|popupmenu|click|close [options]\n", stderr);
         return 2;
     }
     if (options.command == L"list") return List(options);
     if (options.command == L"find") return Find(options);
     if (options.command == L"messagebox") return MessageBoxInfo(options);
+    if (options.command == L"popupmenu") return PopupMenu(options);
     if (options.command == L"click") return Click(options);
     if (options.command == L"close") return Close(options);
     std::fputs("unknown command\n", stderr);

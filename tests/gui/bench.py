@@ -91,6 +91,10 @@ class Bench:
         code, found = self.probe("messagebox", "--timeout-ms", str(timeout_ms))
         return found[0] if code == 0 and found else None
 
+    def popup_menu(self, timeout_ms=10000):
+        code, found = self.probe("popupmenu", "--timeout-ms", str(timeout_ms))
+        return found[0] if code == 0 and found else None
+
     def press(self, hwnd):
         code, _ = self.probe("click", "--hwnd", hwnd)
         if code != 0:

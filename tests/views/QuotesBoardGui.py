@@ -253,7 +253,9 @@ def scenario_board(bench, app):
         time.sleep(0.3)
         bench.mouse_move(*board.row_centre(0))
         subprocess.run(["xdotool", "click", "3"], check=True, timeout=30)
-        time.sleep(1.0)
+        # Keys go to the menu only once it is up: on a loaded machine it can
+        # take longer than any fixed pause.
+        assert bench.popup_menu(), "no context menu after the right click"
         bench.screenshot(board.board["rect"], "board-context-menu.png")
         subprocess.run(["xdotool", "key", "Up"], check=True, timeout=30)
         time.sleep(0.3)
