@@ -8,6 +8,8 @@ std::vector<PickerRow> PickerRows(const Core::MarketDataModel& model, const std:
 {
     std::vector<const Core::CommodityInfo*> found;
     model.FindCommoditiesByCode(typed, found);
+    if (found.size() > kPickerRowLimit)
+        found.resize(kPickerRowLimit);
     std::vector<PickerRow> rows;
     rows.reserve(found.size());
     for (const Core::CommodityInfo* info : found)

@@ -48,6 +48,22 @@ TEST(CommodityPickerRows, CodesContainingTheText)
     }
 }
 
+TEST(CommodityPickerRows, AtMostTheLimitTheFirstInCodeOrder)
+{
+    Core::MarketDataModel model;
+    for (std::size_t n = 0; n <= kPickerRowLimit; ++n) {
+        const std::wstring code = std::to_wstring(100000 + n);
+        List(model, code.c_str(), L"甲");
+    }
+    List(model, L"999999", L"乙");
+
+    const std::vector<PickerRow> rows = PickerRows(model, L"1");
+    ASSERT_EQ(kPickerRowLimit, rows.size());
+    EXPECT_EQ(L"100000", rows.front().code);
+    EXPECT_EQ(std::to_wstring(100000 + kPickerRowLimit - 1), rows.back().code);
+    EXPECT_EQ(1u, PickerRows(model, L"999999").size());
+}
+
 TEST(CommodityPickerRows, EnterTakesOnlyAnExactCode)
 {
     Core::MarketDataModel model;

@@ -39,12 +39,15 @@ void CQueryCommodityDlg::OnCodeChange(UINT, int, HWND)
     if (typed.empty())
         return;
     rows_ = Views::Trade::PickerRows(model_, typed);
+    ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (size_t index = 0; index < rows_.size(); ++index) {
         const LRESULT item = ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows_[index].text.c_str()));
         if (item >= 0)
             ::SendMessageW(list_, LB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(index));
     }
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list_, nullptr, TRUE);
 }
 
 void CQueryCommodityDlg::OnListSelChange(UINT, int, HWND)
