@@ -127,6 +127,11 @@ void MarketDataModel::SendSubscription()
 
 void MarketDataModel::ReplaceCategories(std::vector<CategoryRecord> list)
 {
+    if (list.size() > kCategoryLimit) {
+        g_logger.Write("Category list of " + std::to_string(list.size()) + " categories: the first " +
+                       std::to_string(kCategoryLimit) + " kept");
+        list.resize(kCategoryLimit);
+    }
     categories = std::move(list);
     categoriesAsked_ = false;
 }

@@ -12,6 +12,7 @@
 //
 // User-interface thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -103,8 +104,14 @@ public:
     // category's.
     void RequestCategories();
     // The category list received; a subscription held meanwhile waits for
-    // SendHeldSubscription.
+    // SendHeldSubscription. A list longer than kCategoryLimit keeps its first
+    // kCategoryLimit categories, in the order received, and says so in the log.
     void ReplaceCategories(std::vector<CategoryRecord> list);
+    // The most categories kept: each one is a 110-pixel button of the quotes
+    // board's category bar, a window created and laid out on this thread.
+    // Exchanges send a handful to some tens; 256 buttons are already some
+    // fifteen screens wide, while a frame's bound in bytes allows millions.
+    static constexpr std::size_t kCategoryLimit = 256;
     // After the windows heard of a new list: a subscription held meanwhile
     // that no selection replaced (no board, an empty list) is sent now.
     void SendHeldSubscription();

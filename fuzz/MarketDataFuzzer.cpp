@@ -159,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (size_t at = kHeaderSize; at < size; at += chunk)
         Receive(core, data + at, std::min(chunk, size - at));
+    Require(core.categories.size() <= Core::MarketDataModel::kCategoryLimit);
 
     Core::CommodityData& commodity = core.currentCommodity;
     commodity.FillMissingBars();

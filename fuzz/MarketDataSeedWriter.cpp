@@ -11,6 +11,7 @@
 
 #include "core/CommodityDetail.h"
 #include "core/KLineBar.h"
+#include "core/MarketDataModel.h"
 #include "core/MVECommand.h"
 #include "core/QuoteRecord.h"
 #include "fuzz/MarketDataFuzzInput.h"
@@ -58,6 +59,15 @@ MVEBodyBuilder Categories()
 {
     MVEBodyBuilder body;
     body.U32(1).String("全部").U32(0).String("自选");
+    return body;
+}
+
+// One category more than the model keeps.
+MVEBodyBuilder CategoriesPastTheBound()
+{
+    MVEBodyBuilder body;
+    for (uint32_t id = 1; id <= Core::MarketDataModel::kCategoryLimit + 1; ++id)
+        body.U32(id).String("类别" + std::to_string(id));
     return body;
 }
 
@@ -248,6 +258,7 @@ std::vector<std::pair<std::string, std::string>> Seeds()
         Frame(MVECommand::CommodityText, Text());
     return {
         {"01-category-list", Seed(0, 0, Frame(MVECommand::CategoryList, Categories()))},
+        {"01-category-list-past-the-bound", Seed(0, 0, Frame(MVECommand::CategoryList, CategoriesPastTheBound()))},
         {"02-quote-list", Seed(0, 0, Frame(MVECommand::QuoteList, Quotes(0)))},
         {"03-commodity-text", Seed(0, 0, Frame(MVECommand::CommodityText, Text()))},
         {"04-version-info", Seed(0, 0, Frame(MVECommand::VersionInfo, Version()))},

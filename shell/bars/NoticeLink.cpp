@@ -8,8 +8,16 @@ namespace Views::Bars {
 void NoticeLink::SetNotice(const std::wstring& title, const std::wstring& url)
 {
     opensPage_ = IsOpenableWebAddress(url);
-    SetLabel(pando::Utility::CutText(title, kTitleLimit).c_str());
+    SetLabel(ShownText(title, url).c_str());
     SetHyperLink(opensPage_ ? url.c_str() : L"");
+}
+
+std::wstring NoticeLink::ShownText(const std::wstring& title, const std::wstring& url) const
+{
+    // Without a label a hyperlink paints its address whole: an untitled
+    // notice gets its address as the label, cut like any title.
+    const std::wstring& shown = title.empty() && opensPage_ ? url : title;
+    return pando::Utility::CutText(shown, kTitleLimit);
 }
 
 LRESULT NoticeLink::OnInertInput(UINT message, WPARAM, LPARAM, BOOL& handled)

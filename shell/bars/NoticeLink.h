@@ -15,7 +15,7 @@ class NoticeLink : public WTL::CHyperLink {
 public:
     // A title longer than this (far wider than any screen) is cut to it,
     // ending in "…": the link measures its title once and paints it at every
-    // step of the ticker.
+    // step of the ticker. An untitled notice shows its address, cut the same.
     static constexpr std::size_t kTitleLimit = 1000;
 
     void SetNotice(const std::wstring& title, const std::wstring& url);
@@ -30,6 +30,9 @@ public:
     END_MSG_MAP()
 
 private:
+    // The title, or the page's address for a notice without one, cut to
+    // kTitleLimit either way.
+    std::wstring ShownText(const std::wstring& title, const std::wstring& url) const;
     LRESULT OnInertInput(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
     bool opensPage_ = false;

@@ -231,6 +231,55 @@ TEST(NoticeLinkTest, ATitlePastTheBoundIsCutWithTheMark)
     }
 }
 
+// A notice without a title shows the address of its page instead: that text
+// is cut as a title is, while the link still opens the whole address. A
+// surrogate pair at the cut goes whole or not at all.
+TEST(NoticeLinkTest, TheShownTextIsCutWhetherTitleOrAddressAndTheWholeAddressOpens)
+{
+    constexpr size_t kBound = Views::Bars::NoticeLink::kTitleLimit;
+    const std::wstring site = L"http://www.example.test/";
+    const std::wstring longAddress = site + std::wstring(4000, L'a');
+    const std::wstring pairAtTheCut = site + std::wstring(kBound - 2 - site.size(), L'a') + L"\U0001F600" + L"bbbb";
+    const std::wstring titlePairAtTheCut = std::wstring(kBound - 2, L'告') + L"\U0001F600" + L"告告";
+    const std::wstring addressAtTheBound = site + std::wstring(kBound - site.size(), L'a');
+    const std::wstring notWeb = L"javascript:" + std::wstring(4000, L'a');
+    const struct {
+        const char* name;
+        std::wstring title;
+        std::wstring url;
+        std::wstring shown;
+        bool opens;
+    } cases[] = {
+        {"no title, a long address", L"", longAddress, longAddress.substr(0, kBound - 1) + L"\u2026", true},
+        {"no title, a pair at the cut", L"", pairAtTheCut, pairAtTheCut.substr(0, kBound - 2) + L"\u2026", true},
+        {"no title, an address at the bound", L"", addressAtTheBound, addressAtTheBound, true},
+        {"a title with a pair at the cut", titlePairAtTheCut, site, titlePairAtTheCut.substr(0, kBound - 2) + L"\u2026",
+         true},
+        {"no title, not a web address", L"", notWeb, L"", false},
+    };
+    BarsTest::HostWindow host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> opened;
+        ATL::ScopedShellOpenHandler shellOpens{[&opened](const ATL::ShellOpenRequest& request) {
+            opened.push_back(request.file);
+            return true;
+        }};
+        Views::Bars::NoticeLink link;
+        RECT nowhere{};
+        ASSERT_NE(link.Create(host.handle, nowhere, nullptr, WS_CHILD), nullptr);
+        link.SetNotice(c.title, c.url);
+        // A link paints its label, or its address when the label is empty.
+        const std::wstring shown = (link.GetLabel().IsEmpty() ? link.GetHyperLink() : link.GetLabel()).GetStdString();
+        EXPECT_EQ(shown.size(), c.shown.size());
+        EXPECT_TRUE(shown == c.shown);
+        EXPECT_EQ(link.OpensPage(), c.opens);
+        link.Navigate();
+        EXPECT_EQ(opened, c.opens ? std::vector<std::wstring>{c.url} : std::vector<std::wstring>{});
+        link.DestroyWindow();
+    }
+}
+
 TEST_F(StatusBarTest, DestroyingTheBarDestroysItsLinks)
 {
     ReplyNotices(RESCODE_SUCCESS, kTwoNotices);

@@ -4,6 +4,7 @@
 // row commands.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
@@ -235,6 +236,33 @@ TEST_F(QuotesBoardTest, ANewCategoryListLeavesNoButtonOfTheOldOne)
     EXPECT_EQ(bar.selectedId, 0);
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_NE(::GetDlgItem(bar.m_hWnd, 1034), nullptr);
+}
+
+// Every category is a window of the bar, created and laid out on this
+// thread: a list from the exchange past the model's bound makes no more.
+TEST_F(QuotesBoardTest, ACategoryListPastTheBoundMakesNoMoreButtonsThanTheBound)
+{
+    Open({});
+    CQuotationCategoryDlg& bar = board->categoryBar;
+    constexpr std::size_t kBound = Core::MarketDataModel::kCategoryLimit;
+    std::vector<Core::CategoryRecord> list;
+    for (std::size_t i = 0; i <= kBound; ++i)
+        list.push_back({L"类别" + std::to_wstring(i), static_cast<uint32_t>(i + 1)});
+
+    model.ReplaceCategories(list);
+    board->RebuildCategoryButtons();
+
+    int children = 0;
+    ::EnumChildWindows(
+        bar.m_hWnd,
+        [](HWND, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    EXPECT_EQ(children, static_cast<int>(kBound) + 1);  // and "自选"
+    EXPECT_EQ(bar.buttons.size(), kBound);
+    EXPECT_EQ(bar.selectedId, Views::Bars::kCategoryButtonBase + 1);
 }
 
 TEST_F(QuotesBoardTest, OpeningARowRequestsItsDataAndStartsTheChartOnTheModePage)
