@@ -21,6 +21,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "networking/ResultCodes.h"
 #include "tests/trade/StandinsTestHost.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
@@ -577,7 +578,7 @@ public:
             result = code;
         });
         ASSERT_TRUE(PumpUntil([&] { return answered; }));
-        ASSERT_EQ(0x9999, result);
+        ASSERT_EQ(RESCODE_SUCCESS, result);
     }
 
     // The panel of the path on the screen, its list answered, the requests
@@ -705,6 +706,79 @@ std::string CancelCaseName(const ::testing::TestParamInfo<CancelCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancels, CancelWalk, ::testing::ValuesIn(kCancelCases), CancelCaseName);
+
+// ---- the bank card panel across A -> B -> A with A's submission out
+
+constexpr char kBankCardPath[] = "/api/common/v1/account/doUpdateBankCard.html";
+constexpr int kBankCardControls[] = {IDC_BANK_CARD_BANK, IDC_BANK_CARD_BRANCH, IDC_BANK_CARD_NUMBER,
+                                     IDC_BANK_CARD_PHOTO, IDOK, IDCANCEL};
+
+class BankCardWalk : public ActionWalkHost {
+public:
+    // "登录其他账号" with the account, its replies in but `out`.
+    void LogInAs(const char* account, const wchar_t* name, std::size_t out)
+    {
+        owner_.logIn = [this, account, name] {
+            Testing::SignIn(web_, client_, account);
+            client_.kanpeki = true;
+            model_.loginAccount = name;
+            owner_.account = name;
+        };
+        window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        ASSERT_TRUE(PumpUntil([this, out] { return client_.pendingRequests.size() == out; })) << "answered";
+    }
+
+    static std::vector<int> AllControls() { return {std::begin(kBankCardControls), std::end(kBankCardControls)}; }
+};
+
+// Back at the account whose submission is out, the form shows that
+// account's card from the server, as after any account change, and stays
+// locked; the submission's reply writes nothing into the form, whichever
+// account it finds; no second submission goes without a new photo.
+TEST_F(BankCardWalk, BackAtTheAccountWhoseSubmissionIsOutTheFormWaitsForItsReply)
+{
+    for (const bool releasedBack : {false, true}) {
+        SCOPED_TRACE(releasedBack ? "released back at the first account" : "released at the other account");
+        ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+        CTradePanelBase* panel = ShowAnswered(kPanelBankCard);
+        ASSERT_NE(nullptr, panel);
+        const std::string firstCard = pando::Utility::WideToUtf8(CardFields(*panel));
+        Testing::HoldThenReply(web_, kBankCardPath, "action", RESCODE_SUCCESS, Json::Value(), "提交成功");
+        Type(*panel, IDC_BANK_CARD_BRANCH, L"北京海淀新支行");
+        Type(*panel, IDC_BANK_CARD_NUMBER, L"6222000011112222333");
+        As<CTradeModifyBankCardPanel>(*panel).photoPath = L"C:\\photos\\new-card.jpg";
+        Press(*panel, IDOK);
+        ASSERT_TRUE(PumpUntil([this] { return RequestsTo(kBankCardPath) == 1 && client_.pendingRequests.size() == 1; }))
+            << "the submission did not go: " << LastBox();
+
+        ASSERT_NO_FATAL_FAILURE(LogInAs(Testing::kCompleteAccount, kCompleteAccountW, 1));
+        const std::string otherCard = pando::Utility::WideToUtf8(CardFields(*panel));
+        EXPECT_NE(std::string::npos, otherCard.find("6222020200998877665")) << otherCard;
+        EXPECT_EQ(std::vector<int>{}, Enabled(*panel, AllControls())) << "freed at the other account";
+        if (!releasedBack) {
+            web_.Release("action");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+            EXPECT_EQ(otherCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the reply wrote the form";
+        }
+
+        ASSERT_NO_FATAL_FAILURE(LogInAs(Testing::kDemoAccount, kDemoAccountW, releasedBack ? 1 : 0));
+        EXPECT_EQ(firstCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the first account's card";
+        EXPECT_TRUE(As<CTradeModifyBankCardPanel>(*panel).photoPath.empty()) << "the photo sent is not kept";
+        if (releasedBack) {
+            EXPECT_EQ(std::vector<int>{}, Enabled(*panel, AllControls())) << "freed while the submission is out";
+            web_.Release("action");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+            EXPECT_EQ(firstCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the reply wrote the form";
+        }
+        EXPECT_EQ(AllControls(), Enabled(*panel, AllControls())) << "the reply frees the form";
+
+        const std::size_t boxesBefore = boxes.size();
+        Press(*panel, IDOK);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(1u, RequestsTo(kBankCardPath)) << "submitted again without a photo";
+        EXPECT_EQ(boxesBefore + 1, boxes.size()) << "the refusal of a form without a photo";
+    }
+}
 
 }  // namespace
 }  // namespace Views::Trade
