@@ -21,6 +21,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "networking/ResultCodes.h"
 #include "tests/trade/StandinsTestHost.h"
 #include "tests/trade/WebStandinTools.h"
 #include "trade/CTradeRootDlg.h"
@@ -35,6 +36,7 @@
 #include "trade/panels/CTradeModifyBankCardPanel.h"
 #include "trade/panels/CTradeModifyPwdPanel.h"
 #include "trade/panels/CTradePurchaseApplyPanel.h"
+#include "trade/panels/CTradeQueryTodaysOrderPanel.h"
 #include "trade/panels/CTradeRechargeDlg.h"
 #include "trade/panels/CTradeResetPwdPanel.h"
 #include "trade/panels/CTradeTradeCancelPanel.h"
@@ -150,9 +152,10 @@ const std::map<TradePanelId, const char*> kSendsNoAction = {
     {kPanelAffirmQuery, "queries only"},
 };
 
-class ActionWalk : public Testing::StandinsTestHost, public ::testing::WithParamInterface<ActionRecipe> {
+// The trade window of the walks, beside both stand-ins.
+class ActionWalkHost : public Testing::StandinsTestHost {
 public:
-    ActionWalk()
+    ActionWalkHost()
         : StandinsTestHost(1200, 420, Hours::Trading),
           owner_(model_),
           runs_([this](const ATL::ModalRunRequest& request) -> std::optional<INT_PTR> {
@@ -215,12 +218,15 @@ public:
         ::SetDlgItemTextW(panel.PanelWindow(), id, text);
     }
 
-    void Bring(Cause cause, const ActionRecipe& recipe, CTradePanelBase& panel)
+    // The cause, with the panel of the id on the screen (its query unset:
+    // its Refresh).
+    void Bring(Cause cause, TradePanelId id, const std::function<void(CTradePanelBase&)>& query,
+               CTradePanelBase& panel)
     {
         switch (cause) {
         case Cause::QueryReply:
-            if (recipe.query)
-                recipe.query(panel);
+            if (query)
+                query(panel);
             else
                 panel.Refresh();
             break;
@@ -232,8 +238,8 @@ public:
             break;
         }
         case Cause::ShownAgain:
-            window_->SwitchPanel(recipe.id == kPanelFundsHoldings ? kPanelBuy : kPanelFundsHoldings);
-            window_->SwitchPanel(recipe.id);
+            window_->SwitchPanel(id == kPanelFundsHoldings ? kPanelBuy : kPanelFundsHoldings);
+            window_->SwitchPanel(id);
             break;
         case Cause::SameAccountUnlock:
             window_->Lock();
@@ -302,6 +308,8 @@ protected:
     std::unique_ptr<CTradeRootDlg> window_;
 };
 
+class ActionWalk : public ActionWalkHost, public ::testing::WithParamInterface<ActionRecipe> {};
+
 TEST(ActionWalkTable, EveryPanelOfTheRegistryHasARecipeOrSendsNoAction)
 {
     std::map<TradePanelId, int> recipes;
@@ -338,7 +346,7 @@ TEST_P(ActionWalk, TheControlsAnActionLockedWaitForItsOwnReply)
         ASSERT_EQ(std::vector<int>{}, Enabled(*panel, recipe.locked)) << "locked as the action went";
         const std::wstring sentCard = CardFields(*panel);
 
-        ASSERT_NO_FATAL_FAILURE(Bring(cause, recipe, *panel));
+        ASSERT_NO_FATAL_FAILURE(Bring(cause, recipe.id, recipe.query, *panel));
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the action out";
         EXPECT_EQ(std::vector<int>{}, Enabled(*panel, recipe.locked)) << "freed while the action is out";
         if (cause != Cause::AccountChange) {
@@ -527,6 +535,250 @@ std::string RecipeName(const ::testing::TestParamInfo<ActionRecipe>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ActionWalk, ::testing::ValuesIn(Recipes()), RecipeName);
+
+// ---- one cancel out per order
+
+constexpr char kCancelPath[] = "/api/common/v1/trade/cancel.html";
+// The demo account's open order of the morning, beside the one each case
+// places.
+constexpr wchar_t kMorningOrder[] = L"WT00000001";
+
+// How the order of the list's first row is cancelled.
+enum class CancelPath { ListButton, LastOrderButton, TodaysOrders, Batch };
+
+struct CancelCase {
+    const char* name;
+    // The single cancel held at the stand-in.
+    CancelPath first;
+    // Another cancel of the same order while the first is out.
+    CancelPath second;
+};
+
+void PrintTo(const CancelCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+// A cancel of an order whose cancel is out is not sent, whichever panel or
+// command sends it and whatever came between; a batch sends the others.
+class CancelWalk : public ActionWalkHost, public ::testing::WithParamInterface<CancelCase> {
+public:
+    static TradePanelId PanelOf(CancelPath path)
+    {
+        return path == CancelPath::TodaysOrders ? kPanelTodaysOrders : kPanelCancel;
+    }
+
+    // A new order of the demo account: the newest, the lists' first row.
+    void PlaceOrder()
+    {
+        int result = 0;
+        bool answered = false;
+        client_.Entrust(L"100001", 1, 10.0, 1, [&](int code, const std::wstring&) {
+            answered = true;
+            result = code;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return answered; }));
+        ASSERT_EQ(RESCODE_SUCCESS, result);
+    }
+
+    // The panel of the path on the screen, its list answered, the requests
+    // out down to `out`.
+    CTradePanelBase* ShowListed(CancelPath path, std::size_t out)
+    {
+        window_->SwitchPanel(PanelOf(path));
+        EXPECT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == out; }));
+        return window_->currentPanel;
+    }
+
+    static const std::vector<Networking::OrderItem>& OrdersOf(CTradePanelBase& panel)
+    {
+        if (auto* todays = dynamic_cast<CTradeQueryTodaysOrderPanel<0>*>(&panel))
+            return todays->orders;
+        return As<CTradeTradeCancelPanel>(panel).orders;
+    }
+
+    static std::wstring FirstOrder(CTradePanelBase& panel)
+    {
+        const std::vector<Networking::OrderItem>& orders = OrdersOf(panel);
+        return orders.empty() ? std::wstring() : orders.front().entrustOrderNo;
+    }
+
+    static void Cancel(CancelPath path, CTradePanelBase& panel)
+    {
+        switch (path) {
+        case CancelPath::ListButton: {
+            CTradeTradeCancelPanel& list = As<CTradeTradeCancelPanel>(panel);
+            list.OnClick(&list.grid, 0, 0, CTradeTradeCancelPanel::kButtonColumn);
+            break;
+        }
+        case CancelPath::LastOrderButton:
+            Press(panel, IDC_CANCEL_FIRST);
+            break;
+        case CancelPath::TodaysOrders:
+            As<CTradeQueryTodaysOrderPanel<0>>(panel).grid.grid.SelectRow(0);
+            Press(panel, IDC_TODAYS_CANCEL);
+            break;
+        case CancelPath::Batch:
+            Press(panel, IDC_CANCEL_ALL);
+            break;
+        }
+    }
+
+    std::size_t CancelsOf(const std::wstring& orderNo)
+    {
+        const std::string number = pando::Utility::WideToUtf8(orderNo);
+        const std::vector<Json::Value> forms = FormsTo(kCancelPath);
+        return static_cast<std::size_t>(std::count_if(forms.begin(), forms.end(), [&](const Json::Value& form) {
+            return form["cancelOrderNo"].asString() == number;
+        }));
+    }
+
+    // The questions asked about the order since the count of boxes.
+    std::size_t QuestionsAbout(const std::wstring& orderNo, std::size_t since) const
+    {
+        const std::wstring question = L"是否确定撤销订单" + orderNo + L"？";
+        return static_cast<std::size_t>(std::count_if(boxes.begin() + static_cast<std::ptrdiff_t>(since), boxes.end(),
+                                                      [&](const auto& box) { return box.text == question; }));
+    }
+};
+
+constexpr Cause kCausesWhileACancelIsOut[] = {Cause::QueryReply, Cause::RefreshButton, Cause::ShownAgain,
+                                              Cause::SameAccountUnlock};
+
+TEST_P(CancelWalk, AnOrderWhoseCancelIsOutIsNotCancelledAgainUntilItsReply)
+{
+    const CancelCase& test = GetParam();
+    for (const Cause cause : kCausesWhileACancelIsOut) {
+        SCOPED_TRACE(NameOf(cause));
+        ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+        ASSERT_NO_FATAL_FAILURE(PlaceOrder());
+        CTradePanelBase* first = ShowListed(test.first, 0);
+        ASSERT_NE(nullptr, first);
+        const std::wstring held = FirstOrder(*first);
+        ASSERT_NE(L"", held);
+        ASSERT_NE(kMorningOrder, held);
+        Testing::HoldThenReply(web_, kCancelPath, "cancel", kActionRefused, Json::Value(), "处理失败");
+        Cancel(test.first, *first);
+        ASSERT_TRUE(PumpUntil([&] { return CancelsOf(held) == 1 && client_.pendingRequests.size() == 1; }))
+            << "the first cancel did not go: " << LastBox();
+
+        CTradePanelBase* second = ShowListed(test.second, 1);
+        ASSERT_NE(nullptr, second);
+        ASSERT_NO_FATAL_FAILURE(Bring(cause, PanelOf(test.second), nullptr, *second));
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the cancel out";
+        ASSERT_EQ(pando::Utility::WideToUtf8(held), pando::Utility::WideToUtf8(FirstOrder(*second)))
+            << "still listed";
+        const std::size_t boxesBefore = boxes.size();
+        Cancel(test.second, *second);
+        if (test.second == CancelPath::Batch) {
+            EXPECT_TRUE(PumpUntil([&] { return CancelsOf(kMorningOrder) == 1; })) << "the batch cancels the others";
+        }
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; }));
+        EXPECT_EQ(1u, CancelsOf(held)) << "the order's cancel went again while one was out";
+        EXPECT_EQ(0u, QuestionsAbout(held, boxesBefore)) << "asked about an order whose cancel is out";
+
+        web_.Release("cancel");
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        second->Refresh();
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        ASSERT_EQ(pando::Utility::WideToUtf8(held), pando::Utility::WideToUtf8(FirstOrder(*second)))
+            << "the refused cancel left the order listed";
+        Cancel(test.second, *second);
+        EXPECT_TRUE(PumpUntil([&] { return CancelsOf(held) == 2 && client_.pendingRequests.empty(); }))
+            << "its reply taken, the order's cancel goes again: " << LastBox();
+    }
+}
+
+const CancelCase kCancelCases[] = {
+    {"ListButtonThenListButton", CancelPath::ListButton, CancelPath::ListButton},
+    {"ListButtonThenLastOrder", CancelPath::ListButton, CancelPath::LastOrderButton},
+    {"LastOrderThenListButton", CancelPath::LastOrderButton, CancelPath::ListButton},
+    {"ListButtonThenTodaysOrders", CancelPath::ListButton, CancelPath::TodaysOrders},
+    {"TodaysOrdersThenListButton", CancelPath::TodaysOrders, CancelPath::ListButton},
+    {"TodaysOrdersThenTodaysOrders", CancelPath::TodaysOrders, CancelPath::TodaysOrders},
+    {"ListButtonThenBatch", CancelPath::ListButton, CancelPath::Batch},
+    {"TodaysOrdersThenBatch", CancelPath::TodaysOrders, CancelPath::Batch},
+};
+
+std::string CancelCaseName(const ::testing::TestParamInfo<CancelCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancels, CancelWalk, ::testing::ValuesIn(kCancelCases), CancelCaseName);
+
+// ---- the bank card panel across A -> B -> A with A's submission out
+
+constexpr char kBankCardPath[] = "/api/common/v1/account/doUpdateBankCard.html";
+constexpr int kBankCardControls[] = {IDC_BANK_CARD_BANK, IDC_BANK_CARD_BRANCH, IDC_BANK_CARD_NUMBER,
+                                     IDC_BANK_CARD_PHOTO, IDOK, IDCANCEL};
+
+class BankCardWalk : public ActionWalkHost {
+public:
+    // "登录其他账号" with the account, its replies in but `out`.
+    void LogInAs(const char* account, const wchar_t* name, std::size_t out)
+    {
+        owner_.logIn = [this, account, name] {
+            Testing::SignIn(web_, client_, account);
+            client_.kanpeki = true;
+            model_.loginAccount = name;
+            owner_.account = name;
+        };
+        window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        ASSERT_TRUE(PumpUntil([this, out] { return client_.pendingRequests.size() == out; })) << "answered";
+    }
+
+    static std::vector<int> AllControls() { return {std::begin(kBankCardControls), std::end(kBankCardControls)}; }
+};
+
+// Back at the account whose submission is out, the form shows that
+// account's card from the server, as after any account change, and stays
+// locked; the submission's reply writes nothing into the form, whichever
+// account it finds; no second submission goes without a new photo.
+TEST_F(BankCardWalk, BackAtTheAccountWhoseSubmissionIsOutTheFormWaitsForItsReply)
+{
+    for (const bool releasedBack : {false, true}) {
+        SCOPED_TRACE(releasedBack ? "released back at the first account" : "released at the other account");
+        ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+        CTradePanelBase* panel = ShowAnswered(kPanelBankCard);
+        ASSERT_NE(nullptr, panel);
+        const std::string firstCard = pando::Utility::WideToUtf8(CardFields(*panel));
+        Testing::HoldThenReply(web_, kBankCardPath, "action", RESCODE_SUCCESS, Json::Value(), "提交成功");
+        Type(*panel, IDC_BANK_CARD_BRANCH, L"北京海淀新支行");
+        Type(*panel, IDC_BANK_CARD_NUMBER, L"6222000011112222333");
+        As<CTradeModifyBankCardPanel>(*panel).photoPath = L"C:\\photos\\new-card.jpg";
+        Press(*panel, IDOK);
+        ASSERT_TRUE(PumpUntil([this] { return RequestsTo(kBankCardPath) == 1 && client_.pendingRequests.size() == 1; }))
+            << "the submission did not go: " << LastBox();
+
+        ASSERT_NO_FATAL_FAILURE(LogInAs(Testing::kCompleteAccount, kCompleteAccountW, 1));
+        const std::string otherCard = pando::Utility::WideToUtf8(CardFields(*panel));
+        EXPECT_NE(std::string::npos, otherCard.find("6222020200998877665")) << otherCard;
+        EXPECT_EQ(std::vector<int>{}, Enabled(*panel, AllControls())) << "freed at the other account";
+        if (!releasedBack) {
+            web_.Release("action");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+            EXPECT_EQ(otherCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the reply wrote the form";
+        }
+
+        ASSERT_NO_FATAL_FAILURE(LogInAs(Testing::kDemoAccount, kDemoAccountW, releasedBack ? 1 : 0));
+        EXPECT_EQ(firstCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the first account's card";
+        EXPECT_TRUE(As<CTradeModifyBankCardPanel>(*panel).photoPath.empty()) << "the photo sent is not kept";
+        if (releasedBack) {
+            EXPECT_EQ(std::vector<int>{}, Enabled(*panel, AllControls())) << "freed while the submission is out";
+            web_.Release("action");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+            EXPECT_EQ(firstCard, pando::Utility::WideToUtf8(CardFields(*panel))) << "the reply wrote the form";
+        }
+        EXPECT_EQ(AllControls(), Enabled(*panel, AllControls())) << "the reply frees the form";
+
+        const std::size_t boxesBefore = boxes.size();
+        Press(*panel, IDOK);
+        ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+        EXPECT_EQ(1u, RequestsTo(kBankCardPath)) << "submitted again without a photo";
+        EXPECT_EQ(boxesBefore + 1, boxes.size()) << "the refusal of a form without a photo";
+    }
+}
 
 }  // namespace
 }  // namespace Views::Trade

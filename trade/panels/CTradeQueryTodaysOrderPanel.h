@@ -1,7 +1,8 @@
 // Views::Trade::CTradeQueryTodaysOrderPanel<0>: today's orders (panel 32,
 // "当日订单"), with "撤单" for the selected order; <1>: today's deals
 // (panel 33, "当日成交"). A page at a time; a failed list changes nothing.
-// Withdrawing an order here asks about it but makes no trading-time test.
+// Withdrawing an order here asks about it but makes no trading-time test;
+// an order whose cancel is still out (OrderCancelsOut) is not withdrawn again.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "trade/datasource/QueryGrid.h"
 #include "trade/datasource/QueryRows.h"
 #include "trade/panels/CancelPanelIds.h"
+#include "trade/panels/OrderCancelsOut.h"
 #include "trade/panels/PanelRequests.h"
 #include "trade/panels/SessionGate.h"
 #include "trade/panels/PanelWindow.h"
@@ -126,16 +128,16 @@ public:
         if (row < 0 || row >= static_cast<int>(orders.size()))
             return;
         const Networking::OrderItem order = orders[static_cast<std::size_t>(row)];
+        // Its cancel still out, the order is neither asked about nor sent again.
+        if (OrderCancelsOut::Out(order))
+            return;
         const std::wstring question = L"是否确定撤销订单" + order.entrustOrderNo + L"？";
         if (ATL::RunMessageBox(this->m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
             return;
-        Networking::RestApi* api = Networking::RestApi::Instance();
-        if (api == nullptr)
-            return;
-        requests_.TrackAction(api->CancelOrder(order.entrustOrderNo, order.collectionCode,
-                                         [this](int code, const std::wstring& message) {
-                                             OnCancelReply(code, message);
-                                         }),
+        requests_.TrackAction(OrderCancelsOut::Send(order,
+                                                    [this](int code, const std::wstring& message) {
+                                                        OnCancelReply(code, message);
+                                                    }),
                               PanelRequests::kLocksNothing);
     }
 

@@ -5,6 +5,7 @@
 #include "networking/ResultCodes.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/datasource/QueryRows.h"
+#include "trade/panels/OrderCancelsOut.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/GridValueText.h"
 #include "windowlayer/MessageBoxes.h"
@@ -187,19 +188,19 @@ void CTradeTradeCancelPanel::CancelOrderAt(int row)
     if (row < 0 || row >= static_cast<int>(orders.size()))
         return;
     const Networking::OrderItem order = orders[static_cast<std::size_t>(row)];
+    // Its cancel still out, the order is neither asked about nor sent again.
+    if (OrderCancelsOut::Out(order))
+        return;
     const std::wstring question = L"是否确定撤销订单" + order.entrustOrderNo + L"？";
     if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
-        return;
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (!api)
         return;
     // The reply unticks the order it cancelled, wherever the list has moved
     // it since.
     const std::wstring orderNo = order.entrustOrderNo;
-    requests_.TrackAction(api->CancelOrder(orderNo, order.collectionCode,
-                                     [this, orderNo](int code, const std::wstring& message) {
-                                         OnCancelReply(code, message, orderNo);
-                                     }),
+    requests_.TrackAction(OrderCancelsOut::Send(order,
+                                                [this, orderNo](int code, const std::wstring& message) {
+                                                    OnCancelReply(code, message, orderNo);
+                                                }),
                           PanelRequests::kLocksNothing);
 }
 
@@ -219,16 +220,21 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
     // The orders the question names: a list that comes while it is up must
     // neither turn the rows into other orders nor drop one, which would
     // leave the batch waiting for a reply that never comes.
+    // Orders whose cancel is still out are left out of the batch.
     std::vector<Networking::OrderItem> batch;
     for (const int row : rows) {
-        if (row >= 0 && row < static_cast<int>(orders.size()))
+        if (row >= 0 && row < static_cast<int>(orders.size()) &&
+            !OrderCancelsOut::Out(orders[static_cast<std::size_t>(row)]))
             batch.push_back(orders[static_cast<std::size_t>(row)]);
     }
+    if (batch.empty())
+        return;
     const std::wstring question = FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(batch.size()));
     if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
         return;
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api == nullptr || batch.empty())
+    // A cancel sent elsewhere while the question was up.
+    std::erase_if(batch, OrderCancelsOut::Out);
+    if (Networking::RestApi::Instance() == nullptr || batch.empty())
         return;
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     pendingCancelReplies.Start(static_cast<int>(batch.size()));
@@ -237,10 +243,10 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
         // Each order is unticked by its own successful reply: a refused one
         // stays ticked for another try.
         const std::wstring orderNo = order.entrustOrderNo;
-        requests_.TrackAction(api->CancelOrder(orderNo, order.collectionCode,
-                                               [this, orderNo](int code, const std::wstring& message) {
-                                                   OnBatchCancelReply(code, message, orderNo);
-                                               }),
+        requests_.TrackAction(OrderCancelsOut::Send(order,
+                                                    [this, orderNo](int code, const std::wstring& message) {
+                                                        OnBatchCancelReply(code, message, orderNo);
+                                                    }),
                               kCommandsGroup);
     }
 }

@@ -5,7 +5,9 @@
 // for the batch, one request per row in row order, and report when the
 // batch's replies are in: "操作完成", or how many went through and why the
 // first refused one did not. Every command with rows to act on first makes
-// sure the market is in a trading session.
+// sure the market is in a trading session. An order whose cancel is still
+// out (OrderCancelsOut) is neither asked about nor sent again: a single
+// cancel of it does nothing, a batch leaves it out.
 #pragma once
 
 #include <windows.h>
