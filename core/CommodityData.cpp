@@ -223,13 +223,14 @@ void CommodityData::FoldIntoMinutes(const TickRecord& tick, uint32_t totalVolume
         minutes.push_back({minute * 60, tick.price, tick.price, tick.volume});
         return;
     }
-    MinutePoint& last = minutes.back();
+    MinutePoint last = minutes.back();
     const double average = RunningAverage(last.averagePrice, totalVolume, tick.volume, tick.price);
     if (last.time / 60 == minute) {
         last.time = minute * 60;
         last.volume += tick.volume;
         last.averagePrice = average;
         last.price = tick.price;
+        minutes.ReplaceBack(last);
         return;
     }
     minutes.push_back({minute * 60, tick.price, average, tick.volume});
@@ -310,7 +311,7 @@ bool CommodityData::FoldIntoPriceTable(const TickRecord& tick)
     const std::optional<int32_t> key = PriceKey(tick.price);
     if (!key)
         return false;
-    priceTable[*key] += tick.volume;
+    priceTable.Add(*key, tick.volume);
     return true;
 }
 
@@ -327,7 +328,7 @@ void CommodityData::ReplaceMinutes(std::vector<MinutePoint> points, uint32_t seq
     // Points carry seconds of the day; a full time is brought down to that.
     for (MinutePoint& point : points)
         point.time = SecondOfDay(point.time);
-    minutes = std::move(points);
+    minutes = MinuteSeries(std::move(points));
     minutesSequence = sequence;
     minutesAnswered = true;
     // Each held tick is weighed against the volume traded up to it: the
@@ -343,17 +344,12 @@ void CommodityData::ReplaceMinutes(std::vector<MinutePoint> points, uint32_t seq
 
 uint32_t CommodityData::MinutesVolume() const
 {
-    uint32_t total = 0;
-    for (const MinutePoint& point : minutes)
-        total += point.volume;
-    return total;
+    return minutes.Volume();
 }
 
 void CommodityData::ReplacePriceTable(const std::vector<std::pair<int32_t, uint32_t>>& levels, uint32_t sequence)
 {
-    priceTable.clear();
-    for (const auto& [price, volume] : levels)
-        priceTable[price] += volume;
+    priceTable.Assign(levels);
     priceTableSequence = sequence;
     for (auto tick = ticks.upper_bound(sequence); tick != ticks.end(); ++tick)
         AddTickToPriceTable(tick->first, tick->second);
@@ -433,7 +429,7 @@ void CommodityData::PadMinutes()
         padded.push_back(point);
     }
     padUntil(end + 1);
-    minutes = std::move(padded);
+    minutes = MinuteSeries(std::move(padded));
 }
 
 } // namespace Core

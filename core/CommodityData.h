@@ -23,7 +23,9 @@
 #include "CommodityDetail.h"
 #include "KLineBar.h"
 #include "MinutePoint.h"
+#include "MinuteSeries.h"
 #include "OrderBook.h"
+#include "PriceLevels.h"
 #include "SeriesCalendar.h"
 #include "TickRecord.h"
 
@@ -109,12 +111,12 @@ public:
     std::wstring code;
     std::wstring name;
     std::wstring text;
-    std::vector<MinutePoint> minutes;           // in time order, seconds of the day
+    MinuteSeries minutes;                       // in time order, seconds of the day
     std::map<int64_t, KLineBar> bars;           // by close time
     std::map<uint32_t, TickRecord> ticks;       // by tick sequence
     OrderBook orderBook;
     CommodityDetail detail;
-    std::map<int32_t, uint32_t> priceTable;     // price in hundredths -> volume
+    PriceLevels priceTable;                     // price in hundredths -> volume
     uint32_t minutesSequence = 0;
     uint32_t detailSequence = 0;
     uint32_t barsSequence = 0;

@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes through the market-data frame decoder and
 // every frame handler into the model, in receives of a size the input picks,
-// then the series operations nobody calls in normal use, and the trades'
-// gaps the tick list would ask for. The observer checks
+// then the series operations nobody calls in normal use, the trades' gaps
+// the tick list would ask for and the price-volume table following the
+// frames. The observer checks
 // at every notification what must hold whatever the server sent.
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "foundation/BaseSocket.h"
 #include "foundation/Clock.h"
 #include "fuzz/MarketDataFuzzInput.h"
+#include "views/detail/PriceVolumeTable.h"
 #include "views/detail/TickGapRequests.h"
 
 namespace {
@@ -59,13 +61,29 @@ public:
         Require(commodity.bars.size() <= maxBars_);
         for (const auto& [key, bar] : commodity.bars)
             Require(bar.time == key);
-        for (const Core::MinutePoint& point : commodity.minutes)
+        uint32_t minutesVolume = 0;
+        for (const Core::MinutePoint& point : commodity.minutes) {
             Require(point.time >= 0 && point.time < 86400);
+            minutesVolume += point.volume;
+        }
+        Require(commodity.minutes.Volume() == minutesVolume);
+        CheckPriceTableTotals(commodity.priceTable);
         if (finiteInput_)
             CheckRatiosAndAverages(commodity);
     }
 
 private:
+    static void CheckPriceTableTotals(const Core::PriceLevels& levels)
+    {
+        uint64_t total = 0;
+        uint32_t largest = 0;
+        for (const auto& [price, volume] : levels.Levels()) {
+            total += volume;
+            largest = std::max(largest, volume);
+        }
+        Require(levels.TotalVolume() == total && levels.MaxVolume() == largest);
+    }
+
     // A padding pass adds at most kMaxPaddedSlots bars. A bar snapshot
     // empties the bars and pads once; the final pass below may pad once
     // more, over other slots when the clock moved since. Every other bar
@@ -102,6 +120,8 @@ public:
     void OnCommodityDataUpdated(Core::CommodityData& commodity, ChartUpdateKind kind)
     {
         checks_.Check(commodity);
+        if (kind == ChartUpdateKind::PriceTable)
+            FollowPriceTable(commodity.priceTable);
         if (kind != ChartUpdateKind::Ticks)
             return;
         gapsAsked_ += tickGaps_.Take(commodity.code, commodity.ticks).size();
@@ -110,10 +130,37 @@ public:
         Require(tickGaps_.TicksWalked() <= commodity.ticks.size() - ticksLookedAt_);
         ticksLookedAt_ = commodity.ticks.size();
     }
-    void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind) { checks_.Check(commodity); }
+    void OnCommodityDataReset(Core::CommodityData& commodity, ChartUpdateKind kind)
+    {
+        checks_.Check(commodity);
+        if (kind != ChartUpdateKind::PriceTable)
+            return;
+        priceTable_.TakeAnswer(commodity.priceTable);
+        priceTable_.ScrollTo(priceTable_.Size() / 2);
+        openedLookedAt_ = commodity.priceTable.OpenedLevels().size();
+    }
     void OnCommodityQuoteUpdated(Core::CommodityData& commodity) { checks_.Check(commodity); }
 
 private:
+    static constexpr int kTableHeight = 10 * Views::PriceVolumeTable::kRowHeight;
+
+    // Levels folded in from trades: the table shown reads the levels they
+    // opened, steps once for each opened above its first row and lists the
+    // rows on screen, whatever it holds.
+    void FollowPriceTable(const Core::PriceLevels& levels)
+    {
+        const uint64_t walked = priceTable_.LevelsWalked();
+        const size_t opened = levels.OpenedLevels().size();
+        const size_t openedNow = opened >= openedLookedAt_ ? opened - openedLookedAt_ : opened;
+        priceTable_.Follow(levels);
+        const size_t rows = priceTable_.VisibleRows(kTableHeight).size();
+        Require(rows <= size_t(Views::PriceVolumeTable::VisibleRowCount(kTableHeight)));
+        Require(priceTable_.LevelsWalked() - walked <= 2 * openedNow + rows);
+        openedLookedAt_ = opened;
+    }
+
+    Views::PriceVolumeTable priceTable_;
+    size_t openedLookedAt_ = 0;
     const CommodityChecks& checks_;
     Views::TickGapRequests tickGaps_;
     size_t gapsAsked_ = 0;

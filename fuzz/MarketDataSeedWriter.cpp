@@ -166,6 +166,27 @@ std::string OlderTicksOneByOne()
     return stream;
 }
 
+// A price table of many levels, then frames of one trade each: at a held
+// level, opening one above the others, opening one below.
+std::string PriceTableThenOneTickFrames()
+{
+    MVEBodyBuilder table;
+    table.String(kCode).U32(10);
+    for (int32_t price = 1000; price < 1400; price += 2)
+        table.I32(price).U32(static_cast<uint32_t>(price % 37 + 1));
+    std::string stream = Frame(MVECommand::PriceTable, table);
+    const double prices[] = {11.00, 14.50, 9.91, 12.01, 11.00};
+    uint32_t sequence = 11;
+    for (double price : prices) {
+        MVEBodyBuilder frame;
+        frame.String(kCode).U32(0);
+        MarketDataTesting::WriteTick(frame, sequence, {kNow - 100 + sequence, price, 3});
+        stream += Frame(MVECommand::Ticks, frame);
+        ++sequence;
+    }
+    return stream;
+}
+
 MVEBodyBuilder OrderBook()
 {
     Core::OrderBook book;
@@ -270,6 +291,7 @@ std::vector<std::pair<std::string, std::string>> Seeds()
         {"08-order-summary", Seed(0, 0, Frame(MVECommand::OrderSummary, OrderBook()))},
         {"09-minute-data", Seed(0, 0, Frame(MVECommand::MinuteData, Minutes()))},
         {"10-price-table", Seed(0, 0, Frame(MVECommand::PriceTable, PriceTable()))},
+        {"10-price-table-then-one-tick-frames", Seed(0, 0, PriceTableThenOneTickFrames())},
         {"11-kline-minutes", Seed(kOneMinute, 0, Frame(MVECommand::KLineData, Bars(60)))},
         {"11-kline-days", Seed(kDay, 0, Frame(MVECommand::KLineData, Bars(86400)))},
         {"11-kline-months", Seed(kMonth, 0, Frame(MVECommand::KLineData, Bars(2592000)))},

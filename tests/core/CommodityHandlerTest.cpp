@@ -392,7 +392,7 @@ TEST_F(CommodityHandlerTest, MinutesReplaceTheListAndKeepNewerTicks)
 
 TEST_F(CommodityHandlerTest, PriceTableSumsARepeatedLevel)
 {
-    current().priceTable[555] = 1;
+    current().priceTable.Add(555, 1);
     MVEBodyBuilder body;
     body.String("A1").U32(9).I32(1000).U32(5).I32(1010).U32(7).I32(1000).U32(2);
     Send(MVECommand::PriceTable, body);

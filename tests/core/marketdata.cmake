@@ -13,6 +13,7 @@ ostrane_add_test(marketdata_tests
         ${CMAKE_CURRENT_LIST_DIR}/CustomListsTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/BarPeriodTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CommodityDataTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/SeriesTotalsTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/BarPaddingTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CommodityHandlerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/QuoteMergeBytesTest.cpp

@@ -267,17 +267,17 @@ TEST_F(ChartPanelsTest, PriceTableAsksForItsDataAndKeepsItsPlace)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "commodity 200003 6 0 -1"), lines.end());
 
     for (int i = 0; i < 40; ++i)
-        model.currentCommodity.priceTable[7000 + i] = 10;
+        model.currentCommodity.priceTable.Add(7000 + i, 10);
     Notify(ChartUpdateKind::PriceTable);
     const int max = pane.ScrollMaximum();
     ASSERT_GT(max, 5);
     Wheel(-120);
-    EXPECT_EQ(pane.priceTable.table.firstRow, std::min(10, max));
+    EXPECT_EQ(pane.priceTable.table.FirstRow(), std::min(10, max));
     // New ticks: the table is rebuilt from the model and stays where it was.
-    model.currentCommodity.priceTable[7000] += 5;
+    model.currentCommodity.priceTable.Add(7000, 5);
     Notify(ChartUpdateKind::Ticks);
-    EXPECT_EQ(pane.priceTable.table.totalVolume, 405u);
-    EXPECT_EQ(pane.priceTable.table.firstRow, std::min(10, max));
+    EXPECT_EQ(pane.priceTable.table.TotalVolume(), 405u);
+    EXPECT_EQ(pane.priceTable.table.FirstRow(), std::min(10, max));
     EXPECT_EQ(pane.priceTable.table.referencePrice, 71.0);
     for (int i = 0; i < 10; ++i)
         Wheel(-120);

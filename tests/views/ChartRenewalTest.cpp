@@ -372,8 +372,10 @@ public:
             data.orderBook.price[level] = 987.30 + level / 100.0;
         HoldSeries(page == Views::kPageKLine ? 86400 : 60, 80);
         data.text = L"青花瓷瓶的资料 9876";
-        for (auto& point : data.minutes)
+        std::vector<Core::MinutePoint> points = data.minutes.Points();
+        for (auto& point : points)
             point.price = point.averagePrice = 987.40;
+        data.minutes = points;
         for (auto& [key, bar] : data.bars) {
             bar.open = bar.low = 987.11;
             bar.close = 987.55;
@@ -602,7 +604,7 @@ public:
 TEST_P(PriceTableRenewalTest, TheTableShownIsEmptiedAndAskedAgainUntilTheAnswer)
 {
     for (int i = 0; i < 40; ++i)
-        model.currentCommodity.priceTable[7000 + i] = 10;
+        model.currentCommodity.priceTable.Add(7000 + i, 10);
     chart->SwitchMode(Views::kPagePriceTable);
     Views::CCommidityDetailDlg& pane = chart->detailPane;
     ASSERT_EQ(pane.priceTable.table.Size(), 40);
@@ -626,7 +628,7 @@ TEST_P(PriceTableRenewalTest, TheTableShownIsEmptiedAndAskedAgainUntilTheAnswer)
     model.currentCommodity.priceTable = {{7000, 300}, {7100, 100}};
     Notify(ChartUpdateKind::PriceTable);
     EXPECT_EQ(pane.priceTable.table.Size(), 2);
-    EXPECT_EQ(pane.priceTable.table.totalVolume, 400u);
+    EXPECT_EQ(pane.priceTable.table.TotalVolume(), 400u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -649,7 +651,7 @@ TEST_F(ChartRenewalTest, ThePriceTablePageAsksForTheTableOnce)
     for (const auto& c : cases) {
         model.currentCommodity.priceTable.clear();
         for (int i = 0; i < c.levels; ++i)
-            model.currentCommodity.priceTable[7000 + i] = 10;
+            model.currentCommodity.priceTable.Add(7000 + i, 10);
         chart->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHART_PAGE_TICKS, BN_CLICKED), 0);
         if (c.reconnection)
             chart->OnQuoteConnectionRestored();
@@ -669,7 +671,7 @@ TEST_F(ChartRenewalTest, ThePriceTablePageAsksForTheTableOnce)
 TEST_F(ChartRenewalTest, AReconnectionAsksForNoTableThatIsNotShownButShowingItLaterDoes)
 {
     for (int i = 0; i < 40; ++i)
-        model.currentCommodity.priceTable[7000 + i] = 10;
+        model.currentCommodity.priceTable.Add(7000 + i, 10);
     chart->SwitchMode(Views::kPageTicks);
     TakeLines();
 

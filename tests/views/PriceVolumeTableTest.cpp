@@ -1,9 +1,14 @@
-// The price-volume table: order, totals, bars, percentages and scrolling;
-// and the detail pane's scroll arithmetic.
+// The price-volume table: order, totals, bars, percentages and scrolling,
+// following the levels ticks change at the cost of what they change; and the
+// detail pane's scroll arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "core/PriceLevels.h"
 #include "views/detail/DetailScrolling.h"
 #include "views/detail/PriceVolumeTable.h"
 
@@ -16,9 +21,10 @@ TEST(PriceVolumeTableTest, HighestPriceFirstWithTotalsAndBars)
 {
     PriceVolumeTable table;
     table.referencePrice = 10.20;
-    table.Rebuild({{1000, 300}, {1050, 100}});
-    EXPECT_EQ(table.totalVolume, 400u);
-    EXPECT_EQ(table.maxVolume, 300u);
+    const Core::PriceLevels levels = {{1000, 300}, {1050, 100}};
+    table.Rebuild(levels);
+    EXPECT_EQ(table.TotalVolume(), 400u);
+    EXPECT_EQ(table.MaxVolume(), 300u);
     const auto rows = table.VisibleRows(300);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].number, 1);
@@ -38,7 +44,8 @@ TEST(PriceVolumeTableTest, HighestPriceFirstWithTotalsAndBars)
 TEST(PriceVolumeTableTest, ZeroVolumesGiveEmptyBars)
 {
     PriceVolumeTable table;
-    table.Rebuild({{1000, 0}, {1010, 0}});
+    const Core::PriceLevels levels = {{1000, 0}, {1010, 0}};
+    table.Rebuild(levels);
     const auto rows = table.VisibleRows(300);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].maxFraction, 0.0f);
@@ -49,17 +56,18 @@ TEST(PriceVolumeTableTest, ZeroVolumesGiveEmptyBars)
 TEST(PriceVolumeTableTest, TotalsInSixtyFourBits)
 {
     PriceVolumeTable table;
-    table.Rebuild({{1000, 4000000000u}, {1010, 4000000000u}});
-    EXPECT_EQ(table.totalVolume, 8000000000u);
+    const Core::PriceLevels levels = {{1000, 4000000000u}, {1010, 4000000000u}};
+    table.Rebuild(levels);
+    EXPECT_EQ(table.TotalVolume(), 8000000000u);
     EXPECT_EQ(table.VisibleRows(300)[0].percent, L"50.00%");
 }
 
 TEST(PriceVolumeTableTest, RowsOnScreenAndScrolling)
 {
     PriceVolumeTable table;
-    std::map<int32_t, uint32_t> levels;
+    Core::PriceLevels levels;
     for (int i = 0; i < 10; ++i)
-        levels[1000 + i] = 1;
+        levels.Add(1000 + i, 1);
     table.Rebuild(levels);
     EXPECT_EQ(PriceVolumeTable::VisibleRowCount(240), 7);
     EXPECT_EQ(table.ScrollMax(240), 3);
@@ -70,11 +78,14 @@ TEST(PriceVolumeTableTest, RowsOnScreenAndScrolling)
     EXPECT_EQ(rows[0].number, 4);
     EXPECT_EQ(rows[0].price, L"10.06");
     table.ScrollTo(50);
-    EXPECT_EQ(table.firstRow, 9);
+    EXPECT_EQ(table.FirstRow(), 9);
+    EXPECT_EQ(table.VisibleRows(240).front().price, L"10.00");
     table.ScrollTo(-2);
-    EXPECT_EQ(table.firstRow, 0);
+    EXPECT_EQ(table.FirstRow(), 0);
+    EXPECT_EQ(table.VisibleRows(240).front().price, L"10.09");
+    table.ScrollTo(5);
     table.Rebuild(levels);
-    EXPECT_EQ(table.firstRow, 0);
+    EXPECT_EQ(table.FirstRow(), 0);
 }
 
 // Another commodity, day or connection: the table stays empty until the
@@ -83,27 +94,147 @@ TEST(PriceVolumeTableTest, RowsOnScreenAndScrolling)
 TEST(PriceVolumeTableTest, AnAwaitedTableStaysEmptyUntilTheAnswer)
 {
     PriceVolumeTable table;
-    const std::map<int32_t, uint32_t> old = {{1000, 300}, {1050, 100}};
-    table.Rebuild(old);
-    EXPECT_FALSE(table.NeedsAsking(old));
-    EXPECT_TRUE(table.NeedsAsking({}));
+    Core::PriceLevels model = {{1000, 300}, {1050, 100}};
+    table.Rebuild(model);
+    EXPECT_FALSE(table.NeedsAsking(model));
+    EXPECT_TRUE(table.NeedsAsking(Core::PriceLevels{}));
 
     table.AwaitAnswer();
     EXPECT_EQ(table.Size(), 0);
-    EXPECT_EQ(table.totalVolume, 0u);
+    EXPECT_EQ(table.TotalVolume(), 0u);
     EXPECT_TRUE(table.VisibleRows(300).empty());
-    EXPECT_TRUE(table.NeedsAsking(old));
+    EXPECT_TRUE(table.NeedsAsking(model));
 
     // The last page of trades folded into the model's table.
-    EXPECT_FALSE(table.Follow({{1020, 5}}));
+    model = {{1020, 5}};
+    EXPECT_FALSE(table.Follow(model));
     EXPECT_EQ(table.Size(), 0);
 
-    table.TakeAnswer({{1000, 310}, {1020, 40}, {1050, 100}});
+    model = {{1000, 310}, {1020, 40}, {1050, 100}};
+    table.TakeAnswer(model);
     EXPECT_FALSE(table.AwaitingAnswer());
     EXPECT_EQ(table.Size(), 3);
-    EXPECT_EQ(table.totalVolume, 450u);
-    EXPECT_TRUE(table.Follow({{1000, 311}, {1020, 40}, {1050, 100}}));
-    EXPECT_EQ(table.totalVolume, 451u);
+    EXPECT_EQ(table.TotalVolume(), 450u);
+    model.Add(1000, 1);
+    EXPECT_TRUE(table.Follow(model));
+    EXPECT_EQ(table.TotalVolume(), 451u);
+}
+
+// What a table rebuilt from scratch over a copy of the levels shows at the
+// same first row, totals summed level by level.
+struct Shown {
+    int size = 0;
+    uint64_t total = 0;
+    uint32_t largest = 0;
+    std::vector<std::wstring> rows;
+
+    bool operator==(const Shown&) const = default;
+};
+
+std::vector<std::wstring> RowTexts(const PriceVolumeTable& table, int height)
+{
+    std::vector<std::wstring> texts;
+    for (const PriceVolumeTable::Row& row : table.VisibleRows(height))
+        texts.push_back(std::to_wstring(row.number) + L" " + row.price + L" " + row.volume + L" " + row.percent + L" " +
+                        std::to_wstring(row.maxFraction));
+    return texts;
+}
+
+Shown ShownBy(const PriceVolumeTable& table, int height)
+{
+    return {table.Size(), table.TotalVolume(), table.MaxVolume(), RowTexts(table, height)};
+}
+
+Shown RebuiltFrom(const Core::PriceLevels& levels, int firstRow, int height)
+{
+    Core::PriceLevels copy;
+    copy = levels;
+    PriceVolumeTable table;
+    table.Rebuild(copy);
+    table.ScrollTo(firstRow);
+    Shown shown = ShownBy(table, height);
+    shown.total = 0;
+    shown.largest = 0;
+    for (const auto& [price, volume] : levels.Levels()) {
+        shown.total += volume;
+        shown.largest = std::max(shown.largest, volume);
+    }
+    return shown;
+}
+
+// Frames of ticks followed level by level show what a rebuild shows, the
+// first row kept where the user scrolled to (a level opened above it moves
+// the rows below down by one).
+TEST(PriceVolumeTableTest, AFollowedTableShowsWhatARebuildShows)
+{
+    constexpr int kHeight = 6 * PriceVolumeTable::kRowHeight;  // five rows
+    const struct {
+        const char* name;
+        void (*frame)(Core::PriceLevels&);
+    } cases[] = {
+        {"a level opened above the first row", [](Core::PriceLevels& l) { l.Add(1095, 7); }},
+        {"a level opened below the first row", [](Core::PriceLevels& l) { l.Add(1001, 7); }},
+        {"levels opened on both sides", [](Core::PriceLevels& l) { l.Add(1099, 1), l.Add(1013, 2), l.Add(1000, 3); }},
+        {"a level opened at the top", [](Core::PriceLevels& l) { l.Add(2000, 7); }},
+        {"a held level grows", [](Core::PriceLevels& l) { l.Add(1050, 9); }},
+        {"a new largest volume", [](Core::PriceLevels& l) { l.Add(1030, 500); }},
+        {"a new level with the largest volume", [](Core::PriceLevels& l) { l.Add(1085, 900); }},
+        {"the table replaced", [](Core::PriceLevels& l) { l.Assign({{1200, 4}, {1100, 6}}); }},
+        {"the table emptied (new day, another code)", [](Core::PriceLevels& l) { l.clear(); }},
+        {"emptied, then a tick", [](Core::PriceLevels& l) { l.clear(), l.Add(1020, 3); }},
+    };
+    for (const auto& c : cases) {
+        Core::PriceLevels model;
+        for (int price = 1010; price <= 1090; price += 10)
+            model.Add(price, static_cast<uint32_t>(price % 70 + 1));
+        PriceVolumeTable table;
+        table.TakeAnswer(model);
+        table.ScrollTo(3);
+        RowTexts(table, kHeight);
+
+        c.frame(model);
+        // As the detail pane does for a frame: its ticks, then its levels.
+        for (int notice = 0; notice < 2; ++notice) {
+            const int shown = table.FirstRow();
+            EXPECT_TRUE(table.Follow(model)) << c.name;
+            table.ScrollTo(std::min(shown, table.ScrollMax(kHeight)));
+        }
+        EXPECT_EQ(ShownBy(table, kHeight), RebuiltFrom(model, table.FirstRow(), kHeight)) << c.name;
+    }
+}
+
+// A ticks frame costs the table the levels it opened and the rows on
+// screen, not the levels it holds, wherever the user scrolled to.
+TEST(PriceVolumeTableTest, OneTickFramesWalkAFewLevelsOverALargeTable)
+{
+    constexpr int kLevels = 200000;
+    constexpr int kHeight = 21 * PriceVolumeTable::kRowHeight;
+    const int rowsShown = PriceVolumeTable::VisibleRowCount(kHeight);
+    Core::PriceLevels model;
+    for (int i = 0; i < kLevels; ++i)
+        model.Add(10000 + 2 * i, 1);
+    for (int start : {0, kLevels / 2, kLevels - rowsShown}) {
+        PriceVolumeTable table;
+        table.TakeAnswer(model);
+        table.ScrollTo(start);
+        for (int frame = 0; frame < 50; ++frame) {
+            // Opened above the shown rows, added to a held level, opened below.
+            const int32_t price = frame % 3 == 0 ? 10000 + 2 * kLevels + frame
+                                  : frame % 3 == 1 ? 10000 + 2 * (frame * 977 % kLevels)
+                                                   : 10001 + 2 * (frame * 131 % kLevels);
+            model.Add(price, 3);
+            const uint64_t before = table.LevelsWalked();
+            for (int notice = 0; notice < 2; ++notice) {
+                const int shown = table.FirstRow();
+                table.Follow(model);
+                table.ScrollTo(std::min(shown, table.ScrollMax(kHeight)));
+            }
+            ASSERT_EQ(table.VisibleRows(kHeight).size(), static_cast<size_t>(rowsShown));
+            EXPECT_LE(table.LevelsWalked() - before, static_cast<uint64_t>(rowsShown + 2))
+                << "start " << start << ", frame " << frame;
+        }
+        EXPECT_EQ(table.FirstRow(), start);
+    }
 }
 
 TEST(DetailScrollingTest, WheelSteps)

@@ -43,7 +43,7 @@ BOOL CCommidityDetailDlg::OnInitDialog(HWND, LPARAM)
     SetCtlColor(kScrollBarId, Color(12), kScrollBarColor, scrollBarBrush_);
 
     priceTable.model = &model_;
-    priceTable.Rebuild();
+    priceTable.Follow();
     priceTable.Create(m_hWnd, RECT{0, 0, 0, 0}, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     tickList.Create(m_hWnd, RECT{0, 0, 0, 0}, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     tickList.model = &model_;
@@ -73,8 +73,8 @@ void CCommidityDetailDlg::Layout(int cx, int cy)
     // The new size may hold more or fewer rows and cells: the thumb stays on
     // what the view now shows.
     if (PriceTableShown()) {
-        priceTable.ScrollTo(std::min(priceTable.table.firstRow, priceTable.ScrollMax()));
-        SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+        priceTable.ScrollTo(std::min(priceTable.table.FirstRow(), priceTable.ScrollMax()));
+        SetScroll(priceTable.ScrollMax(), priceTable.table.FirstRow());
     } else if (TickListShown()) {
         SetScroll(tickList.page.ScrollMax(), tickList.page.firstCell);
     }
@@ -101,7 +101,8 @@ void CCommidityDetailDlg::ShowPriceTable()
 
 void CCommidityDetailDlg::ShowAskedPriceTable()
 {
-    priceTable.Rebuild();
+    priceTable.Follow();
+    priceTable.ScrollTo(0);
     priceTable.ShowWindow(SW_SHOW);
     tickList.ShowWindow(SW_HIDE);
     priceTable.Invalidate(FALSE);
@@ -113,12 +114,12 @@ void CCommidityDetailDlg::ShowAskedPriceTable()
 void CCommidityDetailDlg::OnTicksChanged()
 {
     if (PriceTableShown()) {
-        // The model's table already counts each tick once: rebuild from it
-        // and stay where the user scrolled to.
+        // The model's table already counts each tick once: follow it and
+        // stay where the user scrolled to.
         const int shown = ScrollPosition();
-        priceTable.Rebuild();
+        priceTable.Follow();
         priceTable.ScrollTo(std::min(shown, priceTable.ScrollMax()));
-        SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+        SetScroll(priceTable.ScrollMax(), priceTable.table.FirstRow());
     } else {
         tickList.OnTicksChanged();
         if (TickListShown()) {
@@ -133,9 +134,9 @@ void CCommidityDetailDlg::OnPriceTableChanged()
     if (!PriceTableShown())
         return;
     const int shown = ScrollPosition();
-    priceTable.Rebuild();
+    priceTable.Follow();
     priceTable.ScrollTo(std::min(shown, priceTable.ScrollMax()));
-    SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+    SetScroll(priceTable.ScrollMax(), priceTable.table.FirstRow());
 }
 
 void CCommidityDetailDlg::OnPriceTableReplaced()
@@ -145,7 +146,7 @@ void CCommidityDetailDlg::OnPriceTableReplaced()
     if (!PriceTableShown())
         return;
     priceTable.ScrollTo(std::min(shown, priceTable.ScrollMax()));
-    SetScroll(priceTable.ScrollMax(), priceTable.table.firstRow);
+    SetScroll(priceTable.ScrollMax(), priceTable.table.FirstRow());
 }
 
 void CCommidityDetailDlg::StartAfresh()

@@ -29,7 +29,7 @@ CCommidityPriceTableView::~CCommidityPriceTableView()
         ::DeleteObject(font_);
 }
 
-void CCommidityPriceTableView::Rebuild()
+void CCommidityPriceTableView::Follow()
 {
     if (!model)
         return;

@@ -22,15 +22,15 @@ public:
 
     ~CCommidityPriceTableView() override;
 
-    // Rebuild does nothing without it.
+    // Follow and TakeAnswer do nothing without it.
     Core::MarketDataModel* model = nullptr;
     PriceVolumeTable table;
     int width = 0;
     int height = 0;
 
-    // The model's price table again, from the highest price, unless the
-    // table waits for the server's answer (PriceVolumeTable::AwaitAnswer).
-    void Rebuild();
+    // Follows the model's price table (the levels ticks changed), unless
+    // the table waits for the server's answer (PriceVolumeTable::AwaitAnswer).
+    void Follow();
     // Emptied until TakeAnswer.
     void AwaitAnswer();
     // The model's table was replaced by the server's answer.
