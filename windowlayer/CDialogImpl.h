@@ -11,7 +11,10 @@
 // manager takes directly from the procedure (WM_INITDIALOG, the
 // WM_CTLCOLOR* messages, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM,
 // WM_QUERYDRAGICON). A message no map handles gets the dialog manager's
-// default processing.
+// default processing, except a plain Esc that reaches the dialog while no
+// enabled window of it holds the focus (a locked form): that one sends the
+// dialog its IDCANCEL, as Esc does with the focus on a control
+// (DialogKeys.h).
 //
 // At WM_NCDESTROY m_hWnd becomes NULL and OnFinalMessage runs, as for
 // ATL::CWindowImpl.

@@ -1,5 +1,6 @@
 #include "windowlayer/CDialogImpl.h"
 
+#include "windowlayer/DialogKeys.h"
 #include "windowlayer/ModalRuns.h"
 #include "windowlayer/Module.h"
 #include "windowlayer/WindowBinding.h"
@@ -60,9 +61,13 @@ INT_PTR CALLBACK CDialogImplCore::StaticDialogProc(HWND hwnd, UINT message, WPAR
         DispatchToObject(hwnd, message, wParam, lParam, detail::BindingKind::Dialog).value_or(FALSE));
 }
 
-LRESULT CDialogImplCore::ProcedureResult(HWND hwnd, UINT message, WPARAM, LPARAM, BOOL handled, LRESULT result)
+LRESULT CDialogImplCore::ProcedureResult(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL handled,
+                                         LRESULT result)
 {
     if (!handled) {
+        if (CancelOnFocusLessEscape(hwnd, message, wParam, lParam)) {
+            return TRUE;
+        }
         // Unhandled WM_INITDIALOG: let the dialog manager set the focus.
         return message == WM_INITDIALOG ? TRUE : FALSE;
     }

@@ -25,6 +25,7 @@
 #include "shell/login/LoginSession.h"
 #include "tests/networking/StandinControl.h"
 #include "tests/shell/signup/DialogScript.h"
+#include "tests/windowlayer/KeyDelivery.h"
 #include "ui/DialogPump.h"
 
 namespace Dialogs {
@@ -138,6 +139,13 @@ protected:
         };
     }
     UserScript::Step WaitFor(std::function<bool()> condition) { return condition; }
+    UserScript::Step Focus(int id)
+    {
+        return [this, id] {
+            ::SetFocus(::GetDlgItem(dialog.m_hWnd, id));
+            return true;
+        };
+    }
 
     void SetText(int id, const std::wstring& text) { ::SetDlgItemTextW(dialog.m_hWnd, id, text.c_str()); }
     std::wstring Text(int id) const
@@ -157,6 +165,21 @@ protected:
     void WriteFile(const std::string& bytes) const
     {
         std::ofstream(folder_ / "accounts.dat", std::ios::binary) << bytes;
+    }
+    void HoldLogins()
+    {
+        Json::Value hold;
+        hold["path"] = "/api/open/v1/user/login.html";
+        hold["action"] = "hold";
+        hold["gate"] = "login";
+        standin_.Rule(hold);
+    }
+    // Whether a window of the dialog that takes keys holds the focus.
+    bool AnEnabledControlHasTheFocus() const
+    {
+        HWND focus = ::GetFocus();
+        return focus != nullptr && ::IsChild(dialog.m_hWnd, focus) && ::IsWindowEnabled(focus) &&
+               ::IsWindowEnabled(::GetParent(focus));
     }
     int LoginRequests()
     {
@@ -323,6 +346,91 @@ TEST_F(LoginDialog, ALoginGivenUpWhileItsReplyIsHeldLeavesTheSessionAsItWas)
         EXPECT_EQ(client_.refreshToken, refreshBefore);
         EXPECT_EQ(client_.HoldsSession(), *c.sessionAccount != '\0');
     }
+}
+
+// Locking the form disables the control that had the focus, so no window
+// holds it and the keys come to the dialog as system keys: Esc still gives
+// the login up, whichever control the user left the focus on.
+TEST_F(LoginDialog, EscClosesTheDialogWhileItsFormIsLocked)
+{
+    const int focusedBeforeLogin[] = {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDC_LOGIN_CAPTCHA_INPUT, IDOK};
+    for (const int focused : focusedBeforeLogin) {
+        SCOPED_TRACE(focused);
+        standin_.Reset();
+        client_.ClearSession();
+        session.events.clear();
+        messages.clear();
+        HoldLogins();
+        HWND keyTarget = nullptr;
+        bool escLost = false;
+        UserScript script(dialog, {
+            Fill(kAccount, kPassword, Digits()),
+            Focus(focused),
+            Press(IDOK),
+            WaitFor([&] { return LoginRequests() == 1 && !Enabled(focused); }),
+            [&] {
+                keyTarget = Testing::PostKeyAsTheSystemDoes(VK_ESCAPE);
+                return true;
+            },
+            // Reached only when the key was lost: the posted key goes before
+            // the next tick.
+            [&] {
+                escLost = true;
+                return true;
+            },
+            Press(IDCANCEL),
+        });
+        const INT_PTR result = dialog.DoModal(nullptr);
+        EXPECT_NE(keyTarget, nullptr);
+        EXPECT_FALSE(escLost);
+        EXPECT_EQ(result, CLoginDlg::kCancelled);
+        // The reply still comes and is taken as a login given up.
+        standin_.Release("login");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
+            ::Sleep(20);
+        }
+        ASSERT_TRUE(client_.HasQueuedResults());
+        client_.DispatchResults();
+        EXPECT_TRUE(session.events.empty());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(client_.HoldsSession());
+        EXPECT_EQ(LoginRequests(), 1);
+    }
+}
+
+// The lock moves the focus nowhere, in particular not to the close button:
+// Enter and Space (which press a focused button) then close nothing and
+// send nothing, and the login's reply still ends the dialog.
+TEST_F(LoginDialog, EnterOrSpaceWhileTheFormIsLockedClosesNothingAndSendsNoSecondLogin)
+{
+    HoldLogins();
+    bool focusTakenByAControl = true;
+    bool openAfterEnter = false;
+    const INT_PTR result = Run({
+        Fill(kAccount, kPassword, Digits()),
+        Focus(IDC_LOGIN_PASSWORD),
+        Press(IDOK),
+        WaitFor([&] { return LoginRequests() == 1 && !Enabled(IDOK); }),
+        [&] {
+            focusTakenByAControl = AnEnabledControlHasTheFocus();
+            Testing::PostKeyAsTheSystemDoes(VK_RETURN);
+            return true;
+        },
+        [&] {
+            openAfterEnter = true;
+            Testing::PostKeyAsTheSystemDoes(VK_SPACE);
+            return true;
+        },
+        [&] {
+            standin_.Release("login");
+            return true;
+        },
+    });
+    EXPECT_FALSE(focusTakenByAControl);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(result, CLoginDlg::kLoggedIn);  // not closed by Space
+    EXPECT_EQ(LoginRequests(), 1);
 }
 
 TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
