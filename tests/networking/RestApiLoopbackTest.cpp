@@ -914,7 +914,8 @@ TEST_F(Loopback, ALoginOfAnotherAccountOrWithoutASessionHoldsNoRequest)
         std::vector<int> ids;
         for (size_t i = 0; i < codes.size(); ++i)
             ids.push_back(SendersOfEveryKind()[i].send(*client, codes[i]));
-        ASSERT_TRUE(pump->PumpUntil([&] {
+        // Not an assertion: the login is let go below either way.
+        EXPECT_TRUE(pump->PumpUntil([&] {
             return std::none_of(ids.begin(), ids.end(), [&](int id) { return client->pendingRequests.count(id) != 0; });
         })) << "answered while the login is still out";
         for (size_t i = 0; i < codes.size(); ++i) {
