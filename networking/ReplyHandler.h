@@ -187,8 +187,11 @@ int RestApi::Send(const std::wstring& path, const ParameterMap* params, ReplyPol
                   std::function<void(RestApi&, const Values&)> store)
 {
     const int id = BeginRequest();
-    PostAsync(path, params,
-              ReplyHandler<Values>(*this, id, policy, std::move(parse), std::move(deliver), std::move(store)));
+    PostOrHold(id, path, policy, params,
+               [this, id, path, policy, parse = std::move(parse), deliver = std::move(deliver),
+                store = std::move(store)](const ParameterMap* form) {
+                   PostAsync(path, form, ReplyHandler<Values>(*this, id, policy, parse, deliver, store));
+               });
     return id;
 }
 

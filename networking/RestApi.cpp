@@ -200,9 +200,47 @@ void RestApi::AfterLoginsAnswered(std::function<void()> then)
     afterLogins_.push_back(std::move(then));
 }
 
+bool RestApi::HoldsRequestsForLogins() const
+{
+    return !heldAccountLoginsOut_.empty() && HoldsSession();
+}
+
+void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, const ParameterMap* params, Post post)
+{
+    const bool carriesTheSession = policy.checksSession || NeedsSession(baseUrl + path, baseUrl);
+    if (!carriesTheSession || !HoldsRequestsForLogins()) {
+        post(params);
+        return;
+    }
+    heldRequests_.push_back({id, params ? std::optional<ParameterMap>(*params) : std::nullopt, std::move(post)});
+    WriteLog("RestApi::PostAsync: held until the login out is answered: " + ShownAddress(baseUrl + path));
+}
+
+void RestApi::SendHeldRequests()
+{
+    std::vector<HeldRequest> held;
+    held.swap(heldRequests_);
+    for (HeldRequest& request : held) {
+        if (!IsWaitedFor(request.id)) {
+            TakePendingRequest(request.id);
+            continue;
+        }
+        // The token is read now: the session the login's reply left.
+        try {
+            request.post(request.params ? &*request.params : nullptr);
+        } catch (...) {
+            // Not even the request could be made (out of memory): it is no
+            // longer out, and the requests behind it still go.
+            TakePendingRequest(request.id);
+        }
+    }
+}
+
 void RestApi::LoginAnswered(int id)
 {
     loginsOut_.erase(id);
+    if (heldAccountLoginsOut_.erase(id) != 0 && heldAccountLoginsOut_.empty())
+        SendHeldRequests();
     if (!loginsOut_.empty())
         return;
     // Taken first: what runs may send another login and wait again.

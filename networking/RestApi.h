@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,13 @@ public:
     // after the reply of the last one out has been handled, whether its
     // sender still waited or not (what it stored is then in the client).
     void AfterLoginsAnswered(std::function<void()> then);
+    // Whether a request that carries the session held waits now: a login of
+    // the account held, sent while the client held a session, is out (the
+    // exchange may already have ended that session). Such a request keeps
+    // its id and pending entry and goes once those logins are answered, with
+    // the session the client holds then (Send); a login of another account
+    // ends no session of this one and holds nothing.
+    bool HoldsRequestsForLogins() const;
 
     std::wstring GetWebIndexUrl() const;
     std::wstring GetRiskPageUrl() const;
@@ -408,16 +416,36 @@ private:
     bool MayReach(const std::wstring& url, const char* refusal) const;
     // The last resort of a job whose result could not be queued otherwise.
     void QueueTransportFailure(const RawCallback& callback) noexcept;
-    // The login's reply has been handled: runs what waited for the last
-    // login out.
+    // The login's reply has been handled: sends the requests held for the
+    // logins of the account held, then runs what waited for the last login
+    // out.
     void LoginAnswered(int id);
+    // Posts a request now, or holds it while HoldsRequestsForLogins when it
+    // carries the session (its address needs one, or its reply is checked for
+    // a lost one). post makes the reply handler as it posts, so the handler
+    // knows the session the request really went out with.
+    using Post = std::function<void(const ParameterMap* params)>;
+    void PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, const ParameterMap* params, Post post);
+    // Sends the held requests in the order they were made; one cancelled
+    // meanwhile is dropped with its pending entry.
+    void SendHeldRequests();
 
     SessionRenewedHandler sessionRenewedHandler_;
     // The session a reply given up renewed, and what it stored over it.
     std::wstring renewedFrom_;
     std::wstring renewedTo_;
-    // Ids of the logins whose reply has not been handled yet.
+    // Ids of the logins whose reply has not been handled yet, and of those
+    // among them that went out for the account held while it had a session.
     std::set<int> loginsOut_;
+    std::set<int> heldAccountLoginsOut_;
+    struct HeldRequest {
+        int id = 0;
+        std::optional<ParameterMap> params;
+        Post post;
+    };
+    // Dropped with the client: like the results still queued then, their
+    // callbacks never run once it is gone.
+    std::vector<HeldRequest> heldRequests_;
     std::vector<std::function<void()>> afterLogins_;
 
     std::deque<QueuedResult> resultQueue;

@@ -116,17 +116,27 @@ int RestApi::Login(const std::wstring& userName, const std::wstring& password, L
     };
     const int id = BeginRequest();
     loginsOut_.insert(id);
+    // Once the exchange takes it, the session held is over: what would carry
+    // that session waits for this reply (PostOrHold).
+    if (HoldsSession() && IsTheAccountHeld(*this, userName))
+        heldAccountLoginsOut_.insert(id);
     const ReplyHandler<LoginReply> handler(*this, id, kPlainReply, ParseLoginReply, deliver, store, storeGivenUp);
-    PostAsync(L"/api/open/v1/user/login.html", &params,
-              [this, id, handler](int code, const std::wstring& message, const Json::Value& data) {
-                  try {
-                      handler(code, message, data);
-                  } catch (...) {
+    try {
+        PostAsync(L"/api/open/v1/user/login.html", &params,
+                  [this, id, handler](int code, const std::wstring& message, const Json::Value& data) {
+                      try {
+                          handler(code, message, data);
+                      } catch (...) {
+                          LoginAnswered(id);
+                          throw;
+                      }
                       LoginAnswered(id);
-                      throw;
-                  }
-                  LoginAnswered(id);
-              });
+                  });
+    } catch (...) {
+        // No reply will come to release what waits for it.
+        LoginAnswered(id);
+        throw;
+    }
     return id;
 }
 

@@ -765,6 +765,171 @@ TEST_F(Loopback, TwoGivenUpLoginsOfTheHeldAccountLeaveTheLastSessionTaken)
     EXPECT_EQ(RESCODE_SUCCESS, cashCode) << "the session the exchange took last is the live one";
 }
 
+// Senders of every kind a window has, each making its request and keeping
+// the code its callback got (none: -1).
+struct Sender {
+    const char* name;
+    std::function<int(RestApi&, int& code)> send;
+    bool needsSession;
+    bool callsBackOnFailure;
+};
+
+const std::vector<Sender>& SendersOfEveryKind()
+{
+    static const std::vector<Sender> senders = {
+        {"the funds query", [](RestApi& c, int& code) {
+             return c.GetCash([&code](int got, const std::wstring&, double, double, double, double, double) {
+                 code = got;
+             });
+         },
+         true, false},
+        {"the holdings query", [](RestApi& c, int& code) {
+             return c.GetStocks(
+                 [&code](int got, const std::wstring&, const std::vector<StockCollectionItem>&) { code = got; });
+         },
+         true, true},
+        {"a paged list query", [](RestApi& c, int& code) {
+             return c.GetTodayOrder(2, [&code](int got, const std::wstring&, const std::vector<OrderItem>&) {
+                 code = got;
+             });
+         },
+         true, true},
+        {"an order", [](RestApi& c, int& code) {
+             return c.Entrust(L"100004", 100, 45.0, 1, [&code](int got, const std::wstring&) { code = got; });
+         },
+         true, true},
+        {"the account query a reload sends", [](RestApi& c, int& code) {
+             return c.GetUserInfo([&code](int got, const std::wstring&, const AccountInfo&) { code = got; });
+         },
+         true, true},
+        {"the bank list (open, its reply checked)", [](RestApi& c, int& code) {
+             return c.GetBankList([&code](int got, const std::wstring&, const std::vector<BankItem>&) { code = got; });
+         },
+         false, true},
+    };
+    return senders;
+}
+
+// Requests of every kind made while a login of the account held is out, the
+// exchange keeping one session per user and having taken that login already:
+// they go once its reply is handled, with the session the client holds then
+// (the reply's own, or the old one after a failure), and every one succeeds;
+// no lost session is reported.
+TEST_F(Loopback, RequestsMadeWhileALoginOfTheAccountHeldIsOutGoWithTheSessionItLeaves)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* password;
+        bool givenUp;
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"given up", L"123456", true, true},
+        {"waited for", L"123456", false, true},
+        {"failed", L"wrong", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.Reset();
+        standin.KeepOneSessionPerUser();
+        client->loginUserName = L"13800138000";
+        client->bussinessAccount = L"8000000001";
+        client->mobilePhone = L"13800138000";
+        const Json::Value session = standin.Session("13800138000");
+        client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+        client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+        const std::wstring before = client->oauthToken;
+        int sessionLost = 0;
+        client->SetSessionLostHandler([&] { ++sessionLost; });
+        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
+        rule["gate"] = "login";
+        rule["times"] = 1;
+        standin.Rule(rule);
+
+        LoginResult result;
+        const int login = client->Login(L"13800138000", c.password, Into(result));
+        ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == 1; }));
+        if (c.givenUp)
+            client->CancelRequest(login);
+        std::vector<int> codes(SendersOfEveryKind().size(), -1);
+        for (size_t i = 0; i < codes.size(); ++i)
+            SendersOfEveryKind()[i].send(*client, codes[i]);
+        standin.Release("login");
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+
+        EXPECT_EQ(c.renewed, client->oauthToken != before);
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(RESCODE_SUCCESS, codes[i]) << SendersOfEveryKind()[i].name;
+        EXPECT_EQ(0, sessionLost);
+        const Json::Value requests = standin.Requests();
+        ASSERT_EQ(1 + codes.size(), requests.size());
+        for (Json::ArrayIndex i = 1; i < requests.size(); ++i) {
+            EXPECT_EQ(pando::Utility::WideToUtf8(client->oauthToken), requests[i]["form"]["oauthToken"].asString())
+                << requests[i]["path"].asString();
+        }
+        client->SetSessionLostHandler(nullptr);
+    }
+}
+
+// A login of another account, or one without a session held (at start-up,
+// while locked), holds nothing: while it is still held at the exchange, the
+// requests of the session held are answered with that session, and without
+// a session they fail at once without going out.
+TEST_F(Loopback, ALoginOfAnotherAccountOrWithoutASessionHoldsNoRequest)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* user;
+        const wchar_t* password;
+        bool sessionHeld;
+    };
+    const Case cases[] = {
+        {"another account", L"13900139000", L"654321", true},
+        {"no session held", L"13800138000", L"123456", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.Reset();
+        standin.KeepOneSessionPerUser();
+        client->ClearSession();
+        client->loginUserName = L"13800138000";
+        client->bussinessAccount = L"8000000001";
+        client->mobilePhone = L"13800138000";
+        if (c.sessionHeld) {
+            const Json::Value session = standin.Session("13800138000");
+            client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+            client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+        }
+        int sessionLost = 0;
+        client->SetSessionLostHandler([&] { ++sessionLost; });
+        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
+        rule["gate"] = "login";
+        rule["times"] = 1;
+        standin.Rule(rule);
+
+        const int login = client->Login(c.user, c.password, nullptr);
+        ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == 1; }));
+        client->CancelRequest(login);
+        std::vector<int> codes(SendersOfEveryKind().size(), -1);
+        std::vector<int> ids;
+        for (size_t i = 0; i < codes.size(); ++i)
+            ids.push_back(SendersOfEveryKind()[i].send(*client, codes[i]));
+        // Not an assertion: the login is let go below either way.
+        EXPECT_TRUE(pump->PumpUntil([&] {
+            return std::none_of(ids.begin(), ids.end(), [&](int id) { return client->pendingRequests.count(id) != 0; });
+        })) << "answered while the login is still out";
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const Sender& sender = SendersOfEveryKind()[i];
+            const int refused = sender.callsBackOnFailure ? kClientFailureCode : -1;
+            EXPECT_EQ(c.sessionHeld || !sender.needsSession ? RESCODE_SUCCESS : refused, codes[i]) << sender.name;
+        }
+        EXPECT_EQ(0, sessionLost);
+        standin.Release("login");
+        ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
+        client->SetSessionLostHandler(nullptr);
+    }
+}
+
 TEST_F(Loopback, StalledTransferIsAbortedAsTransportFailure)
 {
     CurlSettings impatient;

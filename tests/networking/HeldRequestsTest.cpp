@@ -1,0 +1,187 @@
+// Requests made while a login of the account held is out: the exchange may
+// already have taken that login and ended the session held, so every request
+// that carries the session waits for the login's reply and then goes with the
+// session the client holds; nothing else waits.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeTransport.h"
+#include "OperationTable.h"
+#include "networking/RestApi.h"
+#include "networking/ResultCodes.h"
+
+namespace Networking {
+namespace {
+
+using Testing::FakeTransport;
+using Testing::LogLines;
+using Testing::OperationCase;
+using Testing::OperationTable;
+using Testing::Outcome;
+
+constexpr const wchar_t* kHeldUser = L"13800138000";
+constexpr const wchar_t* kOtherUser = L"13900139000";
+constexpr int kSessionLostCode = 0x8001;
+
+std::string Envelope(int code, const std::string& data = "")
+{
+    return "{\"resCode\":" + std::to_string(code) + ",\"resMsg\":\"msg\"" + (data.empty() ? "" : ",\"resData\":" + data)
+        + "}";
+}
+
+std::string LoginReplyData(const std::string& token)
+{
+    return R"({"tokenInfo":{"oauthToken":")" + token + R"(","refreshToken":"R2"},"updatePwdFlag":false})";
+}
+
+bool CarriesToken(const RestApi::RequestJob& job, const std::string& token)
+{
+    return job.body.find("&oauthToken=" + token + "&") != std::string::npos;
+}
+
+// Whether the operation's request carries the session held: its address
+// needs one, or its reply is checked for a lost one.
+bool CarriesTheSession(const OperationCase& operation)
+{
+    return operation.checksSession || operation.path.rfind("/api/open/", 0) != 0;
+}
+
+class HeldRequests : public ::testing::Test {
+protected:
+    HeldRequests()
+    {
+        auto owned = std::make_unique<FakeTransport>();
+        transport = owned.get();
+        client = std::make_unique<RestApi>(L"http://127.0.0.1:8080", std::move(owned));
+        client->SetLogWriter(log.Writer());
+        client->SetSessionLostHandler([this] { ++sessionLost; });
+        client->loginUserName = kHeldUser;
+        client->mobilePhone = kHeldUser;
+        client->bussinessAccount = L"8000000001";
+    }
+
+    void HoldSession()
+    {
+        client->oauthToken = Testing::kTableToken;
+        client->refreshToken = Testing::kTableRefreshToken;
+    }
+
+    // Finishes the job and delivers its result.
+    void Answer(size_t job, const std::string& body)
+    {
+        transport->Finish(job, body);
+        client->DispatchResults();
+    }
+
+    LogLines log;
+    FakeTransport* transport = nullptr;
+    std::unique_ptr<RestApi> client;
+    int sessionLost = 0;
+};
+
+// Every operation while the held account's login (given up, as the login
+// dialog closed with Esc leaves it) is out: those that carry the session go
+// after its reply, in the order they were made, with the session it left;
+// a lost session answered to one of them is the live session's and sounds
+// the alarm.
+TEST_F(HeldRequests, EveryRequestCarryingTheSessionGoesAfterTheLoginOfTheAccountHeldWithItsSession)
+{
+    HoldSession();
+    const int login = client->Login(kHeldUser, L"123456", nullptr);
+    client->CancelRequest(login);
+    ASSERT_EQ(1u, transport->jobs.size());
+
+    std::vector<std::string> heldPaths;
+    int heldChecked = 0;
+    std::vector<Outcome> outcomes(OperationTable().size());
+    for (size_t i = 0; i < OperationTable().size(); ++i) {
+        const OperationCase& operation = OperationTable()[i];
+        if (operation.path == "/api/open/v1/user/login.html")
+            continue;
+        SCOPED_TRACE(operation.name);
+        const size_t sent = transport->jobs.size();
+        const int id = operation.call(*client, outcomes[i]);
+        EXPECT_TRUE(client->IsWaitedFor(id));
+        if (CarriesTheSession(operation)) {
+            heldPaths.push_back(operation.path);
+            heldChecked += operation.checksSession ? 1 : 0;
+        }
+        EXPECT_EQ(CarriesTheSession(operation) ? sent : sent + 1, transport->jobs.size());
+    }
+    ASSERT_FALSE(heldPaths.empty());
+
+    const size_t beforeRelease = transport->jobs.size();
+    Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+    EXPECT_EQ(L"T2", client->oauthToken) << "the given-up login of the account held renewed the session";
+    ASSERT_EQ(beforeRelease + heldPaths.size(), transport->jobs.size());
+    for (size_t i = 0; i < heldPaths.size(); ++i) {
+        const RestApi::RequestJob& job = *transport->jobs[beforeRelease + i];
+        SCOPED_TRACE(heldPaths[i]);
+        EXPECT_EQ("http://127.0.0.1:8080" + heldPaths[i], job.url);
+        EXPECT_TRUE(CarriesToken(job, "T2")) << job.logBody;
+    }
+
+    for (size_t job = beforeRelease; job < transport->jobs.size(); ++job)
+        Answer(job, Envelope(kSessionLostCode));
+    EXPECT_EQ(heldChecked, sessionLost) << "a lost session answered to a request that carried the live one";
+}
+
+// What holds nothing, and what becomes of the requests held when the login
+// fails or their sender gives them up.
+TEST_F(HeldRequests, OnlyALoginOfTheAccountHeldWithASessionHoldsAndAFailedOneLetsThemGoWithTheOldSession)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* user;
+        bool sessionHeld;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the account held by its mobile number", kHeldUser, true, true},
+        {"the account held by its trading account", L"8000000001", true, true},
+        {"another account", kOtherUser, true, false},
+        {"no session held (start-up, locked)", kHeldUser, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        if (c.sessionHeld)
+            HoldSession();
+        transport->jobs.clear();
+        const int login = client->Login(c.user, L"123456", nullptr);
+        EXPECT_EQ(c.holds, client->HoldsRequestsForLogins());
+        int cashCalls = 0;
+        client->GetCash([&](int, const std::wstring&, double, double, double, double, double) { ++cashCalls; });
+        int cancelledCalls = 0;
+        const int cancelled = client->GetStocks(
+            [&](int, const std::wstring&, const std::vector<StockCollectionItem>&) { ++cancelledCalls; });
+        client->CancelRequest(cancelled);
+        const size_t sentBeforeTheReply = transport->jobs.size();
+        EXPECT_EQ(c.holds || !c.sessionHeld ? 1u : 3u, sentBeforeTheReply);
+
+        // The login fails: the session held is still the live one.
+        Answer(0, Envelope(0x1001));
+        EXPECT_FALSE(client->HoldsRequestsForLogins());
+        EXPECT_EQ(c.sessionHeld ? std::wstring(Testing::kTableToken) : std::wstring(), client->oauthToken);
+        if (c.holds) {
+            ASSERT_EQ(2u, transport->jobs.size()) << "the cancelled request is not sent";
+            EXPECT_TRUE(CarriesToken(*transport->jobs[1], "tok"));
+            EXPECT_EQ(0u, client->pendingRequests.count(cancelled));
+        }
+        for (size_t job = 1; job < transport->jobs.size(); ++job)
+            Answer(job, Envelope(RESCODE_SUCCESS, R"({"availableAmount":1,"totalAmount":2,"exchangeAmount":3,"lockAmount":4})"));
+        client->DispatchResults();
+        EXPECT_EQ(c.sessionHeld ? 1 : 0, cashCalls) << "the funds reply comes (none without a session)";
+        EXPECT_EQ(0, cancelledCalls);
+        EXPECT_EQ(0, sessionLost);
+        EXPECT_TRUE(client->pendingRequests.empty());
+        EXPECT_FALSE(client->IsWaitedFor(login));
+    }
+}
+
+} // namespace
+} // namespace Networking
