@@ -144,6 +144,31 @@ protected:
         return made;
     }
 
+    // The client holds the stand-in's account 13800138000 (trading account
+    // 8000000001), with the stand-in's live session when sessionHeld; the
+    // stand-in keeps one session per user.
+    void HoldTheAccount(bool sessionHeld = true)
+    {
+        standin.KeepOneSessionPerUser();
+        client->loginUserName = L"13800138000";
+        client->bussinessAccount = L"8000000001";
+        client->mobilePhone = L"13800138000";
+        if (!sessionHeld)
+            return;
+        const Json::Value session = standin.Session("13800138000");
+        client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
+        client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+    }
+
+    // The next login through the gate is taken by the stand-in, its reply held.
+    void TakeAndHoldTheNextLogin(const char* gate = "login")
+    {
+        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
+        rule["gate"] = gate;
+        rule["times"] = 1;
+        standin.Rule(rule);
+    }
+
     RestApi::LoginCallback Into(LoginResult& result)
     {
         return [&result](int code, const std::wstring& message, const std::wstring& token,
@@ -662,23 +687,12 @@ TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         standin.Reset();
-        standin.KeepOneSessionPerUser();
         client->ClearSession();
-        client->loginUserName = L"13800138000";
-        client->bussinessAccount = L"8000000001";
-        client->mobilePhone = L"13800138000";
         client->realName = L"张三";
-        if (c.sessionHeld) {
-            const Json::Value session = standin.Session("13800138000");
-            client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
-            client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
-        }
+        HoldTheAccount(c.sessionHeld);
         int renewals = 0;
         client->SetSessionRenewedHandler([&] { ++renewals; });
-        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
-        rule["gate"] = "login";
-        rule["times"] = 1;
-        standin.Rule(rule);
+        TakeAndHoldTheNextLogin();
 
         LoginResult result;
         const std::size_t sent = standin.Requests().size();
@@ -728,20 +742,10 @@ TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
 // the session the first reply renewed.
 TEST_F(Loopback, TwoGivenUpLoginsOfTheHeldAccountLeaveTheLastSessionTaken)
 {
-    standin.KeepOneSessionPerUser();
-    client->loginUserName = L"13800138000";
-    client->bussinessAccount = L"8000000001";
-    client->mobilePhone = L"13800138000";
-    const Json::Value session = standin.Session("13800138000");
-    client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
-    client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+    HoldTheAccount();
     const char* gates[] = {"first", "second"};
-    for (const char* gate : gates) {
-        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
-        rule["gate"] = gate;
-        rule["times"] = 1;
-        standin.Rule(rule);
-    }
+    for (const char* gate : gates)
+        TakeAndHoldTheNextLogin(gate);
     const std::wstring sentWith = client->oauthToken;
     int renewals = 0;
     client->SetSessionRenewedHandler([&] { ++renewals; });
@@ -831,20 +835,11 @@ TEST_F(Loopback, RequestsMadeWhileALoginOfTheAccountHeldIsOutGoWithTheSessionItL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         standin.Reset();
-        standin.KeepOneSessionPerUser();
-        client->loginUserName = L"13800138000";
-        client->bussinessAccount = L"8000000001";
-        client->mobilePhone = L"13800138000";
-        const Json::Value session = standin.Session("13800138000");
-        client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
-        client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
+        HoldTheAccount();
         const std::wstring before = client->oauthToken;
         int sessionLost = 0;
         client->SetSessionLostHandler([&] { ++sessionLost; });
-        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
-        rule["gate"] = "login";
-        rule["times"] = 1;
-        standin.Rule(rule);
+        TakeAndHoldTheNextLogin();
 
         LoginResult result;
         const int login = client->Login(L"13800138000", c.password, Into(result));
@@ -890,22 +885,11 @@ TEST_F(Loopback, ALoginOfAnotherAccountOrWithoutASessionHoldsNoRequest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         standin.Reset();
-        standin.KeepOneSessionPerUser();
         client->ClearSession();
-        client->loginUserName = L"13800138000";
-        client->bussinessAccount = L"8000000001";
-        client->mobilePhone = L"13800138000";
-        if (c.sessionHeld) {
-            const Json::Value session = standin.Session("13800138000");
-            client->oauthToken = pando::Utility::Utf8ToWide(session["oauthToken"].asString());
-            client->refreshToken = pando::Utility::Utf8ToWide(session["refreshToken"].asString());
-        }
+        HoldTheAccount(c.sessionHeld);
         int sessionLost = 0;
         client->SetSessionLostHandler([&] { ++sessionLost; });
-        Json::Value rule = Rule(kLoginPath, "answer_then_hold");
-        rule["gate"] = "login";
-        rule["times"] = 1;
-        standin.Rule(rule);
+        TakeAndHoldTheNextLogin();
 
         const int login = client->Login(c.user, c.password, nullptr);
         ASSERT_TRUE(pump->PumpUntil([&] { return standin.Requests().size() == 1; }));
