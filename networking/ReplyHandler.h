@@ -189,8 +189,12 @@ int RestApi::Send(const std::wstring& path, const ParameterMap* params, ReplyPol
     const int id = BeginRequest();
     PostOrHold(id, path, policy, params,
                [this, id, path, policy, parse = std::move(parse), deliver = std::move(deliver),
-                store = std::move(store)](const ParameterMap* form) {
-                   PostAsync(path, form, ReplyHandler<Values>(*this, id, policy, parse, deliver, store));
+                store = std::move(store)](const ParameterMap* form, bool refused) {
+                   ReplyHandler<Values> handler(*this, id, policy, parse, deliver, store);
+                   if (refused)
+                       QueueTransportFailure(handler);
+                   else
+                       PostAsync(path, form, std::move(handler));
                });
     return id;
 }

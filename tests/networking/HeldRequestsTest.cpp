@@ -183,5 +183,33 @@ TEST_F(HeldRequests, OnlyALoginOfTheAccountHeldWithASessionHoldsAndAFailedOneLet
     }
 }
 
+// A request held for the given-up login of the account held, and a login of
+// another account answered before it: the client now holds the other
+// account's session, and the request made for the first account never goes
+// under it; its sender hears it could not be sent, and no alarm sounds.
+TEST_F(HeldRequests, ARequestHeldForTheAccountNeverGoesWithAnotherAccountsSessionStoredMeanwhile)
+{
+    HoldSession();
+    const int givenUp = client->Login(kHeldUser, L"123456", nullptr);
+    client->CancelRequest(givenUp);
+    std::vector<int> orderCodes;
+    client->Entrust(L"100001", 1, 10.0, 1, [&](int code, const std::wstring&) { orderCodes.push_back(code); });
+    client->Login(kOtherUser, L"654321", nullptr);
+    ASSERT_EQ(2u, transport->jobs.size()) << "the order waits; the other account's login goes";
+
+    Answer(1, Envelope(RESCODE_SUCCESS, LoginReplyData("TB")));
+    ASSERT_EQ(L"TB", client->oauthToken);
+    Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+    EXPECT_EQ(L"TB", client->oauthToken) << "the given-up login stores nothing over a later login's session";
+    client->DispatchResults();
+
+    for (size_t job = 2; job < transport->jobs.size(); ++job)
+        EXPECT_FALSE(CarriesToken(*transport->jobs[job], "TB")) << transport->jobs[job]->url;
+    EXPECT_EQ(2u, transport->jobs.size());
+    EXPECT_EQ(std::vector<int>{0}, orderCodes);
+    EXPECT_EQ(0, sessionLost);
+    EXPECT_TRUE(client->pendingRequests.empty());
+}
+
 } // namespace
 } // namespace Networking
