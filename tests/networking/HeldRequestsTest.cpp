@@ -211,5 +211,47 @@ TEST_F(HeldRequests, ARequestHeldForTheAccountNeverGoesWithAnotherAccountsSessio
     EXPECT_TRUE(client->pendingRequests.empty());
 }
 
+// A payment page is signed with the session as a request is: while the
+// held account's login is out it waits and opens with the session that
+// login's reply left; made for an account no longer held, it never opens.
+TEST_F(HeldRequests, APaymentPageWaitsForTheLoginOfTheAccountHeldAndOpensWithItsSession)
+{
+    std::vector<std::wstring> opened;
+    RestApi::SetUrlOpener([&opened](const std::wstring& url) { opened.push_back(url); });
+    struct Case {
+        const char* name;
+        bool anotherAccountMeanwhile;
+        const wchar_t* tokenOpened;
+    };
+    const Case cases[] = {
+        {"the login's reply renews the session", false, L"oauthToken=T2&"},
+        {"another account's login stored its session first", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        client->loginUserName = kHeldUser;
+        client->mobilePhone = kHeldUser;
+        HoldSession();
+        transport->jobs.clear();
+        opened.clear();
+        client->CancelRequest(client->Login(kHeldUser, L"123456", nullptr));
+        client->OpenGatewayRecharge(L"https://pay.example.com/ips", 300, L"112233");
+        EXPECT_TRUE(opened.empty()) << "opened with the session the login may already have ended";
+        if (c.anotherAccountMeanwhile) {
+            client->Login(kOtherUser, L"654321", nullptr);
+            Answer(1, Envelope(RESCODE_SUCCESS, LoginReplyData("TB")));
+        }
+        Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+        if (c.tokenOpened == nullptr) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(1u, opened.size());
+            EXPECT_NE(std::wstring::npos, opened[0].find(c.tokenOpened)) << opened[0];
+        }
+    }
+    RestApi::SetUrlOpener(nullptr);
+}
+
 } // namespace
 } // namespace Networking
