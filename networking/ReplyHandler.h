@@ -71,7 +71,7 @@ public:
         if (reply.code == RESCODE_SUCCESS)
             StoreReply(reply.values);
         if (policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession())
-            client_->NotifySessionLost();
+            ReportSessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
             return;
@@ -162,6 +162,21 @@ private:
     bool SpeaksOfAReplacedSession() const
     {
         return !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
+    }
+
+    // While a login of the account held is out, the exchange may have ended
+    // the session for that very login: the alarm waits for its reply and
+    // sounds only if the session held then is still the one that was lost.
+    void ReportSessionLost() const
+    {
+        if (!client_->HoldsRequestsForLogins()) {
+            client_->NotifySessionLost();
+            return;
+        }
+        client_->AfterLoginsAnswered([client = client_, lost = sentSession_] {
+            if (!lost.empty() && client->oauthToken == lost)
+                client->NotifySessionLost();
+        });
     }
 
     void CallBack(const Reply& reply) const

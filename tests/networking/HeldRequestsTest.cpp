@@ -253,5 +253,37 @@ TEST_F(HeldRequests, APaymentPageWaitsForTheLoginOfTheAccountHeldAndOpensWithIts
     RestApi::SetUrlOpener(nullptr);
 }
 
+// A request that went out before the held account's login and is answered
+// "session lost" while that login is out: the exchange may have ended the
+// session for that very login, so the alarm waits for its reply and sounds
+// only when the login left the session as it was.
+TEST_F(HeldRequests, ASessionLostBeforeTheLoginOfTheAccountHeldIsAnsweredSoundsOnlyIfTheLoginRenewedNothing)
+{
+    struct Case {
+        const char* name;
+        std::string loginReply;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"the login renewed the session", Envelope(RESCODE_SUCCESS, LoginReplyData("T2")), 0},
+        {"the login was refused", Envelope(0x1001), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        HoldSession();
+        transport->jobs.clear();
+        sessionLost = 0;
+        client->GetCash(nullptr);
+        client->CancelRequest(client->Login(kHeldUser, L"123456", nullptr));
+        ASSERT_EQ(2u, transport->jobs.size());
+
+        Answer(0, Envelope(kSessionLostCode));
+        EXPECT_EQ(0, sessionLost) << "sounded while the login that may have ended the session is out";
+        Answer(1, c.loginReply);
+        EXPECT_EQ(c.alarms, sessionLost);
+    }
+}
+
 } // namespace
 } // namespace Networking
