@@ -71,7 +71,7 @@ public:
         if (reply.code == RESCODE_SUCCESS)
             StoreReply(reply.values);
         if (policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession())
-            client_->NotifySessionLost();
+            ReportSessionLost();
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
             return;
@@ -164,6 +164,21 @@ private:
         return !client_->oauthToken.empty() && client_->oauthToken != sentSession_;
     }
 
+    // While a login of the account held is out, the exchange may have ended
+    // the session for that very login: the alarm waits for its reply and
+    // sounds only if the session held then is still the one that was lost.
+    void ReportSessionLost() const
+    {
+        if (!client_->HoldsRequestsForLogins()) {
+            client_->NotifySessionLost();
+            return;
+        }
+        client_->AfterLoginsAnswered([client = client_, lost = sentSession_] {
+            if (!lost.empty() && client->oauthToken == lost)
+                client->NotifySessionLost();
+        });
+    }
+
     void CallBack(const Reply& reply) const
     {
         if (deliver_)
@@ -189,8 +204,12 @@ int RestApi::Send(const std::wstring& path, const ParameterMap* params, ReplyPol
     const int id = BeginRequest();
     PostOrHold(id, path, policy, params,
                [this, id, path, policy, parse = std::move(parse), deliver = std::move(deliver),
-                store = std::move(store)](const ParameterMap* form) {
-                   PostAsync(path, form, ReplyHandler<Values>(*this, id, policy, parse, deliver, store));
+                store = std::move(store)](const ParameterMap* form, bool refused) {
+                   ReplyHandler<Values> handler(*this, id, policy, parse, deliver, store);
+                   if (refused)
+                       QueueTransportFailure(handler);
+                   else
+                       PostAsync(path, form, std::move(handler));
                });
     return id;
 }

@@ -209,10 +209,11 @@ void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, c
 {
     const bool carriesTheSession = policy.checksSession || NeedsSession(baseUrl + path, baseUrl);
     if (!carriesTheSession || !HoldsRequestsForLogins()) {
-        post(params);
+        post(params, false);
         return;
     }
-    heldRequests_.push_back({id, params ? std::optional<ParameterMap>(*params) : std::nullopt, std::move(post)});
+    heldRequests_.push_back(
+        {id, path, loginUserName, params ? std::optional<ParameterMap>(*params) : std::nullopt, std::move(post)});
     WriteLog("RestApi::PostAsync: held until the login out is answered: " + ShownAddress(baseUrl + path));
 }
 
@@ -225,9 +226,13 @@ void RestApi::SendHeldRequests()
             TakePendingRequest(request.id);
             continue;
         }
+        const bool forAnotherAccount = !NamesTheAccountHeld(request.account);
+        if (forAnotherAccount)
+            WriteLog("RestApi::PostAsync: held for an account no longer held, not sent: "
+                     + ShownAddress(baseUrl + request.path));
         // The token is read now: the session the login's reply left.
         try {
-            request.post(request.params ? &*request.params : nullptr);
+            request.post(request.params ? &*request.params : nullptr, forAnotherAccount);
         } catch (...) {
             // Not even the request could be made (out of memory): it is no
             // longer out, and the requests behind it still go.

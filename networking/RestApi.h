@@ -423,12 +423,17 @@ private:
     // Posts a request now, or holds it while HoldsRequestsForLogins when it
     // carries the session (its address needs one, or its reply is checked for
     // a lost one). post makes the reply handler as it posts, so the handler
-    // knows the session the request really went out with.
-    using Post = std::function<void(const ParameterMap* params)>;
+    // knows the session the request really went out with; refused, it sends
+    // nothing and the handler gets a transport failure instead.
+    using Post = std::function<void(const ParameterMap* params, bool refused)>;
     void PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, const ParameterMap* params, Post post);
     // Sends the held requests in the order they were made; one cancelled
-    // meanwhile is dropped with its pending entry.
+    // meanwhile is dropped with its pending entry, and one made for an
+    // account the client no longer holds (a login of another account stored
+    // its session meanwhile) is refused: it never goes with that session.
     void SendHeldRequests();
+    // Whether userName names the account the client's fields describe.
+    bool NamesTheAccountHeld(const std::wstring& userName) const;
 
     SessionRenewedHandler sessionRenewedHandler_;
     // The session a reply given up renewed, and what it stored over it.
@@ -440,6 +445,9 @@ private:
     std::set<int> heldAccountLoginsOut_;
     struct HeldRequest {
         int id = 0;
+        std::wstring path;
+        // The account the request was made for.
+        std::wstring account;
         std::optional<ParameterMap> params;
         Post post;
     };

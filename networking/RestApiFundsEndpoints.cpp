@@ -74,6 +74,18 @@ void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wst
 {
     if (!MayReach(url, "RestApi::OpenGateway: no session, page not opened: "))
         return;
+    if (HoldsRequestsForLogins()) {
+        // Signed with the session as a request is, the page waits as one
+        // does (PostOrHold), and never opens for another account.
+        WriteLog("RestApi::OpenGateway: held until the login out is answered");
+        AfterLoginsAnswered([this, url, amount, payPassword, account = loginUserName] {
+            if (NamesTheAccountHeld(account))
+                OpenGateway(url, amount, payPassword);
+            else
+                WriteLog("RestApi::OpenGateway: held for an account no longer held, page not opened");
+        });
+        return;
+    }
     const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
     std::string query;
     std::string logQuery;

@@ -98,6 +98,11 @@ void StoreRegistration(RestApi& client, const std::wstring& userName, const Text
 
 } // namespace
 
+bool RestApi::NamesTheAccountHeld(const std::wstring& userName) const
+{
+    return IsTheAccountHeld(*this, userName);
+}
+
 int RestApi::Login(const std::wstring& userName, const std::wstring& password, LoginCallback callback)
 {
     const ParameterMap params{{L"userName", userName}, {L"pwd", Md5Hex(password)}};

@@ -33,9 +33,14 @@ bool CancelOnFocusLessEscape(HWND dialog, UINT message, WPARAM key, LPARAM keyDa
     if (!IsPlainEscape(message, key, keyData) || !LacksUsableFocus(dialog)) {
         return false;
     }
+    // A form that locked its cancel button with it is not to be left while
+    // its request is out.
+    HWND cancelButton = ::GetDlgItem(dialog, IDCANCEL);
+    if (cancelButton != nullptr && !::IsWindowEnabled(cancelButton)) {
+        return false;
+    }
     // The same command the dialog manager sends for Esc.
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancelButton));
     return true;
 }
 

@@ -21,7 +21,8 @@ bool IsPlainEscape(UINT message, WPARAM key, LPARAM keyData);
 bool LacksUsableFocus(HWND dialog);
 
 // What the dialog's procedure does with a key no map handled: true when the
-// key was Esc with no usable focus and the dialog got its IDCANCEL.
+// key was Esc with no usable focus and the dialog got its IDCANCEL. A dialog
+// whose IDCANCEL control is disabled (locked with its form) gets nothing.
 bool CancelOnFocusLessEscape(HWND dialog, UINT message, WPARAM key, LPARAM keyData);
 
 }  // namespace ATL

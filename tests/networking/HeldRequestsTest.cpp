@@ -183,5 +183,107 @@ TEST_F(HeldRequests, OnlyALoginOfTheAccountHeldWithASessionHoldsAndAFailedOneLet
     }
 }
 
+// A request held for the given-up login of the account held, and a login of
+// another account answered before it: the client now holds the other
+// account's session, and the request made for the first account never goes
+// under it; its sender hears it could not be sent, and no alarm sounds.
+TEST_F(HeldRequests, ARequestHeldForTheAccountNeverGoesWithAnotherAccountsSessionStoredMeanwhile)
+{
+    HoldSession();
+    const int givenUp = client->Login(kHeldUser, L"123456", nullptr);
+    client->CancelRequest(givenUp);
+    std::vector<int> orderCodes;
+    client->Entrust(L"100001", 1, 10.0, 1, [&](int code, const std::wstring&) { orderCodes.push_back(code); });
+    client->Login(kOtherUser, L"654321", nullptr);
+    ASSERT_EQ(2u, transport->jobs.size()) << "the order waits; the other account's login goes";
+
+    Answer(1, Envelope(RESCODE_SUCCESS, LoginReplyData("TB")));
+    ASSERT_EQ(L"TB", client->oauthToken);
+    Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+    EXPECT_EQ(L"TB", client->oauthToken) << "the given-up login stores nothing over a later login's session";
+    client->DispatchResults();
+
+    for (size_t job = 2; job < transport->jobs.size(); ++job)
+        EXPECT_FALSE(CarriesToken(*transport->jobs[job], "TB")) << transport->jobs[job]->url;
+    EXPECT_EQ(2u, transport->jobs.size());
+    EXPECT_EQ(std::vector<int>{0}, orderCodes);
+    EXPECT_EQ(0, sessionLost);
+    EXPECT_TRUE(client->pendingRequests.empty());
+}
+
+// A payment page is signed with the session as a request is: while the
+// held account's login is out it waits and opens with the session that
+// login's reply left; made for an account no longer held, it never opens.
+TEST_F(HeldRequests, APaymentPageWaitsForTheLoginOfTheAccountHeldAndOpensWithItsSession)
+{
+    std::vector<std::wstring> opened;
+    RestApi::SetUrlOpener([&opened](const std::wstring& url) { opened.push_back(url); });
+    struct Case {
+        const char* name;
+        bool anotherAccountMeanwhile;
+        const wchar_t* tokenOpened;
+    };
+    const Case cases[] = {
+        {"the login's reply renews the session", false, L"oauthToken=T2&"},
+        {"another account's login stored its session first", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        client->loginUserName = kHeldUser;
+        client->mobilePhone = kHeldUser;
+        HoldSession();
+        transport->jobs.clear();
+        opened.clear();
+        client->CancelRequest(client->Login(kHeldUser, L"123456", nullptr));
+        client->OpenGatewayRecharge(L"https://pay.example.com/ips", 300, L"112233");
+        EXPECT_TRUE(opened.empty()) << "opened with the session the login may already have ended";
+        if (c.anotherAccountMeanwhile) {
+            client->Login(kOtherUser, L"654321", nullptr);
+            Answer(1, Envelope(RESCODE_SUCCESS, LoginReplyData("TB")));
+        }
+        Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+        if (c.tokenOpened == nullptr) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(1u, opened.size());
+            EXPECT_NE(std::wstring::npos, opened[0].find(c.tokenOpened)) << opened[0];
+        }
+    }
+    RestApi::SetUrlOpener(nullptr);
+}
+
+// A request that went out before the held account's login and is answered
+// "session lost" while that login is out: the exchange may have ended the
+// session for that very login, so the alarm waits for its reply and sounds
+// only when the login left the session as it was.
+TEST_F(HeldRequests, ASessionLostBeforeTheLoginOfTheAccountHeldIsAnsweredSoundsOnlyIfTheLoginRenewedNothing)
+{
+    struct Case {
+        const char* name;
+        std::string loginReply;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"the login renewed the session", Envelope(RESCODE_SUCCESS, LoginReplyData("T2")), 0},
+        {"the login was refused", Envelope(0x1001), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        HoldSession();
+        transport->jobs.clear();
+        sessionLost = 0;
+        client->GetCash(nullptr);
+        client->CancelRequest(client->Login(kHeldUser, L"123456", nullptr));
+        ASSERT_EQ(2u, transport->jobs.size());
+
+        Answer(0, Envelope(kSessionLostCode));
+        EXPECT_EQ(0, sessionLost) << "sounded while the login that may have ended the session is out";
+        Answer(1, c.loginReply);
+        EXPECT_EQ(c.alarms, sessionLost);
+    }
+}
+
 } // namespace
 } // namespace Networking

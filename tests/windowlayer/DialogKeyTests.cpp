@@ -25,6 +25,7 @@ public:
 
     int focusedControl = IDC_TEST_TEXT;
     bool disableFocusedControl = true;
+    bool disableCancelButton = false;
     WORD key = VK_ESCAPE;
     bool altHeld = false;
 
@@ -56,6 +57,8 @@ private:
             ::EnableWindow(control, FALSE);
             focusLostWithTheControl = ::GetFocus() == nullptr;
         }
+        if (disableCancelButton)
+            ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
         keyTarget = Testing::PostKeyAsTheSystemDoes(key, altHeld);
     }
     void OnCancel(UINT, int, HWND)
@@ -70,22 +73,27 @@ TEST(DialogKeys, APlainEscapeWithNoUsableFocusCancelsTheDialog)
     struct Case {
         const char* name;
         bool disableFocusedControl;
+        bool disableCancelButton;
         WORD key;
         bool altHeld;
         INT_PTR endCode;
         int cancels;
     };
     const Case cases[] = {
-        {"Esc, focused control disabled", true, VK_ESCAPE, false, IDCANCEL, 1},
-        {"Esc, focused control enabled", false, VK_ESCAPE, false, IDCANCEL, 1},
-        {"Alt+Esc, focused control disabled", true, VK_ESCAPE, true, kNothingHappened, 0},
-        {"Enter, focused control disabled", true, VK_RETURN, false, kNothingHappened, 0},
-        {"Alt+F4, focused control disabled: closes as always", true, VK_F4, true, IDCANCEL, 1},
+        {"Esc, focused control disabled", true, false, VK_ESCAPE, false, IDCANCEL, 1},
+        {"Esc, focused control enabled", false, false, VK_ESCAPE, false, IDCANCEL, 1},
+        // A form that locks its cancel button too may not be left while its
+        // request is out (the reply would be lost and the action sent again).
+        {"Esc, focused control and cancel button disabled", true, true, VK_ESCAPE, false, kNothingHappened, 0},
+        {"Alt+Esc, focused control disabled", true, false, VK_ESCAPE, true, kNothingHappened, 0},
+        {"Enter, focused control disabled", true, false, VK_RETURN, false, kNothingHappened, 0},
+        {"Alt+F4, focused control disabled: closes as always", true, false, VK_F4, true, IDCANCEL, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LockingDialog dialog;
         dialog.disableFocusedControl = c.disableFocusedControl;
+        dialog.disableCancelButton = c.disableCancelButton;
         dialog.key = c.key;
         dialog.altHeld = c.altHeld;
         EXPECT_EQ(dialog.DoModal(nullptr), c.endCode);
