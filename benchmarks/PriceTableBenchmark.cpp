@@ -3,7 +3,8 @@
 // to its middle: each frame folds the tick into the commodity's series and
 // the table view follows it as the detail pane does (twice: the frame's
 // ticks and its price-table notice) and lists the rows on screen. A second
-// figure folds one-tick frames into 500,000 minute points.
+// figure folds one-tick frames into a frame of 500,000 minute points (the
+// series keeps what a day can hold of them).
 //
 // Usage: pricetable_benchmark
 
@@ -66,7 +67,7 @@ double PriceTableFrameSeconds(size_t& rowsListed)
     return Seconds(Clock::now() - start);
 }
 
-double MinuteTickSeconds()
+double MinuteTickSeconds(size_t& pointsHeld)
 {
     Core::CommodityData data;
     std::vector<Core::MinutePoint> points(kMinutePoints, Core::MinutePoint{34200, 10, 10, 3});
@@ -74,7 +75,9 @@ double MinuteTickSeconds()
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kMinuteTicks; ++i)
         data.AddTickToMinutes(static_cast<uint32_t>(2 + i), Core::TickRecord{36000 + i, 10.5, 2});
-    return Seconds(Clock::now() - start);
+    const double seconds = Seconds(Clock::now() - start);
+    pointsHeld = data.minutes.size();
+    return seconds;
 }
 
 } // namespace
@@ -85,8 +88,9 @@ int main()
     const double tableSeconds = PriceTableFrameSeconds(rowsListed);
     std::printf("price table of %d levels shown: %d one-tick frames in %.3f s, %.3f ms a frame (%zu rows listed)\n",
                 kLevels, kFrames, tableSeconds, tableSeconds * 1000 / kFrames, rowsListed);
-    const double minuteSeconds = MinuteTickSeconds();
-    std::printf("%d minute points: %d ticks folded in %.3f s, %.4f ms a tick\n", kMinutePoints, kMinuteTicks,
-                minuteSeconds, minuteSeconds * 1000 / kMinuteTicks);
+    size_t pointsHeld = 0;
+    const double minuteSeconds = MinuteTickSeconds(pointsHeld);
+    std::printf("frame of %d minute points (%zu held): %d ticks folded in %.3f s, %.4f ms a tick\n", kMinutePoints,
+                pointsHeld, kMinuteTicks, minuteSeconds, minuteSeconds * 1000 / kMinuteTicks);
     return 0;
 }

@@ -217,9 +217,12 @@ const CommodityInfo* MarketDataModel::FindCommodity(const std::wstring& code) co
     return found == commodities.end() ? nullptr : &found->second;
 }
 
-void MarketDataModel::FindCommoditiesByCode(const std::wstring& text, std::vector<const CommodityInfo*>& found) const
+void MarketDataModel::FindCommoditiesByCode(const std::wstring& text, std::vector<const CommodityInfo*>& found,
+                                            std::size_t limit) const
 {
     for (const auto& [code, info] : commodities) {
+        if (found.size() >= limit)
+            return;
         if (code.find(text) != std::wstring::npos)
             found.push_back(&info);
     }

@@ -92,8 +92,10 @@ public:
 
     // Master list.
     const CommodityInfo* FindCommodity(const std::wstring& code) const;
-    // Appends, in code order, every entry whose code contains the text.
-    void FindCommoditiesByCode(const std::wstring& text, std::vector<const CommodityInfo*>& found) const;
+    // Appends, in code order, every entry whose code contains the text, up
+    // to `limit` entries.
+    void FindCommoditiesByCode(const std::wstring& text, std::vector<const CommodityInfo*>& found,
+                               std::size_t limit = SIZE_MAX) const;
 
     // Requests, queued for the next poll. Another code than the current one
     // first resets the current commodity.

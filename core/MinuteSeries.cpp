@@ -1,6 +1,10 @@
 #include "MinuteSeries.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
+
+#include "Logger.h"
 
 namespace Core {
 
@@ -14,10 +18,20 @@ uint32_t VolumeOf(std::vector<MinutePoint>::const_iterator first, std::vector<Mi
     return total;
 }
 
+std::vector<MinutePoint> FirstOfADay(std::vector<MinutePoint> points)
+{
+    if (points.size() > MinuteSeries::kPointLimit) {
+        g_logger.Write("Minute series of " + std::to_string(points.size()) + " points: the first " +
+                       std::to_string(MinuteSeries::kPointLimit) + " kept");
+        points.resize(MinuteSeries::kPointLimit);
+    }
+    return points;
+}
+
 } // namespace
 
 MinuteSeries::MinuteSeries(std::vector<MinutePoint> points)
-    : points_(std::move(points)), volume_(VolumeOf(points_.begin(), points_.end()))
+    : points_(FirstOfADay(std::move(points))), volume_(VolumeOf(points_.begin(), points_.end()))
 {
 }
 
@@ -33,12 +47,15 @@ void MinuteSeries::clear()
 
 void MinuteSeries::push_back(const MinutePoint& point)
 {
+    if (points_.size() >= kPointLimit)
+        return;
     points_.push_back(point);
     volume_ += point.volume;
 }
 
 void MinuteSeries::resize(size_t count)
 {
+    count = std::min(count, kPointLimit);
     if (count < points_.size())
         volume_ -= VolumeOf(points_.begin() + static_cast<std::ptrdiff_t>(count), points_.end());
     points_.resize(count);

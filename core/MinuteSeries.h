@@ -19,6 +19,12 @@ public:
     using const_iterator = std::vector<MinutePoint>::const_iterator;
     using iterator = const_iterator;
 
+    // A day has no more minutes than this. The series keeps at most this
+    // many points, the first in the order they came: a point past it is
+    // dropped (the newest point still takes its minute's trades), since the
+    // chart walks every point at each tick.
+    static constexpr size_t kPointLimit = 1440;
+
     MinuteSeries() = default;
     // Not explicit: assigning points replaces every point.
     MinuteSeries(std::vector<MinutePoint> points);

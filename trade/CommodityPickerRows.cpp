@@ -7,9 +7,7 @@ namespace Views::Trade {
 std::vector<PickerRow> PickerRows(const Core::MarketDataModel& model, const std::wstring& typed)
 {
     std::vector<const Core::CommodityInfo*> found;
-    model.FindCommoditiesByCode(typed, found);
-    if (found.size() > kPickerRowLimit)
-        found.resize(kPickerRowLimit);
+    model.FindCommoditiesByCode(typed, found, kPickerRowLimit);
     std::vector<PickerRow> rows;
     rows.reserve(found.size());
     for (const Core::CommodityInfo* info : found)

@@ -1,6 +1,7 @@
 #include "trade/ListingRules.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -60,6 +61,12 @@ int PageOffset(PageStep step, int current)
         return current + kTakeOrderPageSize;
     }
     return current;
+}
+
+std::vector<Core::ListedOrder> PageShown(const std::vector<Core::ListedOrder>& received)
+{
+    const size_t shown = std::min(received.size(), static_cast<size_t>(kTakeOrderPageSize));
+    return std::vector<Core::ListedOrder>(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(shown));
 }
 
 std::wstring TrimBlanks(const std::wstring& text)

@@ -41,6 +41,9 @@ int ClampTakeQuantity(int wanted, int listed);
 inline constexpr int kTakeOrderPageSize = 20;
 enum class PageStep { First, Previous, Next, Last };
 int PageOffset(PageStep step, int current);
+// The orders of a page the list shows: the first kTakeOrderPageSize of those
+// received, however many the frame held.
+std::vector<Core::ListedOrder> PageShown(const std::vector<Core::ListedOrder>& received);
 
 // Trims blanks (spaces and tabs) at both ends.
 std::wstring TrimBlanks(const std::wstring& text);

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "foundation/TextCut.h"
 #include "windowlayer/ShellOpen.h"
 
 namespace WTL {
@@ -85,6 +86,7 @@ void CHyperLink::UpdateTooltip()
         }
         return;
     }
+    tooltipText_ = pando::Utility::CutText(url_.GetString(), kTooltipTextLimit);
     if (tooltip_ == nullptr) {
         tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
@@ -96,7 +98,7 @@ void CHyperLink::UpdateTooltip()
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = m_hWnd;
         tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-        tool.lpszText = const_cast<wchar_t*>(url_.GetString());
+        tool.lpszText = tooltipText_.data();
         ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         return;
     }
@@ -104,7 +106,7 @@ void CHyperLink::UpdateTooltip()
     tool.cbSize = sizeof tool;
     tool.hwnd = m_hWnd;
     tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
-    tool.lpszText = const_cast<wchar_t*>(url_.GetString());
+    tool.lpszText = tooltipText_.data();
     ::SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

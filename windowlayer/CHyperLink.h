@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <string>
+
 #include "windowlayer/CStringW.h"
 #include "windowlayer/CWindowImpl.h"
 
@@ -22,6 +25,9 @@ constexpr DWORD HLINK_SINGLELINE = 0x00000100;
 class CHyperLink : public ATL::CWindowImpl<CHyperLink> {
 public:
     DECLARE_WND_CLASS_EX(L"Ostrane.HyperLink", CS_HREDRAW | CS_VREDRAW, -1)
+
+    // The tooltip's text at most: an address can come from outside.
+    static constexpr std::size_t kTooltipTextLimit = 1000;
 
     COLORREF m_clrLink = RGB(0, 0, 255);
     COLORREF m_clrVisited = RGB(128, 0, 128);
@@ -96,6 +102,9 @@ private:
 
     CStringW label_;
     CStringW url_;
+    // What the tooltip shows: the address cut as any text from outside is
+    // (the tooltip keeps a pointer to it).
+    std::wstring tooltipText_;
     DWORD extendedStyle_ = HLINK_UNDERLINED;
     HFONT font_ = nullptr;
     HFONT underlinedFont_ = nullptr;

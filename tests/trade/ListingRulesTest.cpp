@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "trade/ListingRules.h"
 
@@ -91,6 +93,21 @@ TEST(ListingRules, PageOffsets)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.step) << " from " << c.current);
         EXPECT_EQ(c.next, PageOffset(c.step, c.current));
+    }
+}
+
+// A page was asked for 20 orders; a frame holding more fills no more rows.
+TEST(ListingRules, APageShowsNoMoreThanItsRowsWhateverTheFrameHeld)
+{
+    for (size_t received : {size_t{0}, size_t{1}, size_t{20}, size_t{21}, size_t{100000}}) {
+        SCOPED_TRACE(testing::Message() << received << " received");
+        std::vector<Core::ListedOrder> orders(received);
+        for (size_t i = 0; i < received; ++i)
+            orders[i].quantity = static_cast<uint32_t>(i);
+        const std::vector<Core::ListedOrder> shown = PageShown(orders);
+        ASSERT_EQ(std::min<size_t>(received, kTakeOrderPageSize), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(i, shown[i].quantity) << "the first received, in order";
     }
 }
 

@@ -234,6 +234,47 @@ TEST_F(HyperLinkTest, EnterInAnotherControlStillPressesOk)
     EXPECT_TRUE(opened.empty());
 }
 
+// Room for a text of `room` units: the tool tip copies its whole text.
+std::wstring TooltipText(HWND link, std::size_t room)
+{
+    HWND tooltip = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (std::wstring(name) != TOOLTIPS_CLASSW)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&tooltip));
+    std::vector<wchar_t> text(room + 1, L'\0');
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = link;
+    tool.uId = reinterpret_cast<UINT_PTR>(link);
+    tool.lpszText = text.data();
+    ::SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    return text.data();
+}
+
+// An address from outside can be megabytes long; the tooltip lays out its
+// text on every hover, so it shows the address cut, and a click still opens
+// the whole address.
+TEST_F(HyperLinkTest, TheTooltipShowsALongAddressCutAndTheClickOpensItWhole)
+{
+    const std::wstring address = L"http://127.0.0.1/notice/" + std::wstring(5000, L'a');
+    link.SetHyperLink(address.c_str());
+    const std::wstring shown = TooltipText(link.m_hWnd, address.size());
+    ASSERT_EQ(WTL::CHyperLink::kTooltipTextLimit, shown.size());
+    EXPECT_EQ(address.substr(0, shown.size() - 1), shown.substr(0, shown.size() - 1));
+    EXPECT_EQ(L'\u2026', shown.back());
+    link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"open " + address});
+}
+
 TEST_F(HyperLinkTest, LabelIsTheWindowTextAndHasAnIdealSize)
 {
     CStringW text;

@@ -82,7 +82,7 @@ void CTakeOrderDlg::ShowPage()
 {
     const Core::ListedOrdersPage& page = model_.listedOrders;
     shownReceiveTime_ = page.receiveTime;
-    shownOrders = page.orders;
+    shownOrders = Views::Trade::PageShown(page.orders);
     // One layout and one paint for the page, whatever the frame held.
     grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
