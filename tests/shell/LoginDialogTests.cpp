@@ -369,7 +369,7 @@ TEST_F(LoginDialog, EscClosesTheDialogWhileItsFormIsLocked)
             Press(IDOK),
             WaitFor([&] { return LoginRequests() == 1 && !Enabled(focused); }),
             [&] {
-                keyTarget = Testing::PostKeyAsTheSystemDoes(VK_ESCAPE);
+                keyTarget = Testing::PostKeyAsTheSystemDoes(dialog.m_hWnd, VK_ESCAPE);
                 return true;
             },
             // Reached only when the key was lost: the posted key goes before
@@ -414,12 +414,12 @@ TEST_F(LoginDialog, EnterOrSpaceWhileTheFormIsLockedClosesNothingAndSendsNoSecon
         WaitFor([&] { return LoginRequests() == 1 && !Enabled(IDOK); }),
         [&] {
             focusTakenByAControl = AnEnabledControlHasTheFocus();
-            Testing::PostKeyAsTheSystemDoes(VK_RETURN);
+            Testing::PostKeyAsTheSystemDoes(dialog.m_hWnd, VK_RETURN);
             return true;
         },
         [&] {
             openAfterEnter = true;
-            Testing::PostKeyAsTheSystemDoes(VK_SPACE);
+            Testing::PostKeyAsTheSystemDoes(dialog.m_hWnd, VK_SPACE);
             return true;
         },
         [&] {

@@ -59,7 +59,7 @@ private:
         }
         if (disableCancelButton)
             ::EnableWindow(GetDlgItem(IDCANCEL), FALSE);
-        keyTarget = Testing::PostKeyAsTheSystemDoes(key, altHeld);
+        keyTarget = Testing::PostKeyAsTheSystemDoes(m_hWnd, key, altHeld);
     }
     void OnCancel(UINT, int, HWND)
     {

@@ -1,20 +1,21 @@
 // A key pressed and released, posted the way the system delivers it: to the
 // window holding the focus as WM_KEYDOWN/WM_KEYUP; with Alt held, or when no
 // window holds the focus (the control that had it was disabled), as
-// WM_SYSKEYDOWN/WM_SYSKEYUP, the latter to the active window. The messages
-// then take the receiving thread's own loop, a modal dialog's included.
+// WM_SYSKEYDOWN/WM_SYSKEYUP, the latter to the active window: the window the
+// user types into, which the caller names (on a shared test display another
+// program may hold the activation meanwhile). The messages then take the
+// receiving thread's own loop, a modal dialog's included.
 #pragma once
 
 #include <windows.h>
 
 namespace Testing {
 
-// The window the key went to (nullptr when the thread has neither a focus
-// nor an active window).
-inline HWND PostKeyAsTheSystemDoes(WORD key, bool altHeld = false)
+// The window the key went to.
+inline HWND PostKeyAsTheSystemDoes(HWND activeWindow, WORD key, bool altHeld = false)
 {
     HWND focus = ::GetFocus();
-    HWND target = focus != nullptr ? focus : ::GetActiveWindow();
+    HWND target = focus != nullptr ? focus : activeWindow;
     if (target == nullptr) {
         return nullptr;
     }
