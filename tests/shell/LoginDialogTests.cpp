@@ -174,6 +174,20 @@ protected:
         hold["gate"] = "login";
         standin_.Rule(hold);
     }
+    // Lets the held login go; its reply still arrives, though nobody waits
+    // for it, and is dispatched. False when it did not come.
+    bool ReleaseTheLoginAndTakeItsReply()
+    {
+        standin_.Release("login");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
+            ::Sleep(20);
+        }
+        if (!client_.HasQueuedResults())
+            return false;
+        client_.DispatchResults();
+        return true;
+    }
     // Whether a window of the dialog that takes keys holds the focus.
     bool AnEnabledControlHasTheFocus() const
     {
@@ -332,14 +346,7 @@ TEST_F(LoginDialog, ALoginGivenUpWhileItsReplyIsHeldLeavesTheSessionAsItWas)
             Press(c.closeButton),
         });
         EXPECT_EQ(result, CLoginDlg::kCancelled);
-        standin_.Release("login");
-        // The reply still arrives; nobody waits for it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
-            ::Sleep(20);
-        }
-        ASSERT_TRUE(client_.HasQueuedResults());
-        client_.DispatchResults();
+        ASSERT_TRUE(ReleaseTheLoginAndTakeItsReply());
         EXPECT_TRUE(session.events.empty()) << pando::Utility::WideToUtf8(session.events.front());
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(client_.oauthToken, oauthBefore);
@@ -385,13 +392,7 @@ TEST_F(LoginDialog, EscClosesTheDialogWhileItsFormIsLocked)
         EXPECT_FALSE(escLost);
         EXPECT_EQ(result, CLoginDlg::kCancelled);
         // The reply still comes and is taken as a login given up.
-        standin_.Release("login");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!client_.HasQueuedResults() && std::chrono::steady_clock::now() < deadline) {
-            ::Sleep(20);
-        }
-        ASSERT_TRUE(client_.HasQueuedResults());
-        client_.DispatchResults();
+        ASSERT_TRUE(ReleaseTheLoginAndTakeItsReply());
         EXPECT_TRUE(session.events.empty());
         EXPECT_TRUE(messages.empty());
         EXPECT_FALSE(client_.HoldsSession());
