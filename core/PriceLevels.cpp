@@ -7,8 +7,7 @@ namespace Core {
 
 PriceLevels::PriceLevels(std::initializer_list<value_type> levels)
 {
-    for (const auto& [price, volume] : levels)
-        AddToLevel(price, volume);
+    Replace(levels);
 }
 
 PriceLevels& PriceLevels::operator=(const PriceLevels& other)
@@ -26,17 +25,13 @@ PriceLevels& PriceLevels::operator=(const PriceLevels& other)
 
 PriceLevels& PriceLevels::operator=(std::initializer_list<value_type> levels)
 {
-    StartAgain();
-    for (const auto& [price, volume] : levels)
-        AddToLevel(price, volume);
+    Replace(levels);
     return *this;
 }
 
 void PriceLevels::Assign(const std::vector<std::pair<int32_t, uint32_t>>& levels)
 {
-    StartAgain();
-    for (const auto& [price, volume] : levels)
-        AddToLevel(price, volume);
+    Replace(levels);
 }
 
 void PriceLevels::clear()

@@ -60,6 +60,14 @@ private:
     void StartAgain();
     // Adds to one level, saturating; returns whether the level is new.
     bool AddToLevel(int32_t price, uint32_t volume);
+    // Every level replaced by these.
+    template <typename Levels>
+    void Replace(const Levels& levels)
+    {
+        StartAgain();
+        for (const auto& [price, volume] : levels)
+            AddToLevel(price, volume);
+    }
 
     Map levels_;
     uint64_t totalVolume_ = 0;
