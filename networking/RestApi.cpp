@@ -214,7 +214,7 @@ void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, c
     }
     heldRequests_.push_back(
         {id, path, loginUserName, params ? std::optional<ParameterMap>(*params) : std::nullopt, std::move(post)});
-    WriteLog("RestApi::PostAsync: held until the login out is answered: " + ShownAddress(baseUrl + path));
+    WriteLog("RestApi::PostOrHold: held until the login out is answered: " + ShownAddress(baseUrl + path));
 }
 
 void RestApi::SendHeldRequests()
@@ -228,7 +228,7 @@ void RestApi::SendHeldRequests()
         }
         const bool forAnotherAccount = !NamesTheAccountHeld(request.account);
         if (forAnotherAccount)
-            WriteLog("RestApi::PostAsync: held for an account no longer held, not sent: "
+            WriteLog("RestApi::SendHeldRequests: held for an account no longer held, not sent: "
                      + ShownAddress(baseUrl + request.path));
         // The token is read now: the session the login's reply left.
         try {
