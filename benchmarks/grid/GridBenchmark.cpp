@@ -6,12 +6,15 @@
 //    cell when it is visible); the times in milliseconds and their ratio.
 // 2. Page Down through the filled grid, each page painted: milliseconds per
 //    Page Down.
+// 3. One cell holding a 32,000-character (96 KB as UTF-8) name, far wider than
+//    its column: milliseconds to paint the grid with it.
 // On a visible window, so that every paint really happens. Prints figures,
 // asserts nothing.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,6 +105,22 @@ double TimeFill(CGridCtrl& grid, bool redrawOff)
     return MillisecondsSince(start);
 }
 
+// Milliseconds to repaint the rows once while the first row's name cell
+// holds a text of `length` characters.
+double TimeLongCellPaint(CGridCtrl& grid, std::size_t length)
+{
+    grid.grid.DeleteAllRows();
+    const int row = grid.AddRow();
+    FillRow(grid, row);
+    const std::wstring name(length, L'画');
+    grid.SetCellValue(row, 5, ATL::CComVariant(name.c_str()));
+    PumpPending();
+    const auto start = std::chrono::steady_clock::now();
+    grid.grid.InvalidateRect(nullptr, FALSE);
+    grid.grid.UpdateWindow();
+    return MillisecondsSince(start);
+}
+
 double Median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
@@ -155,6 +174,10 @@ int main()
     const double paging = MillisecondsSince(start);
     std::printf("Page Down through %d rows: %d pages, %.3f ms per Page Down (selected row %d)\n", kRows, pages,
                 paging / pages, grid.grid.selectedRow);
+
+    for (const std::size_t length : {std::size_t{8000}, std::size_t{32000}}) {
+        std::printf("one cell of %zu characters painted: %.2f ms\n", length, TimeLongCellPaint(grid, length));
+    }
     grid.DestroyWindow();
     host.DestroyWindow();
     return 0;
