@@ -1,6 +1,7 @@
 #include "ui/GridGeometry.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace GridGeometry {
 
@@ -123,19 +124,31 @@ int OffsetShowingRow(int row, int pitch, int offsetY, int clientHeight)
 
 std::wstring ShortenToFit(const std::wstring& text, int width, const std::function<int(const std::wstring&)>& measure)
 {
-    if (measure(text) <= width) {
+    if (text.empty() || measure(text) <= width) {
         return text;
     }
-    std::wstring kept = text;
-    std::wstring shown = text;
-    while (!kept.empty()) {
-        kept.pop_back();
-        shown = kept + L"...";
-        if (measure(shown) <= width || kept.size() <= 3) {
-            break;
+    // Dropping characters one at a time stops at the longest start that fits
+    // with "..." after it, and at three characters whether they fit or not.
+    // A longer start is never narrower, so the longest fitting one is found
+    // by halving, measuring a number of times logarithmic in the length.
+    auto shortened = [&text](std::size_t kept) { return text.substr(0, kept) + L"..."; };
+    auto fits = [&](std::size_t kept) { return measure(shortened(kept)) <= width; };
+    constexpr std::size_t kFewestKept = 3;
+    const std::size_t longest = text.size() - 1;
+    if (longest <= kFewestKept || !fits(kFewestKept + 1)) {
+        return shortened(std::min(longest, kFewestKept));
+    }
+    std::size_t fitting = kFewestKept + 1;  // fits
+    std::size_t tooLong = longest + 1;      // does not fit (the whole text)
+    while (tooLong - fitting > 1) {
+        const std::size_t middle = fitting + (tooLong - fitting) / 2;
+        if (fits(middle)) {
+            fitting = middle;
+        } else {
+            tooLong = middle;
         }
     }
-    return shown;
+    return shortened(fitting);
 }
 
 }  // namespace GridGeometry

@@ -59,7 +59,9 @@ int OffsetShowingRow(int row, int pitch, int offsetY, int clientHeight);
 
 // A text that fits a width: unchanged when it fits, else shortened one
 // character at a time with "..." appended until it fits or no more than
-// three characters remain before the "...". measure gives a text's width.
+// three characters remain before the "...". measure gives a text's width and
+// must not shrink as a text grows; it is called a number of times
+// logarithmic in the text's length.
 std::wstring ShortenToFit(const std::wstring& text, int width, const std::function<int(const std::wstring&)>& measure);
 
 }  // namespace GridGeometry

@@ -2,6 +2,10 @@
 // grid window.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <string>
+
 #include "GridTestHost.h"
 #include "ui/GridGeometry.h"
 
@@ -150,6 +154,80 @@ TEST(GridGeometry, EllipsisRule)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GridGeometry::ShortenToFit(c.text, c.width, tenPerCharacter), c.expected);
+    }
+}
+
+// The rule as written: drop one character at a time from the end, append
+// "...", measure again, until it fits or three characters remain.
+std::wstring ShortenOneAtATime(const std::wstring& text, int width,
+                               const std::function<int(const std::wstring&)>& measure)
+{
+    if (measure(text) <= width) {
+        return text;
+    }
+    std::wstring kept = text;
+    std::wstring shown = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        shown = kept + L"...";
+        if (measure(shown) <= width || kept.size() <= 3) {
+            break;
+        }
+    }
+    return shown;
+}
+
+// Widths as a proportional font gives them: dots narrow, Latin letters
+// middling, CJK characters wide.
+int ProportionalWidth(const std::wstring& text)
+{
+    int width = 0;
+    for (wchar_t unit : text) {
+        width += unit == L'.' ? 3 : (unit < 0x80 ? 7 : 12);
+    }
+    return width;
+}
+
+std::wstring Mixed(std::size_t length)
+{
+    const std::wstring pattern = L"山水册页ab.c画W";
+    std::wstring text;
+    while (text.size() < length) {
+        text += pattern;
+    }
+    text.resize(length);
+    return text;
+}
+
+int Log2Ceiling(std::size_t value)
+{
+    int bits = 0;
+    while ((std::size_t{1} << bits) < value) {
+        ++bits;
+    }
+    return bits;
+}
+
+TEST(GridGeometry, ShortensAsOneCharacterAtATimeWithMeasurementsLogarithmicInTheLength)
+{
+    const std::wstring texts[] = {
+        L"", L"a", L"ab", L"abc", L"abcd", L"abcde", L"山水", L"山水册页", Mixed(9), Mixed(31), Mixed(100), Mixed(1000),
+        Mixed(3000),
+    };
+    const int widths[] = {-1, 0, 5, 20, 30, 36, 37, 50, 100, 333, 1000, 12000, 400000};
+    for (const std::wstring& text : texts) {
+        for (int width : widths) {
+            int measured = 0;
+            auto counted = [&measured](const std::wstring& candidate) {
+                ++measured;
+                return ProportionalWidth(candidate);
+            };
+            const std::wstring expected = ShortenOneAtATime(text, width, ProportionalWidth);
+            EXPECT_EQ(GridGeometry::ShortenToFit(text, width, counted), expected)
+                << text.size() << " characters in " << width << " pixels";
+            EXPECT_LE(measured, 2 + Log2Ceiling(text.size() + 1))
+                << text.size() << " characters in " << width << " pixels";
+        }
     }
 }
 
