@@ -8,6 +8,11 @@
 
 namespace pando::Utility {
 
+// The longest text from outside (a reply, a frame) that a control shows, in
+// UTF-16 units: far above any real name, address or message, and short
+// enough that laying it out or fitting it to a cell costs a moment.
+inline constexpr std::size_t kShownTextLimit = 1000;
+
 // Ends every text that was cut, so that the reader sees something is missing.
 inline constexpr wchar_t kCutMark = L'\u2026';  // "…"
 

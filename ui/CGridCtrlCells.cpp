@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "foundation/TextCut.h"
 #include "ui/GridValueText.h"
 
 namespace {
@@ -117,7 +118,12 @@ ATL::CComVariant CGridCtrl::CCell::GetEditorValue() const
 
 void CGridCtrl::CCell::Draw(HDC dc, const RECT& rect, const VARIANT& value) const
 {
-    DrawCellText(dc, rect, FormatValue(value).c_str(), column->alignment);
+    DrawCellText(dc, rect, ShownText(value).c_str(), column->alignment);
+}
+
+std::wstring CGridCtrl::CCell::ShownText(const VARIANT& value) const
+{
+    return pando::Utility::CutText(FormatValue(value), pando::Utility::kShownTextLimit);
 }
 
 void CGridCtrl::CCell::HideEditor()
@@ -615,7 +621,7 @@ void CGridCtrl::CCellButton::DrawButton(HDC dc, const RECT& rect, const VARIANT&
     ::DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | (enabled ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
     const COLORREF previous = ::SetTextColor(dc, enabled ? RGB(0, 0, 0) : ::GetSysColor(COLOR_GRAYTEXT));
     const int mode = ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, FormatValue(value).c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::DrawTextW(dc, ShownText(value).c_str(), -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SetBkMode(dc, mode);
     ::SetTextColor(dc, previous);
 }

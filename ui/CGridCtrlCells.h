@@ -32,6 +32,10 @@ public:
     HWND editor = nullptr;
     CColumn* column;
 
+    // The text a cell draws for a value: FormatValue cut to the bound of
+    // shown texts, whatever the cell type. The stored value stays whole.
+    std::wstring ShownText(const VARIANT& value) const;
+
 protected:
     // value converted to the column's type, or the column's editor value.
     ATL::CComVariant ConvertedOrEditorValue(const VARIANT& value) const;

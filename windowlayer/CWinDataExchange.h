@@ -43,7 +43,7 @@ public:
     BOOL DDX_Text(UINT id, CStringW& value, BOOL save, int maxLength = 0)
     {
         if (!save) {
-            return Check(id, save, ::SetDlgItemTextW(Owner(), static_cast<int>(id), value) != FALSE);
+            return Check(id, save, ATL::CWindow(Owner()).SetDlgItemText(static_cast<int>(id), value) != FALSE);
         }
         HWND control = ::GetDlgItem(Owner(), static_cast<int>(id));
         if (control == nullptr) {

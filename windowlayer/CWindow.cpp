@@ -1,9 +1,24 @@
 #include "windowlayer/CWindow.h"
 
-
+#include "foundation/TextCut.h"
 #include "windowlayer/MessageBoxes.h"
 
 namespace ATL {
+
+std::wstring ShownText(const wchar_t* text)
+{
+    return pando::Utility::CutText(text ? text : L"", pando::Utility::kShownTextLimit);
+}
+
+BOOL CWindow::SetWindowText(const wchar_t* text)
+{
+    return ::SetWindowTextW(m_hWnd, ShownText(text).c_str());
+}
+
+BOOL CWindow::SetDlgItemText(int id, const wchar_t* text)
+{
+    return ::SetDlgItemTextW(m_hWnd, id, ShownText(text).c_str());
+}
 
 BOOL CWindow::DestroyWindow()
 {

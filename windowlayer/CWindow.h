@@ -14,6 +14,10 @@ namespace ATL {
 // The window's whole text; empty for a window that is gone.
 std::wstring WindowText(HWND window);
 
+// A text as the layer's setters give it to a control: past
+// pando::Utility::kShownTextLimit cut, ending in "…"; null is empty.
+std::wstring ShownText(const wchar_t* text);
+
 class CWindow {
 public:
     HWND m_hWnd = nullptr;
@@ -82,11 +86,13 @@ public:
     }
     BOOL CenterWindow(HWND center = nullptr);
 
-    BOOL SetWindowText(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
+    // The text setters cut a text past pando::Utility::kShownTextLimit, ending
+    // it in "…": a control lays out its whole text at every paint.
+    BOOL SetWindowText(const wchar_t* text);
     int GetWindowText(wchar_t* buffer, int size) const { return ::GetWindowTextW(m_hWnd, buffer, size); }
     BOOL GetWindowText(CStringW& text) const;
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
-    BOOL SetDlgItemText(int id, const wchar_t* text) { return ::SetDlgItemTextW(m_hWnd, id, text); }
+    BOOL SetDlgItemText(int id, const wchar_t* text);
     BOOL GetDlgItemText(int id, CStringW& text) const;
     BOOL SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE) { return ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
     UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const

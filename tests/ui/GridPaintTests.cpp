@@ -3,6 +3,7 @@
 
 #include "GridTestHost.h"
 #include "PixelProbe.h"
+#include "foundation/TextCut.h"
 
 namespace {
 
@@ -238,6 +239,28 @@ TEST(GridPaint, NothingPaintedWhileRedrawIsOff)
     EXPECT_EQ(host.grid.grid.GetScrollSize().cy, 30 * host.Pitch());
     EXPECT_GT(PaintedPixels(host.Rows()), 0) << "rows";
     EXPECT_GT(PaintedPixels(host.grid.m_hWnd), 0) << "header";
+}
+
+// Every cell type that shows text draws a value past the bound of shown
+// texts cut, while the row keeps the value whole for whoever reads it back.
+TEST(GridPaint, CellsShowALongValueCutAndKeepItWhole)
+{
+    const std::wstring name(32000, L'画');
+    const std::wstring cut = name.substr(0, pando::Utility::kShownTextLimit - 1) + pando::Utility::kCutMark;
+    const int textTypes[] = {CGridCtrl::kCellNone, CGridCtrl::kCellText, CGridCtrl::kCellDropdownlist,
+                             CGridCtrl::kCellDropdown, CGridCtrl::kCellButton};
+    for (int type : textTypes) {
+        GridHost host;
+        host.AddColumns({100}, type);
+        const int row = host.grid.AddRow();
+        host.grid.SetCellValue(row, 0, ATL::CComVariant(name.c_str()));
+        const CGridCtrl::CCell* cell = host.grid.grid.columns[0]->cell.get();
+        ASSERT_NE(cell, nullptr) << type;
+        const std::wstring shown = cell->ShownText(host.grid.GetCellValue(row, 0));
+        EXPECT_TRUE(shown == cut) << "type " << type << ": " << shown.size() << " characters shown";
+        EXPECT_EQ(cell->ShownText(ATL::CComVariant(L"山水册页")), L"山水册页") << type;
+        EXPECT_TRUE(host.Text(row, 0) == name) << "type " << type << ": the value was changed";
+    }
 }
 
 }  // namespace
