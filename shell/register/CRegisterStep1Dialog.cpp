@@ -7,6 +7,7 @@
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginSession.h"
 #include "ui/SkinnedControls.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Dialogs {
 namespace {
@@ -136,7 +137,7 @@ void CRegisterStep1Dialog::OnNextPage(UINT, int, HWND)
             }
             brokers = received;
             for (const auto& [display, number] : brokers) {
-                ::SendMessageW(brokerBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display.c_str()));
+                WTL::CComboBox(brokerBox).AddString(display.c_str());
             }
         }));
     ShowPage(2);
@@ -197,7 +198,7 @@ void CRegisterStep1Dialog::OnBrokerSelected(UINT, int, HWND)
             }
             mediators = received;
             for (const auto& [name, mediatorNumber] : mediators) {
-                ::SendMessageW(mediatorBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+                WTL::CComboBox(mediatorBox).AddString(name.c_str());
             }
         }));
 }

@@ -8,6 +8,7 @@
 #include "shell/signup/PhotoChoice.h"
 #include "shell/signup/SignUpFormRules.h"
 #include "ui/SkinnedControls.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Dialogs {
 namespace {
@@ -211,7 +212,7 @@ void CSignUpDialog::OnCitySelChange(UINT, int, HWND)
 void CSignUpDialog::FillBox(HWND box, const std::vector<std::wstring>& texts)
 {
     for (const std::wstring& text : texts) {
-        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        WTL::CComboBox(box).AddString(text.c_str());
     }
 }
 
@@ -242,7 +243,7 @@ void CSignUpDialog::OnBankList(int code, const std::wstring& message, const std:
     } else {
         ::SendMessageW(bankBox, CB_RESETCONTENT, 0, 0);
         for (const Networking::BankItem& bank : bankItems) {
-            ::SendMessageW(bankBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bank.bankName.c_str()));
+            WTL::CComboBox(bankBox).AddString(bank.bankName.c_str());
         }
         banks.Fill(bankItems);
         pendingRequestIds.push_back(webService_.GetUserInfo(

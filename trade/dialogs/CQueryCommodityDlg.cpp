@@ -1,6 +1,7 @@
 #include "trade/dialogs/CQueryCommodityDlg.h"
 
 #include "core/MarketDataModel.h"
+#include "windowlayer/CListBox.h"
 
 namespace Dialogs {
 
@@ -42,7 +43,7 @@ void CQueryCommodityDlg::OnCodeChange(UINT, int, HWND)
     ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (size_t index = 0; index < rows_.size(); ++index) {
-        const LRESULT item = ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows_[index].text.c_str()));
+        const LRESULT item = WTL::CListBox(list_).AddString(rows_[index].text.c_str());
         if (item >= 0)
             ::SendMessageW(list_, LB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(index));
     }

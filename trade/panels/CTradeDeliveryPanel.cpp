@@ -14,6 +14,7 @@
 #include "trade/panels/DatePickers.h"
 #include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Views::Trade {
 namespace {
@@ -235,7 +236,7 @@ void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std:
     placesAnswered_ = true;
     ::SendMessageW(placeCombo, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& text : places)
-        ::SendMessageW(placeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        WTL::CComboBox(placeCombo).AddString(text.c_str());
 }
 
 void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)

@@ -8,6 +8,7 @@
 #include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Views::Trade {
 
@@ -105,7 +106,7 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
         ::SendMessageW(bankList, CB_RESETCONTENT, 0, 0);
         std::vector<std::pair<std::wstring, std::wstring>> namesAndCodes;
         for (const Networking::BankItem& bank : banks) {
-            ::SendMessageW(bankList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bank.bankName.c_str()));
+            WTL::CComboBox(bankList).AddString(bank.bankName.c_str());
             namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
         }
         bankCodesByName = BankCodesFrom(namesAndCodes);

@@ -10,6 +10,7 @@
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
 #include "windowlayer/WideFormat.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Views::Trade {
 
@@ -194,7 +195,7 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
         ::SendMessageW(bankCombo, CB_RESETCONTENT, 0, 0);
         for (const Networking::BankCardItem& card : cards) {
             const std::wstring entry = ATL::FormatWide(L"[%s]%s", card.bankNo.c_str(), card.bankName.c_str());
-            ::SendMessageW(bankCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+            WTL::CComboBox(bankCombo).AddString(entry.c_str());
         }
         if (!cards.empty()) {
             ::SendMessageW(bankCombo, CB_SETCURSEL, 0, 0);

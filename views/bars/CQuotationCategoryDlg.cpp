@@ -1,4 +1,5 @@
 #include "views/bars/CQuotationCategoryDlg.h"
+#include "windowlayer/CWindow.h"
 
 namespace Views::Bars {
 
@@ -49,7 +50,7 @@ void CQuotationCategoryDlg::RebuildButtons()
         if (!button)
             continue;
         buttons[id] = button;
-        ::SetWindowTextW(button, category.name.c_str());
+        ATL::CWindow(button).SetWindowText(category.name.c_str());
     }
     if (!list.empty()) {
         selectedId = kCategoryButtonBase + static_cast<int>(list.front().id);
