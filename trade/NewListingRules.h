@@ -57,10 +57,12 @@ int HoldingOfText(const std::wstring& text);
 // Removes white space at both ends.
 std::wstring TrimWhiteSpace(const std::wstring& text);
 
-// The replies still expected from a batch of allotment decisions.
+// The replies still expected from a batch of allotment decisions, started
+// from what the batch's sends returned (SendBatch, BatchSends.h).
 class AllotmentBatch {
 public:
-    // A batch of `count` requests went out (replacing any earlier one).
+    // A batch of `count` requests will be answered (replacing any earlier
+    // one).
     void Start(int count) { pending_ = count > 0 ? count : 0; }
     // One reply came back; true when it was the batch's last. Replies
     // beyond the batch count for nothing.

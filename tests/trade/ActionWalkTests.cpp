@@ -7,6 +7,8 @@
 // controls are free again. The bank card panel's fields keep what the user
 // sent meanwhile. Each panel of the registry has a recipe here or is named
 // as one that sends no action, so that a panel added later is not forgotten.
+// Every batch (the cancel list's and the allotments') is walked over lists
+// that once left it waiting for replies that never came.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -706,6 +708,325 @@ std::string CancelCaseName(const ::testing::TestParamInfo<CancelCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancels, CancelWalk, ::testing::ValuesIn(kCancelCases), CancelCaseName);
+
+// ---- a batch waits for the replies it will get
+
+constexpr char kCancellablePath[] = "/api/common/v1/trade/canCancelOrder.html";
+constexpr char kAffirmListPath[] = "/api/common/v1/twoLevelRation/getAffirmList.html";
+constexpr char kAffirmPath[] = "/api/common/v1/twoLevelRation/doAffirm.html";
+constexpr char kGiveUpPath[] = "/api/common/v1/twoLevelRation/doAffirmCancel.html";
+
+// The list shown when the batch is pressed.
+enum class BatchList { RepeatedNumber, WithoutNumbers, OneAlreadyOut, SessionClearedBeforeTheSends };
+
+constexpr BatchList kBatchLists[] = {BatchList::RepeatedNumber, BatchList::WithoutNumbers, BatchList::OneAlreadyOut,
+                                     BatchList::SessionClearedBeforeTheSends};
+
+const char* NameOf(BatchList list)
+{
+    switch (list) {
+    case BatchList::RepeatedNumber:
+        return "a number listed twice";
+    case BatchList::WithoutNumbers:
+        return "rows without a number";
+    case BatchList::OneAlreadyOut:
+        return "a single one already out";
+    case BatchList::SessionClearedBeforeTheSends:
+        return "the session cleared before the sends";
+    }
+    return "?";
+}
+
+// A row of the list: the order number (the allotment's id), empty for none,
+// and the direction of an order (1 buys, 2 sells).
+struct BatchRow {
+    std::string number;
+    int orderType;
+};
+
+std::vector<BatchRow> RowsOf(BatchList list)
+{
+    switch (list) {
+    case BatchList::RepeatedNumber:
+        return {{"71", 1}, {"72", 2}, {"71", 1}, {"72", 2}, {"73", 1}};
+    case BatchList::WithoutNumbers:
+        return {{"", 1}, {"", 2}, {"", 1}, {"74", 2}};
+    case BatchList::OneAlreadyOut:
+        return {{"75", 1}, {"76", 2}, {"77", 1}, {"78", 2}};
+    case BatchList::SessionClearedBeforeTheSends:
+        return {{"79", 1}, {"80", 2}, {"79", 1}};
+    }
+    return {};
+}
+
+// A batch command and where its requests go.
+struct BatchCommand {
+    const char* name;
+    TradePanelId panel;
+    int button;
+    const char* path;
+    // The form field that names the order.
+    const char* numberField;
+    // The rows it takes: 0 every row, else the orders of that direction.
+    int orderType;
+    // "批量撤单": the user ticks every row first.
+    bool ticksEveryRow;
+    // The single action on a row, sent to the same path.
+    int singleButton;
+};
+
+void PrintTo(const BatchCommand& command, std::ostream* out)
+{
+    *out << command.name;
+}
+
+const BatchCommand kBatchCommands[] = {
+    {"CancelAll", kPanelCancel, IDC_CANCEL_ALL, kCancelPath, "cancelOrderNo", 0, false, 0},
+    {"CancelBuys", kPanelCancel, IDC_CANCEL_BUYS, kCancelPath, "cancelOrderNo", 1, false, 0},
+    {"CancelSells", kPanelCancel, IDC_CANCEL_SELLS, kCancelPath, "cancelOrderNo", 2, false, 0},
+    {"CancelTicked", kPanelCancel, IDC_CANCEL_CHECKED, kCancelPath, "cancelOrderNo", 0, true, 0},
+    {"ConfirmAll", kPanelAffirm, IDC_AFFIRM_ALL, kAffirmPath, "id", 0, false, IDC_AFFIRM_ONE},
+    {"GiveUpAll", kPanelAffirm, IDC_AFFIRM_GIVE_UP_ALL, kGiveUpPath, "id", 0, false, IDC_AFFIRM_GIVE_UP_ONE},
+};
+
+class BatchWalk : public ActionWalkHost, public ::testing::WithParamInterface<BatchCommand> {
+public:
+    static bool OnCancelPanel(const BatchCommand& command) { return command.panel == kPanelCancel; }
+
+    // The number as the exchange receives it: an allotment without an id
+    // goes as id 0.
+    static std::string Sent(const BatchCommand& command, const std::string& number)
+    {
+        return !OnCancelPanel(command) && number.empty() ? std::string("0") : number;
+    }
+
+    void ServeList(const BatchCommand& command, const std::vector<BatchRow>& rows)
+    {
+        std::vector<Json::Value> records;
+        for (const BatchRow& row : rows)
+            records.push_back(OnCancelPanel(command) ? OrderRecord(row) : AllotmentRecord(row));
+        Testing::ScriptReply(web_, OnCancelPanel(command) ? kCancellablePath : kAffirmListPath, RESCODE_SUCCESS, "",
+                             Testing::ListOf(records), -1);
+    }
+
+    static Json::Value OrderRecord(const BatchRow& row)
+    {
+        Json::Value order;
+        order["entrustOrderNo"] = row.number;
+        order["collectionCode"] = "100001";
+        order["collectionName"] = "藏品100001";
+        order["orderTime"] = "2026-12-12 10:00:00";
+        order["number"] = 5;
+        order["orderType"] = row.orderType;
+        order["price"] = 10.1;
+        order["status"] = 2;
+        return order;
+    }
+
+    static Json::Value AllotmentRecord(const BatchRow& row)
+    {
+        Json::Value allotment;
+        if (!row.number.empty())
+            allotment["id"] = std::stoi(row.number);
+        allotment["collectionCode"] = "100006";
+        allotment["collectionName"] = "藏品100006";
+        allotment["rationNo"] = "PS" + row.number;
+        allotment["rationNum"] = 10;
+        allotment["rationPrice"] = 12.5;
+        allotment["affirmStr"] = "待确认";
+        return allotment;
+    }
+
+    static std::size_t RowCount(CTradePanelBase& panel)
+    {
+        if (auto* cancels = dynamic_cast<CTradeTradeCancelPanel*>(&panel))
+            return cancels->orders.size();
+        return As<CTradeAffirmPanel>(panel).records.size();
+    }
+
+    static std::vector<int> Commands(const BatchCommand& command)
+    {
+        if (OnCancelPanel(command))
+            return {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_SELLS, IDC_CANCEL_BUYS, IDC_CANCEL_ALL};
+        return {IDC_AFFIRM_PREVIOUS, IDC_AFFIRM_NEXT, IDC_AFFIRM_ONE, IDC_AFFIRM_GIVE_UP_ONE, IDC_AFFIRM_ALL,
+                IDC_AFFIRM_GIVE_UP_ALL};
+    }
+
+    static bool Takes(const BatchCommand& command, const BatchRow& row)
+    {
+        return command.orderType == 0 || command.orderType == row.orderType;
+    }
+
+    // The single action on the first row the batch takes, its reply held
+    // at the stand-in: its number.
+    std::string SendOneHeld(const BatchCommand& command, CTradePanelBase& panel, const std::vector<BatchRow>& rows)
+    {
+        Testing::HoldThenReply(web_, command.path, "single", RESCODE_SUCCESS, Json::Value(), "成功");
+        const auto first = std::find_if(rows.begin(), rows.end(), [&](const BatchRow& row) { return Takes(command, row); });
+        const int row = static_cast<int>(first - rows.begin());
+        if (OnCancelPanel(command)) {
+            CTradeTradeCancelPanel& list = As<CTradeTradeCancelPanel>(panel);
+            list.OnClick(&list.grid, 0, row, CTradeTradeCancelPanel::kButtonColumn);
+        } else {
+            As<CTradeAffirmPanel>(panel).grid.grid.SelectRow(row);
+            Press(panel, command.singleButton);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return RequestsTo(command.path) == 1 && client_.pendingRequests.size() == 1; }))
+            << "the single action did not go: " << LastBox();
+        return first->number;
+    }
+
+    static void TickEveryRow(CTradePanelBase& panel)
+    {
+        CTradeTradeCancelPanel& list = As<CTradeTradeCancelPanel>(panel);
+        for (int row = 0; row < static_cast<int>(list.orders.size()); ++row)
+            list.OnClick(&list.grid, 0, row, CTradeTradeCancelPanel::kCheckColumn);
+    }
+
+    // The batch's replies wait at the gate, then succeed.
+    void HoldTheBatch(const BatchCommand& command)
+    {
+        Json::Value rule;
+        rule["path"] = command.path;
+        rule["action"] = "hold";
+        rule["gate"] = "batch";
+        rule["code"] = RESCODE_SUCCESS;
+        rule["message"] = "成功";
+        rule["first"] = true;
+        web_.Rule(rule);
+    }
+
+    // How many requests of the path the exchange received for each number.
+    std::map<std::string, int> ReceivedPerNumber(const BatchCommand& command)
+    {
+        std::map<std::string, int> received;
+        for (const Json::Value& form : FormsTo(command.path))
+            ++received[form[command.numberField].asString()];
+        return received;
+    }
+
+    std::size_t ListRequests(const BatchCommand& command)
+    {
+        return RequestsTo(OnCancelPanel(command) ? kCancellablePath : kAffirmListPath);
+    }
+};
+
+// A batch counts the requests that will be answered, those sent and those
+// the client refuses through its queue, never the rows chosen: the rows of
+// one order number go once (and the question counts them so), an order whose
+// cancel is out is left out, and a cleared session's refusals end the batch
+// like replies. After the last reply of what went the batch reports (the
+// cancel list's "消息" box, the allotments' new list) and the commands are
+// free; the exchange received each order once.
+TEST_P(BatchWalk, ABatchWaitsForTheRepliesOfWhatWentAndSendsEachOrderOnce)
+{
+    const BatchCommand& command = GetParam();
+    for (const BatchList list : kBatchLists) {
+        SCOPED_TRACE(NameOf(list));
+        ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+        const std::vector<BatchRow> rows = RowsOf(list);
+        ServeList(command, rows);
+        CTradePanelBase* panel = ShowAnswered(command.panel);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_EQ(rows.size(), RowCount(*panel));
+        const bool sessionCleared = list == BatchList::SessionClearedBeforeTheSends;
+        std::string out;
+        bool outOfAnswer = false;
+        if (list == BatchList::OneAlreadyOut) {
+            out = SendOneHeld(command, *panel, rows);
+            outOfAnswer = true;
+        }
+        // The allotments' single decision keeps every button: no batch
+        // starts while it is out.
+        const bool startsNoBatch = outOfAnswer && !OnCancelPanel(command);
+        std::vector<std::string> taken;
+        for (const BatchRow& row : rows) {
+            const bool isOut = outOfAnswer && row.number == out;
+            if (Takes(command, row) && !isOut && !startsNoBatch &&
+                std::find(taken.begin(), taken.end(), row.number) == taken.end())
+                taken.push_back(row.number);
+        }
+        ASSERT_TRUE(startsNoBatch || !taken.empty()) << "the list gives the batch nothing to do";
+        if (command.ticksEveryRow)
+            TickEveryRow(*panel);
+        if (!sessionCleared)
+            HoldTheBatch(command);
+        const std::size_t boxesBefore = boxes.size();
+        const std::size_t listsBefore = ListRequests(command);
+        {
+            ATL::ScopedMessageBoxHandler clearingTheSession([&](const ATL::MessageBoxRequest& request) {
+                boxes.push_back(request);
+                if ((request.type & MB_YESNO) != MB_YESNO)
+                    return IDOK;
+                if (sessionCleared)
+                    client_.ClearSession();
+                return IDYES;
+            });
+            Press(*panel, command.button);
+        }
+        const std::size_t single = outOfAnswer ? 1 : 0;
+        if (startsNoBatch) {
+            EXPECT_EQ(boxesBefore, boxes.size()) << "a question while the single decision is out";
+        } else {
+            ASSERT_LT(boxesBefore, boxes.size()) << "no question";
+            if (OnCancelPanel(command)) {
+                EXPECT_EQ(FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(taken.size())),
+                          boxes[boxesBefore].text);
+            }
+        }
+        if (!sessionCleared && !startsNoBatch) {
+            ASSERT_TRUE(PumpUntil([&] {
+                return RequestsTo(command.path) == single + taken.size() &&
+                       client_.pendingRequests.size() == single + taken.size();
+            })) << "the batch did not go";
+            EXPECT_EQ(std::vector<int>{}, Enabled(*panel, Commands(command))) << "free while the batch is out";
+            EXPECT_EQ(boxesBefore + 1, boxes.size()) << "reported before the replies: " << LastBox();
+            web_.Release("batch");
+        }
+        const bool reports = !startsNoBatch;
+        ASSERT_TRUE(PumpUntil([&] {
+            if (client_.pendingRequests.size() != single)
+                return false;
+            if (!reports)
+                return true;
+            if (OnCancelPanel(command))
+                return boxes.size() == boxesBefore + 2;
+            return sessionCleared || ListRequests(command) == listsBefore + 1;
+        })) << "the batch never ended: " << LastBox();
+        if (OnCancelPanel(command)) {
+            ASSERT_EQ(boxesBefore + 2, boxes.size());
+            EXPECT_EQ(L"消息", boxes.back().caption);
+            EXPECT_EQ(sessionCleared ? FormatOrderText(L"撤单成功0笔，失败%d笔：通讯错误！", static_cast<int>(taken.size()))
+                                     : std::wstring(L"操作完成"),
+                      boxes.back().text);
+            EXPECT_FALSE(CTradeTradeCancelPanel::pendingCancelReplies.Running()) << "the rows' 撤单 wait";
+        }
+        if (!outOfAnswer || OnCancelPanel(command)) {
+            EXPECT_EQ(Commands(command), Enabled(*panel, Commands(command))) << "the commands wait";
+        }
+        if (outOfAnswer) {
+            web_.Release("single");
+            ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+            EXPECT_EQ(Commands(command), Enabled(*panel, Commands(command))) << "the commands wait after the single";
+        }
+
+        std::map<std::string, int> expected;
+        for (const BatchRow& row : rows) {
+            const bool sent = (outOfAnswer && row.number == out) ||
+                              (!sessionCleared && std::find(taken.begin(), taken.end(), row.number) != taken.end());
+            if (sent)
+                expected[Sent(command, row.number)] = 1;
+        }
+        EXPECT_EQ(expected, ReceivedPerNumber(command)) << "not once per order";
+    }
+}
+
+std::string BatchCommandName(const ::testing::TestParamInfo<BatchCommand>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, BatchWalk, ::testing::ValuesIn(kBatchCommands), BatchCommandName);
 
 // ---- the bank card panel across A -> B -> A with A's submission out
 

@@ -1,10 +1,13 @@
 // The cancel list without a window: the rows each batch command takes, the
-// set of ticked orders and the count of batch replies.
+// set of ticked orders, the count of batch replies and how a batch goes out
+// (each order once, waiting for the requests that went).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "trade/NewListingRules.h"
+#include "trade/panels/BatchSends.h"
 #include "trade/panels/CancelReplyCounter.h"
 #include "trade/panels/CancelSelection.h"
 #include "trade/panels/OrderTickSet.h"
@@ -179,6 +182,80 @@ TEST(CancelReplyCounter, TheReportTellsRefusalsWithTheFirstMessage)
     counter.Start(1);
     counter.OnReply(true, L"撤单成功");
     EXPECT_EQ(L"操作完成", counter.Report()) << "a new batch starts a new tally";
+}
+
+TEST(BatchSends, EachOrderNumberGoesOnceInRowOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<const wchar_t*> numbers;
+        std::vector<const wchar_t*> once;
+    };
+    const Case cases[] = {
+        {"distinct", {L"3", L"1", L"2"}, {L"3", L"1", L"2"}},
+        {"a number twice", {L"7", L"8", L"7"}, {L"7", L"8"}},
+        {"without numbers", {L"", L"9", L""}, {L"", L"9"}},
+        {"one number only", {L"4", L"4", L"4"}, {L"4"}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<OrderItem> rows;
+        for (const wchar_t* number : c.numbers)
+            rows.push_back(Order(number, 1));
+        std::vector<std::wstring> once;
+        for (const OrderItem& order : OncePerKey(rows, [](const OrderItem& order) { return order.entrustOrderNo; }))
+            once.push_back(order.entrustOrderNo);
+        EXPECT_EQ(std::vector<std::wstring>(c.once.begin(), c.once.end()), once);
+    }
+}
+
+// Both counters of the program's batches wait for exactly the requests
+// whose send returned an id: the batch ends on the last of their replies,
+// and a batch of which nothing went is not running at all.
+template <class Counter>
+void ExpectTheBatchWaitsForWhatWent(bool (*reply)(Counter&))
+{
+    struct Case {
+        const char* what;
+        std::vector<int> ids;  // what each send returned
+        int answered;
+    };
+    const Case cases[] = {
+        {"all went", {11, 12, 13}, 3},
+        {"one did not go", {21, 0, 23}, 2},
+        {"none went", {0, 0}, 0},
+        {"nothing to send", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counter counter;
+        std::vector<int> sent;
+        const int answered = SendBatch(counter, c.ids, [&](int id) {
+            sent.push_back(id);
+            return id;
+        });
+        EXPECT_EQ(c.ids, sent) << "every item is sent, in order";
+        EXPECT_EQ(c.answered, answered);
+        EXPECT_EQ(c.answered, counter.Pending());
+        EXPECT_EQ(c.answered > 0, counter.Running()) << "a batch of which nothing went holds nothing";
+        for (int i = 1; i < c.answered; ++i)
+            EXPECT_FALSE(reply(counter)) << "ended before reply " << i + 1 << " of " << c.answered;
+        if (c.answered > 0) {
+            EXPECT_TRUE(reply(counter)) << "the last reply of what went ends the batch";
+        }
+        EXPECT_FALSE(counter.Running());
+    }
+}
+
+TEST(BatchSends, TheCancelCounterWaitsForTheRequestsThatWent)
+{
+    ExpectTheBatchWaitsForWhatWent<CancelReplyCounter>(+[](CancelReplyCounter& counter) { return counter.OnReply(); });
+}
+
+TEST(BatchSends, TheAllotmentCounterWaitsForTheRequestsThatWent)
+{
+    ExpectTheBatchWaitsForWhatWent<AllotmentBatch>(+[](AllotmentBatch& counter) { return counter.ReplyArrived(); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "networking/ResultCodes.h"
 #include "trade/datasource/QueryGrid.h"
+#include "trade/panels/BatchSends.h"
 #include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
 
@@ -139,17 +140,22 @@ void CTradeAffirmPanel::OnSingleResult(const std::wstring& message)
 
 void CTradeAffirmPanel::DecideAll(Decision decision)
 {
-    if (records.empty() || batch.Running())
+    // A decision still out holds the buttons: its id must not go twice.
+    if (records.empty() || batch.Running() || !MayFree(kBusyGroup))
         return;
     const wchar_t* question =
         decision == Decision::Confirm ? L"是否确认全部配售商品？" : L"是否放弃全部配售商品？";
     if (ATL::RunMessageBox(m_hWnd, question, L"", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     Lock(kBusyGroup);
-    batch.Start(static_cast<int>(records.size()));
-    for (const Networking::AffirmListItem& record : records)
-        requests_.TrackAction(Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); }),
-                              kBusyGroup);
+    const auto decided = OncePerKey(records, [](const Networking::AffirmListItem& record) { return record.id; });
+    const int answered = SendBatch(batch, decided, [this, decision](const Networking::AffirmListItem& record) {
+        const int requestId = Send(decision, record.id, [this](int, const std::wstring&) { OnBatchReply(); });
+        requests_.TrackAction(requestId, kBusyGroup);
+        return requestId;
+    });
+    if (answered == 0)
+        Unlock(kBusyGroup);
 }
 
 void CTradeAffirmPanel::OnBatchReply()

@@ -5,6 +5,7 @@
 #include "networking/ResultCodes.h"
 #include "trade/OrderTextFormat.h"
 #include "trade/datasource/QueryRows.h"
+#include "trade/panels/BatchSends.h"
 #include "trade/panels/OrderCancelsOut.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/GridValueText.h"
@@ -218,37 +219,44 @@ void CTradeTradeCancelPanel::CancelOrders(const std::vector<int>& rows)
     if (!CheckTradingTime())
         return;
     // The orders the question names: a list that comes while it is up must
-    // neither turn the rows into other orders nor drop one, which would
-    // leave the batch waiting for a reply that never comes.
-    // Orders whose cancel is still out are left out of the batch.
-    std::vector<Networking::OrderItem> batch;
-    for (const int row : rows) {
-        if (row >= 0 && row < static_cast<int>(orders.size()) &&
-            !OrderCancelsOut::Out(orders[static_cast<std::size_t>(row)]))
-            batch.push_back(orders[static_cast<std::size_t>(row)]);
-    }
+    // not turn the rows into other orders.
+    const std::vector<Networking::OrderItem> batch = OrdersToCancel(rows);
     if (batch.empty())
         return;
     const std::wstring question = FormatOrderText(L"将要撤销%d个订单，是否确定？", static_cast<int>(batch.size()));
     if (ATL::RunMessageBox(m_hWnd, question.c_str(), L"确认撤销", MB_YESNO) != IDYES)
         return;
-    // A cancel sent elsewhere while the question was up.
-    std::erase_if(batch, OrderCancelsOut::Out);
-    if (Networking::RestApi::Instance() == nullptr || batch.empty())
-        return;
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    pendingCancelReplies.Start(static_cast<int>(batch.size()));
     EnableCommands(false);
-    for (const Networking::OrderItem& order : batch) {
+    // An order cancelled elsewhere while the question was up does not go
+    // (its send returns 0) and is not waited for.
+    const int answered = SendBatch(pendingCancelReplies, batch, [this](const Networking::OrderItem& order) {
         // Each order is unticked by its own successful reply: a refused one
         // stays ticked for another try.
         const std::wstring orderNo = order.entrustOrderNo;
-        requests_.TrackAction(OrderCancelsOut::Send(order,
-                                                    [this, orderNo](int code, const std::wstring& message) {
-                                                        OnBatchCancelReply(code, message, orderNo);
-                                                    }),
-                              kCommandsGroup);
+        const int requestId = OrderCancelsOut::Send(order, [this, orderNo](int code, const std::wstring& message) {
+            OnBatchCancelReply(code, message, orderNo);
+        });
+        requests_.TrackAction(requestId, kCommandsGroup);
+        return requestId;
+    });
+    if (answered == 0) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        EnableCommands(true);
     }
+}
+
+// The rows' orders, each order number once, without those whose cancel is
+// still out.
+std::vector<Networking::OrderItem> CTradeTradeCancelPanel::OrdersToCancel(const std::vector<int>& rows) const
+{
+    std::vector<Networking::OrderItem> chosen;
+    for (const int row : rows) {
+        if (row >= 0 && row < static_cast<int>(orders.size()) &&
+            !OrderCancelsOut::Out(orders[static_cast<std::size_t>(row)]))
+            chosen.push_back(orders[static_cast<std::size_t>(row)]);
+    }
+    return OncePerKey(chosen, [](const Networking::OrderItem& order) { return order.entrustOrderNo; });
 }
 
 void CTradeTradeCancelPanel::OnBatchCancelReply(int code, const std::wstring& message, const std::wstring& orderNo)

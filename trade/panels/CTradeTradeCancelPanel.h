@@ -2,9 +2,10 @@
 // (panel 15, "撤单"), a page at a time, with a check box per order and a
 // "撤单" button per row. One order is withdrawn after a question about it;
 // "批量撤单", "全撤", "撤买" and "撤卖" withdraw their rows after one question
-// for the batch, one request per row in row order, and report when the
-// batch's replies are in: "操作完成", or how many went through and why the
-// first refused one did not. Every command with rows to act on first makes
+// for the batch, one request per order in row order (rows of one order
+// number go once), and report when the replies of the requests that went
+// are in: "操作完成", or how many went through and why the first refused
+// one did not. Every command with rows to act on first makes
 // sure the market is in a trading session. An order whose cancel is still
 // out (OrderCancelsOut) is neither asked about nor sent again: a single
 // cancel of it does nothing, a batch leaves it out.
@@ -104,6 +105,7 @@ private:
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnCommand(UINT, int id, HWND);
     bool CheckTradingTime();
+    std::vector<Networking::OrderItem> OrdersToCancel(const std::vector<int>& rows) const;
     void FillRow(int row, const Networking::OrderItem& order);
     bool IsRowTicked(int row) const;
     RECT ChildRect(HWND child) const;

@@ -1,5 +1,7 @@
-// The replies still expected from the last confirmed cancel batch. Start
-// replaces the count (it does not add to it); every batch reply takes one
+// The replies still expected from the last confirmed cancel batch, started
+// from what the batch's sends returned (SendBatch, BatchSends.h): the
+// requests that will be answered, never the rows chosen. Start replaces the
+// count (it does not add to it); every batch reply takes one
 // off, and a reply that leaves the count at 0 or below ends a batch: a report
 // and a reload. A batch started over one still out would so end twice, but
 // the cancel panel starts none while Running(): its command buttons and the
