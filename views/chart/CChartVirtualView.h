@@ -22,6 +22,9 @@ struct OverlayFrame {
     int plotWidth = 0;
     int bottom = 0;
     int visibleBars = 0;
+    // Slots drawn from firstBar: on the K-line page the visible ones and
+    // the partial one at the right edge; 0: visibleBars.
+    int slotsDrawn = 0;
     int firstBar = 0;
     float bodyWidth = 0.0f;
     // The container's slots (the K-line page); without them the slots are
