@@ -336,9 +336,11 @@ TEST_F(IndicatorPagesTest, TheOverlayWidensTheCandlesScaleAndDrawsThroughIt)
     pages.SetProvider(overlay, std::make_unique<TableProvider>(std::vector<std::vector<double>>{values}, std::vector<int>{2}));
     overlay->Rescale();
     kLine->overlay = std::move(spy);
+    // 79 slots fill the plot: the last bar is not shown.
+    container.SetClientSize(79 * 11 + Views::ChartContainerState::kValueColumnWidth, 620);
+    ASSERT_EQ(kLine->visibleBars, 79);
     container.firstBar = 0;
     kLine->firstBar = 0;
-    kLine->visibleBars = 79;
     Paint(kLine);
     EXPECT_DOUBLE_EQ(kLine->range.low, 1.0);
     EXPECT_DOUBLE_EQ(kLine->range.high, 500.0);

@@ -217,6 +217,37 @@ TEST(KLineGeometry, VisibleSpanCountsOnlyTheBarsPresent)
     EXPECT_EQ(tail.end, 100u);
 }
 
+// The slots drawn: the whole ones and a partial one at the plot's right
+// edge; never fewer than the container's visible slots.
+TEST(KLineGeometry, TheSlotsDrawnTakeThePartialOneAtTheRightEdge)
+{
+    const struct {
+        int plotWidth;
+        float barWidth;
+        int firstBar;
+        int visibleBars;
+        int drawn;
+    } cases[] = {
+        {940, 11.0f, 0, 85, 86},      // 5 pixels left over
+        {945, 11.0f, 95, 85, 86},     // 10 pixels left over, scrolled back
+        {935, 11.0f, 0, 85, 85},      // no partial slot
+        {1225, 44.0f, 3, 27, 28},
+        {100, 11.0f, 0, 200, 200},    // more visible slots than the plot holds
+        {0, 11.0f, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Views::KLineGeometry geometry(Views::PlotBox{0, 20, c.plotWidth, 300},
+                                            Views::BarSlots(0, c.firstBar, c.barWidth), c.barWidth / 1.1f);
+        EXPECT_EQ(geometry.SlotsDrawn(c.visibleBars), c.drawn) << c.plotWidth << " at " << c.barWidth;
+        const Views::VisibleSpan span = geometry.DrawnSpan(1000, c.visibleBars);
+        EXPECT_EQ(span.end - span.first, static_cast<size_t>(c.drawn)) << c.plotWidth << " at " << c.barWidth;
+    }
+    const Views::KLineGeometry tail(Views::PlotBox{0, 20, 945, 300}, Views::BarSlots(0, 95, 11.0f), 10.0f);
+    const Views::VisibleSpan span = tail.DrawnSpan(150, 85);
+    EXPECT_EQ(span.first, 95u);
+    EXPECT_EQ(span.end, 150u);
+}
+
 TEST(KLineGeometry, CandlesOfEightyFiveSlotsInEightHundredFiftyPixels)
 {
     using Views::KLineGeometry;

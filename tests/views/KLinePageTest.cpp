@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -20,6 +21,8 @@
 #include "views/chart/CAnalysisVirtualView.h"
 #include "views/chart/ChartTexts.h"
 #include "views/chart/CommodityPages.h"
+#include "views/analysis/AnalysisScale.h"
+#include "views/IndicatorKind.h"
 #include "views/kline/DataPanelTexts.h"
 #include "views/providers/IndicatorProviderFactory.h"
 #include "tests/core/QueuedLines.h"
@@ -958,6 +961,146 @@ TEST_F(CrosshairBarTest, TheCandleUnderTheCrosshairAtTheRightEdgeIsTheBarThePane
     const Core::KLineBar& before = kLine->bars.Bars()[static_cast<size_t>(bar - 1)];
     ASSERT_NE(kLine->Geometry().PriceY(before.high, kLine->range), kLine->Geometry().PriceY(shown.high, kLine->range));
     EXPECT_EQ(wickTop, kLine->Geometry().PriceY(shown.high, kLine->range));
+}
+
+// A plot of 945 pixels at 11 a bar: 85 whole slots and a partial one of 10
+// pixels. Scrolled back, the bar in the partial slot stands above every
+// other bar in view; it is a whole bar: its candle is not cut by the scale,
+// and the averages, the bands, the volume averages and the indicator band
+// reach it inside their scales.
+class PartialSlotTest : public CrosshairBarTest {
+protected:
+    static constexpr int kPlotWidth = 945;
+    static constexpr int kPartialBar = 180;
+
+    void OpenScrolledBack()
+    {
+        HoldDistinctBars(200);
+        Core::KLineBar& high = std::next(model.currentCommodity.bars.begin(), kPartialBar)->second;
+        high.open = high.low = 300;
+        high.close = 305;
+        high.high = 310;
+        high.volume = 5000;
+        container.SetClientSize(kPlotWidth + Views::ChartContainerState::kValueColumnWidth, 620);
+        pages.PushPage(1);
+        pages.SwitchMode(1);
+        pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Macd));
+        container.ScrollBy(-20);
+        ASSERT_EQ(container.visibleBars, 85);
+        ASSERT_EQ(container.firstBar + container.visibleBars, kPartialBar);
+    }
+    struct Painted {
+        RECT area{};
+        std::vector<uint32_t> pixels;
+        bool At(COLORREF colour, int x, int y) const
+        {
+            if (x < 0 || y < area.top || x >= area.right || y >= area.bottom)
+                return false;
+            const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+            return (pixels[static_cast<size_t>(y) * static_cast<size_t>(area.right) + static_cast<size_t>(x)] &
+                    0xFFFFFF) == wanted;
+        }
+        // A line drawn to (x, y) stops a pixel before it; a steep one
+        // leaves its last pixels under what is drawn at x after it (the
+        // indicator's sticks), a few rows away in the column before.
+        bool Near(COLORREF colour, int x, int y) const
+        {
+            for (int dy = -10; dy <= 10; ++dy)
+                for (int dx = -3; dx <= 0; ++dx)
+                    if (At(colour, x + dx, y + dy))
+                        return true;
+            return false;
+        }
+    };
+    static Painted Paint(Views::VirtualViews::CChartVirtualView& view)
+    {
+        return Painted{view.rect, Views::Testing::PaintedPixels(view, view.rect.right, view.rect.bottom)};
+    }
+    // The line of the colour ends at the partial slot's centre, at y inside
+    // the plot.
+    static void ExpectLineReaches(const Painted& painted, const RECT& plot, int colourIndex, int x, int y,
+                                  const std::string& name)
+    {
+        EXPECT_GE(y, plot.top) << name;
+        EXPECT_LT(y, plot.bottom) << name;
+        EXPECT_TRUE(painted.Near(Utils::CColorTable::Color(static_cast<size_t>(colourIndex)), x, y))
+            << name << " at (" << x << ", " << y << ")";
+    }
+    int PartialCentre() const { return container.SlotCentre(kPartialBar); }
+    void ExpectBandLinesReach(Views::VirtualViews::CAnalysisVirtualView& band, const Painted& painted, const RECT& plot,
+                              const std::function<int(double)>& y, const std::vector<int>& colours,
+                              const std::string& name)
+    {
+        auto* provider = pages.ProviderOf(&band);
+        ASSERT_NE(provider, nullptr) << name;
+        for (size_t line = 0; line < colours.size(); ++line) {
+            const int index = Views::Analysis::ValueIndex(band.lineCounts[line], band.maxCount, kPartialBar);
+            ASSERT_GE(index, 0) << name;
+            ExpectLineReaches(painted, plot, colours[line], PartialCentre(),
+                              y(provider->GetValue(static_cast<int>(line), index)),
+                              name + " line " + std::to_string(line));
+        }
+    }
+};
+
+TEST_F(PartialSlotTest, TheCandleIsNotCutByTheScale)
+{
+    OpenScrolledBack();
+    auto* kLine = pages.KLineView();
+    const Painted painted = Paint(*kLine);
+    const Views::KLineGeometry geometry = kLine->Geometry();
+    const Core::KLineBar& bar = kLine->bars.Bars()[kPartialBar];
+    EXPECT_GE(kLine->range.high, bar.high);
+    const Views::Candle candle = geometry.CandleAt(kPartialBar - container.firstBar, bar, kLine->range);
+    ASSERT_GE(candle.highY, kLine->plotRect.top);
+    // The top of the wick: the first pixel of the rising colour from the top.
+    const COLORREF rising = Utils::CColorTable::Color(5);
+    int wickTop = -1;
+    for (int y = kLine->plotRect.top; y < kLine->plotRect.bottom && wickTop < 0; ++y)
+        if (painted.At(rising, candle.wickX, y))
+            wickTop = y;
+    EXPECT_EQ(wickTop, candle.highY);
+}
+
+TEST_F(PartialSlotTest, TheAveragesAndTheIndicatorBandReachIt)
+{
+    OpenScrolledBack();
+    auto* kLine = pages.KLineView();
+    const Painted prices = Paint(*kLine);
+    const std::array<int, 5> averageColours = {12, 16, 17, 18, 19};
+    for (size_t average = 0; average < averageColours.size(); ++average)
+        ExpectLineReaches(prices, kLine->plotRect, averageColours[average], PartialCentre(),
+                          kLine->AverageY(kLine->averages.Values(average)[kPartialBar]),
+                          "MA " + std::to_string(average));
+
+    auto* volume = pages.VolumeView();
+    const Painted volumes = Paint(*volume);
+    const std::array<int, 3> volumeColours = {16, 17, 18};
+    for (size_t average = 0; average < volumeColours.size(); ++average)
+        ExpectLineReaches(volumes, volume->plotRect, volumeColours[average], PartialCentre(),
+                          volume->AverageY(volume->averages.Values(average)[kPartialBar]),
+                          "VOL MA " + std::to_string(average));
+
+    ASSERT_EQ(pages.IndicatorViews().size(), 1u);
+    auto* band = pages.IndicatorViews().front();
+    const Painted macd = Paint(*band);
+    const RECT bandPlot{band->plotRect.left, band->plotRect.top, band->plotRect.right, band->baseY + 1};
+    const Views::Analysis::ValueMapping mapping = band->Mapping();
+    ExpectBandLinesReach(*band, macd, bandPlot, [&mapping](double v) { return mapping.Y(v); }, {11, 16}, "MACD");
+}
+
+TEST_F(PartialSlotTest, TheBandsOverTheCandlesReachIt)
+{
+    OpenScrolledBack();
+    pages.CreateIndicator(static_cast<int>(Views::IndicatorKind::Boll));
+    auto* kLine = pages.KLineView();
+    auto* bands = static_cast<Views::VirtualViews::CAnalysisVirtualView*>(kLine->overlay.get());
+    ASSERT_NE(bands, nullptr);
+    const Painted painted = Paint(*kLine);
+    const Views::KLineGeometry geometry = kLine->Geometry();
+    const Views::PriceRange range = kLine->range;
+    ExpectBandLinesReach(*bands, painted, kLine->plotRect,
+                         [&geometry, &range](double v) { return geometry.PriceY(v, range); }, {11, 16, 17}, "BOLL");
 }
 
 }  // namespace

@@ -129,7 +129,15 @@ std::pair<int, int> CAnalysisVirtualView::DrawnBars(const TimeShare::MinuteBarSl
 {
     if (minutes)
         return {minutes->FirstBar(), minutes->EndBar()};
-    return {FirstBar(), FirstBar() + Slots()};
+    return {FirstBar(), FirstBar() + SlotsDrawn()};
+}
+
+int CAnalysisVirtualView::SlotsDrawn() const
+{
+    if (!(OwnSlotWidth() > 0.0f))
+        return Slots();
+    const PlotBox plot{plotRect.left, plotRect.top, plotRect.right, plotRect.bottom};
+    return KLineGeometry(plot, BarSlots(plotRect.left, firstBar, barWidth), barBodyWidth).SlotsDrawn(visibleBars);
 }
 
 Analysis::ValueRange CAnalysisVirtualView::RangeOver(int from, int end) const
@@ -179,10 +187,16 @@ void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
     frame.plotWidth = plotRect.right - plotRect.left;
     frame.bottom = baseY;
     frame.visibleBars = Slots();
+    frame.slotsDrawn = SlotsDrawn();
     frame.firstBar = FirstBar();
     frame.bodyWidth = barBodyWidth;
     frame.barWidth = OwnSlotWidth();
     frame.y = [&mapping](double value) { return mapping.Y(value); };
+    // Over the container's slots, the lines to the partial slot's centre
+    // stop at the plot's edge.
+    std::optional<ScopedClip> plotColumns;
+    if (OwnSlotWidth() > 0.0f)
+        plotColumns.emplace(dc, RECT{plotRect.left, rect.top, plotRect.right, rect.bottom});
     DrawLines(dc, clip, frame, symmetric, minutes ? &*minutes : nullptr);
 }
 
@@ -263,8 +277,9 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
     if (!provider || frame.visibleBars <= 0)
         return;
     const int first = minutes ? minutes->FirstBar() : std::max(frame.firstBar, 0);
+    const int slots = std::max(frame.slotsDrawn, frame.visibleBars);
     const int end = minutes ? std::min(minutes->EndBar(), maxCount)
-                            : std::min<long long>(static_cast<long long>(frame.firstBar) + frame.visibleBars, maxCount);
+                            : std::min<long long>(static_cast<long long>(frame.firstBar) + slots, maxCount);
     if (static_cast<float>(frame.plotWidth) < static_cast<float>(frame.visibleBars)) {
         DrawColumns(dc, clip, frame, symmetricBase, first, end, minutes);
         return;

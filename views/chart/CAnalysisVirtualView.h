@@ -65,6 +65,9 @@ public:
 
 private:
     int Slots() const { return fixedSlots > 0 ? fixedSlots : visibleBars; }
+    // The slots drawn: over the container's slots, the partial one at the
+    // plot's right edge too, as the candles above.
+    int SlotsDrawn() const;
     // The container's bar width over its slots; 0 over fixed slots.
     float OwnSlotWidth() const { return fixedSlots > 0 ? 0.0f : barWidth; }
     int FirstBar() const { return fixedSlots > 0 ? 0 : firstBar; }

@@ -22,6 +22,9 @@ struct OverlayFrame {
     int plotWidth = 0;
     int bottom = 0;
     int visibleBars = 0;
+    // Slots drawn from firstBar: on the K-line page the visible ones and
+    // the partial one at the right edge; 0: visibleBars.
+    int slotsDrawn = 0;
     int firstBar = 0;
     float bodyWidth = 0.0f;
     // The container's slots (the K-line page); without them the slots are
@@ -54,6 +57,9 @@ public:
     // Wheel or key delta.
     virtual void Scroll(int) {}
     virtual void DrawXAxis(HDC, const RECT&) {}
+    // The rectangle the time label at the point covers, for a view that
+    // owns the time axis; `axis` is the container's time axis.
+    virtual void GetXLabelRect(RECT&, POINT, const RECT& /*axis*/) {}
     virtual void DrawXCursorLabel(HDC, POINT, const RECT&) {}
     // Take the new data from the market-data model.
     virtual void RefreshData() {}
@@ -68,6 +74,8 @@ public:
     virtual void DrawOverlay(HDC, const RECT& /*clip*/, const OverlayFrame&) {}
 
     RECT rect{};
+    // The box the view draws its title and legends in (an overlay's legend
+    // included): what the container repaints when they change.
     RECT legendRect{};
     int visibleBars = 0;
     int firstBar = 0;

@@ -97,7 +97,10 @@ void CKChartQuantityVirtualView::Draw(HDC dc, const RECT& clip)
     DrawLegend(dc);
     DrawScale(dc, geometry);
     DrawBars(dc, geometry, clip);
-    DrawLines(dc, geometry, firstBar, visibleBars, clip);
+    // The partial slot at the plot's right edge is a whole bar, as the
+    // candles': the averages reach it and stop at the plot's edge.
+    const ScopedClip plotColumns(dc, RECT{plotRect.left, rect.top, plotRect.right, rect.bottom});
+    DrawLines(dc, geometry, firstBar, geometry.SlotsDrawn(visibleBars), clip);
 }
 
 void CKChartQuantityVirtualView::DrawLegend(HDC dc)
@@ -135,17 +138,14 @@ void CKChartQuantityVirtualView::DrawScale(HDC dc, const KLineGeometry& geometry
 void CKChartQuantityVirtualView::DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip)
 {
     // The partial slot at the plot's right edge included, as the candles.
-    const int slots = BarSlots(plotRect.left, firstBar, barWidth).SlotsReached(plotRect.right - plotRect.left);
-    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, std::max(slots, visibleBars));
+    const VisibleSpan span = geometry.DrawnSpan(bars.Size(), visibleBars);
     if (span.Empty())
         return;
-    const int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, plotRect.left, plotRect.top, plotRect.right, plotRect.bottom);
+    const ScopedClip plot(dc, plotRect);
     if (geometry.SlotWidth() < 1.0f)
         DrawBarColumns(dc, geometry, span, clip);
     else
         DrawBarBoxes(dc, geometry, span, clip);
-    ::RestoreDC(dc, saved);
 }
 
 void CKChartQuantityVirtualView::DrawBarBoxes(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,

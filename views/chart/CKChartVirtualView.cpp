@@ -133,17 +133,20 @@ void CKChartVirtualView::DrawYCursorLabel(HDC dc, POINT point)
 
 void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
 {
-    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, visibleBars);
+    const KLineGeometry geometry = Geometry();
+    const int slots = geometry.SlotsDrawn(visibleBars);
+    const VisibleSpan span = geometry.DrawnSpan(bars.Size(), visibleBars);
     range = KLineGeometry::RangeOf(bars.Bars(), span);
     // The bands drawn over the candles share their scale.
     if (overlay && !span.Empty())
         overlay->WidenRange(static_cast<int>(span.first), static_cast<int>(span.end), range.low, range.high);
     Utils::FillSolidRect(dc, clip, Colour(0));
     ::SetBkMode(dc, TRANSPARENT);
-    const KLineGeometry geometry = Geometry();
     DrawLegend(dc);
     DrawPriceScale(dc, geometry);
-    DrawCandles(dc, geometry, clip);
+    DrawCandles(dc, geometry, span, clip);
+    // The lines to the partial slot's centre stop at the plot's edge.
+    const ScopedClip plotColumns(dc, RECT{plotRect.left, rect.top, plotRect.right, rect.bottom});
     if (overlay) {
         OverlayFrame frame;
         frame.plotLeft = plotRect.left;
@@ -151,13 +154,14 @@ void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
         frame.plotWidth = plotRect.right - plotRect.left;
         frame.bottom = plotRect.bottom;
         frame.visibleBars = visibleBars;
+        frame.slotsDrawn = slots;
         frame.firstBar = firstBar;
         frame.bodyWidth = candleWidth;
         frame.barWidth = barWidth;
         frame.y = [this, &geometry](double value) { return geometry.PriceY(value, range); };
         overlay->DrawOverlay(dc, clip, frame);
     } else {
-        DrawLines(dc, geometry, firstBar, visibleBars, clip);
+        DrawLines(dc, geometry, firstBar, slots, clip);
     }
 }
 
@@ -202,22 +206,16 @@ void CKChartVirtualView::DrawPriceScale(HDC dc, const KLineGeometry& geometry)
     Line(dc, solid.get(), plotRect.right, plotRect.top, plotRect.right, plotRect.bottom - 5);
 }
 
-void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, const RECT& clip)
+void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip)
 {
-    // The partial slot at the plot's right edge is a bar's too: the
-    // crosshair there stands on that bar, so its candle is drawn, cut at
-    // the plot's edge.
-    const int slots = BarSlots(plotRect.left, firstBar, barWidth).SlotsReached(plotRect.right - plotRect.left);
-    const VisibleSpan span = KLineGeometry::Visible(bars.Size(), firstBar, std::max(slots, visibleBars));
+    // The candle in the partial slot at the plot's right edge is cut there.
     if (span.Empty())
         return;
-    const int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, plotRect.left, plotRect.top, plotRect.right, plotRect.bottom);
+    const ScopedClip plot(dc, plotRect);
     if (geometry.SlotWidth() < 1.0f)
         DrawCandleColumns(dc, geometry, span, clip);
     else
         DrawCandleBodies(dc, geometry, span, clip);
-    ::RestoreDC(dc, saved);
 }
 
 void CKChartVirtualView::DrawCandleBodies(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,

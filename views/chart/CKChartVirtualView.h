@@ -64,7 +64,7 @@ private:
     void Load(size_t firstChanged);
     void DrawLegend(HDC dc);
     void DrawPriceScale(HDC dc, const KLineGeometry& geometry);
-    void DrawCandles(HDC dc, const KLineGeometry& geometry, const RECT& clip);
+    void DrawCandles(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
     void DrawCandleBodies(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
     void DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
 };

@@ -69,9 +69,14 @@ TimeShare::PriceScale CTimeChartVirtualView::Scale() const
     if (overlay && overlay->WidenRange(0, OverlaySlots(), low, high))
         scale.maxDeviation = std::max({scale.maxDeviation, high - refPrice, refPrice - low});
     scale.rows = priceRows;
-    scale.rowHeight = (priceRect.bottom - priceRect.top - legendHeight) / std::max(priceRows, 1);
+    scale.rowHeight = PriceRowHeight();
     scale.bottom = priceRect.bottom;
     return scale;
+}
+
+int CTimeChartVirtualView::PriceRowHeight() const
+{
+    return (priceRect.bottom - priceRect.top - legendHeight) / std::max(priceRows, 1);
 }
 
 std::optional<double> CTimeChartVirtualView::PriceAtY(int y) const
@@ -142,7 +147,8 @@ void CTimeChartVirtualView::Layout()
     volumeRect = RECT{rect.left, priceBottom, rect.right - 60, rect.bottom};
     pixelsPerSlot = static_cast<float>(rect.right - labelColumnWidth - rect.left - 60) / static_cast<float>(std::max(slots, 1));
     valueColumn = RECT{rect.right - 60, rect.top, rect.right, rect.bottom};
-    legendRect = RECT{rect.left, rect.top, valueColumn.left, rect.top + legendHeight};
+    // The title line and the overlay's legend are drawn on the price grid.
+    legendRect = RECT{PlotLeft(), GridTop() - legendHeight, priceRect.right, GridTop()};
     plotRect = RECT{rect.left, legendRect.bottom, valueColumn.left, rect.bottom};
     if (overlay) {
         overlay->visibleBars = OverlaySlots();
@@ -226,9 +232,9 @@ void CTimeChartVirtualView::DrawPriceGrid(HDC dc, const TimeShare::PriceScale& s
     }
 }
 
-void CTimeChartVirtualView::DrawTitle(HDC dc, int gridTop)
+void CTimeChartVirtualView::DrawTitle(HDC dc)
 {
-    RECT box{PlotLeft(), gridTop - legendHeight, priceRect.right, gridTop};
+    RECT box = legendRect;
     ::SetTextColor(dc, Colour(4));
     DrawTextAndAdvance(dc, name, box, 10);
     ::SetTextColor(dc, Colour(8));
@@ -282,7 +288,7 @@ void CTimeChartVirtualView::DrawPriceArea(HDC dc)
     const int gridTop = scale.GridTop();
     DrawPriceGrid(dc, scale);
     DrawSlotLines(dc, gridTop, priceRect.bottom);
-    DrawTitle(dc, gridTop);
+    DrawTitle(dc);
 
     const std::vector<POINT> line = PriceLine();
     DrawPriceFill(dc, line, gridTop);
@@ -337,16 +343,22 @@ void CTimeChartVirtualView::DrawXAxis(HDC dc, const RECT& axis)
         Text(dc, label.text, RECT{label.x - 100, axis.top, label.x + 100, axis.bottom}, DT_CENTER | DT_VCENTER, Colour(8));
 }
 
+void CTimeChartVirtualView::GetXLabelRect(RECT& label, POINT point, const RECT& axis)
+{
+    label = RECT{point.x - 25, axis.bottom - 21, point.x + 25, axis.bottom};
+    if (label.left < plotRect.left)
+        ::OffsetRect(&label, plotRect.left - label.left, 0);
+    else if (label.right > plotRect.right)
+        ::OffsetRect(&label, plotRect.right - label.right, 0);
+}
+
 void CTimeChartVirtualView::DrawXCursorLabel(HDC dc, POINT point, const RECT& axis)
 {
     const int64_t time = XToTime(point.x);
     if (time <= 0)
         return;
-    RECT box{point.x - 25, axis.bottom - 21, point.x + 25, axis.bottom};
-    if (box.left < plotRect.left)
-        ::OffsetRect(&box, plotRect.left - box.left, 0);
-    else if (box.right > plotRect.right)
-        ::OffsetRect(&box, plotRect.right - box.right, 0);
+    RECT box{};
+    GetXLabelRect(box, point, axis);
     Utils::FillSolidRect(dc, box, Colour(9));
     Utils::ScopedSelectObject selectFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);

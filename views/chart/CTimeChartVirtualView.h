@@ -39,6 +39,7 @@ public:
     void GetYLabelRect(RECT& label, POINT point) override;
     bool UpdateLegend(int bar) override;
     void DrawXAxis(HDC dc, const RECT& axis) override;
+    void GetXLabelRect(RECT& label, POINT point, const RECT& axis) override;
     void DrawXCursorLabel(HDC dc, POINT point, const RECT& axis) override;
     void DrawYCursorLabel(HDC dc, POINT point) override;
     void RefreshData() override;
@@ -87,6 +88,10 @@ private:
     void TakeModelData();
     int PlotLeft() const { return priceRect.left + labelColumnWidth; }
     TimeShare::PriceScale Scale() const;
+    // Grid rows fill the price area below the title line from the bottom up;
+    // what they leave over lies above the title line.
+    int PriceRowHeight() const;
+    int GridTop() const { return priceRect.bottom - priceRows * PriceRowHeight(); }
     // Minutes of the sessions: the overlay's slots, one per minute bar.
     int OverlaySlots() const { return slots * 30; }
     void DrawOverlay(HDC dc, const RECT& clip);
@@ -96,7 +101,7 @@ private:
     void DrawVolumeArea(HDC dc);
     void DrawPriceGrid(HDC dc, const TimeShare::PriceScale& scale);
     void DrawSlotLines(HDC dc, int top, int bottom);
-    void DrawTitle(HDC dc, int gridTop);
+    void DrawTitle(HDC dc);
     void DrawPriceFill(HDC dc, const std::vector<POINT>& line, int gridTop);
 };
 

@@ -276,7 +276,7 @@ void ChartContainerState::MoveCursor(int x, int y)
     next.x = std::min<LONG>(next.x, Width() - kValueColumnWidth);
     surface_.XorCrosshair(next);
     InvalidateNonEmpty(dirty);
-    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(next.x))));
+    InvalidateNonEmpty(UnionOf(CursorTimeLabelRect(cursorPos), CursorTimeLabelRect(next)));
     cursorPos = next;
     ShowBarUnderCrosshair();
 }
@@ -331,7 +331,7 @@ void ChartContainerState::OnLButtonDown(int x, int y)
     AddYLabelRects(cursorPos, dirty, false);
     AddYLabelRects(click, dirty, false);
     InvalidateNonEmpty(dirty);
-    InvalidateNonEmpty(UnionOf(TimeLabelRect(BarAt(cursorPos.x)), TimeLabelRect(BarAt(x))));
+    InvalidateNonEmpty(UnionOf(CursorTimeLabelRect(cursorPos), CursorTimeLabelRect(click)));
     cursorBar = BarAt(x);
     cursorPos = click;
     if (dataPanelEnabled)
@@ -389,6 +389,18 @@ RECT ChartContainerState::TimeLabelRect(int bar) const
     else if (box.right > clientRect.right)
         ::OffsetRect(&box, clientRect.right - box.right, 0);
     return box;
+}
+
+RECT ChartContainerState::CursorTimeLabelRect(POINT point) const
+{
+    VirtualViews::CChartVirtualView* first = FirstView();
+    if (!first || !first->ownsTimeAxis)
+        return TimeLabelRect(BarAt(point.x));
+    RECT label{};
+    // The view's own label box is not the bar slots' one: it follows the
+    // pointer's x and reaches a row above the time axis.
+    first->GetXLabelRect(label, point, TimeAxisRect());
+    return label;
 }
 
 RECT ChartContainerState::TimeAxisRect() const

@@ -95,6 +95,9 @@ public:
     int SlotCentre(int bar) const;
     // The time label box of the bar's slot, kept inside the client area.
     RECT TimeLabelRect(int bar) const;
+    // The box the time label of the crosshair at the point is drawn in: the
+    // first view's own when it owns the time axis, else TimeLabelRect.
+    RECT CursorTimeLabelRect(POINT point) const;
     RECT TimeAxisRect() const;
     CrosshairLines CrosshairAt(POINT point) const;
     bool InsideClient(POINT point) const;

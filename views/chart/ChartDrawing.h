@@ -25,6 +25,22 @@ private:
     HPEN pen_;
 };
 
+// Drawing is clipped to the box (and the clip in force) while it lives.
+class ScopedClip {
+public:
+    ScopedClip(HDC dc, const RECT& box) : dc_(dc), saved_(::SaveDC(dc))
+    {
+        ::IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    }
+    ~ScopedClip() { ::RestoreDC(dc_, saved_); }
+    ScopedClip(const ScopedClip&) = delete;
+    ScopedClip& operator=(const ScopedClip&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
 void Line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1);
 // The text in the colour, with DrawText flags (DT_SINGLELINE added).
 void Text(HDC dc, const std::wstring& text, RECT box, UINT flags, COLORREF colour);

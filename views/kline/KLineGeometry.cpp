@@ -53,6 +53,11 @@ float KLineGeometry::BodyWidthFor(float slotWidth)
     return static_cast<float>(slotWidth / 1.1);
 }
 
+int KLineGeometry::SlotsDrawn(int visibleBars) const
+{
+    return std::max(slots_.SlotsReached(plot_.Width()), visibleBars);
+}
+
 void KLineGeometry::BodyEdges(size_t slot, int& left, int& right) const
 {
     const float margin = (slotWidth_ - bodyWidth_) * 0.5f;

@@ -64,6 +64,14 @@ public:
     static float BodyWidthFor(float slotWidth);
 
     float SlotWidth() const { return slots_.Width(); }
+    // The slots a K-line page view draws bars in: the visible ones and the
+    // partial one at the plot's right edge, whose bar the crosshair
+    // reaches. That bar is a whole one: the scales and the lines take it.
+    int SlotsDrawn(int visibleBars) const;
+    VisibleSpan DrawnSpan(size_t barCount, int visibleBars) const
+    {
+        return Visible(barCount, slots_.FirstBar(), SlotsDrawn(visibleBars));
+    }
     // Left and right edge of the body in slot k, around its centre.
     void BodyEdges(size_t slot, int& left, int& right) const;
     // The centre of slot k: BarSlots::CentreOf its bar.
