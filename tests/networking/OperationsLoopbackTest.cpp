@@ -162,7 +162,7 @@ TEST_F(OperationsLoopback, ARequestSentFromTheCallbackOfTheLoginHoldingItGoesAtO
                               code = {1, result, message, L""};
                               sentWith = client->SessionOfTheReply();
                           });
-                          answeredInTheCallback = pump->PumpUntil([&] { return code.calls > 0; });
+                          answeredInTheCallback = pump->PumpUntil([&] { return code.calls > 0; }, std::chrono::seconds(10));
                       });
         EXPECT_TRUE(client->HoldsRequestsForLogins()) << "the login of the account held holds while it is out";
         ASSERT_TRUE(pump->PumpUntil([&] { return loginCode != -1 && client->pendingRequests.empty(); }));
