@@ -217,9 +217,9 @@ int RestApi::Send(const std::wstring& path, FormMaker form, ReplyPolicy policy,
                    if (refused) {
                        handler.WentNowhere();
                        QueueTransportFailure(handler);
-                   }
-                   else
+                   } else {
                        PostAsync(path, made, std::move(handler));
+                   }
                });
     return id;
 }
