@@ -21,6 +21,9 @@
 // speak of a session the client has already replaced, and the alarm would
 // lock the live one.
 //
+// The callback runs knowing the session its request went out with
+// (RestApi::SessionOfTheReply), read as the request was posted.
+//
 // A successful reply whose data do not fit the operation's values reaches
 // the sender as (0, "解析数据出错！") with empty values; nothing here throws.
 
@@ -56,6 +59,9 @@ public:
           sentSession_(client.oauthToken)
     {
     }
+
+    // The request was refused before it went: it carried no session.
+    void WentNowhere() { sentSession_.clear(); }
 
     void operator()(int code, const std::wstring& message, const Json::Value& data) const
     {
@@ -181,8 +187,10 @@ private:
 
     void CallBack(const Reply& reply) const
     {
-        if (deliver_)
-            deliver_(reply.code, reply.message, reply.values);
+        if (!deliver_)
+            return;
+        const RestApi::ReplySessionScope session(*client_, sentSession_);
+        deliver_(reply.code, reply.message, reply.values);
     }
 
     RestApi* client_;
@@ -196,20 +204,22 @@ private:
 };
 
 template <class Values>
-int RestApi::Send(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+int RestApi::Send(const std::wstring& path, FormMaker form, ReplyPolicy policy,
                   std::function<bool(const Json::Value&, Values&)> parse,
                   std::function<void(int, const std::wstring&, const Values&)> deliver,
                   std::function<void(RestApi&, const Values&)> store)
 {
     const int id = BeginRequest();
-    PostOrHold(id, path, policy, params,
+    PostOrHold(id, path, policy, std::move(form),
                [this, id, path, policy, parse = std::move(parse), deliver = std::move(deliver),
-                store = std::move(store)](const ParameterMap* form, bool refused) {
+                store = std::move(store)](const ParameterMap* made, bool refused) {
                    ReplyHandler<Values> handler(*this, id, policy, parse, deliver, store);
-                   if (refused)
+                   if (refused) {
+                       handler.WentNowhere();
                        QueueTransportFailure(handler);
-                   else
-                       PostAsync(path, form, std::move(handler));
+                   } else {
+                       PostAsync(path, made, std::move(handler));
+                   }
                });
     return id;
 }

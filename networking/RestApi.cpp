@@ -205,16 +205,26 @@ bool RestApi::HoldsRequestsForLogins() const
     return !heldAccountLoginsOut_.empty() && HoldsSession();
 }
 
-void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, const ParameterMap* params, Post post)
+void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, FormMaker form, Post post)
 {
     const bool carriesTheSession = policy.checksSession || NeedsSession(baseUrl + path, baseUrl);
     if (!carriesTheSession || !HoldsRequestsForLogins()) {
-        post(params, false);
+        MakeFormAndPost(form, post, false);
         return;
     }
-    heldRequests_.push_back(
-        {id, path, loginUserName, params ? std::optional<ParameterMap>(*params) : std::nullopt, std::move(post)});
+    heldRequests_.push_back({id, path, loginUserName, std::move(form), std::move(post)});
     WriteLog("RestApi::PostOrHold: held until the login out is answered: " + ShownAddress(baseUrl + path));
+}
+
+void RestApi::MakeFormAndPost(const FormMaker& form, const Post& post, bool refused)
+{
+    if (refused || !form) {
+        post(nullptr, refused);
+        return;
+    }
+    // The token read here is the one the request will carry.
+    const ParameterMap made = form(oauthToken);
+    post(&made, false);
 }
 
 void RestApi::SendHeldRequests()
@@ -230,9 +240,8 @@ void RestApi::SendHeldRequests()
         if (forAnotherAccount)
             WriteLog("RestApi::SendHeldRequests: held for an account no longer held, not sent: "
                      + ShownAddress(baseUrl + request.path));
-        // The token is read now: the session the login's reply left.
         try {
-            request.post(request.params ? &*request.params : nullptr, forAnotherAccount);
+            MakeFormAndPost(request.form, request.post, forAnotherAccount);
         } catch (...) {
             // Not even the request could be made (out of memory): it is no
             // longer out, and the requests behind it still go.
@@ -241,11 +250,17 @@ void RestApi::SendHeldRequests()
     }
 }
 
+void RestApi::SendRequestsHeldFor(int loginId)
+{
+    if (heldAccountLoginsOut_.erase(loginId) != 0 && heldAccountLoginsOut_.empty())
+        SendHeldRequests();
+}
+
 void RestApi::LoginAnswered(int id)
 {
-    loginsOut_.erase(id);
-    if (heldAccountLoginsOut_.erase(id) != 0 && heldAccountLoginsOut_.empty())
-        SendHeldRequests();
+    if (loginsOut_.erase(id) == 0)
+        return;
+    SendRequestsHeldFor(id);
     if (!loginsOut_.empty())
         return;
     // Taken first: what runs may send another login and wait again.
@@ -300,8 +315,7 @@ int RestApi::BeginRequest()
     return id;
 }
 
-int RestApi::SendCommand(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
-                         ResultCallback callback)
+int RestApi::SendCommand(const std::wstring& path, FormMaker form, ReplyPolicy policy, ResultCallback callback)
 {
     ReplyHandler<NoValues>::Deliver deliver;
     if (callback) {
@@ -309,7 +323,7 @@ int RestApi::SendCommand(const std::wstring& path, const ParameterMap* params, R
             callback(code, message);
         };
     }
-    return Send<NoValues>(path, params, policy, nullptr, std::move(deliver));
+    return Send<NoValues>(path, std::move(form), policy, nullptr, std::move(deliver));
 }
 
 int64_t RestApi::ParseDateTimeText(const std::wstring& text)

@@ -36,6 +36,7 @@
 #include "FundFlowItem.h"
 #include "InviteeInfoItem.h"
 #include "NoticeItem.h"
+#include "OperationForms.h"
 #include "OrderItem.h"
 #include "PurchaseResultItem.h"
 #include "ReplyPolicy.h"
@@ -49,6 +50,8 @@
 namespace Networking {
 
 class RequestTransport;
+template <class Values>
+class ReplyHandler;
 
 class RestApi : public pando::Utility::Singleton<RestApi>,
                 public pando::Threading::ObjectLevelLockable<RestApi> {
@@ -119,6 +122,16 @@ public:
     bool TakePendingRequest(int id);
     // Whether the id's request is out and its sender still waits for it.
     bool IsWaitedFor(int id) const;
+    // The session the request whose callback runs now went out with (the
+    // token it carried; empty when it carried none), or empty outside a
+    // reply's callback. A request held for a login went later than its call,
+    // with the session that login left.
+    const std::wstring& SessionOfTheReply() const { return sessionOfTheReply_; }
+    // Whether the reply whose callback runs now answers a request that went
+    // out with the session held now: false once a lock or another login has
+    // replaced the session it went with. What the reply gives for that
+    // session (a mall token, a payment page) is worthless otherwise.
+    bool ReplyIsOfTheSessionHeld() const { return oauthToken == sessionOfTheReply_; }
     // Marks a pending request as no longer wanted (its callback will not
     // run); an id that is not pending is left alone.
     void CancelRequest(int id);
@@ -397,15 +410,12 @@ private:
     // successful reply (store) and hands the values on (deliver); defined
     // in ReplyHandler.h.
     template <class Values>
-    int Send(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
+    int Send(const std::wstring& path, FormMaker form, ReplyPolicy policy,
              std::function<bool(const Json::Value&, Values&)> parse,
              std::function<void(int, const std::wstring&, const Values&)> deliver,
              std::function<void(RestApi&, const Values&)> store = nullptr);
     // A request whose reply carries no data.
-    int SendCommand(const std::wstring& path, const ParameterMap* params, ReplyPolicy policy,
-                    ResultCallback callback);
-    // The digest a payment gateway wants: MD5 of (MD5 of the password, then the session token).
-    std::wstring GatewayDigest(const std::wstring& payPassword) const;
+    int SendCommand(const std::wstring& path, FormMaker form, ReplyPolicy policy, ResultCallback callback);
     // Opens the gateway page with the signed amount and digest.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
     void LogCallbackFailure(const char* what) const noexcept;
@@ -418,15 +428,24 @@ private:
     void QueueTransportFailure(const RawCallback& callback) noexcept;
     // The login's reply has been handled: sends the requests held for the
     // logins of the account held, then runs what waited for the last login
-    // out.
+    // out. Reached again for the same login, it does nothing.
     void LoginAnswered(int id);
+    // The login's reply has been stored or refused: the requests held for
+    // the logins of the account held go once none of those is out any more.
+    // Runs before the login's sender is called back, so that what the
+    // callback sends (the renewal dialog it may run) is not held by its own
+    // login.
+    void SendRequestsHeldFor(int loginId);
     // Posts a request now, or holds it while HoldsRequestsForLogins when it
     // carries the session (its address needs one, or its reply is checked for
-    // a lost one). post makes the reply handler as it posts, so the handler
-    // knows the session the request really went out with; refused, it sends
-    // nothing and the handler gets a transport failure instead.
-    using Post = std::function<void(const ParameterMap* params, bool refused)>;
-    void PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, const ParameterMap* params, Post post);
+    // a lost one). The form is made as the request is posted (MakeFormAndPost),
+    // and post makes the reply handler then, so both know the session the
+    // request really went out with; refused, it sends nothing and the handler
+    // gets a transport failure instead.
+    using Post = std::function<void(const ParameterMap* form, bool refused)>;
+    void PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, FormMaker form, Post post);
+    // Every request's form is made here, from the token the request carries.
+    void MakeFormAndPost(const FormMaker& form, const Post& post, bool refused);
     // Sends the held requests in the order they were made; one cancelled
     // meanwhile is dropped with its pending entry, and one made for an
     // account the client no longer holds (a login of another account stored
@@ -434,6 +453,28 @@ private:
     void SendHeldRequests();
     // Whether userName names the account the client's fields describe.
     bool NamesTheAccountHeld(const std::wstring& userName) const;
+
+    // A reply handler tells the callback it runs the session its request
+    // went out with, for the time of the call.
+    template <class Values>
+    friend class ReplyHandler;
+    class ReplySessionScope {
+    public:
+        ReplySessionScope(RestApi& client, const std::wstring& sentSession)
+            : client_(client), outer_(std::move(client.sessionOfTheReply_))
+        {
+            client_.sessionOfTheReply_ = sentSession;
+        }
+        ~ReplySessionScope() { client_.sessionOfTheReply_ = std::move(outer_); }
+        ReplySessionScope(const ReplySessionScope&) = delete;
+        ReplySessionScope& operator=(const ReplySessionScope&) = delete;
+
+    private:
+        RestApi& client_;
+        // The reply whose callback runs a modal loop that delivers this one.
+        std::wstring outer_;
+    };
+    std::wstring sessionOfTheReply_;
 
     SessionRenewedHandler sessionRenewedHandler_;
     // The session a reply given up renewed, and what it stored over it.
@@ -448,7 +489,7 @@ private:
         std::wstring path;
         // The account the request was made for.
         std::wstring account;
-        std::optional<ParameterMap> params;
+        FormMaker form;
         Post post;
     };
     // Dropped with the client: like the results still queued then, their

@@ -80,7 +80,7 @@ int RestApi::PerfectUserInfo(const std::wstring& realName, const std::wstring& i
                                                 branch, zipCode, province, city, area, address, email, payPassword);
     params[L"idBackPic"] = L"";
     params[L"idHandPic"] = L"";
-    return SendCommand(L"/api/common/v1/user/perfect.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/user/perfect.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::PerfectUserInfor(const std::wstring& realName, const std::wstring& idNo, const std::wstring& bankCode,
@@ -93,7 +93,7 @@ int RestApi::PerfectUserInfor(const std::wstring& realName, const std::wstring& 
     const ParameterMap params = AccountCompletionForm(realName, idNo, bankCode, bankNo, idPicturePath,
                                                       bankPicturePath, branch, zipCode, province, city, area,
                                                       address, email, payPassword);
-    return SendCommand(L"/api/common/v1/user/perfectInfor.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/user/perfectInfor.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::DoUpdateBankCard(const std::wstring& bankCode, const std::wstring& branch, const std::wstring& bankNo,
@@ -101,14 +101,14 @@ int RestApi::DoUpdateBankCard(const std::wstring& bankCode, const std::wstring& 
 {
     ParameterMap params{{L"bankCode", bankCode}, {L"branch", branch}, {L"bankNo", bankNo}};
     SetPicture(params, L"bankCardPic", bankCardPicturePath);
-    return SendCommand(L"/api/common/v1/account/doUpdateBankCard.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/account/doUpdateBankCard.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
 int RestApi::ModifyPwd(const std::wstring& oldPassword, const std::wstring& newPassword, ResultCallback callback)
 {
     const ParameterMap params{{L"pwd", Md5Hex(oldPassword)}, {L"newPwd", Base64Utf8Text(newPassword)}};
-    return SendCommand(L"/api/common/v1/account/modifyPwd.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/account/modifyPwd.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::ModifyPayPwd(const std::wstring& oldPayPassword, const std::wstring& newPayPassword,
@@ -116,28 +116,28 @@ int RestApi::ModifyPayPwd(const std::wstring& oldPayPassword, const std::wstring
 {
     // The old payment password travels as "pwd", like the old login password.
     const ParameterMap params{{L"pwd", Md5Hex(oldPayPassword)}, {L"newPayPwd", Base64Utf8Text(newPayPassword)}};
-    return SendCommand(L"/api/common/v1/account/modifyPayPwd.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/account/modifyPayPwd.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
 int RestApi::SendLoginModifyPwdSmsCode(int sendFlag, ResultCallback callback)
 {
     const ParameterMap params{{L"sendFlag", std::to_wstring(sendFlag)}};
-    return SendCommand(L"/api/common/v1/account/sendLoginModifyPwdSmsCode.html", &params, kPlainReply,
+    return SendCommand(L"/api/common/v1/account/sendLoginModifyPwdSmsCode.html", FixedForm(params), kPlainReply,
                        std::move(callback));
 }
 
 int RestApi::SmsLoginModifyPwd(const std::wstring& smsCode, const std::wstring& newPassword, ResultCallback callback)
 {
     const ParameterMap params{{L"smsCode", smsCode}, {L"newPwd", Base64Utf8Text(newPassword)}};
-    return SendCommand(L"/api/common/v1/account/sms/loginModifyPwd.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/account/sms/loginModifyPwd.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::SmsLoginModifyPayPwd(const std::wstring& smsCode, const std::wstring& newPayPassword,
                                   ResultCallback callback)
 {
     const ParameterMap params{{L"smsCode", smsCode}, {L"newPayPwd", Base64Utf8Text(newPayPassword)}};
-    return SendCommand(L"/api/common/v1/account/sms/loginModifyPayPwd.html", &params, kPlainReply,
+    return SendCommand(L"/api/common/v1/account/sms/loginModifyPayPwd.html", FixedForm(params), kPlainReply,
                        std::move(callback));
 }
 
@@ -148,7 +148,7 @@ int RestApi::SmsLoginModifyPayPwdByPhone(const std::wstring& phone, const std::w
                               {L"smsCode", smsCode},
                               {L"newPayPwd", Base64Utf8Text(newPayPassword)},
                               {L"sendFlag", L"2"}};
-    return SendCommand(L"/api/common/v1/account/sms/loginModifyPayPwd.html", &params, kPlainReply,
+    return SendCommand(L"/api/common/v1/account/sms/loginModifyPayPwd.html", FixedForm(params), kPlainReply,
                        std::move(callback));
 }
 
@@ -169,7 +169,7 @@ int RestApi::GetMallToken(TextCallback callback)
 int RestApi::ExchangeGold(double integral, ResultCallback callback)
 {
     const ParameterMap params{{L"integral", FormatAmount(integral)}};
-    return SendCommand(L"/api/shop/v1/gold/exchangeGold.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/shop/v1/gold/exchangeGold.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::PointExchange(float point, const std::wstring& shopAccount, const std::wstring& payPassword,
@@ -178,7 +178,7 @@ int RestApi::PointExchange(float point, const std::wstring& shopAccount, const s
     const ParameterMap params{{L"point", FormatAmount(static_cast<double>(point))},
                               {L"shopAccount", shopAccount},
                               {L"payPwd", Md5Hex(payPassword)}};
-    return SendCommand(L"/api/common/v1/account/pointExchange.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/account/pointExchange.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::GetTransactionTips(ItemsCallback<std::list<TransactionTipItem>> callback)

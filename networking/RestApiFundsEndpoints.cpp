@@ -13,6 +13,13 @@
 namespace Networking {
 namespace {
 
+// The digest a payment gateway wants: MD5 of (MD5 of the password, then the
+// session token the request or page goes with).
+std::wstring GatewayDigest(const std::wstring& passwordDigest, const std::wstring& oauthToken)
+{
+    return Md5Hex(passwordDigest + oauthToken);
+}
+
 ParameterMap AmountForm(double amount, const std::wstring& payPassword)
 {
     return {{L"amount", FormatAmount(amount)}, {L"payPwd", Md5Hex(payPassword)}};
@@ -46,28 +53,28 @@ int RestApi::GetRechargeBankList(ItemsCallback<std::vector<BankCardItem>> callba
 int RestApi::DoCash(double amount, const std::wstring& payPassword, ResultCallback callback)
 {
     const ParameterMap params = AmountForm(amount, payPassword);
-    return SendCommand(L"/api/member/v1/recharge/doCash.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/member/v1/recharge/doCash.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::DoRecharge(double amount, const std::wstring& payPassword, ResultCallback callback)
 {
     const ParameterMap params = AmountForm(amount, payPassword);
-    return SendCommand(L"/api/member/v1/recharge/doRecharge.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/member/v1/recharge/doRecharge.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
 int RestApi::IpsToRecharge(double amount, const std::wstring& payPassword, TextCallback callback)
 {
-    const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
+    // The digest is over the token the request carries, which a request held
+    // for a login only knows as it goes.
+    FormMaker form = [amountText = FormatAmount(amount), passwordDigest = Md5Hex(payPassword)](
+                         const std::wstring& token) {
+        return ParameterMap{{L"amount", amountText}, {L"payPwd", GatewayDigest(passwordDigest, token)}};
+    };
     return Send<std::wstring>(
-        L"/api/common/v1/recharge/IPS/toRecharge.html", &params, kPlainReply,
+        L"/api/common/v1/recharge/IPS/toRecharge.html", std::move(form), kPlainReply,
         [](const Json::Value& data, std::wstring& url) { return ParseText(data, "doRechargeUrl", url); },
         std::move(callback));
-}
-
-std::wstring RestApi::GatewayDigest(const std::wstring& payPassword) const
-{
-    return Md5Hex(Md5Hex(payPassword) + oauthToken);
 }
 
 void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
@@ -86,7 +93,8 @@ void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wst
         });
         return;
     }
-    const ParameterMap params{{L"amount", FormatAmount(amount)}, {L"payPwd", GatewayDigest(payPassword)}};
+    const ParameterMap params{{L"amount", FormatAmount(amount)},
+                              {L"payPwd", GatewayDigest(Md5Hex(payPassword), oauthToken)}};
     std::string query;
     std::string logQuery;
     BuildSignedQuery(&params, query, logQuery);
@@ -110,7 +118,7 @@ int RestApi::OpenGopayRecharge(double amount, const std::wstring& payPassword)
 int RestApi::BaofooDoRecharge(double amount, const std::wstring& payPassword, TokenCallback callback)
 {
     const ParameterMap params = AmountForm(amount, payPassword);
-    return Send<TextPair>(L"/api/common/v1/recharge/baofoo/doRecharge.html", &params, kSessionCheckedReply,
+    return Send<TextPair>(L"/api/common/v1/recharge/baofoo/doRecharge.html", FixedForm(params), kSessionCheckedReply,
                           TextPairParser("tradeNo", "txnTime"), DeliverTextPair(std::move(callback)));
 }
 
@@ -122,7 +130,7 @@ int RestApi::BaofooDoRechargeConfirm(double amount, const std::wstring& tradeNo,
     params[L"tradeNo"] = tradeNo;
     params[L"smsCode"] = smsCode;
     params[L"txnTime"] = txnTime;
-    return SendCommand(L"/api/common/v1/recharge/baofoo/doRechargeConfirm.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/recharge/baofoo/doRechargeConfirm.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
@@ -131,7 +139,7 @@ int RestApi::EpayRealNameAuth(const std::wstring& phone, double amount, const st
 {
     ParameterMap params = AmountForm(amount, payPassword);
     params[L"phone"] = phone;
-    return Send<TextPair>(L"/api/common/v1/recharge/epay/realNameAuth.html", &params, kSessionCheckedReply,
+    return Send<TextPair>(L"/api/common/v1/recharge/epay/realNameAuth.html", FixedForm(params), kSessionCheckedReply,
                           TextPairParser("merOrderNo", "txnTime"), DeliverTextPair(std::move(callback)));
 }
 
@@ -144,14 +152,14 @@ int RestApi::EpayDoRechargeQianGateWay(const std::wstring& phone, double amount,
     params[L"merOrderNo"] = merOrderNo;
     params[L"smsCode"] = smsCode;
     params[L"txnTime"] = txnTime;
-    return SendCommand(L"/api/common/v1/recharge/epay/doRechargeQianGateWay.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/recharge/epay/doRechargeQianGateWay.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
 int RestApi::EpayNumberPaid(double amount, int /*unused*/, const std::wstring& payPassword, ResultCallback callback)
 {
     const ParameterMap params = AmountForm(amount, payPassword);
-    return SendCommand(L"/api/common/v1/cash/epay/numberPaid.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/cash/epay/numberPaid.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
@@ -164,21 +172,21 @@ int RestApi::GetProvinceList(TextListCallback callback)
 int RestApi::GetCityList(const std::wstring& province, TextMapCallback callback)
 {
     const ParameterMap params{{L"province", province}};
-    return Send<TextMap>(L"/api/common/v1/cash/area/cityList.html", &params, kSessionCheckedReply, ParseCities,
+    return Send<TextMap>(L"/api/common/v1/cash/area/cityList.html", FixedForm(params), kSessionCheckedReply, ParseCities,
                          std::move(callback));
 }
 
 int RestApi::GetRechargeTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback)
 {
     const ParameterMap params = PageForm(page);
-    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/rechargeTodayList.html", &params,
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/rechargeTodayList.html", FixedForm(params),
                                            kSessionCheckedReply, ParseFundFlows, std::move(callback));
 }
 
 int RestApi::GetCashTodayList(int page, ItemsCallback<std::vector<FundFlowItem>> callback)
 {
     const ParameterMap params = PageForm(page);
-    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/cashTodayList.html", &params, kSessionCheckedReply,
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/cashTodayList.html", FixedForm(params), kSessionCheckedReply,
                                            ParseFundFlows, std::move(callback));
 }
 
@@ -186,7 +194,7 @@ int RestApi::GetFundList(const std::wstring& startTime, const std::wstring& endT
                          ItemsCallback<std::vector<FundFlowItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/list.html", &params, kSessionCheckedReply,
+    return Send<std::vector<FundFlowItem>>(L"/api/common/v1/fund/list.html", FixedForm(params), kSessionCheckedReply,
                                            ParseFundFlows, std::move(callback));
 }
 

@@ -106,20 +106,24 @@ bool RestApi::NamesTheAccountHeld(const std::wstring& userName) const
 int RestApi::Login(const std::wstring& userName, const std::wstring& password, LoginCallback callback)
 {
     const ParameterMap params{{L"userName", userName}, {L"pwd", Md5Hex(password)}};
-    ReplyHandler<LoginReply>::Deliver deliver;
-    if (callback) {
-        // The sender gets the client's tokens: after a failure, those it held before.
-        deliver = [this, callback](int code, const std::wstring& message, const LoginReply& reply) {
-            const std::wstring token = oauthToken;
-            const std::wstring refresh = refreshToken;
-            callback(code, message, token, refresh, reply.updatePwdFlag, reply.needRisk.value_or(false));
-        };
-    }
+    const int id = BeginRequest();
+    // Reached once the reply has been stored or refused: what this login
+    // held goes before its sender hears of it, so nothing the sender sends
+    // from its callback waits for the very login it answers. The sender gets
+    // the client's tokens: after a failure, those it held before.
+    ReplyHandler<LoginReply>::Deliver deliver = [this, id, callback](int code, const std::wstring& message,
+                                                                     const LoginReply& reply) {
+        SendRequestsHeldFor(id);
+        if (!callback)
+            return;
+        const std::wstring token = oauthToken;
+        const std::wstring refresh = refreshToken;
+        callback(code, message, token, refresh, reply.updatePwdFlag, reply.needRisk.value_or(false));
+    };
     auto store = [userName](RestApi& client, const LoginReply& reply) { StoreLogin(client, userName, reply); };
     auto storeGivenUp = [userName](RestApi& client, const LoginReply& reply) {
         StoreGivenUpLogin(client, userName, reply);
     };
-    const int id = BeginRequest();
     loginsOut_.insert(id);
     // Once the exchange takes it, the session held is over: what would carry
     // that session waits for this reply (PostOrHold).
@@ -162,14 +166,14 @@ int RestApi::Register(const std::wstring& userName, const std::wstring& password
         };
     }
     auto store = [userName](RestApi& client, const TextPair& tokens) { StoreRegistration(client, userName, tokens); };
-    return Send<TextPair>(L"/api/open/v1/user/register.html", &params, kPlainReply, ParseRegisterReply, deliver,
+    return Send<TextPair>(L"/api/open/v1/user/register.html", FixedForm(params), kPlainReply, ParseRegisterReply, deliver,
                           store);
 }
 
 int RestApi::GetRegisterCode(const std::wstring& phone, ResultCallback callback)
 {
     const ParameterMap params{{L"phone", phone}};
-    return SendCommand(L"/api/open/v1/user/getRegisterCode.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/open/v1/user/getRegisterCode.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::GetBrokerList(TextMapCallback callback)
@@ -181,7 +185,7 @@ int RestApi::GetBrokerList(TextMapCallback callback)
 int RestApi::GetMediatorList(const std::wstring& brokerNumber, TextMapCallback callback)
 {
     const ParameterMap params{{L"brokerNumber", brokerNumber}};
-    return Send<TextMap>(L"/api/open/v1/user/getMediatorList.html", &params, kPlainReply, ParseMediators,
+    return Send<TextMap>(L"/api/open/v1/user/getMediatorList.html", FixedForm(params), kPlainReply, ParseMediators,
                          std::move(callback));
 }
 
@@ -226,7 +230,7 @@ int RestApi::GetBankList(ItemsCallback<std::vector<BankItem>> callback)
 int RestApi::SendModifyPwdPhoneCode(int sendFlag, const std::wstring& phone, ResultCallback callback)
 {
     const ParameterMap params{{L"sendFlag", std::to_wstring(sendFlag)}, {L"phone", phone}};
-    return SendCommand(L"/api/open/v1/account/sendModifyPwdPhoneCode.html", &params, kPlainReply,
+    return SendCommand(L"/api/open/v1/account/sendModifyPwdPhoneCode.html", FixedForm(params), kPlainReply,
                        std::move(callback));
 }
 
@@ -237,7 +241,7 @@ int RestApi::SmsModifyPwd(const std::wstring& phone, const std::wstring& smsCode
                               {L"smsCode", smsCode},
                               {L"newPwd", Base64Utf8Text(newPassword)},
                               {L"sendFlag", L"1"}};
-    return SendCommand(L"/api/open/v1/account/sms/modifyPwd.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/open/v1/account/sms/modifyPwd.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 } // namespace Networking

@@ -17,13 +17,13 @@ int RestApi::ApplyPurchase(const std::wstring& collectionCode, int num, int purc
                               {L"num", std::to_wstring(num)},
                               {L"purchaseType", std::to_wstring(purchaseType)},
                               {L"releaseId", std::to_wstring(releaseId)}};
-    return SendCommand(L"/api/common/v1/purchase/apply.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/purchase/apply.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::ApplyPurchaseById(int purchaseId, int type, ResultCallback callback)
 {
     const ParameterMap params{{L"purchaseId", std::to_wstring(purchaseId)}, {L"type", std::to_wstring(type)}};
-    return SendCommand(L"/api/common/v1/purchase/apply.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/purchase/apply.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::GetCanPurchaseApplyList(ItemsCallback<std::list<AvailablePurchaseItem>> callback)
@@ -40,7 +40,7 @@ int RestApi::QueryStocksAssign(const std::wstring& startTime, const std::wstring
                                ItemsCallback<std::list<AppliedPurchaseItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::list<AppliedPurchaseItem>>(L"/api/common/v1/purchase/stocksAssignQuery.html", &params,
+    return Send<std::list<AppliedPurchaseItem>>(L"/api/common/v1/purchase/stocksAssignQuery.html", FixedForm(params),
                                                 kPlainReply, ParseAppliedPurchases, std::move(callback));
 }
 
@@ -48,7 +48,7 @@ int RestApi::QueryPurchaseRequestResult(const std::wstring& startTime, const std
                                         ItemsCallback<std::list<PurchaseResultItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::list<PurchaseResultItem>>(L"/api/common/v1/purchase/requestResult.html", &params, kPlainReply,
+    return Send<std::list<PurchaseResultItem>>(L"/api/common/v1/purchase/requestResult.html", FixedForm(params), kPlainReply,
                                                ParsePurchaseResults, std::move(callback));
 }
 
@@ -56,7 +56,7 @@ int RestApi::GetAffirmList(const std::wstring& startTime, const std::wstring& en
                            ItemsCallback<std::list<AffirmListItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::list<AffirmListItem>>(L"/api/common/v1/twoLevelRation/getAffirmList.html", &params,
+    return Send<std::list<AffirmListItem>>(L"/api/common/v1/twoLevelRation/getAffirmList.html", FixedForm(params),
                                            kPlainReply, ParseAffirmList, std::move(callback));
 }
 
@@ -64,20 +64,20 @@ int RestApi::QueryAffirmList(const std::wstring& startTime, const std::wstring& 
                              ItemsCallback<std::list<AffirmListItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::list<AffirmListItem>>(L"/api/common/v1/twoLevelRation/queryAffirmList.html", &params,
+    return Send<std::list<AffirmListItem>>(L"/api/common/v1/twoLevelRation/queryAffirmList.html", FixedForm(params),
                                            kPlainReply, ParseAffirmList, std::move(callback));
 }
 
 int RestApi::DoAffirm(int id, ResultCallback callback)
 {
     const ParameterMap params{{L"id", std::to_wstring(id)}};
-    return SendCommand(L"/api/common/v1/twoLevelRation/doAffirm.html", &params, kPlainReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/twoLevelRation/doAffirm.html", FixedForm(params), kPlainReply, std::move(callback));
 }
 
 int RestApi::DoAffirmCancel(int id, ResultCallback callback)
 {
     const ParameterMap params{{L"id", std::to_wstring(id)}};
-    return SendCommand(L"/api/common/v1/twoLevelRation/doAffirmCancel.html", &params, kPlainReply,
+    return SendCommand(L"/api/common/v1/twoLevelRation/doAffirmCancel.html", FixedForm(params), kPlainReply,
                        std::move(callback));
 }
 
@@ -95,7 +95,7 @@ int RestApi::ApplyExtract(const std::wstring& collectionCode, const std::wstring
                               {L"takeDeliveryDate", takeDeliveryDate},
                               {L"takeDeliveryMan", takeDeliveryMan},
                               {L"takeDeliveryType", std::to_wstring(takeDeliveryType)}};
-    return SendCommand(L"/api/common/v1/extract/apply.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/extract/apply.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::ApplyExtractByTransaction(const std::wstring& collectionCode, const std::wstring& transactionNo,
@@ -112,13 +112,13 @@ int RestApi::ApplyExtractByTransaction(const std::wstring& collectionCode, const
                               {L"receiptPlace", L""},
                               {L"takeDeliveryDate", L""},
                               {L"takeDeliveryType", L"1"}};
-    return SendCommand(L"/api/common/v1/extract/apply.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/extract/apply.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::CancelExtractApply(int applyId, ResultCallback callback)
 {
     const ParameterMap params{{L"applyId", std::to_wstring(applyId)}};
-    return SendCommand(L"/api/common/v1/extract/applyCancel.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/extract/applyCancel.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
@@ -126,7 +126,7 @@ int RestApi::GetExtractApplyList(const std::wstring& collectionCode,
                                  ItemsCallback<std::vector<DeliveryListItem>> callback)
 {
     const ParameterMap params{{L"collectionCode", collectionCode}};
-    return Send<std::vector<DeliveryListItem>>(L"/api/common/v1/extract/applyList.html", &params,
+    return Send<std::vector<DeliveryListItem>>(L"/api/common/v1/extract/applyList.html", FixedForm(params),
                                                kSessionCheckedReply, ParseDeliveries, std::move(callback));
 }
 

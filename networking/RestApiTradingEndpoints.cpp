@@ -17,27 +17,27 @@ int RestApi::Entrust(const std::wstring& collectionCode, int num, double price, 
                               {L"num", std::to_wstring(num)},
                               {L"price", FormatAmount(price)},
                               {L"orderType", std::to_wstring(orderType)}};
-    return SendCommand(L"/api/common/v1/trade/entrust.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/trade/entrust.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::CancelOrder(const std::wstring& cancelOrderNo, const std::wstring& collectionCode,
                          ResultCallback callback)
 {
     const ParameterMap params{{L"cancelOrderNo", cancelOrderNo}, {L"collectionCode", collectionCode}};
-    return SendCommand(L"/api/common/v1/trade/cancel.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/trade/cancel.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::GetCanCancelOrder(int page, ItemsCallback<std::vector<OrderItem>> callback)
 {
     const ParameterMap params = PageForm(page);
-    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/canCancelOrder.html", &params, kSessionCheckedReply,
+    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/canCancelOrder.html", FixedForm(params), kSessionCheckedReply,
                                         ParseOrders, std::move(callback));
 }
 
 int RestApi::GetTodayOrder(int page, ItemsCallback<std::vector<OrderItem>> callback)
 {
     const ParameterMap params = PageForm(page);
-    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/todayOrder.html", &params, kSessionCheckedReply,
+    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/todayOrder.html", FixedForm(params), kSessionCheckedReply,
                                         ParseOrders, std::move(callback));
 }
 
@@ -45,7 +45,7 @@ int RestApi::GetHistoryOrder(const std::wstring& startTime, const std::wstring& 
                              ItemsCallback<std::vector<OrderItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/historyOrder.html", &params, kSessionCheckedReply,
+    return Send<std::vector<OrderItem>>(L"/api/common/v1/trade/historyOrder.html", FixedForm(params), kSessionCheckedReply,
                                         ParseOrders, std::move(callback));
 }
 
@@ -53,7 +53,7 @@ int RestApi::GetTodayTransaction(int page, ItemsCallback<std::vector<DealedOrder
 {
     const ParameterMap params = PageForm(page);
     // "transcation": the service spells the path so.
-    return Send<std::vector<DealedOrderItem>>(L"/api/common/v1/transcation/todayOrder.html", &params,
+    return Send<std::vector<DealedOrderItem>>(L"/api/common/v1/transcation/todayOrder.html", FixedForm(params),
                                               kSessionCheckedReply, ParseDeals, std::move(callback));
 }
 
@@ -61,7 +61,7 @@ int RestApi::GetHistoryTransaction(const std::wstring& startTime, const std::wst
                                    ItemsCallback<std::vector<DealedOrderItem>> callback)
 {
     const ParameterMap params = DateRangeForm(startTime, endTime, page);
-    return Send<std::vector<DealedOrderItem>>(L"/api/common/v1/transcation/historyOrder.html", &params,
+    return Send<std::vector<DealedOrderItem>>(L"/api/common/v1/transcation/historyOrder.html", FixedForm(params),
                                               kSessionCheckedReply, ParseDeals, std::move(callback));
 }
 
@@ -91,7 +91,7 @@ int RestApi::ListEntrust(const std::wstring& collectionCode, int num, double pri
                               {L"price", FormatAmount(price)},
                               {L"listOrderType", std::to_wstring(listOrderType)},
                               {L"realNameType", anonymous ? L"2" : L"1"}};
-    return SendCommand(L"/api/common/v1/trade/listEntrust.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/trade/listEntrust.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 int RestApi::DelistEntrust(const std::wstring& collectionCode, int num, double price, int listOrderType,
@@ -103,7 +103,7 @@ int RestApi::DelistEntrust(const std::wstring& collectionCode, int num, double p
                               {L"listOrderType", std::to_wstring(listOrderType)},
                               {L"listOrderNo", listOrderNo},
                               {L"realNameType", std::to_wstring(realNameType)}};
-    return SendCommand(L"/api/common/v1/trade/delistEntrust.html", &params, kSessionCheckedReply,
+    return SendCommand(L"/api/common/v1/trade/delistEntrust.html", FixedForm(params), kSessionCheckedReply,
                        std::move(callback));
 }
 
@@ -113,7 +113,7 @@ int RestApi::DelistCancel(const std::wstring& collectionCode, const std::wstring
     const ParameterMap params{{L"collectionCode", collectionCode},
                               {L"cancelOrderNo", cancelOrderNo},
                               {L"listOrderType", std::to_wstring(listOrderType)}};
-    return SendCommand(L"/api/common/v1/trade/delistCancel.html", &params, kSessionCheckedReply, std::move(callback));
+    return SendCommand(L"/api/common/v1/trade/delistCancel.html", FixedForm(params), kSessionCheckedReply, std::move(callback));
 }
 
 } // namespace Networking

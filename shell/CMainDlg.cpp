@@ -416,17 +416,18 @@ bool CMainDlg::HasWebSession()
 
 // The mall opens logged in as the account that asked: a token that comes
 // after a lock or another login belongs to a session the client has given
-// up, and is dropped.
+// up, and is dropped. A click held for a login goes with the session that
+// login left, and its token is that session's.
 int CMainDlg::RequestMallToken(MallTokenCallback callback)
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (!api)
         return 0;
-    return api->GetMallToken([api, sentSession = api->oauthToken, callback = std::move(callback)](
-                                 int code, const std::wstring& message, const std::wstring& token) {
-        if (api->oauthToken == sentSession && callback)
-            callback(code, message, token);
-    });
+    return api->GetMallToken(
+        [api, callback = std::move(callback)](int code, const std::wstring& message, const std::wstring& token) {
+            if (api->ReplyIsOfTheSessionHeld() && callback)
+                callback(code, message, token);
+        });
 }
 
 int CMainDlg::RequestNotices(NoticesCallback callback)

@@ -11,8 +11,10 @@
 
 #include "FakeTransport.h"
 #include "OperationTable.h"
+#include "foundation/TextConversion.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
+#include "networking/SignedForm.h"
 
 namespace Networking {
 namespace {
@@ -41,6 +43,31 @@ std::string LoginReplyData(const std::string& token)
 bool CarriesToken(const RestApi::RequestJob& job, const std::string& token)
 {
     return job.body.find("&oauthToken=" + token + "&") != std::string::npos;
+}
+
+// Whether the body's "signa" signs the pairs before it (the pictures left
+// out), as the exchange checks it.
+bool SignatureFitsTheBody(const std::string& body)
+{
+    const size_t signa = body.rfind("&signa=");
+    if (signa == std::string::npos)
+        return false;
+    std::wstring base;
+    for (const auto& [key, value] : Testing::AllPairs(body.substr(0, signa))) {
+        const std::wstring wideKey = pando::Utility::Utf8ToWide(key);
+        if (!IsPictureKey(wideKey))
+            base += wideKey + L"=" + pando::Utility::Utf8ToWide(value);
+    }
+    return pando::Utility::WideToUtf8(SignatureOf(base)) == body.substr(signa + 7);
+}
+
+// The operation's own pairs as they must go with the session of the token.
+std::vector<std::pair<std::string, std::string>> FormFor(const OperationCase& operation, const std::wstring& token)
+{
+    std::vector<std::pair<std::string, std::string>> form;
+    for (const auto& [key, value] : operation.form)
+        form.emplace_back(key, Testing::ExpectedFormValue(value, token));
+    return form;
 }
 
 // Whether the operation's request carries the session held: its address
@@ -95,7 +122,7 @@ TEST_F(HeldRequests, EveryRequestCarryingTheSessionGoesAfterTheLoginOfTheAccount
     client->CancelRequest(login);
     ASSERT_EQ(1u, transport->jobs.size());
 
-    std::vector<std::string> heldPaths;
+    std::vector<const OperationCase*> held;
     int heldChecked = 0;
     std::vector<Outcome> outcomes(OperationTable().size());
     for (size_t i = 0; i < OperationTable().size(); ++i) {
@@ -107,22 +134,26 @@ TEST_F(HeldRequests, EveryRequestCarryingTheSessionGoesAfterTheLoginOfTheAccount
         const int id = operation.call(*client, outcomes[i]);
         EXPECT_TRUE(client->IsWaitedFor(id));
         if (CarriesTheSession(operation)) {
-            heldPaths.push_back(operation.path);
+            held.push_back(&operation);
             heldChecked += operation.checksSession ? 1 : 0;
         }
         EXPECT_EQ(CarriesTheSession(operation) ? sent : sent + 1, transport->jobs.size());
     }
-    ASSERT_FALSE(heldPaths.empty());
+    ASSERT_FALSE(held.empty());
 
     const size_t beforeRelease = transport->jobs.size();
     Answer(0, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
     EXPECT_EQ(L"T2", client->oauthToken) << "the given-up login of the account held renewed the session";
-    ASSERT_EQ(beforeRelease + heldPaths.size(), transport->jobs.size());
-    for (size_t i = 0; i < heldPaths.size(); ++i) {
+    ASSERT_EQ(beforeRelease + held.size(), transport->jobs.size());
+    // Everything derived from the session is the renewed session's: the
+    // token, the signature over it and the gateway digest.
+    for (size_t i = 0; i < held.size(); ++i) {
         const RestApi::RequestJob& job = *transport->jobs[beforeRelease + i];
-        SCOPED_TRACE(heldPaths[i]);
-        EXPECT_EQ("http://127.0.0.1:8080" + heldPaths[i], job.url);
+        SCOPED_TRACE(held[i]->name);
+        EXPECT_EQ("http://127.0.0.1:8080" + held[i]->path, job.url);
         EXPECT_TRUE(CarriesToken(job, "T2")) << job.logBody;
+        EXPECT_TRUE(SignatureFitsTheBody(job.body)) << job.logBody;
+        EXPECT_EQ(FormFor(*held[i], L"T2"), Testing::OwnPairs(job.body));
     }
 
     for (size_t job = beforeRelease; job < transport->jobs.size(); ++job)

@@ -560,22 +560,30 @@ std::string ExpectedFormValue(const std::string& value, const std::wstring& oaut
     return pando::Utility::WideToUtf8(Md5Hex(Md5Hex(L"112233") + oauthToken));
 }
 
-std::vector<std::pair<std::string, std::string>> OwnPairs(const std::string& body)
+std::vector<std::pair<std::string, std::string>> AllPairs(const std::string& body)
 {
-    static const char* const kCommon[] = {"appkey", "mobileType", "oauthToken", "signa", "ts", "versionNumber"};
     std::vector<std::pair<std::string, std::string>> pairs;
     size_t start = 0;
     while (start <= body.size()) {
         const size_t end = std::min(body.find('&', start), body.size());
         const std::string pair = body.substr(start, end - start);
         const size_t equals = pair.find('=');
-        const std::string key = pair.substr(0, equals);
+        pairs.emplace_back(pair.substr(0, equals), equals == std::string::npos ? "" : pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+std::vector<std::pair<std::string, std::string>> OwnPairs(const std::string& body)
+{
+    static const char* const kCommon[] = {"appkey", "mobileType", "oauthToken", "signa", "ts", "versionNumber"};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto& [key, value] : AllPairs(body)) {
         bool common = false;
         for (const char* name : kCommon)
             common = common || key == name;
         if (!common)
-            pairs.emplace_back(key, equals == std::string::npos ? "" : pair.substr(equals + 1));
-        start = end + 1;
+            pairs.emplace_back(std::move(key), std::move(value));
     }
     return pairs;
 }

@@ -63,6 +63,10 @@ const std::vector<OperationCase>& OperationTable();
 // token (the stand-in's sessions) the gateway digest is that token's.
 std::string ExpectedFormValue(const std::string& value, const std::wstring& oauthToken);
 
+// Every pair of a raw form as the service reads them (split on "&", each at
+// its first "="), in the order sent.
+std::vector<std::pair<std::string, std::string>> AllPairs(const std::string& body);
+
 // The pairs of a raw form as the service reads them (split on "&", each at
 // its first "="), without the common parameters and the signature.
 std::vector<std::pair<std::string, std::string>> OwnPairs(const std::string& body);

@@ -127,6 +127,54 @@ TEST_F(OperationsLoopback, WithoutASessionOnlyOpenOperationsReachTheExchange)
     EXPECT_EQ(0, sessionLost);
 }
 
+// A login of the account held holds what carries the session until its
+// reply; its own sender is past that reply when called back with it: what
+// the callback sends (the renewal dialog's code request, whose answer it
+// waits for in its own modal loop) goes at once, with the session the client
+// then holds, and its callback is told that session.
+TEST_F(OperationsLoopback, ARequestSentFromTheCallbackOfTheLoginHoldingItGoesAtOnce)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* password;
+        int loginCode;
+    };
+    const Case cases[] = {
+        {"the login renews the session", L"123456", RESCODE_SUCCESS},
+        {"the login is refused: the session held goes on", L"654321", 40101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSession();
+        standin.KeepOneSessionPerUser();
+        client->loginUserName = L"13800138000";
+        client->mobilePhone = L"13800138000";
+        int loginCode = -1;
+        bool held = true;
+        bool answeredInTheCallback = false;
+        Outcome code;
+        std::wstring sentWith;
+        client->Login(L"13800138000", c.password,
+                      [&](int answer, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                          loginCode = answer;
+                          held = client->HoldsRequestsForLogins();
+                          client->SendLoginModifyPwdSmsCode(1, [&](int result, const std::wstring& message) {
+                              code = {1, result, message, L""};
+                              sentWith = client->SessionOfTheReply();
+                          });
+                          answeredInTheCallback = pump->PumpUntil([&] { return code.calls > 0; }, std::chrono::seconds(10));
+                      });
+        EXPECT_TRUE(client->HoldsRequestsForLogins()) << "the login of the account held holds while it is out";
+        ASSERT_TRUE(pump->PumpUntil([&] { return loginCode != -1 && client->pendingRequests.empty(); }));
+        EXPECT_EQ(c.loginCode, loginCode);
+        EXPECT_FALSE(held);
+        EXPECT_TRUE(answeredInTheCallback) << "held by the login whose callback sent it";
+        EXPECT_EQ(RESCODE_SUCCESS, code.code) << pando::Utility::WideToUtf8(code.message);
+        EXPECT_EQ(client->oauthToken, sentWith);
+    }
+    EXPECT_EQ(0, sessionLost);
+}
+
 TEST_F(OperationsLoopback, PlacedOrderIsListedTodayAndCanBeCancelled)
 {
     StartSession();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "shell/login/CLoginDlg.h"
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginSession.h"
+#include "shell/password/CImportLegacyUserDialog.h"
+#include "shell/password/PasswordIds.h"
 #include "tests/networking/StandinControl.h"
 #include "tests/shell/signup/DialogScript.h"
 #include "tests/windowlayer/KeyDelivery.h"
@@ -237,6 +240,71 @@ TEST_F(LoginDialog, LogsInWithResultOneAndLeavesTheSessionWithTheModelAndTheClie
     const std::string bytes = FileBytes();
     EXPECT_EQ(bytes.rfind("13800138000?{DPAPI}", 0), 0u) << bytes;
     EXPECT_EQ(bytes.find("123456"), std::string::npos);
+}
+
+// "登录其他账号" with the account already held, for a user whose login reply
+// asks for a new password: the renewal dialog runs inside the login's own
+// callback, past that login's reply, and its "发送验证码" goes while it is up
+// (the login held what carried the session only until its reply).
+TEST_F(LoginDialog, TheRenewalDialogAfterALoginOfTheAccountHeldSendsItsCodeRequestWhileItIsUp)
+{
+    constexpr char kCodePath[] = "/api/common/v1/account/sendLoginModifyPwdSmsCode.html";
+    Json::Value legacy;
+    legacy["userName"] = "13700137000";
+    legacy["password"] = "123456";
+    legacy["mobilePhone"] = "13700137000";
+    legacy["bussinessAccount"] = "8000000077";
+    legacy["updatePwdFlag"] = true;
+    standin_.AddUser(legacy);
+    standin_.KeepOneSessionPerUser();
+    const Json::Value held = standin_.Session("13700137000");
+    client_.oauthToken = pando::Utility::Utf8ToWide(held["oauthToken"].asString());
+    client_.refreshToken = pando::Utility::Utf8ToWide(held["refreshToken"].asString());
+    client_.loginUserName = L"13700137000";
+    client_.mobilePhone = L"13700137000";
+
+    CImportLegacyUserDialog* renewal = nullptr;
+    dialog.runLegacyUserImport = [this, &renewal](HWND owner) {
+        CImportLegacyUserDialog shown(client_);
+        renewal = &shown;
+        shown.DoModal(owner);
+        renewal = nullptr;
+    };
+    auto codeRequests = [this, kCodePath] {
+        int count = 0;
+        for (const Json::Value& request : standin_.Requests())
+            count += request["path"].asString() == kCodePath ? 1 : 0;
+        return count;
+    };
+    // Held by its own login, the request would never go while the dialog is
+    // up: the step gives up after a while and closes it, so the test fails
+    // instead of waiting for ever.
+    bool gaveUp = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    const INT_PTR result = Run({
+        Fill(L"13700137000", kPassword, Digits()),
+        Press(IDOK),
+        WaitFor([&renewal] { return renewal != nullptr && ::IsWindowVisible(renewal->m_hWnd); }),
+        [&renewal] {
+            renewal->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LEGACY_SEND_CODE, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(::GetDlgItem(renewal->m_hWnd, IDC_LEGACY_SEND_CODE)));
+            return true;
+        },
+        WaitFor([&] {
+            if (!deadline)
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            gaveUp = std::chrono::steady_clock::now() > *deadline;
+            return gaveUp || (codeRequests() == 1 && !messages.empty());
+        }),
+        [&renewal] {
+            renewal->EndDialog(IDCANCEL);
+            return true;
+        },
+    });
+    EXPECT_EQ(result, CLoginDlg::kLoggedIn);
+    EXPECT_FALSE(gaveUp) << "the code request was held while the renewal dialog was up";
+    EXPECT_EQ(1, codeRequests());
+    EXPECT_EQ(messages, std::vector<std::wstring>{L"验证码已发送至尾号7000的手机"});
 }
 
 TEST_F(LoginDialog, ARefusedLoginShowsTheServersMessageAndUnlocksTheForm)

@@ -489,32 +489,64 @@ TEST_F(MainWindowTest, SessionLostClearsTheSessionAndTellsTheUser)
 }
 
 // The mall token opens the mall in the browser as the account that pressed
-// the button; one that comes after a lock or another login is not used.
+// the button; one that comes after a lock or another login is not used. A
+// click made while a given-up login of the account is out goes once that
+// login is answered, with the session it left: its token is that session's.
 TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
 {
+    enum class Held { kNot, kByARenewingLogin, kThenAnotherAccountLoggedIn };
     struct Case {
         const char* name;
+        Held held;
         const wchar_t* sessionAtReply;
         bool used;
     };
     const Case cases[] = {
-        {"same session", L"session-1", true},
-        {"locked meanwhile", L"", false},
-        {"another login meanwhile", L"session-2", false},
+        {"same session", Held::kNot, L"session-1", true},
+        {"locked meanwhile", Held::kNot, L"", false},
+        {"another login meanwhile", Held::kNot, L"session-2", false},
+        {"held for a given-up login that renewed the session", Held::kByARenewingLogin, L"session-1b", true},
+        {"held, and another account logged in first", Held::kThenAnotherAccountLoggedIn, L"session-2", false},
+    };
+    auto loginReply = [](const std::wstring& token) {
+        return R"({"resCode":39321,"resMsg":"","resData":{"tokenInfo":{"oauthToken":")"
+            + std::string(token.begin(), token.end()) + R"(","refreshToken":"refresh-2"},"updatePwdFlag":false}})";
     };
     ASSERT_TRUE(Start(kLoggedIn));
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         api_->oauthToken = L"session-1";
         api_->refreshToken = L"refresh-1";
+        api_->loginUserName = L"13800138000";
+        api_->mobilePhone = L"13800138000";
+        size_t givenUpLogin = 0;
+        if (row.held != Held::kNot) {
+            api_->CancelRequest(api_->Login(L"13800138000", L"123456", nullptr));
+            givenUpLogin = transport_->jobs.size() - 1;
+        }
         std::vector<std::wstring> tokens;
+        const size_t before = transport_->jobs.size();
         window_->RequestMallToken(
             [&tokens](int, const std::wstring&, const std::wstring& token) { tokens.push_back(token); });
-        ASSERT_FALSE(transport_->jobs.empty());
-        ASSERT_NE(std::string::npos, transport_->jobs.back()->url.find("mallToken.html"));
-        api_->oauthToken = row.sessionAtReply;
-        transport_->Finish(transport_->jobs.size() - 1,
-                           R"({"resCode":39321,"resMsg":"","resData":{"mallToken":"mall-of-session-1"}})");
+        if (row.held == Held::kNot) {
+            api_->oauthToken = row.sessionAtReply;
+        } else {
+            ASSERT_EQ(before, transport_->jobs.size()) << "held while the login is out";
+            if (row.held == Held::kThenAnotherAccountLoggedIn) {
+                api_->Login(L"13900139000", L"654321", nullptr);
+                transport_->Finish(transport_->jobs.size() - 1, loginReply(row.sessionAtReply));
+                api_->DispatchResults();
+            }
+            transport_->Finish(givenUpLogin, loginReply(row.sessionAtReply));
+            api_->DispatchResults();
+            ASSERT_EQ(std::wstring(row.sessionAtReply), api_->oauthToken);
+        }
+        if (transport_->jobs.back()->url.find("mallToken.html") != std::string::npos) {
+            transport_->Finish(transport_->jobs.size() - 1,
+                               R"({"resCode":39321,"resMsg":"","resData":{"mallToken":"mall-of-session-1"}})");
+        } else {
+            EXPECT_EQ(Held::kThenAnotherAccountLoggedIn, row.held) << "asked for the mall token";
+        }
         api_->DispatchResults();
         EXPECT_EQ(row.used ? std::vector<std::wstring>{L"mall-of-session-1"} : std::vector<std::wstring>{}, tokens);
     }

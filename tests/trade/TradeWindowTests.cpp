@@ -2485,6 +2485,53 @@ TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
     EXPECT_EQ(L"入金请求已失效，请重新操作", boxes[0].text);
 }
 
+// "入金" pressed while a given-up login of the account held is out (the
+// dialog of "登录其他账号" closed before its reply): the deposit waits for
+// that login and goes with the session it renewed, its gateway digest over
+// that session's token. The stand-in checks the digest; the page opens with
+// the renewed session and nothing says the request expired.
+TEST_F(TradeWindowTest, ADepositHeldForAGivenUpLoginGoesWithTheRenewedSessionAndOpensItsPage)
+{
+    constexpr char kDepositPath[] = "/api/common/v1/recharge/IPS/toRecharge.html";
+    constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+    std::vector<std::wstring> opened;
+    struct ScopedOpener {
+        explicit ScopedOpener(std::vector<std::wstring>& opened)
+        {
+            Networking::RestApi::SetUrlOpener([list = &opened](const std::wstring& url) { list->push_back(url); });
+        }
+        ~ScopedOpener() { Networking::RestApi::SetUrlOpener(nullptr); }
+    } opener(opened);
+    LogIn();
+    webService_.KeepOneSessionPerUser();
+    OpenWithTheProgramsPanels();
+    Select(L"充值");
+    ASSERT_NE(nullptr, window_->currentPanel);
+    ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
+    const std::wstring sessionBefore = client_.oauthToken;
+    Hold(kLoginPath, "login", 1);
+    client_.CancelRequest(client_.Login(kAccountW, L"123456", nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kLoginPath) == 1; }));
+
+    HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_RECHARGE_SUBMIT)));
+    ASSERT_TRUE(client_.HoldsRequestsForLogins());
+    const std::size_t sent = webService_.Requests().size();
+    boxes.clear();
+    webService_.Release("login");
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && (!opened.empty() || !boxes.empty()); }));
+
+    ASSERT_NE(sessionBefore, client_.oauthToken) << "the given-up login renewed the session";
+    EXPECT_TRUE(SentWithTheSession(kDepositPath, sent));
+    for (const Box& box : boxes)
+        ADD_FAILURE() << pando::Utility::WideToUtf8(box.caption + L": " + box.text);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(std::wstring::npos, opened[0].find(L"oauthToken=" + client_.oauthToken + L"&")) << opened[0];
+}
+
 // A card list answered "session lost", the opening one or the list
 // button's: the cards are owed and asked again when the same account
 // unlocks, and the transfer form stays locked until they come.

@@ -321,15 +321,14 @@ void CTradeRechargeDlg<deposit>::OnSubmit(UINT, int, HWND)
         const double sentAmount = amount;
         const std::wstring sentPassword = payPassword.GetStdString();
         const int sentInAccount = accountChanges_;
-        const std::wstring sentToken = api->oauthToken;
         requests_.TrackAction(api->IpsToRecharge(
             sentAmount, sentPassword,
-            [this, sentAmount, sentPassword, sentInAccount, sentToken](int code, const std::wstring& message,
-                                                                       const std::wstring& page) {
+            [this, sentAmount, sentPassword, sentInAccount](int code, const std::wstring& message,
+                                                           const std::wstring& page) {
                 // The page would be signed with the session's token: that
                 // of another account, or none after a lock, pays nothing.
                 const Networking::RestApi* now = WebService();
-                const bool sameSession = now != nullptr && now->oauthToken == sentToken;
+                const bool sameSession = now != nullptr && now->ReplyIsOfTheSessionHeld();
                 if ((sentInAccount != accountChanges_ || !sameSession) && code == RESCODE_SUCCESS) {
                     ATL::RunMessageBox(this->m_hWnd, kDepositExpiredText, kDepositExpiredCaption, MB_OK);
                     formLock_.TransferAnswered();
