@@ -21,6 +21,7 @@
 #include "views/chart/ChartWindowParts.h"
 #include "views/chart/CommodityPages.h"
 #include "views/providers/IndicatorProviderFactory.h"
+#include "QuietParts.h"
 
 namespace {
 
@@ -28,25 +29,6 @@ int kBars = 50000;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kRounds = 50;
-
-class QuietParts : public Views::ChartWindowParts {
-public:
-    void SelectPageButton(int) override {}
-    void LayoutParts() override {}
-    void InvalidateWindow() override {}
-    void FocusChart() override {}
-    void ClearIndicatorHighlights() override {}
-    void SetPeriodButtonText(const std::wstring&) override {}
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
-};
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -181,7 +163,7 @@ int main(int argc, char** argv)
     FillBars(model.currentCommodity);
 
     Views::CChartContainerWnd container;
-    QuietParts parts;
+    ChartBenchmarks::QuietParts parts;
     Views::CommodityPages pages(model, container, parts);
     container.owner = &pages;
     container.SetClientSize(kWidth, kHeight);

@@ -223,6 +223,30 @@ TEST_F(ChartContainerStateTest, LiveBarAppendedAtTheEndStaysVisible)
     EXPECT_EQ(container.firstBar, 117);
 }
 
+// A view that shows something else than the bars (the text page) is not
+// repainted by a new or grown series; the time axis is.
+TEST_F(ChartContainerStateTest, ASeriesChangeRepaintsOnlyTheViewsThatDrawIt)
+{
+    BandView* view = Load(1000, 600, 200);
+    view->drawsSeries = false;
+    for (void (ChartContainerState::*change)() : {&ChartContainerState::RefreshViews, &ChartContainerState::ResetViews}) {
+        ++source.totalBars;
+        surface.Clear();
+        (container.*change)();
+        ASSERT_FALSE(surface.invalidated.empty());
+        for (const auto& rect : surface.invalidated) {
+            ASSERT_TRUE(rect.has_value());
+            RECT meets{};
+            EXPECT_FALSE(::IntersectRect(&meets, &*rect, &view->rect));
+        }
+    }
+
+    AddBand();
+    surface.Clear();
+    container.RefreshViews();
+    EXPECT_TRUE(surface.WholeInvalidated());
+}
+
 TEST_F(ChartContainerStateTest, LegendsFollowTheNewestBarOnlyWhileTheCrosshairIsOff)
 {
     BandView* view = Load(1000, 600, 200);

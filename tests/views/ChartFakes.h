@@ -84,6 +84,7 @@ public:
     }
     void Scroll(int delta) override { scrolls.push_back(delta); }
     void RefreshData() override { ++refreshes; }
+    bool DrawsSeries() const override { return drawsSeries; }
     bool OnKey(UINT key) override
     {
         keys.push_back(key);
@@ -95,6 +96,7 @@ public:
     int refreshes = 0;
     bool legendChanges = false;
     bool consumesKeys = false;
+    bool drawsSeries = true;
     std::vector<int> legendBars;
     std::vector<int> scrolls;
     std::vector<UINT> keys;

@@ -168,6 +168,51 @@ TEST_F(ChartWindowTest, PageCommandsRecordAndRequest)
     EXPECT_NE(chart->TimeShareView(), nullptr);
 }
 
+// Wrapping the text page is its costly part: ticks of the bars, a bars
+// answer and the minute timer neither repaint nor measure it again, nor does
+// its own text unchanged; another text is measured and drawn once.
+TEST_F(ChartWindowTest, OnlyAnotherTextLaysTheTextPageOutAgain)
+{
+    Core::CommodityData& data = model.currentCommodity;
+    for (int line = 0; line < 400; ++line)
+        data.text += L"第" + std::to_wstring(line) + L"行：青花瓷瓶的资料，产地、年代与尺寸。\r\n";
+    data.barPeriod = 60;
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    chart->ShowWindow(SW_SHOW);
+    chart->SwitchMode(Views::kPageText);
+    Views::VirtualViews::CTextVirtualView* view = chart->TextView();
+    ASSERT_NE(view, nullptr);
+    HWND container = chart->chartContainer.m_hWnd;
+    ::RedrawWindow(host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const uint64_t wraps = view->wraps;
+    ASSERT_GT(wraps, 0u);
+    auto paintPending = [&] {
+        HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(container, update, FALSE);
+        const bool meets = ::RectInRegion(update, &view->rect) != FALSE;
+        ::DeleteObject(update);
+        return meets;
+    };
+
+    const int64_t now = model.GetServerTime();
+    for (uint32_t sequence = 1; sequence <= 3; ++sequence) {
+        data.AddTick(sequence, Core::TickRecord{now + 60 * sequence, 10.0 + sequence, 1});
+        chart->OnMarketDataUpdated(data, ChartUpdateKind::Bars);
+    }
+    chart->OnMarketDataReset(data, ChartUpdateKind::Bars);
+    chart->OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    chart->OnMarketDataUpdated(data, ChartUpdateKind::TextPage);
+    EXPECT_FALSE(paintPending());
+    ::RedrawWindow(container, nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_EQ(view->wraps, wraps);
+
+    data.text += L"更正：尺寸有误。";
+    chart->OnMarketDataUpdated(data, ChartUpdateKind::TextPage);
+    EXPECT_TRUE(paintPending());
+    ::RedrawWindow(container, nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_EQ(view->wraps, wraps + 2);
+}
+
 TEST_F(ChartWindowTest, ArrowKeysReachTheChart)
 {
     chart->SwitchMode(0);

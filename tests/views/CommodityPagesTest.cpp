@@ -862,6 +862,187 @@ TEST_F(CommodityPagesTest, AnAnswerReplacesThePriceTableAndFoldedTicksChangeIt)
     EXPECT_EQ(parts.Take(), (Strings{"detail priceTable", "detail priceTableReplaced"}));
 }
 
+// ---- the K-line page's bar labels
+
+// The K-line page at five minutes over the answer of a frame: the Friday
+// morning and Monday's first half hour, then every tick after 10:00.
+class BarLabelsTest : public CommodityPagesTest {
+public:
+    BarLabelsTest()
+    {
+        pages.ShowPeriod(300);
+        std::vector<Core::KLineBar> bars;
+        for (int64_t day : {kMonday - 3 * 86400, kMonday}) {
+            for (int i = 0; i < (day == kMonday ? 6 : 24); ++i)
+                bars.push_back(Bar(day + 34200 + 300 * i));
+        }
+        Answer(bars);
+    }
+    static Core::KLineBar Bar(int64_t time)
+    {
+        Core::KLineBar bar;
+        bar.time = time;
+        bar.open = bar.low = 10.0;
+        bar.high = bar.close = 10.5;
+        bar.volume = 10;
+        return bar;
+    }
+    // A bars frame, notified as the frame applier notifies it.
+    void Answer(const std::vector<Core::KLineBar>& bars)
+    {
+        Core::CommodityData& data = model.currentCommodity;
+        if (data.ReplaceBars(bars, ++sequence))
+            pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
+        else
+            pages.OnMarketDataReset(data, ChartUpdateKind::Bars);
+    }
+    // A trade at the second of today, folded in and notified.
+    void TradeNow(int64_t second)
+    {
+        Trade(++sequence, second, 10.2, 1);
+        pages.OnMarketDataUpdated(model.currentCommodity, ChartUpdateKind::Bars);
+    }
+    // What the labels of the bars held read now, written afresh.
+    std::vector<std::wstring> FreshLabels() const
+    {
+        const Core::CommodityData& data = model.currentCommodity;
+        std::vector<std::wstring> labels;
+        for (const auto& [key, bar] : data.bars) {
+            if (bar.time != 0)
+                labels.push_back(Views::ChartTexts::BarLabel(bar.time, data.barPeriod, model.GetServerTime()));
+        }
+        return labels;
+    }
+    uint64_t Written() const { return pages.BarLabels().written; }
+    // The server clock runs on by the seconds (the fixture's pin ends it).
+    void Later(int64_t seconds) { pando::Utility::PinMilliseconds(1'000'000 + seconds * 1000); }
+    Views::CommodityPages& Pages() { return pages; }
+    Core::MarketDataModel& Model() { return model; }
+    const Views::ChartContainerState& Container() const { return container; }
+
+    uint32_t sequence = 100;
+};
+
+TEST_F(BarLabelsTest, ATickOpeningABarWritesTheLabelOfThatBarOnly)
+{
+    ASSERT_EQ(container.barLabels, FreshLabels());
+    ASSERT_GT(container.barLabels.size(), 30u);
+    const size_t held = container.barLabels.size();
+
+    uint64_t before = Written();
+    TradeNow(36010);
+    EXPECT_EQ(Written() - before, 1u);
+    EXPECT_EQ(container.barLabels.size(), held + 1);
+    EXPECT_EQ(container.barLabels.back(), L"10:05");
+
+    // A trade in the newest bar, and the minute timer without a new bar.
+    before = Written();
+    TradeNow(36100);
+    pages.OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+    EXPECT_EQ(Written(), before);
+    EXPECT_EQ(container.barLabels, FreshLabels());
+}
+
+struct LabelCause {
+    const char* name;
+    void (*cause)(BarLabelsTest&);
+};
+
+class BarLabelCausesTest : public BarLabelsTest, public ::testing::WithParamInterface<LabelCause> {};
+
+// Every way the bars under the labels change, after labels were written
+// for the series held: the labels read as if written afresh.
+TEST_P(BarLabelCausesTest, TheLabelsAreThoseOfTheBarsHeldNow)
+{
+    TradeNow(36010);
+    ASSERT_EQ(container.barLabels, FreshLabels());
+
+    GetParam().cause(*this);
+
+    EXPECT_EQ(container.barLabels, FreshLabels());
+    EXPECT_EQ(container.totalBars, static_cast<int>(model.currentCommodity.bars.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, BarLabelCausesTest,
+    ::testing::Values(
+        LabelCause{"TickOpeningABar", [](BarLabelsTest& t) { t.TradeNow(36310); }},
+        // As many bars, an hour later each: the count says nothing.
+        LabelCause{"FrameOfAsManyOtherBars",
+                   [](BarLabelsTest& t) {
+                       std::vector<Core::KLineBar> bars;
+                       for (const auto& [key, bar] : t.Model().currentCommodity.bars)
+                           bars.push_back(BarLabelsTest::Bar(bar.time + 3600));
+                       t.Answer(bars);
+                   }},
+        LabelCause{"FrameOfOlderBars",
+                   [](BarLabelsTest& t) {
+                       t.Answer({BarLabelsTest::Bar(kMonday - 4 * 86400 + 34200),
+                                 BarLabelsTest::Bar(kMonday - 4 * 86400 + 34500)});
+                   }},
+        LabelCause{"ReconnectionAndItsAnswer",
+                   [](BarLabelsTest& t) {
+                       t.Pages().OnQuoteConnectionRestored();
+                       t.Answer({BarLabelsTest::Bar(kMonday + 34200), BarLabelsTest::Bar(kMonday + 35700)});
+                   }},
+        LabelCause{"PeriodSwitchAndItsAnswer",
+                   [](BarLabelsTest& t) {
+                       t.Pages().ShowPeriod(3600);
+                       t.Answer({BarLabelsTest::Bar(kMonday - 3 * 86400 + 36000), BarLabelsTest::Bar(kMonday + 36000)});
+                   }},
+        LabelCause{"DailyPeriod",
+                   [](BarLabelsTest& t) {
+                       t.Pages().ShowPeriod(86400);
+                       t.Answer({BarLabelsTest::Bar(kMonday - 3 * 86400 + 36000), BarLabelsTest::Bar(kMonday + 36000)});
+                   }},
+        LabelCause{"AnotherCode",
+                   [](BarLabelsTest& t) {
+                       t.Model().RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+                       t.Pages().OnCommodityChanged();
+                   }},
+        LabelCause{"AnotherCodeAndItsAnswer",
+                   [](BarLabelsTest& t) {
+                       t.Model().RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+                       t.Pages().OnCommodityChanged();
+                       t.Answer({BarLabelsTest::Bar(kMonday + 34200)});
+                       t.TradeNow(36310);
+                   }},
+        // After midnight, before the minute timer starts the new day:
+        // Monday's bars are no longer named by their time alone.
+        LabelCause{"TickOfTheNextDay",
+                   [](BarLabelsTest& t) {
+                       t.Later(14 * 3600 + 60);
+                       t.TradeNow(86400 + 30);
+                   }},
+        // Any notification of the bars after midnight, a new bar or not.
+        LabelCause{"BarsNotifiedAfterMidnight",
+                   [](BarLabelsTest& t) {
+                       t.Later(14 * 3600 + 60);
+                       t.Pages().OnMarketDataUpdated(t.Model().currentCommodity, ChartUpdateKind::Bars);
+                   }},
+        LabelCause{"NewDayOnTheMinuteTimer",
+                   [](BarLabelsTest& t) {
+                       t.Later(14 * 3600 + 60);
+                       t.Pages().OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+                       t.Answer({BarLabelsTest::Bar(kMonday + 34200), BarLabelsTest::Bar(kMonday + 86400 + 34200)});
+                   }},
+        // The minute timer pads the bars up to the present.
+        LabelCause{"MinuteTimerAnHourLater",
+                   [](BarLabelsTest& t) {
+                       t.Later(3600);
+                       t.Pages().OnChartTimer(Views::CommodityPages::ID_TIMER_CHART_MINUTE);
+                   }},
+        LabelCause{"TimeSharePageAndBack",
+                   [](BarLabelsTest& t) {
+                       t.Pages().SwitchMode(Views::kPageTimeShare);
+                       ASSERT_TRUE(t.Container().barLabels.empty());
+                       t.Answer({BarLabelsTest::Bar(kMonday + 34260)});
+                       t.Pages().ShowPeriod(300);
+                       t.Answer({BarLabelsTest::Bar(kMonday + 34200), BarLabelsTest::Bar(kMonday + 34500)});
+                       t.TradeNow(36310);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- texts of the K-line axis
 
 TEST(ChartTexts, BarLabelsAndPeriods)

@@ -101,4 +101,47 @@ TEST_F(TextViewTest, LayoutMeasuresAgain)
     EXPECT_EQ(view.scrollOffset, -500);
 }
 
+// Wrapping a long text is what costs: it is measured again only for another
+// text or another width, and the view repaints only when what it shows
+// changed.
+TEST_F(TextViewTest, TheTextIsMeasuredAgainOnlyForAnotherTextOrWidth)
+{
+    Show(500);
+    const uint64_t measured = view.wraps;
+    ASSERT_GT(measured, 0u);
+    view.Layout();
+    view.rect = RECT{0, 100, 400, 400};
+    view.Layout();
+    EXPECT_EQ(view.wraps, measured);
+    Press(VK_DOWN, 100);
+    EXPECT_EQ(view.scrollOffset, -500);
+
+    view.rect = RECT{0, 0, 220, 300};
+    view.Layout();
+    EXPECT_EQ(view.wraps, measured + 1);
+}
+
+TEST_F(TextViewTest, TheSameTextAgainRepaintsOnlyToGoBackToTheTop)
+{
+    Show(500);
+    const uint64_t measured = view.wraps;
+    view.SetText(L"正文");
+    EXPECT_TRUE(surface.invalidated.empty());
+    EXPECT_EQ(view.wraps, measured);
+
+    Press(VK_DOWN, 3);
+    surface.Clear();
+    view.SetText(L"正文");
+    EXPECT_EQ(view.scrollOffset, 0);
+    ASSERT_EQ(surface.invalidated.size(), 1u);
+    EXPECT_EQ(surface.invalidated[0]->bottom, 300);
+    EXPECT_EQ(view.wraps, measured);
+
+    surface.Clear();
+    view.SetText(L"另一段正文");
+    EXPECT_EQ(view.wraps, measured + 1);
+    ASSERT_EQ(surface.invalidated.size(), 1u);
+    EXPECT_EQ(surface.invalidated[0]->bottom, 300);
+}
+
 }  // namespace

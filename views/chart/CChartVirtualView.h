@@ -63,6 +63,8 @@ public:
     virtual void DrawXCursorLabel(HDC, POINT, const RECT&) {}
     // Take the new data from the market-data model.
     virtual void RefreshData() {}
+    // Whether the view draws the series, so that it changes with the bars.
+    virtual bool DrawsSeries() const { return true; }
     virtual void SnapCursorY(POINT&) {}
     // True when the view consumed the key.
     virtual bool OnKey(UINT) { return false; }

@@ -22,9 +22,16 @@ void CTextVirtualView::OnAttach()
 
 void CTextVirtualView::SetText(const std::wstring& newText)
 {
-    text = newText;
-    Measure();
+    const bool changed = newText != text;
+    const int previousOffset = scrollOffset;
+    if (changed) {
+        text = newText;
+        measuredWidth_ = -1;
+        Measure();
+    }
     scrollOffset = 0;
+    if (changed || previousOffset != 0)
+        Invalidate(&rect);
 }
 
 void CTextVirtualView::Layout()
@@ -38,8 +45,14 @@ void CTextVirtualView::Measure()
 {
     textRect = RECT{rect.left + kMargin, rect.top + kMargin, rect.right - kMargin, rect.top + kMargin};
     const int width = textRect.right - textRect.left;
-    if (width > 0 && !text.empty())
-        textRect.bottom = textRect.top + std::max(MeasureTextHeight(width), 0);
+    if (width <= 0 || text.empty())
+        return;
+    if (width != measuredWidth_) {
+        ++wraps;
+        measuredHeight_ = std::max(MeasureTextHeight(width), 0);
+        measuredWidth_ = width;
+    }
+    textRect.bottom = textRect.top + measuredHeight_;
 }
 
 int CTextVirtualView::MeasureTextHeight(int width)
@@ -61,6 +74,7 @@ void CTextVirtualView::Draw(HDC dc, const RECT&)
     ::SetTextColor(dc, Utils::CColorTable::Color(8));
     ::SetBkColor(dc, Utils::CColorTable::Color(0));
     RECT box{rect.left + kMargin, rect.top + scrollOffset, rect.right - kMargin, rect.bottom};
+    ++wraps;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_WORDBREAK | DT_NOPREFIX);
 }
 

@@ -104,7 +104,7 @@ void ChartContainerState::ResetViews()
     ArrangeViews();
     // Whatever the panel showed belongs to the series just replaced.
     ShowBarUnderCrosshair();
-    surface_.Invalidate(nullptr);
+    InvalidateSeries();
 }
 
 void ChartContainerState::RefreshViews()
@@ -113,12 +113,14 @@ void ChartContainerState::RefreshViews()
         return;
     for (const auto& view : views_)
         view->RefreshData();
+    // Also at an unchanged count: the newest bar may have moved to a later
+    // close, the day or the bars may have changed under the labels.
+    ReadLabels();
     const int newTotal = std::max(owner->GetTotalBars(), 0);
     if (newTotal != totalBars) {
         const bool newestInView = static_cast<int64_t>(firstBar) + visibleBars >= totalBars;
         const int growth = newTotal - totalBars;
         totalBars = newTotal;
-        ReadLabels();
         if (newestInView && growth > 0)
             firstBar += growth;
         ArrangeViews();
@@ -131,13 +133,25 @@ void ChartContainerState::RefreshViews()
     // The bar under the crosshair may have changed, moved under it with
     // the first bar, or gone with a shorter series.
     ShowBarUnderCrosshair();
-    surface_.Invalidate(nullptr);
+    InvalidateSeries();
 }
 
 void ChartContainerState::ReadLabels()
 {
-    barLabels.clear();
-    owner->FillBarLabels(barLabels);
+    owner->RefreshBarLabels(barLabels);
+}
+
+void ChartContainerState::InvalidateSeries()
+{
+    const bool drawn = views_.empty() || std::any_of(views_.begin(), views_.end(), [](const auto& view) {
+        return view->DrawsSeries();
+    });
+    if (drawn) {
+        surface_.Invalidate(nullptr);
+        return;
+    }
+    const RECT axis = TimeAxisRect();
+    surface_.Invalidate(&axis);
 }
 
 void ChartContainerState::ScrollBy(int delta)

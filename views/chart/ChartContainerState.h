@@ -137,7 +137,11 @@ private:
     // Union of the value-label boxes of the views holding the point.
     void AddYLabelRects(POINT point, RECT& dirty, bool snap);
     void InvalidateNonEmpty(const RECT& rect);
+    // The labels brought up to date with the series.
     void ReadLabels();
+    // A new or changed series repaints the views that draw it and the time
+    // axis; a view that shows something else (the text page) is left alone.
+    void InvalidateSeries();
     // Slots, first bar and the views' rectangles, nothing else.
     void ArrangeViews();
     bool DataPanelShown() const { return dataPanelEnabled && surface_.DataPanelVisible(); }

@@ -22,6 +22,14 @@ public:
     virtual bool GetBar(int index, Core::KLineBar& bar) = 0;
     // Appends one time-axis label per bar; returns the count appended.
     virtual int FillBarLabels(std::vector<std::wstring>& labels) = 0;
+    // Brings the labels an earlier fill or refresh left in the list up to
+    // date with the series; returns the count written. By default every
+    // label is written afresh.
+    virtual int RefreshBarLabels(std::vector<std::wstring>& labels)
+    {
+        labels.clear();
+        return FillBarLabels(labels);
+    }
     // False when the page has no period.
     virtual bool GetPeriodText(std::wstring& text, uint64_t& periodSeconds) = 0;
     // A double click in the first view: time-share becomes K-line, every

@@ -345,10 +345,9 @@ void CommodityPages::OnMarketDataReset(Core::CommodityData& data, ChartUpdateKin
         container_.ResetViews();
         break;
     case ChartUpdateKind::TextPage:
-        if (textView) {
+        // The view repaints itself when the text it shows changed.
+        if (textView)
             textView->SetText(data.text);
-            container_.Repaint();
-        }
         break;
     case ChartUpdateKind::Ticks:
         parts_.InfoUpdateTrades();
@@ -657,16 +656,16 @@ int CommodityPages::FillBarLabels(std::vector<std::wstring>& labels)
 {
     if (mode != kPageKLine)
         return 0;
-    const Core::CommodityData& data = model_.currentCommodity;
-    const int64_t now = model_.GetServerTime();
-    int count = 0;
-    for (const auto& [key, bar] : data.bars) {
-        if (bar.time == 0)
-            continue;
-        labels.push_back(ChartTexts::BarLabel(bar.time, data.barPeriod, now));
-        ++count;
+    return barLabels_.Rebuild(model_.currentCommodity, model_.GetServerTime(), labels);
+}
+
+int CommodityPages::RefreshBarLabels(std::vector<std::wstring>& labels)
+{
+    if (mode != kPageKLine) {
+        labels.clear();
+        return 0;
     }
-    return count;
+    return barLabels_.Refresh(model_.currentCommodity, model_.GetServerTime(), labels);
 }
 
 bool CommodityPages::GetPeriodText(std::wstring& text, uint64_t& periodSeconds)

@@ -16,6 +16,7 @@
 #include "core/CommodityData.h"
 #include "core/MarketDataModel.h"
 #include "views/IndicatorKind.h"
+#include "views/chart/BarLabelList.h"
 #include "views/chart/CAnalysisViewDataRouter.h"
 #include "views/chart/ChartContainerState.h"
 #include "views/chart/ChartDataSource.h"
@@ -107,6 +108,8 @@ public:
     int GetTotalBars() override;
     bool GetBar(int index, Core::KLineBar& bar) override;
     int FillBarLabels(std::vector<std::wstring>& labels) override;
+    // Only the labels of the bars that changed since are written.
+    int RefreshBarLabels(std::vector<std::wstring>& labels) override;
     bool GetPeriodText(std::wstring& text, uint64_t& periodSeconds) override;
     void SwitchToOtherChart() override;
     // On the time-share page the indicators are drawn one minute a slot
@@ -120,6 +123,7 @@ public:
     VirtualViews::CTextVirtualView* TextView() const { return textView; }
     VirtualViews::CKChartVirtualView* KLineView() const { return kLineView; }
     VirtualViews::CKChartQuantityVirtualView* VolumeView() const { return volumeView; }
+    const BarLabelList& BarLabels() const { return barLabels_; }
 
     bool detailPaneShown = false;
     int period = 86400;
@@ -186,6 +190,7 @@ private:
     TickGapRequests tickGaps_;
     // The code the information panel and the detail pane show.
     std::wstring shownCode_;
+    BarLabelList barLabels_;
 };
 
 }  // namespace Views

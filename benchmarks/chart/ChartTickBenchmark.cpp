@@ -1,0 +1,120 @@
+// The K-line page of 700,000 daily bars (or the count given) in the chart
+// container: milliseconds per tick from the bars notification to the state
+// the next paint reads (the views' copies, the bar labels, the legends), for
+// a tick that opens a bar and for one on the newest bar (mean, median and
+// slowest: a copy of the bars that outgrows its room is moved once). No window and no
+// paint: what a tick costs before anything is drawn. Prints figures,
+// asserts nothing.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include "core/MarketDataModel.h"
+#include "views/chart/CChartContainerWnd.h"
+#include "views/chart/CommodityPages.h"
+#include "QuietParts.h"
+
+namespace {
+
+int kBars = 700000;
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
+constexpr int kTicks = 20;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FillBars(Core::CommodityData& data)
+{
+    data.barPeriod = 86400;
+    const int64_t first = 54000;
+    double close = 100.0;
+    for (int i = 0; i < kBars; ++i) {
+        Core::KLineBar bar;
+        bar.time = first + static_cast<int64_t>(i) * 86400;
+        bar.open = close;
+        close = 50.0 + (static_cast<int64_t>(i) * 7919 % 101) * 0.5;
+        bar.close = close;
+        bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
+        bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
+        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
+        data.bars.emplace_hint(data.bars.end(), bar.time, bar);
+    }
+    data.barsAnswered = CommodityDataKind::LongBars;
+}
+
+struct TickFigures {
+    double mean = 0;
+    double median = 0;
+    double slowest = 0;
+};
+
+// Each tick changes the newest bar or, with `newBar`, opens the next one, as
+// folding a trade into the bars does; then the chart is told.
+TickFigures TickMilliseconds(Core::MarketDataModel& model, Views::CommodityPages& pages, bool newBar)
+{
+    Core::CommodityData& data = model.currentCommodity;
+    std::vector<double> times;
+    for (int i = 0; i < kTicks; ++i) {
+        Core::KLineBar newest = std::prev(data.bars.end())->second;
+        if (newBar) {
+            newest.time += 86400;
+            newest.open = newest.high = newest.low = newest.close;
+            newest.volume = 1;
+        } else {
+            newest.close += i % 2 == 0 ? 0.01 : -0.01;
+            newest.high = std::max(newest.high, newest.close);
+            newest.low = std::min(newest.low, newest.close);
+            ++newest.volume;
+        }
+        data.bars[newest.time] = newest;
+        const auto start = std::chrono::steady_clock::now();
+        pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
+        times.push_back(MillisecondsSince(start));
+    }
+    TickFigures figures;
+    for (double time : times)
+        figures.mean += time / kTicks;
+    std::sort(times.begin(), times.end());
+    figures.median = times[times.size() / 2];
+    figures.slowest = times.back();
+    return figures;
+}
+
+void Print(const char* what, const TickFigures& figures)
+{
+    std::printf("  %s  mean %.3f ms, median %.3f ms, slowest %.3f ms\n", what, figures.mean, figures.median,
+                figures.slowest);
+}
+
+}  // namespace
+
+// An argument: another number of bars.
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        kBars = std::max(std::atoi(argv[1]), 1);
+    Core::MarketDataModel model;
+    model.currentCommodity.code = L"200003";
+    model.currentCommodity.name = L"青花瓷瓶";
+    FillBars(model.currentCommodity);
+
+    Views::CChartContainerWnd container;
+    ChartBenchmarks::QuietParts parts;
+    Views::CommodityPages pages(model, container, parts);
+    container.owner = &pages;
+    container.SetClientSize(kWidth, kHeight);
+    pages.SwitchMode(Views::kPageKLine);
+
+    std::printf("K-line page, %d daily bars, K-line and volume views, mean of %d ticks\n", kBars, kTicks);
+    Print("a tick opening a bar:    ", TickMilliseconds(model, pages, true));
+    Print("a tick on the newest bar:", TickMilliseconds(model, pages, false));
+    return 0;
+}
