@@ -49,6 +49,19 @@ size_t CommentEnd(std::string_view text, size_t at)
     return at;
 }
 
+// The reader's settings, made once: making them takes a tree of its own,
+// which a small reply would pay for again and again. Workers share them
+// only to read them.
+const Json::CharReaderBuilder& ReaderSettings()
+{
+    static const Json::CharReaderBuilder settings = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        return builder;
+    }();
+    return settings;
+}
+
 } // namespace
 
 size_t CountValues(std::string_view text)
@@ -101,9 +114,7 @@ size_t CountValues(std::string_view text)
 
 bool ParseJsonText(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::unique_ptr<Json::CharReader> reader(ReaderSettings().newCharReader());
     std::string errors;
     try {
         return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
