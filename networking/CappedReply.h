@@ -14,11 +14,13 @@ class CappedReply {
 public:
     // The market data's body cap, 16 MiB.
     static constexpr size_t kWebServiceCap = 16u * 1024 * 1024;
-    // The array elements a reply may hold, counted over the whole reply,
-    // nested ones included (a friend's own friends). The longest real lists
-    // are the "page 0" requests and the holdings, some hundreds; a reply
-    // past it is read as unreadable on the worker, before a tree is built.
-    static constexpr size_t kElementCap = 10000;
+    // The values a reply may hold, counted over the whole reply: array
+    // elements and object members, nested ones included (a friend's own
+    // friends). The longest real lists are the "page 0" requests and the
+    // holdings, some hundreds of records of some twenty members, a few
+    // thousand values; a reply past it is read as unreadable on the worker,
+    // before a tree is built.
+    static constexpr size_t kValueCap = 100000;
 
     explicit CappedReply(std::string& text, size_t cap = kWebServiceCap);
 

@@ -49,15 +49,29 @@ size_t CommentEnd(std::string_view text, size_t at)
     return at;
 }
 
+// The reader's settings, made once: making them takes a tree of its own,
+// which a small reply would pay for again and again. Workers share them
+// only to read them.
+const Json::CharReaderBuilder& ReaderSettings()
+{
+    static const Json::CharReaderBuilder settings = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        return builder;
+    }();
+    return settings;
+}
+
 } // namespace
 
-size_t CountArrayElements(std::string_view text)
+size_t CountValues(std::string_view text)
 {
     // The open containers, innermost last: true for an array.
     std::vector<bool> arrays;
-    // Right after "[" or after a "," of an array: a value here is an element.
-    bool elementMayStart = false;
-    size_t elements = 0;
+    // Right after "[", or after a "," of an array, or after the ":" of a
+    // member: a value here is counted.
+    bool valueMayStart = false;
+    size_t values = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (IsJsonSpace(c))
@@ -66,16 +80,16 @@ size_t CountArrayElements(std::string_view text)
             i = CommentEnd(text, i);
             continue;
         }
-        if (elementMayStart && c != ']')
-            ++elements;
-        elementMayStart = false;
+        if (valueMayStart && c != ']' && c != '}' && c != ',')
+            ++values;
+        valueMayStart = false;
         switch (c) {
         case '"':
             i = ClosingQuote(text, i);
             break;
         case '[':
             arrays.push_back(true);
-            elementMayStart = true;
+            valueMayStart = true;
             break;
         case '{':
             arrays.push_back(false);
@@ -86,20 +100,21 @@ size_t CountArrayElements(std::string_view text)
                 arrays.pop_back();
             break;
         case ',':
-            elementMayStart = !arrays.empty() && arrays.back();
+            valueMayStart = !arrays.empty() && arrays.back();
+            break;
+        case ':':
+            valueMayStart = !arrays.empty() && !arrays.back();
             break;
         default:
             break;
         }
     }
-    return elements;
+    return values;
 }
 
 bool ParseJsonText(const std::string& text, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::unique_ptr<Json::CharReader> reader(ReaderSettings().newCharReader());
     std::string errors;
     try {
         return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
@@ -135,29 +150,36 @@ ReplyEnvelope ReplyEnvelope::FromBody(const std::string& body)
 
 bool ReplyEnvelope::TryRead(const std::string& body, ReplyEnvelope& envelope)
 {
-    size_t elementCount = 0;
-    return Read(body, envelope, elementCount) == Reading::kRead;
+    size_t valueCount = 0;
+    return Read(body, envelope, valueCount) == Reading::kRead;
 }
 
-ReplyEnvelope::Reading ReplyEnvelope::Read(const std::string& body, ReplyEnvelope& envelope, size_t& elementCount)
+ReplyEnvelope::Reading ReplyEnvelope::Read(const std::string& body, ReplyEnvelope& envelope, size_t& valueCount)
 {
     // Counted before the tree is built: the work and memory of a tree grow
-    // with its elements, and so would the work of every list reader after.
-    elementCount = CountArrayElements(body);
-    if (elementCount > CappedReply::kElementCap)
-        return Reading::kTooManyElements;
+    // with its values, and so would the work of every reader after.
+    valueCount = CountValues(body);
+    if (valueCount > CappedReply::kValueCap)
+        return Reading::kTooManyValues;
     Json::Value root;
-    if (!ParseJsonText(body, root) || !root.isObject())
+    if (!ParseJsonText(body, root))
         return Reading::kUnreadable;
+    return TryReadTree(root, envelope) ? Reading::kRead : Reading::kUnreadable;
+}
+
+bool ReplyEnvelope::TryReadTree(const Json::Value& root, ReplyEnvelope& envelope)
+{
+    if (!root.isObject())
+        return false;
     const JsonFields fields(root);
     const int code = fields.Int("resCode");
     std::wstring message = fields.Text("resMsg");
     if (fields.Failed())
-        return Reading::kUnreadable;
+        return false;
     envelope.code = code;
     envelope.message = std::move(message);
     envelope.data = root.get("resData", Json::Value());
-    return Reading::kRead;
+    return true;
 }
 
 } // namespace Networking

@@ -27,18 +27,22 @@ struct ReplyEnvelope {
     static bool TryRead(const std::string& body, ReplyEnvelope& envelope);
 
     // How a body was read: as an envelope, not at all, or not at all
-    // because it holds more array elements than CappedReply::kElementCap
-    // (counted before anything is parsed).
-    enum class Reading { kRead, kUnreadable, kTooManyElements };
-    // As TryRead; elementCount receives the body's count of array elements.
-    static Reading Read(const std::string& body, ReplyEnvelope& envelope, size_t& elementCount);
+    // because it holds more values than CappedReply::kValueCap (counted
+    // before anything is parsed).
+    enum class Reading { kRead, kUnreadable, kTooManyValues };
+    // As TryRead; valueCount receives the body's count of values.
+    static Reading Read(const std::string& body, ReplyEnvelope& envelope, size_t& valueCount);
+    // As TryRead, of a body parsed already (and counted: the tree is built).
+    static bool TryReadTree(const Json::Value& root, ReplyEnvelope& envelope);
 };
 
-// The array elements of JSON text, nested ones included, in one pass over
-// the text: every value that starts inside brackets counts, whatever it is;
-// text in strings does not. Text that is not JSON is counted as far as it
-// reads like JSON.
-size_t CountArrayElements(std::string_view text);
+// The values held in the containers of JSON text, nested ones included, in
+// one pass over the text: every element of an array and every member of an
+// object counts, whatever its value is (the outermost value does not);
+// text in strings and comments does not. No tree the reader builds of the
+// text holds more. Text that is not JSON is counted as far as it reads
+// like JSON.
+size_t CountValues(std::string_view text);
 
 // Parses JSON text (comments allowed and dropped); false when it is not JSON.
 bool ParseJsonText(const std::string& text, Json::Value& root);

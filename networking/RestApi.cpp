@@ -88,11 +88,11 @@ ReplyEnvelope ReadTransfer(const RestApi& client, const RestApi::RequestJob& job
     }
     client.WriteLog(prefix + "request " + request + " returned:\r\n " + ReplyForLog(reply));
     ReplyEnvelope envelope;
-    size_t elementCount = 0;
-    const ReplyEnvelope::Reading reading = ReplyEnvelope::Read(reply, envelope, elementCount);
-    if (reading == ReplyEnvelope::Reading::kTooManyElements) {
-        client.WriteLog(prefix + "reply dropped: " + std::to_string(elementCount) + " list elements, more than the "
-                        + std::to_string(CappedReply::kElementCap) + " a reply may hold");
+    size_t valueCount = 0;
+    const ReplyEnvelope::Reading reading = ReplyEnvelope::Read(reply, envelope, valueCount);
+    if (reading == ReplyEnvelope::Reading::kTooManyValues) {
+        client.WriteLog(prefix + "reply dropped: " + std::to_string(valueCount) + " values, more than the "
+                        + std::to_string(CappedReply::kValueCap) + " a reply may hold");
     } else if (reading == ReplyEnvelope::Reading::kUnreadable) {
         client.WriteLog(prefix + "parse json failed!");
     }

@@ -210,25 +210,28 @@ LiteralCharacters ReadLiteral(std::string_view literal, size_t end)
     return read;
 }
 
-bool IsAsciiLetter(wchar_t c)
+template <class Char>
+bool IsAsciiLetter(Char c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A scheme ("http", "https", any letter followed by letters, digits, "+",
-// "-" or ".") and "://", after any leading white space.
-bool StartsWithScheme(const std::wstring& text)
+// "-" or ".") and "://", after any leading white space. Of the characters
+// of a text, or of the bytes of a literal without escapes.
+template <class Char>
+bool StartsWithScheme(std::basic_string_view<Char> text)
 {
     size_t at = 0;
-    while (at < text.size() && (text[at] == L' ' || text[at] == L'\t' || text[at] == L'\r' || text[at] == L'\n'))
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
         ++at;
     if (at >= text.size() || !IsAsciiLetter(text[at]))
         return false;
     while (at < text.size()
-           && (IsAsciiLetter(text[at]) || (text[at] >= L'0' && text[at] <= L'9') || text[at] == L'+'
-               || text[at] == L'-' || text[at] == L'.'))
+           && (IsAsciiLetter(text[at]) || (text[at] >= '0' && text[at] <= '9') || text[at] == '+' || text[at] == '-'
+               || text[at] == '.'))
         ++at;
-    return text.compare(at, 3, L"://") == 0;
+    return text.size() - at >= 3 && text[at] == ':' && text[at + 1] == '/' && text[at + 2] == '/';
 }
 
 // How much of the literal the log keeps: all of it, or for a web address
@@ -236,8 +239,12 @@ bool StartsWithScheme(const std::wstring& text)
 size_t KeptLiteralLength(std::string_view literal, bool closed)
 {
     const size_t end = closed ? literal.size() - 1 : literal.size();
+    // Most literals are no address and have no escapes: their bytes tell
+    // so without decoding them.
+    if (literal.find('\\') == std::string_view::npos && !StartsWithScheme(literal.substr(1, end - 1)))
+        return literal.size();
     const LiteralCharacters read = ReadLiteral(literal, end);
-    if (!StartsWithScheme(read.text))
+    if (!StartsWithScheme(std::wstring_view(read.text)))
         return literal.size();
     return read.starts[AddressWithoutQuery(read.text).size()];
 }

@@ -1,13 +1,16 @@
 // libFuzzer target: arbitrary reply bodies through the web service client's
-// reply envelope and its count of array elements, every reply parser, the
+// reply envelope and its count of values, every reply parser, the
 // masking of the logged reply and, for one operation of each kind of reply
 // handler, the way from the finished transfer to the callback. Whatever the
 // body, nothing may crash, throw or read out of bounds, every request is
 // answered once, the derived texts stay within their tables and no
 // commission is negative.
 //
-// Each input is read once; the client and its transport live for the whole
-// run, so the work per input is the work under test.
+// Each input is parsed once here and once more on the worker's way; the
+// client and its transport live for the whole run, so the work per input is
+// the work under test. The seed corpus keeps to small replies (the largest
+// sets libFuzzer's input length): the bound on the values of a reply is
+// tested at its edge by the unit tests.
 
 #include <cstddef>
 #include <algorithm>
@@ -154,6 +157,15 @@ private:
     KeepingTransport* transport_ = nullptr;
 };
 
+// The one result queued is the envelope given; it stays queued.
+void RequireQueuedAsRead(RestApi& client, const ReplyEnvelope& envelope)
+{
+    RestApi::QueuedResult queued;
+    Require(client.PopResult(queued) && !client.HasQueuedResults());
+    Require(queued.code == envelope.code && queued.message == envelope.message && queued.data == envelope.data);
+    client.QueueResult(queued.code, queued.message, queued.data, queued.callback);
+}
+
 Harness& TheHarness()
 {
     static Harness harness;
@@ -161,9 +173,11 @@ Harness& TheHarness()
 }
 
 // The body as the reply of every kept request. The first goes the whole way
-// from the finished transfer (envelope, log lines and their masking); the
-// others get the envelope already read, as the worker would have queued it.
-void RunOperations(const std::string& body, const ReplyEnvelope& envelope)
+// from the finished transfer (count, envelope, log lines and their
+// masking), and its queued result is the envelope read here, or the parse
+// failure for a body past the cap; the others get the envelope already
+// read, as the worker would have queued it.
+void RunOperations(const std::string& body, const ReplyEnvelope& envelope, size_t counted)
 {
     Harness& harness = TheHarness();
     RestApi& client = *harness.client;
@@ -173,10 +187,12 @@ void RunOperations(const std::string& body, const ReplyEnvelope& envelope)
     bool first = true;
     for (const Harness::Request& request : harness.requests) {
         client.pendingRequests[request.id] = true;
-        if (first)
+        if (first) {
             client.FinishRequest(*request.job, 1, 0, body);
-        else
+            RequireQueuedAsRead(client, counted > CappedReply::kValueCap ? ReplyEnvelope::ParseFailure() : envelope);
+        } else {
             client.QueueResult(envelope.code, envelope.message, envelope.data, request.job->callback);
+        }
         first = false;
         client.DispatchResults();
         Require(client.pendingRequests.count(request.id) == 0);
@@ -238,28 +254,16 @@ void CheckLoggedReply(const std::string& body, size_t cutAt)
     Require(matched);
 }
 
-// The array elements of a parsed tree, nested ones included.
-size_t TreeElements(const Json::Value& value)
+// The values of a parsed tree, array elements and object members, nested
+// ones included.
+size_t TreeValues(const Json::Value& value)
 {
     if (!value.isArray() && !value.isObject())
         return 0;
-    size_t elements = value.isArray() ? value.size() : 0;
+    size_t values = value.size();
     for (const Json::Value& member : value)
-        elements += TreeElements(member);
-    return elements;
-}
-
-// The count made before parsing sees every element the reader would build
-// (comments and strings hide none), and a body past the cap is never read.
-void CheckElementCount(const std::string& body, const Json::Value* parsed)
-{
-    ReplyEnvelope unread;
-    size_t counted = 0;
-    const ReplyEnvelope::Reading reading = ReplyEnvelope::Read(body, unread, counted);
-    Require(counted == CountArrayElements(body));
-    Require((reading == ReplyEnvelope::Reading::kTooManyElements) == (counted > CappedReply::kElementCap));
-    if (parsed != nullptr)
-        Require(TreeElements(*parsed) <= counted);
+        values += TreeValues(member);
+    return values;
 }
 
 } // namespace
@@ -267,13 +271,16 @@ void CheckElementCount(const std::string& body, const Json::Value* parsed)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string body(reinterpret_cast<const char*>(data), size);
+    // The count made before parsing sees every value the reader builds
+    // (comments and strings hide none); a body past the cap is not parsed.
+    const size_t counted = CountValues(body);
     Json::Value root;
+    const bool parsed = counted <= CappedReply::kValueCap && ParseJsonText(body, root);
     ReplyEnvelope envelope = ReplyEnvelope::ParseFailure();
-    const bool parsed = ParseJsonText(body, root);
-    CheckElementCount(body, parsed ? &root : nullptr);
     if (parsed) {
+        Require(TreeValues(root) <= counted);
         ParseEveryReply(root);
-        if (ReplyEnvelope::TryRead(body, envelope))
+        if (ReplyEnvelope::TryReadTree(root, envelope))
             ParseEveryReply(envelope.data);
         else
             envelope = ReplyEnvelope::ParseFailure();
@@ -290,6 +297,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             % (std::min(body.size(), kLoggedReplyLength) + 1);
     CheckMaskingOfACutReply(body, cutAt);
     CheckLoggedReply(body, cutAt);
-    RunOperations(body, envelope);
+    RunOperations(body, envelope, counted);
     return 0;
 }

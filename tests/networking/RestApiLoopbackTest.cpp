@@ -342,14 +342,14 @@ TEST_F(Loopback, ReplyPastTheCapFailsAndTheLogShowsAtMostFourKilobytesOfAReply)
     }
 }
 
-// A reply of more array elements than the client reads, nested ones
-// included, is dropped by the worker that received it, with a log line
-// saying how many came; one at the bound is read.
-TEST_F(Loopback, AReplyPastTheElementBoundIsDroppedByTheWorker)
+// A reply of more values than the client reads (array elements and object
+// members, nested ones included) is dropped by the worker that received
+// it, with a log line saying how many came; one at the bound is read.
+TEST_F(Loopback, AReplyPastTheValueBoundIsDroppedByTheWorker)
 {
-    const size_t bound = CappedReply::kElementCap;
-    for (const size_t elements : {bound + 1, bound}) {
-        SCOPED_TRACE(elements);
+    const size_t bound = CappedReply::kValueCap;
+    for (const size_t values : {bound + 1, bound}) {
+        SCOPED_TRACE(values);
         standin.Reset();
         Json::Value rule = Rule(kLoginPath, "json");
         Json::Value& value = rule["value"];
@@ -357,12 +357,15 @@ TEST_F(Loopback, AReplyPastTheElementBoundIsDroppedByTheWorker)
         value["resMsg"] = "登录成功";
         value["resData"]["tokenInfo"]["oauthToken"] = "o";
         value["resData"]["tokenInfo"]["refreshToken"] = "r";
-        // Half in a list, half in lists inside its last element.
+        // Six values so far; "list" and the "twoLevellist" of its last
+        // element make eight, the rest go half in the one, half in the other.
+        constexpr size_t kFixed = 8;
+        const size_t inList = (values - kFixed) / 2;
         Json::Value& list = value["resData"]["list"];
-        for (size_t i = 0; i < elements / 2; ++i)
+        for (size_t i = 0; i < inList; ++i)
             list.append(Json::Value(Json::objectValue));
-        Json::Value& nested = list[static_cast<Json::ArrayIndex>(elements / 2 - 1)]["twoLevellist"];
-        for (size_t i = 0; i < elements - elements / 2; ++i)
+        Json::Value& nested = list[static_cast<Json::ArrayIndex>(inList - 1)]["twoLevellist"];
+        for (size_t i = 0; i < values - kFixed - inList; ++i)
             nested.append(Json::Value(Json::arrayValue));
         rule["times"] = 1;
         standin.Rule(rule);
@@ -371,11 +374,11 @@ TEST_F(Loopback, AReplyPastTheElementBoundIsDroppedByTheWorker)
         LoginResult result;
         client->Login(L"13800138000", L"123456", Into(result));
         ASSERT_TRUE(Wait(result.calls));
-        const bool dropped = elements > bound;
+        const bool dropped = values > bound;
         EXPECT_EQ(dropped ? 0 : RESCODE_SUCCESS, result.code);
         EXPECT_EQ(dropped ? L"解析数据出错！" : L"登录成功", result.message);
-        EXPECT_EQ(dropped, lines.Contains("]RestApi::SendPostRequest: reply dropped: " + std::to_string(elements)
-                                          + " list elements, more than the 10000 a reply may hold"));
+        EXPECT_EQ(dropped, lines.Contains("]RestApi::SendPostRequest: reply dropped: " + std::to_string(values)
+                                          + " values, more than the 100000 a reply may hold"));
         EXPECT_EQ(dropped ? L"" : L"o", client->oauthToken);
     }
 }

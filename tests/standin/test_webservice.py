@@ -508,4 +508,4 @@ class OperationsTest(unittest.TestCase):
     def test_corpus_holds_a_reply_of_every_example(self):
         with tempfile.TemporaryDirectory() as directory:
             self.assertEqual(0, webservice.write_corpus(directory))
-            self.assertEqual(len(webservice_routes.EXAMPLES) + 5, len(os.listdir(directory)))
+            self.assertEqual(len(webservice_routes.EXAMPLES) + 3, len(os.listdir(directory)))

@@ -542,14 +542,10 @@ def write_corpus(directory: str) -> int:
     write("failure_session_lost", envelope(SESSION_LOST, "您的账户已在其他地方登录"))
     write("failure_refused", envelope(data.FAIL_REFUSED, "可用资金不足"))
     write("failure_null_data", {"resCode": FAIL_PARAMETERS, "resMsg": "参数错误", "resData": None})
-    # One element past the client's bound on the array elements of a reply
-    # (10,000, nested ones counted): a flat list, and friends whose own
-    # friends take it past.
-    past_bound = 10001
-    write("list_past_the_element_bound", envelope(SUCCESS, "成功", {"list": [{}] * past_bound}))
-    friends = [{"realName": f"好友{i}", "twoLevellist": [{}] * 99} for i in range(100)]
-    friends[0]["twoLevellist"] = [{}] * 100
-    write("friends_past_the_element_bound", envelope(SUCCESS, "成功", {"list": friends}))
+    # No reply past the client's bound on the values of a reply: such a
+    # reply is some hundred kilobytes, and the largest input of the corpus
+    # sets the length of every input the fuzzer makes. The client's unit
+    # tests hold the bound at its edge.
     return 0
 
 
