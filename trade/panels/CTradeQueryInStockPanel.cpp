@@ -79,14 +79,14 @@ void CTradeQueryInStockPanel::Refresh()
                                                double exchange, double lock, double) {
         if (!alive.expired())
             OnCashReply(code, FundsFigures{available, total, exchange, lock});
-    }));
+    }), "funds", [this] { Refresh(); });
     if (Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr)
         model->RequestIndex();
     requests_.Track(api->GetStocks(
         [this, alive](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
             if (!alive.expired())
                 OnStocksReply(code, items);
-        }));
+        }), "holdings", [this] { Refresh(); });
 }
 
 void CTradeQueryInStockPanel::OnSessionRestored()

@@ -182,7 +182,7 @@ void CTradeRechargeDlg<deposit>::RequestBankList()
         requests_.Track(api->GetRechargeBankList(
             [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
                 OnBankListResult(code, message, cards);
-            }));
+            }), "cards", [this] { RequestBankList(); });
     }
 }
 
@@ -224,9 +224,9 @@ void CTradeRechargeDlg<deposit>::Refresh()
         OnTodayListResult(code, message, records);
     };
     if (kDeposit) {
-        requests_.Track(api->GetRechargeTodayList(0, onList));
+        requests_.Track(api->GetRechargeTodayList(0, onList), "today", [this] { Refresh(); });
     } else {
-        requests_.Track(api->GetCashTodayList(0, onList));
+        requests_.Track(api->GetCashTodayList(0, onList), "today", [this] { Refresh(); });
         RequestFunds();
     }
 }
@@ -268,7 +268,7 @@ void CTradeRechargeDlg<deposit>::RequestFunds()
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnCashResult(code, message, available, total, exchange, locked, cashable);
-        }));
+        }), "funds", [this] { RequestFunds(); });
     }
 }
 

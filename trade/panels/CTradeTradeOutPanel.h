@@ -90,6 +90,12 @@ public:
     // Hooks of CTradeOrderPanel.
     void ExchangeSideFields(BOOL, bool& ok) { ok = true; }
     void RefreshQuantityLimit() { RefreshSellable(); }
+    // Past the limit on holdings requests: the answer did not count.
+    void AskLimitAgain()
+    {
+        lastHoldingsRequest = 0;
+        RefreshSellable();
+    }
     void UpdateQuantityLimitOnRefresh() { TakeFromCache(); }
     void OnPriceChanged() {}
     void DeductOrder(const OrderEntryForm& placed)
