@@ -422,7 +422,12 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
             lockedAccount_.clear();
             return;
         }
+        // Asked while still hidden, as a panel switch asks: showing it then
+        // asks only what a panel asks whenever it is shown, nothing twice.
+        if (currentPanel)
+            currentPanel->OnAccountChanged();
         EndLock();
+        return;
     }
     if (currentPanel)
         currentPanel->OnAccountChanged();

@@ -83,7 +83,11 @@ public:
     void OnAccountChanged() override
     {
         lastHoldingsRequest = pando::Utility::GetMilliseconds() - kHoldingsReloadLimitMs;
-        Base::Reload();
+        // Hidden, the form reloads its tab when it is shown (OnShown).
+        if (::IsWindowVisible(this->Wnd()))
+            Base::Reload();
+        else
+            Base::Refresh();
         RefreshSellable();
     }
 
