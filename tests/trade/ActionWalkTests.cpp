@@ -780,5 +780,243 @@ TEST_F(BankCardWalk, BackAtTheAccountWhoseSubmissionIsOutTheFormWaitsForItsReply
     }
 }
 
+// ---- queries answered with a session-lost code
+//
+// Each panel's opening queries are answered "logged in elsewhere"; once the
+// client holds a live session of the same account again, each is asked
+// again exactly once, and nothing the panel locked stays locked.
+
+namespace {
+
+constexpr int kSessionLost = 0x8001;
+constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr char kCash[] = "/api/common/v1/account/cash.html";
+constexpr char kStocks[] = "/api/common/v1/account/stocks.html";
+
+// When the answer comes.
+enum class Answered { BeforeTheLock, AfterTheUnlock, WhileAGivenUpLoginIsOut };
+
+const char* NameOf(Answered when)
+{
+    switch (when) {
+    case Answered::BeforeTheLock:
+        return "answered before the lock, then an unlock with the same account";
+    case Answered::AfterTheUnlock:
+        return "answered after an unlock with the same account";
+    case Answered::WhileAGivenUpLoginIsOut:
+        return "answered while a given-up login of the same account is out, which renews the session";
+    }
+    return "?";
+}
+
+struct OwedRecipe {
+    TradePanelId id;
+    // The queries the panel asks on opening, one entry per request.
+    std::vector<std::string> paths;
+    // After the panel was shown (a code typed).
+    std::function<void(ActionWalkHost&, CTradePanelBase&)> prepare = nullptr;
+    // Whether the orders' good is opened in the chart first.
+    bool orders = false;
+};
+
+const std::map<TradePanelId, const char*> kAsksNothingOnOpening = {
+    {kPanelPasswordChange, "a form only"},
+    {kPanelPasswordReset, "its text message goes when asked for"},
+};
+
+std::vector<OwedRecipe> OwedRecipes()
+{
+    auto typeKnownCode = [](ActionWalkHost& walk, CTradePanelBase& panel) {
+        walk.pickedCode = L"100005";
+        ActionWalkHost::Type(panel, IDC_DELIVERY_CODE, L"1");
+    };
+    return {
+        {kPanelBuy, {kCash, kStocks}, nullptr, true},
+        {kPanelSell, {kStocks, kStocks}, nullptr, true},
+        {kPanelListingBuy, {kCash, kStocks}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks}, nullptr, true},
+        {kPanelCancel, {"/api/common/v1/trade/canCancelOrder.html"}},
+        {kPanelDelivery, {"/api/common/v1/extract/addressList.html", kStocks}, typeKnownCode},
+        {kPanelFundsHoldings, {kCash, kStocks}},
+        {kPanelTodaysOrders, {"/api/common/v1/trade/todayOrder.html"}},
+        {kPanelTodaysDeals, {"/api/common/v1/transcation/todayOrder.html"}},
+        {kPanelHistoryDeals, {"/api/common/v1/transcation/historyOrder.html"}},
+        {kPanelHistoryOrders, {"/api/common/v1/trade/historyOrder.html"}},
+        {kPanelBankToExchange, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/rechargeTodayList.html"}},
+        {kPanelDeposit, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/rechargeTodayList.html"}},
+        {kPanelWithdrawal, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/cashTodayList.html", kCash}},
+        {kPanelFundFlow, {"/api/common/v1/fund/list.html"}},
+        {kPanelAccountInfo, {"/api/open/v1/basic/bankList.html"}},
+        {kPanelPointsToMall, {kCash}},
+        {kPanelBankCard, {"/api/open/v1/basic/bankList.html"}},
+        {kPanelFriends, {"/api/common/v1/account/myFriends.html"}},
+        {kPanelPurchaseApply, {"/api/common/v1/purchase/canPurchaseApplyList.html"}},
+        {kPanelPurchaseQuery, {"/api/common/v1/purchase/stocksAssignQuery.html"}},
+        {kPanelPurchaseResult, {"/api/common/v1/purchase/requestResult.html"}},
+        {kPanelAffirm, {"/api/common/v1/twoLevelRation/getAffirmList.html"}},
+        {kPanelAffirmQuery, {"/api/common/v1/twoLevelRation/queryAffirmList.html"}},
+    };
+}
+
+void PrintTo(const OwedRecipe& recipe, std::ostream* out)
+{
+    *out << "panel " << recipe.id;
+}
+
+// The panel's child controls that are enabled.
+std::vector<int> EnabledChildren(HWND panel)
+{
+    std::vector<int> ids;
+    for (HWND child = ::GetWindow(panel, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::IsWindowEnabled(child) && ::GetDlgCtrlID(child) > 0)
+            ids.push_back(::GetDlgCtrlID(child));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+}  // namespace
+
+class OwedQueryWalk : public ActionWalkHost, public ::testing::WithParamInterface<OwedRecipe> {
+public:
+    // A fresh window of the demo account, the panel shown with its opening
+    // queries on their way, their answers held at the stand-in.
+    CTradePanelBase* ShowWithTheAnswersHeld(const OwedRecipe& recipe)
+    {
+        StartAsTheDemoAccount();
+        web_.KeepOneSessionPerUser();
+        if (recipe.orders)
+            OpenTheOrdersGood();
+        for (const std::string& path : recipe.paths)
+            Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        window_->SwitchPanel(recipe.id);
+        CTradePanelBase* panel = window_->currentPanel;
+        if (panel && recipe.prepare)
+            recipe.prepare(*this, *panel);
+        EXPECT_TRUE(PumpUntil([&] { return Asked(recipe) == Counts(recipe, 1); })) << "the opening queries";
+        return panel;
+    }
+
+    std::map<std::string, std::size_t> Counts(const OwedRecipe& recipe, std::size_t times)
+    {
+        std::map<std::string, std::size_t> counts;
+        for (const std::string& path : recipe.paths)
+            counts[path] += times;
+        return counts;
+    }
+
+    std::map<std::string, std::size_t> Asked(const OwedRecipe& recipe)
+    {
+        std::map<std::string, std::size_t> counts;
+        for (const std::string& path : recipe.paths)
+            counts[path] = RequestsTo(path);
+        return counts;
+    }
+
+    void UnlockWithTheSameAccount()
+    {
+        if (!window_->locked)
+            window_->Lock();
+        ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+        window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked";
+    }
+
+    // A login of the demo account that its sender gave up, its answer held.
+    void GiveUpALogin()
+    {
+        HoldReplies(web_, kLoginPath, "login");
+        const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                      const std::wstring&, bool, bool) {});
+        client_.CancelRequest(login);
+        ASSERT_TRUE(PumpUntil([this] { return RequestsTo(kLoginPath) == 1; }));
+    }
+
+    static void HoldReplies(Networking::Testing::StandinControl& web, const std::string& path, const char* gate)
+    {
+        Testing::HoldReplies(web, path, gate);
+    }
+
+    void Bring(Answered when)
+    {
+        switch (when) {
+        case Answered::BeforeTheLock:
+            web_.Release("answers");
+            ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+            ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
+            break;
+        case Answered::AfterTheUnlock:
+            ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
+            web_.Release("answers");
+            break;
+        case Answered::WhileAGivenUpLoginIsOut:
+            ASSERT_NO_FATAL_FAILURE(GiveUpALogin());
+            web_.Release("answers");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the login out";
+            web_.Release("login");
+            break;
+        }
+    }
+};
+
+TEST(OwedQueryTable, EveryPanelOfTheRegistryHasARecipeOrAsksNothingOnOpening)
+{
+    std::map<TradePanelId, int> recipes;
+    for (const OwedRecipe& recipe : OwedRecipes())
+        ++recipes[recipe.id];
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        const bool walked = recipes.count(entry.id) != 0;
+        const bool none = kAsksNothingOnOpening.count(entry.id) != 0;
+        EXPECT_TRUE(walked || none) << "panel " << entry.id << " (" << entry.className
+                                    << "): no recipe of its opening queries and not named as asking none";
+        EXPECT_FALSE(walked && none) << "panel " << entry.id << " both walked and named as asking nothing";
+        recipes.erase(entry.id);
+    }
+    for (const auto& [id, count] : recipes)
+        ADD_FAILURE() << "a recipe for " << id << ", which the registry does not have";
+}
+
+TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsForm)
+{
+    const OwedRecipe& recipe = GetParam();
+    // What the panel leaves enabled once its opening was answered.
+    ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
+    if (recipe.orders) {
+        ASSERT_NO_FATAL_FAILURE(OpenTheOrdersGood());
+    }
+    CTradePanelBase* reference = ShowAnswered(recipe.id);
+    ASSERT_NE(nullptr, reference);
+    if (recipe.prepare) {
+        recipe.prepare(*this, *reference);
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+    }
+    const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
+
+    for (const Answered when : {Answered::BeforeTheLock, Answered::AfterTheUnlock, Answered::WhileAGivenUpLoginIsOut}) {
+        SCOPED_TRACE(NameOf(when));
+        CTradePanelBase* panel = ShowWithTheAnswersHeld(recipe);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_NO_FATAL_FAILURE(Bring(when));
+        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Asked(recipe) == Counts(recipe, 2); }))
+            << "not asked again";
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(Counts(recipe, 2), Asked(recipe)) << "each asked again exactly once";
+        EXPECT_FALSE(window_->locked);
+        EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the panel locked is free";
+        if (recipe.id == kPanelDelivery) {
+            EXPECT_GT(::SendDlgItemMessageW(panel->PanelWindow(), IDC_DELIVERY_PLACES, CB_GETCOUNT, 0, 0), 0)
+                << "the pick-up places";
+            EXPECT_NE(L"", ATL::WindowText(::GetDlgItem(panel->PanelWindow(), IDC_DELIVERY_HOLDING))) << "the holding";
+        }
+    }
+}
+
+std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
+{
+    return "Panel" + std::to_string(info.param.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, OwedQueryWalk, ::testing::ValuesIn(OwedRecipes()), OwedRecipeName);
+
 }  // namespace
 }  // namespace Views::Trade
