@@ -784,7 +784,10 @@ TEST_F(BankCardWalk, BackAtTheAccountWhoseSubmissionIsOutTheFormWaitsForItsReply
 //
 // Each panel's opening queries are answered "logged in elsewhere"; once the
 // client holds a live session of the same account again, each is asked
-// again exactly once, and nothing the panel locked stays locked.
+// again exactly once, and nothing the panel locked stays locked. The
+// opening queries of a recipe are what the stand-in receives on a normal
+// opening: the walk checks them first, so a recipe cannot drift from the
+// panel.
 
 namespace {
 
@@ -792,6 +795,17 @@ constexpr int kSessionLost = 0x8001;
 constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
 constexpr char kCash[] = "/api/common/v1/account/cash.html";
 constexpr char kStocks[] = "/api/common/v1/account/stocks.html";
+constexpr char kCancelList[] = "/api/common/v1/trade/canCancelOrder.html";
+constexpr char kTodaysOrders[] = "/api/common/v1/trade/todayOrder.html";
+constexpr char kTodaysDeals[] = "/api/common/v1/transcation/todayOrder.html";
+constexpr char kPlaces[] = "/api/common/v1/extract/addressList.html";
+constexpr char kCards[] = "/api/member/v1/recharge/bankList.html";
+constexpr char kDepositsToday[] = "/api/common/v1/fund/rechargeTodayList.html";
+constexpr char kWithdrawalsToday[] = "/api/common/v1/fund/cashTodayList.html";
+constexpr char kBanks[] = "/api/open/v1/basic/bank.html";
+constexpr char kUserInfo[] = "/api/common/v1/account/userInfo.html";
+constexpr char kFriends[] = "/api/common/v1/account/myFriends.html";
+constexpr char kOffers[] = "/api/common/v1/purchase/canPurchaseApplyList.html";
 
 // When the answer comes.
 enum class Answered { BeforeTheLock, AfterTheUnlock, WhileAGivenUpLoginIsOut };
@@ -809,14 +823,42 @@ const char* NameOf(Answered when)
     return "?";
 }
 
+using PathCounts = std::map<std::string, std::size_t>;
+
+PathCounts CountsOf(const std::vector<std::string>& paths)
+{
+    PathCounts counts;
+    for (const std::string& path : paths)
+        ++counts[path];
+    return counts;
+}
+
+PathCounts Sum(PathCounts counts, const std::vector<std::string>& more)
+{
+    for (const std::string& path : more)
+        ++counts[path];
+    return counts;
+}
+
 struct OwedRecipe {
     TradePanelId id;
-    // The queries the panel asks on opening, one entry per request.
-    std::vector<std::string> paths;
+    // What a normal opening sends, one entry per request (several panels
+    // ask a list more than once as they open).
+    std::vector<std::string> opening;
+    // The queries asked again once, one entry per request.
+    std::vector<std::string> again;
+    // The requests answered with a session-lost code (unset: the opening;
+    // a query asked after another's answer is not asked when that answer
+    // says the session was lost).
+    std::vector<std::string> lost = {};
     // After the panel was shown (a code typed).
     std::function<void(ActionWalkHost&, CTradePanelBase&)> prepare = nullptr;
     // Whether the orders' good is opened in the chart first.
     bool orders = false;
+    // Also answered while a given-up login of the account is out.
+    bool givenUpLogin = false;
+
+    const std::vector<std::string>& Lost() const { return lost.empty() ? opening : lost; }
 };
 
 const std::map<TradePanelId, const char*> kAsksNothingOnOpening = {
@@ -824,37 +866,50 @@ const std::map<TradePanelId, const char*> kAsksNothingOnOpening = {
     {kPanelPasswordReset, "its text message goes when asked for"},
 };
 
+void TypeAKnownCode(ActionWalkHost& walk, CTradePanelBase& panel)
+{
+    walk.pickedCode = L"100005";
+    ActionWalkHost::Type(panel, IDC_DELIVERY_CODE, L"1");
+}
+
 std::vector<OwedRecipe> OwedRecipes()
 {
-    auto typeKnownCode = [](ActionWalkHost& walk, CTradePanelBase& panel) {
-        walk.pickedCode = L"100005";
-        ActionWalkHost::Type(panel, IDC_DELIVERY_CODE, L"1");
-    };
+    constexpr char kHistoryDeals[] = "/api/common/v1/transcation/historyOrder.html";
+    constexpr char kHistoryOrders[] = "/api/common/v1/trade/historyOrder.html";
+    constexpr char kFundFlow[] = "/api/common/v1/fund/list.html";
+    constexpr char kPurchaseQuery[] = "/api/common/v1/purchase/stocksAssignQuery.html";
+    constexpr char kPurchaseResult[] = "/api/common/v1/purchase/requestResult.html";
+    constexpr char kAffirmList[] = "/api/common/v1/twoLevelRation/getAffirmList.html";
+    constexpr char kAffirmQuery[] = "/api/common/v1/twoLevelRation/queryAffirmList.html";
     return {
-        {kPanelBuy, {kCash, kStocks}, nullptr, true},
-        {kPanelSell, {kStocks, kStocks}, nullptr, true},
-        {kPanelListingBuy, {kCash, kStocks}, nullptr, true},
-        {kPanelListingSell, {kStocks, kStocks}, nullptr, true},
-        {kPanelCancel, {"/api/common/v1/trade/canCancelOrder.html"}},
-        {kPanelDelivery, {"/api/common/v1/extract/addressList.html", kStocks}, typeKnownCode},
-        {kPanelFundsHoldings, {kCash, kStocks}},
-        {kPanelTodaysOrders, {"/api/common/v1/trade/todayOrder.html"}},
-        {kPanelTodaysDeals, {"/api/common/v1/transcation/todayOrder.html"}},
-        {kPanelHistoryDeals, {"/api/common/v1/transcation/historyOrder.html"}},
-        {kPanelHistoryOrders, {"/api/common/v1/trade/historyOrder.html"}},
-        {kPanelBankToExchange, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/rechargeTodayList.html"}},
-        {kPanelDeposit, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/rechargeTodayList.html"}},
-        {kPanelWithdrawal, {"/api/member/v1/recharge/bankList.html", "/api/common/v1/fund/cashTodayList.html", kCash}},
-        {kPanelFundFlow, {"/api/common/v1/fund/list.html"}},
-        {kPanelAccountInfo, {"/api/open/v1/basic/bankList.html"}},
-        {kPanelPointsToMall, {kCash}},
-        {kPanelBankCard, {"/api/open/v1/basic/bankList.html"}},
-        {kPanelFriends, {"/api/common/v1/account/myFriends.html"}},
-        {kPanelPurchaseApply, {"/api/common/v1/purchase/canPurchaseApplyList.html"}},
-        {kPanelPurchaseQuery, {"/api/common/v1/purchase/stocksAssignQuery.html"}},
-        {kPanelPurchaseResult, {"/api/common/v1/purchase/requestResult.html"}},
-        {kPanelAffirm, {"/api/common/v1/twoLevelRation/getAffirmList.html"}},
-        {kPanelAffirmQuery, {"/api/common/v1/twoLevelRation/queryAffirmList.html"}},
+        // The buy forms: their tab's holdings and their funds.
+        {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
+        {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
+        // The sell forms: their tab's holdings, shown twice, and the
+        // sellable quantity.
+        {kPanelSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelCancel, {kCancelList, kCancelList, kCancelList}, {kCancelList}},
+        {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
+        {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},
+        {kPanelTodaysOrders, {kTodaysOrders, kTodaysOrders, kTodaysOrders}, {kTodaysOrders}},
+        {kPanelTodaysDeals, {kTodaysDeals, kTodaysDeals, kTodaysDeals}, {kTodaysDeals}},
+        {kPanelHistoryDeals, {kHistoryDeals}, {kHistoryDeals}},
+        {kPanelHistoryOrders, {kHistoryOrders}, {kHistoryOrders}},
+        {kPanelBankToExchange, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
+        {kPanelDeposit, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
+        {kPanelWithdrawal, {kCards, kWithdrawalsToday, kCash}, {kCards, kWithdrawalsToday, kCash}},
+        {kPanelFundFlow, {kFundFlow}, {kFundFlow}},
+        // The account is asked once the banks are known.
+        {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
+        {kPanelPointsToMall, {kCash}, {kCash}},
+        {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
+        {kPanelFriends, {kFriends, kFriends}, {kFriends}},
+        {kPanelPurchaseApply, {kOffers, kCash, kOffers}, {kOffers, kCash}},
+        {kPanelPurchaseQuery, {kPurchaseQuery}, {kPurchaseQuery}},
+        {kPanelPurchaseResult, {kPurchaseResult}, {kPurchaseResult}},
+        {kPanelAffirm, {kAffirmList}, {kAffirmList}},
+        {kPanelAffirmQuery, {kAffirmQuery}, {kAffirmQuery}},
     };
 }
 
@@ -875,42 +930,73 @@ std::vector<int> EnabledChildren(HWND panel)
     return ids;
 }
 
+// What the panel shows of its own opening queries' answers (the known
+// places where an answer lost left the form empty).
+std::vector<std::string> FilledFromTheAnswers(TradePanelId id, HWND panel)
+{
+    std::vector<std::string> empty;
+    auto comboHasItems = [panel](int control) {
+        return ::SendDlgItemMessageW(panel, control, CB_GETCOUNT, 0, 0) > 0;
+    };
+    if (id == kPanelDelivery) {
+        if (!comboHasItems(IDC_DELIVERY_PLACES))
+            empty.push_back("the pick-up places");
+        if (ATL::WindowText(::GetDlgItem(panel, IDC_DELIVERY_HOLDING)).empty())
+            empty.push_back("the holding");
+    }
+    if ((id == kPanelBankToExchange || id == kPanelDeposit || id == kPanelWithdrawal) &&
+        !comboHasItems(IDC_RECHARGE_BANK))
+        empty.push_back("the card list");
+    return empty;
+}
+
 }  // namespace
 
 class OwedQueryWalk : public ActionWalkHost, public ::testing::WithParamInterface<OwedRecipe> {
 public:
-    // A fresh window of the demo account, the panel shown with its opening
-    // queries on their way, their answers held at the stand-in.
-    CTradePanelBase* ShowWithTheAnswersHeld(const OwedRecipe& recipe)
+    // Everything the stand-in received since the panel was switched to,
+    // logins aside.
+    PathCounts Sent()
+    {
+        const std::size_t mark = mark_;
+        PathCounts counts;
+        const Json::Value sent = web_.Requests();
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark); i < sent.size(); ++i)
+            ++counts[sent[i]["path"].asString()];
+        counts.erase(kLoginPath);
+        return counts;
+    }
+
+    std::size_t Mark() { return web_.Requests().size(); }
+
+    std::string SentInOrder()
+    {
+        std::string order;
+        const Json::Value sent = web_.Requests();
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark_); i < sent.size(); ++i)
+            order += sent[i]["path"].asString() + " ";
+        return order;
+    }
+
+    std::size_t mark_ = 0;
+
+    // A fresh window of the demo account with the panel shown (a code typed
+    // where the recipe types one).
+    // What the stand-in receives from the switch on counts (SentSince).
+    CTradePanelBase* Open(const OwedRecipe& recipe, const std::function<void()>& beforeTheSwitch = nullptr)
     {
         StartAsTheDemoAccount();
-        web_.KeepOneSessionPerUser();
         if (recipe.orders)
             OpenTheOrdersGood();
-        for (const std::string& path : recipe.paths)
-            Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        if (beforeTheSwitch)
+            beforeTheSwitch();
+        mark_ = Mark();
         window_->SwitchPanel(recipe.id);
         CTradePanelBase* panel = window_->currentPanel;
+        EXPECT_NE(nullptr, panel) << "panel " << recipe.id;
         if (panel && recipe.prepare)
             recipe.prepare(*this, *panel);
-        EXPECT_TRUE(PumpUntil([&] { return Asked(recipe) == Counts(recipe, 1); })) << "the opening queries";
         return panel;
-    }
-
-    std::map<std::string, std::size_t> Counts(const OwedRecipe& recipe, std::size_t times)
-    {
-        std::map<std::string, std::size_t> counts;
-        for (const std::string& path : recipe.paths)
-            counts[path] += times;
-        return counts;
-    }
-
-    std::map<std::string, std::size_t> Asked(const OwedRecipe& recipe)
-    {
-        std::map<std::string, std::size_t> counts;
-        for (const std::string& path : recipe.paths)
-            counts[path] = RequestsTo(path);
-        return counts;
     }
 
     void UnlockWithTheSameAccount()
@@ -925,24 +1011,36 @@ public:
     // A login of the demo account that its sender gave up, its answer held.
     void GiveUpALogin()
     {
-        HoldReplies(web_, kLoginPath, "login");
+        const std::size_t mark = Mark();
+        Testing::HoldReplies(web_, kLoginPath, "login");
         const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
                                                                       const std::wstring&, bool, bool) {});
         client_.CancelRequest(login);
-        ASSERT_TRUE(PumpUntil([this] { return RequestsTo(kLoginPath) == 1; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            const Json::Value sent = web_.Requests();
+            for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark); i < sent.size(); ++i) {
+                if (sent[i]["path"].asString() == kLoginPath)
+                    return true;
+            }
+            return false;
+        })) << "the login reached the exchange";
     }
 
-    static void HoldReplies(Networking::Testing::StandinControl& web, const std::string& path, const char* gate)
+    // The given-up login stays among the client's requests until its reply.
+    bool OnlyTheLoginOut() const
     {
-        Testing::HoldReplies(web, path, gate);
+        return std::none_of(client_.pendingRequests.begin(), client_.pendingRequests.end(),
+                            [](const auto& entry) { return entry.second; }) &&
+               client_.pendingRequests.size() == 1;
     }
 
+    // The opening's answers, held until now, are released at the time.
     void Bring(Answered when)
     {
         switch (when) {
         case Answered::BeforeTheLock:
             web_.Release("answers");
-            ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+            ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); })) << "the answers came";
             ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
             break;
         case Answered::AfterTheUnlock:
@@ -952,10 +1050,36 @@ public:
         case Answered::WhileAGivenUpLoginIsOut:
             ASSERT_NO_FATAL_FAILURE(GiveUpALogin());
             web_.Release("answers");
-            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the login out";
+            ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the answers came";
+            EXPECT_FALSE(window_->locked) << "the login out renews the session";
             web_.Release("login");
             break;
         }
+    }
+
+    // The panel opened with its opening queries answered session-lost,
+    // brought back at the time: each asked again once, the form free as
+    // after a normal opening.
+    void Walk(const OwedRecipe& recipe, Answered when, const std::vector<int>& enabled)
+    {
+        SCOPED_TRACE(NameOf(when));
+        CTradePanelBase* panel = Open(recipe, [&] {
+            web_.KeepOneSessionPerUser();
+            for (const std::string& path : recipe.Lost())
+                Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        });
+        ASSERT_NE(nullptr, panel);
+        const PathCounts lost = CountsOf(recipe.Lost());
+        ASSERT_TRUE(PumpUntil([&] { return Sent() == lost; })) << "the opening queries went out: " << SentInOrder();
+        ASSERT_NO_FATAL_FAILURE(Bring(when));
+        const PathCounts expected = Sum(lost, recipe.again);
+        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }))
+            << "each asked again once";
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(expected, Sent()) << SentInOrder();
+        EXPECT_FALSE(window_->locked);
+        EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the panel locked is free";
+        EXPECT_EQ(std::vector<std::string>{}, FilledFromTheAnswers(recipe.id, panel->PanelWindow()));
     }
 };
 
@@ -979,35 +1103,29 @@ TEST(OwedQueryTable, EveryPanelOfTheRegistryHasARecipeOrAsksNothingOnOpening)
 TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsForm)
 {
     const OwedRecipe& recipe = GetParam();
-    // What the panel leaves enabled once its opening was answered.
-    ASSERT_NO_FATAL_FAILURE(StartAsTheDemoAccount());
-    if (recipe.orders) {
-        ASSERT_NO_FATAL_FAILURE(OpenTheOrdersGood());
-    }
-    CTradePanelBase* reference = ShowAnswered(recipe.id);
+    // A normal opening: what it asks, and what it leaves enabled.
+    CTradePanelBase* reference = Open(recipe);
     ASSERT_NE(nullptr, reference);
-    if (recipe.prepare) {
-        recipe.prepare(*this, *reference);
-        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
-    }
+    const PathCounts opening = CountsOf(recipe.opening);
+    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == opening; }));
+    ASSERT_EQ(opening, Sent()) << "the recipe's opening queries";
     const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
 
-    for (const Answered when : {Answered::BeforeTheLock, Answered::AfterTheUnlock, Answered::WhileAGivenUpLoginIsOut}) {
-        SCOPED_TRACE(NameOf(when));
-        CTradePanelBase* panel = ShowWithTheAnswersHeld(recipe);
-        ASSERT_NE(nullptr, panel);
-        ASSERT_NO_FATAL_FAILURE(Bring(when));
-        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Asked(recipe) == Counts(recipe, 2); }))
-            << "not asked again";
+    for (const Answered when : {Answered::BeforeTheLock, Answered::AfterTheUnlock})
+        Walk(recipe, when, enabled);
+    if (recipe.givenUpLogin)
+        Walk(recipe, Answered::WhileAGivenUpLoginIsOut, enabled);
+}
+
+// The panels that ask nothing on opening stay so: a query they made would
+// need a recipe.
+TEST_F(OwedQueryWalk, PanelsNamedAsAskingNothingAskNothingOnOpening)
+{
+    for (const auto& [id, why] : kAsksNothingOnOpening) {
+        SCOPED_TRACE(why);
+        ASSERT_NE(nullptr, Open({id, {}, {}}));
         ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
-        EXPECT_EQ(Counts(recipe, 2), Asked(recipe)) << "each asked again exactly once";
-        EXPECT_FALSE(window_->locked);
-        EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the panel locked is free";
-        if (recipe.id == kPanelDelivery) {
-            EXPECT_GT(::SendDlgItemMessageW(panel->PanelWindow(), IDC_DELIVERY_PLACES, CB_GETCOUNT, 0, 0), 0)
-                << "the pick-up places";
-            EXPECT_NE(L"", ATL::WindowText(::GetDlgItem(panel->PanelWindow(), IDC_DELIVERY_HOLDING))) << "the holding";
-        }
+        EXPECT_EQ(PathCounts{}, Sent()) << "panel " << id;
     }
 }
 
@@ -1020,3 +1138,4 @@ INSTANTIATE_TEST_SUITE_P(Panels, OwedQueryWalk, ::testing::ValuesIn(OwedRecipes(
 
 }  // namespace
 }  // namespace Views::Trade
+

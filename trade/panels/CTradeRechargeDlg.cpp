@@ -216,6 +216,15 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
 template <int deposit>
 void CTradeRechargeDlg<deposit>::Refresh()
 {
+    RequestTodayList();
+    if (!kDeposit) {
+        RequestFunds();
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::RequestTodayList()
+{
     Networking::RestApi* api = sessionGate_.Client();
     if (api == nullptr) {
         return;
@@ -223,12 +232,8 @@ void CTradeRechargeDlg<deposit>::Refresh()
     auto onList = [this](int code, const std::wstring& message, const std::vector<Networking::FundFlowItem>& records) {
         OnTodayListResult(code, message, records);
     };
-    if (kDeposit) {
-        requests_.Track(api->GetRechargeTodayList(0, onList), "today", [this] { Refresh(); });
-    } else {
-        requests_.Track(api->GetCashTodayList(0, onList), "today", [this] { Refresh(); });
-        RequestFunds();
-    }
+    const int requestId = kDeposit ? api->GetRechargeTodayList(0, onList) : api->GetCashTodayList(0, onList);
+    requests_.Track(requestId, "today", [this] { RequestTodayList(); });
 }
 
 template <int deposit>

@@ -17,8 +17,10 @@ void PanelRequests::Remember(int requestId, int busyGroup, std::string query, As
     if (requestId == 0 || api == nullptr) {
         return;
     }
-    if (!query.empty())
+    if (!query.empty()) {
         std::erase_if(owed_, [&query](const Owed& owed) { return owed.query == query; });
+        latestAsk_[query] = requestId;
+    }
     std::erase_if(requests_, [api](const Request& request) { return api->pendingRequests.count(request.id) == 0; });
     requests_.push_back({requestId, busyGroup, std::move(query), std::move(askAgain)});
 }
@@ -60,12 +62,6 @@ void PanelRequests::CancelAll()
     requests_.clear();
 }
 
-bool PanelRequests::AskedSince(std::size_t index) const
-{
-    return std::any_of(requests_.begin() + static_cast<std::ptrdiff_t>(index) + 1, requests_.end(),
-                       [&query = requests_[index].query](const Request& later) { return later.query == query; });
-}
-
 bool PanelRequests::NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed)
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
@@ -74,7 +70,7 @@ bool PanelRequests::NoteSessionLostAnswer(int requestId, const std::wstring& los
     });
     if (api == nullptr || answered == requests_.end() || !api->IsWaitedFor(requestId))
         return false;
-    if (!AskedSince(static_cast<std::size_t>(answered - requests_.begin()))) {
+    if (latestAsk_[answered->query] == requestId) {
         std::erase_if(owed_, [answered](const Owed& owed) { return owed.query == answered->query; });
         owed_.push_back({answered->query, lostSession, answered->askAgain});
     }
@@ -97,15 +93,17 @@ void PanelRequests::AskOwed()
     const Networking::RestApi* api = Networking::RestApi::SessionInstance();
     if (api == nullptr || api->signedInAnotherAccount)
         return;
-    std::vector<Owed> due;
-    std::erase_if(owed_, [api, &due](Owed& owed) {
-        if (owed.lostSession == api->oauthToken)
-            return false;
-        due.push_back(std::move(owed));
-        return true;
-    });
-    for (const Owed& owed : due)
-        owed.askAgain();
+    // One at a time: asking one query again may ask others with it (a
+    // panel's refresh), which settles their debts.
+    for (;;) {
+        const auto due = std::find_if(owed_.begin(), owed_.end(),
+                                      [api](const Owed& owed) { return owed.lostSession != api->oauthToken; });
+        if (due == owed_.end())
+            return;
+        const AskAgain askAgain = due->askAgain;
+        owed_.erase(due);
+        askAgain();
+    }
 }
 
 }  // namespace Views::Trade

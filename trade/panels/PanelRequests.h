@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,11 +85,12 @@ private:
     };
 
     void Remember(int requestId, int busyGroup, std::string query, AskAgain askAgain);
-    // Whether a request of the query was made after the one of the index.
-    bool AskedSince(std::size_t index) const;
 
     std::vector<Request> requests_;
     std::vector<Owed> owed_;
+    // The last request of each query: an answer to an earlier one is owed
+    // nothing, a later ask having gone (its entry may be gone, answered).
+    std::map<std::string, int> latestAsk_;
     // What the client runs once its logins are answered asks here first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
