@@ -1129,6 +1129,29 @@ TEST_F(OwedQueryWalk, PanelsNamedAsAskingNothingAskNothingOnOpening)
     }
 }
 
+// An unlock with another account asks each of the shown panel's queries
+// once, as opening it does (the show and the account change both asked).
+TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
+{
+    OwedRecipe recipe = GetParam();
+    // The pick-up places are the exchange's, not the account's; no code is
+    // typed for the new account.
+    if (recipe.id == kPanelDelivery)
+        recipe.again = {};
+    recipe.prepare = nullptr;
+    ASSERT_NE(nullptr, Open(recipe));
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered() && !Sent().empty(); }));
+    window_->Lock();
+    mark_ = Mark();
+    ::SetWindowTextW(window_->lockPanel.accountCombo, kCompleteAccountW);
+    ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"777777");
+    window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    const PathCounts expected = CountsOf(recipe.again);
+    EXPECT_TRUE(PumpUntil([&] { return !window_->locked && AllAnswered() && Sent() == expected; }));
+    EXPECT_EQ(expected, Sent()) << SentInOrder();
+    EXPECT_FALSE(window_->locked);
+}
+
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
 {
     return "Panel" + std::to_string(info.param.id);
