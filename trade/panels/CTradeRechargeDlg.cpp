@@ -182,7 +182,7 @@ void CTradeRechargeDlg<deposit>::RequestBankList()
         requests_.Track(api->GetRechargeBankList(
             [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
                 OnBankListResult(code, message, cards);
-            }), "cards", [this] { RequestBankList(); });
+            }), "cards", [this] { AskOpeningBankList(); });
     }
 }
 
