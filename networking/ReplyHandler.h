@@ -67,6 +67,8 @@ public:
     {
         PendingEntry pending(*client_, requestId_);
         if (policy_.order == ReplyPolicy::Order::kTakeFirst) {
+            if (IsSessionLostCode(code))
+                client_->NoteSessionLostAnswer(requestId_, sentSession_, false);
             if (!pending.Take())
                 return;
             Reply reply = Read(code, message, data);
@@ -76,8 +78,11 @@ public:
         Reply reply = code == RESCODE_SUCCESS ? Read(code, message, data) : Reply{code, message, Values{}};
         if (reply.code == RESCODE_SUCCESS)
             StoreReply(reply.values);
-        if (policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession())
+        const bool alarmed = policy_.checksSession && IsSessionLostCode(code) && !SpeaksOfAReplacedSession();
+        if (alarmed)
             ReportSessionLost();
+        if (IsSessionLostCode(code))
+            client_->NoteSessionLostAnswer(requestId_, sentSession_, alarmed);
         const bool wanted = pending.Take();
         if (policy_.order == ReplyPolicy::Order::kSuccessOnly && reply.code != RESCODE_SUCCESS)
             return;

@@ -167,6 +167,17 @@ void RestApi::NotifySessionLost()
         sessionLostHandler();
 }
 
+void RestApi::SetSessionLostAnswerHandler(SessionLostAnswerHandler handler)
+{
+    sessionLostAnswerHandler_ = std::move(handler);
+}
+
+void RestApi::NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed)
+{
+    if (sessionLostAnswerHandler_)
+        sessionLostAnswerHandler_(requestId, lostSession, alarmed);
+}
+
 void RestApi::SetSessionRenewedHandler(SessionRenewedHandler handler)
 {
     sessionRenewedHandler_ = std::move(handler);

@@ -60,6 +60,8 @@ public:
     using RawCallback = std::function<void(int code, const std::wstring& message, const Json::Value& data)>;
     using SessionLostHandler = std::function<void()>;
     using SessionRenewedHandler = std::function<void()>;
+    using SessionLostAnswerHandler =
+        std::function<void(int requestId, const std::wstring& lostSession, bool alarmed)>;
     using LogWriter = std::function<void(const std::string& line)>;
 
     // The typed callbacks: code and message first, then the reply values,
@@ -137,6 +139,12 @@ public:
     void CancelRequest(int id);
     // Runs the session-lost handler when one is set.
     void NotifySessionLost();
+    // Who asks again what was answered with a session-lost code: told of
+    // each such answer (ReplyHandler) before its sender is called back,
+    // with the session it spoke of and whether it sounded the alarm (or
+    // waits to); it may cancel the request so that its sender hears nothing.
+    void SetSessionLostAnswerHandler(SessionLostAnswerHandler handler);
+    void NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed);
     // Who keeps a copy of the tokens: told when a login that its sender gave
     // up renewed the session of the account held (ReplyHandler), which only
     // the client's tokens now carry.
@@ -477,6 +485,7 @@ private:
     std::wstring sessionOfTheReply_;
 
     SessionRenewedHandler sessionRenewedHandler_;
+    SessionLostAnswerHandler sessionLostAnswerHandler_;
     // The session a reply given up renewed, and what it stored over it.
     std::wstring renewedFrom_;
     std::wstring renewedTo_;

@@ -36,6 +36,12 @@ BOOL CTradePanelBase::MoveWindow(const RECT& rect)
     return MoveWindowTo(PanelWindow(), rect);
 }
 
+void CTradePanelBase::SessionRestored()
+{
+    OnSessionRestored();
+    requests_.AskOwed();
+}
+
 void CTradePanelBase::LeaveAccount()
 {
     CancelAccountQueries();

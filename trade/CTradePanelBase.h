@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "trade/panels/PanelRequests.h"
@@ -63,9 +64,16 @@ public:
     // The previous account's queries still out are withdrawn, so that none
     // of their replies reaches the panel.
     virtual void CancelAccountQueries() { requests_.CancelQueries(); }
-    // The same account's session is back after the window's lock: the
-    // requests the panel could not send meanwhile are made now.
-    virtual void OnSessionRestored() {}
+    // The same account's session is back after the window's lock: what the
+    // panel could not send meanwhile, and what was answered with a
+    // session-lost code, is asked now. Every unlock passes here.
+    void SessionRestored();
+    // The client answered one of the panel's requests with a session-lost
+    // code (PanelRequests::NoteSessionLostAnswer).
+    void NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed)
+    {
+        requests_.NoteSessionLostAnswer(requestId, lostSession, alarmed);
+    }
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}
@@ -90,6 +98,9 @@ public:
     int pageCount = 0;
 
 protected:
+    // The requests the panel could not send while the window was locked
+    // (SessionGate) are made now.
+    virtual void OnSessionRestored() {}
     // The controls that show the account, typed secrets and personal
     // fields included; what the user typed of an order and the market data
     // are not among them.

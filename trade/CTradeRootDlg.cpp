@@ -63,8 +63,10 @@ CTradeRootDlg::~CTradeRootDlg()
 {
     // The handler points at this object: it must not outlive it.
     Networking::RestApi* api = Networking::RestApi::Instance();
-    if (handlerRegistered_ && api)
+    if (handlerRegistered_ && api) {
         api->SetSessionLostHandler(nullptr);
+        api->SetSessionLostAnswerHandler(nullptr);
+    }
     if (accountMenu)
         ::DestroyMenu(accountMenu);
     if (tree && ::IsWindow(tree))
@@ -95,6 +97,12 @@ BOOL CTradeRootDlg::OnInitDialog(HWND, LPARAM)
     accountMenu = ::LoadMenuW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDR_ACCOUNTS_MENU));
     if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         api->SetSessionLostHandler([this] { OnSessionLost(); });
+        api->SetSessionLostAnswerHandler([this](int requestId, const std::wstring& lostSession, bool alarmed) {
+            for (const auto& [id, panel] : panelCache) {
+                if (panel)
+                    panel->NoteSessionLostAnswer(requestId, lostSession, alarmed);
+            }
+        });
         handlerRegistered_ = true;
     }
     // The focus stays where it is: the window is created behind the login.
@@ -414,7 +422,12 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
             lockedAccount_.clear();
             return;
         }
+        // Asked while still hidden, as a panel switch asks: showing it then
+        // asks only what a panel asks whenever it is shown, nothing twice.
+        if (currentPanel)
+            currentPanel->OnAccountChanged();
         EndLock();
+        return;
     }
     if (currentPanel)
         currentPanel->OnAccountChanged();
@@ -549,7 +562,7 @@ void CTradeRootDlg::RestoreAfterUnlock()
     EndLock();
     for (const auto& [id, panel] : panelCache) {
         if (panel)
-            panel->OnSessionRestored();
+            panel->SessionRestored();
     }
 }
 

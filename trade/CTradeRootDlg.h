@@ -14,7 +14,8 @@
 // everything back as it was. Nothing else gives the client a session while
 // the window is locked (IsLocked), and the panels send nothing that needs
 // one meanwhile (SessionGate): an unlock with the same account has each
-// cached panel ask what it could not (OnSessionRestored).
+// cached panel ask what it could not, or what was answered with a
+// session-lost code (CTradePanelBase::SessionRestored).
 //
 // Another account's session ("登录其他账号", or an unlock with another
 // account) takes one path, OnAccountChanged: the combo names the new

@@ -1101,5 +1101,385 @@ TEST_F(BankCardWalk, BackAtTheAccountWhoseSubmissionIsOutTheFormWaitsForItsReply
     }
 }
 
+// ---- queries answered with a session-lost code
+//
+// Each panel's opening queries are answered "logged in elsewhere"; once the
+// client holds a live session of the same account again, each is asked
+// again exactly once, and nothing the panel locked stays locked. The
+// opening queries of a recipe are what the stand-in receives on a normal
+// opening: the walk checks them first, so a recipe cannot drift from the
+// panel.
+
+namespace {
+
+constexpr int kSessionLost = 0x8001;
+constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
+constexpr char kCash[] = "/api/common/v1/account/cash.html";
+constexpr char kStocks[] = "/api/common/v1/account/stocks.html";
+constexpr char kCancelList[] = "/api/common/v1/trade/canCancelOrder.html";
+constexpr char kTodaysOrders[] = "/api/common/v1/trade/todayOrder.html";
+constexpr char kTodaysDeals[] = "/api/common/v1/transcation/todayOrder.html";
+constexpr char kPlaces[] = "/api/common/v1/extract/addressList.html";
+constexpr char kCards[] = "/api/member/v1/recharge/bankList.html";
+constexpr char kDepositsToday[] = "/api/common/v1/fund/rechargeTodayList.html";
+constexpr char kWithdrawalsToday[] = "/api/common/v1/fund/cashTodayList.html";
+constexpr char kBanks[] = "/api/open/v1/basic/bank.html";
+constexpr char kUserInfo[] = "/api/common/v1/account/userInfo.html";
+constexpr char kFriends[] = "/api/common/v1/account/myFriends.html";
+constexpr char kOffers[] = "/api/common/v1/purchase/canPurchaseApplyList.html";
+
+// When the answer comes.
+enum class Answered { BeforeTheLock, AfterTheUnlock, WhileAGivenUpLoginIsOut };
+
+const char* NameOf(Answered when)
+{
+    switch (when) {
+    case Answered::BeforeTheLock:
+        return "answered before the lock, then an unlock with the same account";
+    case Answered::AfterTheUnlock:
+        return "answered after an unlock with the same account";
+    case Answered::WhileAGivenUpLoginIsOut:
+        return "answered while a given-up login of the same account is out, which renews the session";
+    }
+    return "?";
+}
+
+using PathCounts = std::map<std::string, std::size_t>;
+
+PathCounts CountsOf(const std::vector<std::string>& paths)
+{
+    PathCounts counts;
+    for (const std::string& path : paths)
+        ++counts[path];
+    return counts;
+}
+
+PathCounts Sum(PathCounts counts, const std::vector<std::string>& more)
+{
+    for (const std::string& path : more)
+        ++counts[path];
+    return counts;
+}
+
+struct OwedRecipe {
+    TradePanelId id;
+    // What a normal opening sends, one entry per request (several panels
+    // ask a list more than once as they open).
+    std::vector<std::string> opening;
+    // The queries asked again once, one entry per request.
+    std::vector<std::string> again;
+    // The requests answered with a session-lost code (unset: the opening;
+    // a query asked after another's answer is not asked when that answer
+    // says the session was lost).
+    std::vector<std::string> lost = {};
+    // After the panel was shown (a code typed).
+    std::function<void(ActionWalkHost&, CTradePanelBase&)> prepare = nullptr;
+    // Whether the orders' good is opened in the chart first.
+    bool orders = false;
+    // Also answered while a given-up login of the account is out.
+    bool givenUpLogin = false;
+
+    const std::vector<std::string>& Lost() const { return lost.empty() ? opening : lost; }
+};
+
+const std::map<TradePanelId, const char*> kAsksNothingOnOpening = {
+    {kPanelPasswordChange, "a form only"},
+    {kPanelPasswordReset, "its text message goes when asked for"},
+};
+
+void TypeAKnownCode(ActionWalkHost& walk, CTradePanelBase& panel)
+{
+    walk.pickedCode = L"100005";
+    ActionWalkHost::Type(panel, IDC_DELIVERY_CODE, L"1");
+}
+
+std::vector<OwedRecipe> OwedRecipes()
+{
+    constexpr char kHistoryDeals[] = "/api/common/v1/transcation/historyOrder.html";
+    constexpr char kHistoryOrders[] = "/api/common/v1/trade/historyOrder.html";
+    constexpr char kFundFlow[] = "/api/common/v1/fund/list.html";
+    constexpr char kPurchaseQuery[] = "/api/common/v1/purchase/stocksAssignQuery.html";
+    constexpr char kPurchaseResult[] = "/api/common/v1/purchase/requestResult.html";
+    constexpr char kAffirmList[] = "/api/common/v1/twoLevelRation/getAffirmList.html";
+    constexpr char kAffirmQuery[] = "/api/common/v1/twoLevelRation/queryAffirmList.html";
+    return {
+        // The buy forms: their tab's holdings and their funds.
+        {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
+        {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
+        // The sell forms: their tab's holdings, shown twice, and the
+        // sellable quantity.
+        {kPanelSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelCancel, {kCancelList, kCancelList, kCancelList}, {kCancelList}},
+        {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
+        {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},
+        {kPanelTodaysOrders, {kTodaysOrders, kTodaysOrders, kTodaysOrders}, {kTodaysOrders}},
+        {kPanelTodaysDeals, {kTodaysDeals, kTodaysDeals, kTodaysDeals}, {kTodaysDeals}},
+        {kPanelHistoryDeals, {kHistoryDeals}, {kHistoryDeals}},
+        {kPanelHistoryOrders, {kHistoryOrders}, {kHistoryOrders}},
+        {kPanelBankToExchange, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
+        {kPanelDeposit, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
+        {kPanelWithdrawal, {kCards, kWithdrawalsToday, kCash}, {kCards, kWithdrawalsToday, kCash}},
+        {kPanelFundFlow, {kFundFlow}, {kFundFlow}},
+        // The account is asked once the banks are known.
+        {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
+        {kPanelPointsToMall, {kCash}, {kCash}},
+        {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
+        {kPanelFriends, {kFriends, kFriends}, {kFriends}},
+        {kPanelPurchaseApply, {kOffers, kCash, kOffers}, {kOffers, kCash}},
+        {kPanelPurchaseQuery, {kPurchaseQuery}, {kPurchaseQuery}},
+        {kPanelPurchaseResult, {kPurchaseResult}, {kPurchaseResult}},
+        {kPanelAffirm, {kAffirmList}, {kAffirmList}},
+        {kPanelAffirmQuery, {kAffirmQuery}, {kAffirmQuery}},
+    };
+}
+
+void PrintTo(const OwedRecipe& recipe, std::ostream* out)
+{
+    *out << "panel " << recipe.id;
+}
+
+// The panel's child controls that are enabled.
+std::vector<int> EnabledChildren(HWND panel)
+{
+    std::vector<int> ids;
+    for (HWND child = ::GetWindow(panel, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::IsWindowEnabled(child) && ::GetDlgCtrlID(child) > 0)
+            ids.push_back(::GetDlgCtrlID(child));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// What the panel shows of its own opening queries' answers (the known
+// places where an answer lost left the form empty).
+std::vector<std::string> FilledFromTheAnswers(TradePanelId id, HWND panel)
+{
+    std::vector<std::string> empty;
+    auto comboHasItems = [panel](int control) {
+        return ::SendDlgItemMessageW(panel, control, CB_GETCOUNT, 0, 0) > 0;
+    };
+    if (id == kPanelDelivery) {
+        if (!comboHasItems(IDC_DELIVERY_PLACES))
+            empty.push_back("the pick-up places");
+        if (ATL::WindowText(::GetDlgItem(panel, IDC_DELIVERY_HOLDING)).empty())
+            empty.push_back("the holding");
+    }
+    if ((id == kPanelBankToExchange || id == kPanelDeposit || id == kPanelWithdrawal) &&
+        !comboHasItems(IDC_RECHARGE_BANK))
+        empty.push_back("the card list");
+    return empty;
+}
+
+}  // namespace
+
+class OwedQueryWalk : public ActionWalkHost, public ::testing::WithParamInterface<OwedRecipe> {
+public:
+    // Everything the stand-in received since the panel was switched to,
+    // logins aside.
+    PathCounts Sent()
+    {
+        const std::size_t mark = mark_;
+        PathCounts counts;
+        const Json::Value sent = web_.Requests();
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark); i < sent.size(); ++i)
+            ++counts[sent[i]["path"].asString()];
+        counts.erase(kLoginPath);
+        return counts;
+    }
+
+    std::size_t Mark() { return web_.Requests().size(); }
+
+    std::string SentInOrder()
+    {
+        std::string order;
+        const Json::Value sent = web_.Requests();
+        for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark_); i < sent.size(); ++i)
+            order += sent[i]["path"].asString() + " ";
+        return order;
+    }
+
+    std::size_t mark_ = 0;
+
+    // A fresh window of the demo account with the panel shown (a code typed
+    // where the recipe types one).
+    // What the stand-in receives from the switch on counts (SentSince).
+    CTradePanelBase* Open(const OwedRecipe& recipe, const std::function<void()>& beforeTheSwitch = nullptr)
+    {
+        StartAsTheDemoAccount();
+        if (recipe.orders)
+            OpenTheOrdersGood();
+        if (beforeTheSwitch)
+            beforeTheSwitch();
+        mark_ = Mark();
+        window_->SwitchPanel(recipe.id);
+        CTradePanelBase* panel = window_->currentPanel;
+        EXPECT_NE(nullptr, panel) << "panel " << recipe.id;
+        if (panel && recipe.prepare)
+            recipe.prepare(*this, *panel);
+        return panel;
+    }
+
+    void UnlockWithTheSameAccount()
+    {
+        if (!window_->locked)
+            window_->Lock();
+        ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+        window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked";
+    }
+
+    // A login of the demo account that its sender gave up, its answer held.
+    void GiveUpALogin()
+    {
+        const std::size_t mark = Mark();
+        Testing::HoldReplies(web_, kLoginPath, "login");
+        const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                      const std::wstring&, bool, bool) {});
+        client_.CancelRequest(login);
+        ASSERT_TRUE(PumpUntil([&] {
+            const Json::Value sent = web_.Requests();
+            for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(mark); i < sent.size(); ++i) {
+                if (sent[i]["path"].asString() == kLoginPath)
+                    return true;
+            }
+            return false;
+        })) << "the login reached the exchange";
+    }
+
+    // The given-up login stays among the client's requests until its reply.
+    bool OnlyTheLoginOut() const
+    {
+        return std::none_of(client_.pendingRequests.begin(), client_.pendingRequests.end(),
+                            [](const auto& entry) { return entry.second; }) &&
+               client_.pendingRequests.size() == 1;
+    }
+
+    // The opening's answers, held until now, are released at the time.
+    void Bring(Answered when)
+    {
+        switch (when) {
+        case Answered::BeforeTheLock:
+            web_.Release("answers");
+            ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); })) << "the answers came";
+            ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
+            break;
+        case Answered::AfterTheUnlock:
+            ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
+            web_.Release("answers");
+            break;
+        case Answered::WhileAGivenUpLoginIsOut:
+            ASSERT_NO_FATAL_FAILURE(GiveUpALogin());
+            web_.Release("answers");
+            ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the answers came";
+            EXPECT_FALSE(window_->locked) << "the login out renews the session";
+            web_.Release("login");
+            break;
+        }
+    }
+
+    // The panel opened with its opening queries answered session-lost,
+    // brought back at the time: each asked again once, the form free as
+    // after a normal opening.
+    void Walk(const OwedRecipe& recipe, Answered when, const std::vector<int>& enabled)
+    {
+        SCOPED_TRACE(NameOf(when));
+        CTradePanelBase* panel = Open(recipe, [&] {
+            web_.KeepOneSessionPerUser();
+            for (const std::string& path : recipe.Lost())
+                Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        });
+        ASSERT_NE(nullptr, panel);
+        const PathCounts lost = CountsOf(recipe.Lost());
+        ASSERT_TRUE(PumpUntil([&] { return Sent() == lost; })) << "the opening queries went out: " << SentInOrder();
+        ASSERT_NO_FATAL_FAILURE(Bring(when));
+        const PathCounts expected = Sum(lost, recipe.again);
+        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }))
+            << "each asked again once";
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(expected, Sent()) << SentInOrder();
+        EXPECT_FALSE(window_->locked);
+        EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the panel locked is free";
+        EXPECT_EQ(std::vector<std::string>{}, FilledFromTheAnswers(recipe.id, panel->PanelWindow()));
+    }
+};
+
+TEST(OwedQueryTable, EveryPanelOfTheRegistryHasARecipeOrAsksNothingOnOpening)
+{
+    std::map<TradePanelId, int> recipes;
+    for (const OwedRecipe& recipe : OwedRecipes())
+        ++recipes[recipe.id];
+    for (const TradePanelEntry& entry : TradePanelTable()) {
+        const bool walked = recipes.count(entry.id) != 0;
+        const bool none = kAsksNothingOnOpening.count(entry.id) != 0;
+        EXPECT_TRUE(walked || none) << "panel " << entry.id << " (" << entry.className
+                                    << "): no recipe of its opening queries and not named as asking none";
+        EXPECT_FALSE(walked && none) << "panel " << entry.id << " both walked and named as asking nothing";
+        recipes.erase(entry.id);
+    }
+    for (const auto& [id, count] : recipes)
+        ADD_FAILURE() << "a recipe for " << id << ", which the registry does not have";
+}
+
+TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsForm)
+{
+    const OwedRecipe& recipe = GetParam();
+    // A normal opening: what it asks, and what it leaves enabled.
+    CTradePanelBase* reference = Open(recipe);
+    ASSERT_NE(nullptr, reference);
+    const PathCounts opening = CountsOf(recipe.opening);
+    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == opening; }));
+    ASSERT_EQ(opening, Sent()) << "the recipe's opening queries";
+    const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
+
+    for (const Answered when : {Answered::BeforeTheLock, Answered::AfterTheUnlock})
+        Walk(recipe, when, enabled);
+    if (recipe.givenUpLogin)
+        Walk(recipe, Answered::WhileAGivenUpLoginIsOut, enabled);
+}
+
+// The panels that ask nothing on opening stay so: a query they made would
+// need a recipe.
+TEST_F(OwedQueryWalk, PanelsNamedAsAskingNothingAskNothingOnOpening)
+{
+    for (const auto& [id, why] : kAsksNothingOnOpening) {
+        SCOPED_TRACE(why);
+        ASSERT_NE(nullptr, Open({id, {}, {}}));
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(PathCounts{}, Sent()) << "panel " << id;
+    }
+}
+
+// An unlock with another account asks each of the shown panel's queries
+// once, as opening it does (the show and the account change both asked).
+TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
+{
+    OwedRecipe recipe = GetParam();
+    // The pick-up places are the exchange's, not the account's; no code is
+    // typed for the new account.
+    if (recipe.id == kPanelDelivery)
+        recipe.again = {};
+    recipe.prepare = nullptr;
+    ASSERT_NE(nullptr, Open(recipe));
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered() && !Sent().empty(); }));
+    window_->Lock();
+    mark_ = Mark();
+    ::SetWindowTextW(window_->lockPanel.accountCombo, kCompleteAccountW);
+    ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"777777");
+    window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    const PathCounts expected = CountsOf(recipe.again);
+    EXPECT_TRUE(PumpUntil([&] { return !window_->locked && AllAnswered() && Sent() == expected; }));
+    EXPECT_EQ(expected, Sent()) << SentInOrder();
+    EXPECT_FALSE(window_->locked);
+}
+
+std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
+{
+    return "Panel" + std::to_string(info.param.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, OwedQueryWalk, ::testing::ValuesIn(OwedRecipes()), OwedRecipeName);
+
 }  // namespace
 }  // namespace Views::Trade
+

@@ -1948,7 +1948,9 @@ TEST_F(AccountChangeWalkTest, APanelIsClearedBeforeItShowsAgainAfterALockEndedBy
         panels[0]->events.clear();
         c.change();
         EXPECT_FALSE(window_->locked);
-        EXPECT_EQ((std::vector<std::string>{"clear", "show", "reload"}), panels[0]->events);
+        // Reloaded while still hidden, as a panel switch does: the show asks
+        // nothing a second time.
+        EXPECT_EQ((std::vector<std::string>{"clear", "reload", "show"}), panels[0]->events);
     }
 }
 

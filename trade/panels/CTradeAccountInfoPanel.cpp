@@ -64,7 +64,7 @@ void CTradeAccountInfoPanel::Refresh()
         requests_.Track(api->GetBankList(
             [this](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
                 OnBankListResult(code, message, banks);
-            }));
+            }), "banks", [this] { Refresh(); });
     }
 }
 
@@ -91,7 +91,7 @@ void CTradeAccountInfoPanel::OnBankListResult(int code, const std::wstring& mess
         requests_.Track(
             api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
                 OnUserInfoResult(code, account);
-            }));
+            }), "account", [this] { Refresh(); });
     }
 }
 

@@ -84,7 +84,7 @@ void CTradeAffirmPanel::Refresh()
             // A decision still out keeps the buttons (the unlock is
             // refused): its id must not go twice.
             Unlock(kBusyGroup);
-        }));
+        }), "list", [this] { Refresh(); });
 }
 
 void CTradeAffirmPanel::OnListResult(int code, const std::wstring& message,

@@ -68,7 +68,7 @@ void CTradeCreditToMallPanel::SendPointsRequest()
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnPointsResult(code, message, available, total, exchange, locked, cashable);
-        }));
+        }), "points", [this] { SendPointsRequest(); });
     }
 }
 

@@ -199,7 +199,7 @@ void CTradeDeliveryPanel::RequestHoldings()
     requests_.Track(api->GetStocks(
         [this, kept](int result, const std::wstring&, const std::vector<Networking::StockCollectionItem>& holdings) {
             OnHoldingsResult(result, holdings, kept);
-        }));
+        }), "holding", [this] { RequestHoldings(); });
 }
 
 void CTradeDeliveryPanel::OnHoldingsResult(int result, const std::vector<Networking::StockCollectionItem>& holdings,
@@ -225,7 +225,7 @@ void CTradeDeliveryPanel::AskPlaces()
         requests_.Track(api->GetExtractAddressList(
             [this](int result, const std::wstring&, const std::vector<std::wstring>& places) {
                 OnAddressListResult(result, places);
-            }));
+            }), "places", [this] { AskPlaces(); });
     }
 }
 
@@ -322,7 +322,7 @@ void CTradeDeliveryPanel::OnQuery(UINT, int, HWND)
         queryCode.GetStdString(),
         [this](int result, const std::wstring& message, const std::vector<Networking::DeliveryListItem>& list) {
             OnApplyListResult(result, message, list);
-        }));
+        }), "applications", [this] { OnQuery(0, IDC_DELIVERY_QUERY, nullptr); });
 }
 
 void CTradeDeliveryPanel::OnApplyListResult(int result, const std::wstring& message,

@@ -66,7 +66,8 @@ void CTradeFriendListPanel::Refresh()
         requests_.Track(api->GetMyFriends(
             [this](int code, const std::wstring& message, const std::list<Networking::InviteeInfoItem>& friends) {
                 OnFriendsResult(code, message, friends);
-            }));
+            }),
+            "friends", [this] { Refresh(); });
     }
 }
 

@@ -91,7 +91,7 @@ void CTradeModifyBankCardPanel::RequestBanksAndCard()
     requests_.Track(
         api->GetBankList([this](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
             OnBankListResult(code, message, banks);
-        }));
+        }), "banks", [this] { RequestBanksAndCard(); });
 }
 
 void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& message,
@@ -115,7 +115,7 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
             requests_.Track(
                 api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
                     OnUserInfoResult(code, account);
-                }));
+                }), "card", [this] { RequestBanksAndCard(); });
         }
     }
     Unlock(kBusyGroup);

@@ -12,6 +12,8 @@
 // colours and these hooks:
 //   void ExchangeSideFields(BOOL save, bool& ok);  its extra form fields
 //   void RefreshQuantityLimit();          funds or sellable quantity ("R")
+//   void AskLimitAgain();                 the same, its answer having said
+//                                         the session was lost
 //   void UpdateQuantityLimitOnRefresh();  step 10 of the refresh
 //   void OnPriceChanged();                a new price was entered
 //   void DeductOrder(placed);             after a successful order
@@ -291,7 +293,12 @@ protected:
     // Funds and holdings queries: stamped when asked (Figures().Ask()),
     // shown only while Figures().Fresh(stamp).
     const OrderFigureReplies& Figures() const { return figures_; }
-    void TrackQuery(int requestId) { requests_.Track(requestId); }
+    // Asked again, should its answer say the session was lost, as the
+    // panel's AskLimitAgain says.
+    void TrackQuery(int requestId)
+    {
+        requests_.Track(requestId, "limit", [this] { Self().AskLimitAgain(); });
+    }
 
     // The "匿名显示" check box of the listing panels: written (a state other
     // than 0, 1 or 2 counts as 0) or read into value.
@@ -316,6 +323,7 @@ private:
         orderSummary.Create(Wnd());
         orderSummary.ShowWindow(SW_SHOW);
         tabGrid.onHoldingPicked = [this](const std::wstring& picked) { OnHoldingPicked(picked); };
+        tabGrid.ShareRequests(requests_);
         tabGrid.Create(Wnd());
         tabGrid.ShowWindow(SW_SHOW);
         codeSetByPanel = 0;

@@ -77,7 +77,7 @@ void CTradePurchaseApplyPanel::Refresh()
     requests_.Track(api->GetCanPurchaseApplyList(
         [this](int code, const std::wstring& message, const std::list<Networking::AvailablePurchaseItem>& list) {
             OnListResult(code, message, list);
-        }));
+        }), "offers", [this] { Refresh(); });
     RequestFunds();
 }
 
@@ -103,7 +103,7 @@ void CTradePurchaseApplyPanel::RequestFunds()
     requests_.Track(
         api->GetCash([this](int code, const std::wstring&, double available, double, double, double, double) {
             OnFundsResult(code, available);
-        }));
+        }), "funds", [this] { lastFundsRequest = 0; RequestFunds(); });
 }
 
 void CTradePurchaseApplyPanel::OnListResult(int code, const std::wstring& message,

@@ -79,7 +79,7 @@ public:
         const std::wstring startTime = PickerDateText(startPicker);
         const std::wstring endTime = PickerDateText(endPicker);
         Busy::Lock(kBusyGroup);
-        requests_.Track(DS::Query(&grid, startTime, endTime, page, [this] { Busy::Unlock(kBusyGroup); }));
+        requests_.Track(DS::Query(&grid, startTime, endTime, page, [this] { Busy::Unlock(kBusyGroup); }), "list", [this] { Refresh(); });
     }
 
     void Layout(int cx, int cy)

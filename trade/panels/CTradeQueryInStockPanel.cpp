@@ -71,6 +71,16 @@ void CTradeQueryInStockPanel::OnRefreshButton(UINT, int, HWND)
 
 void CTradeQueryInStockPanel::Refresh()
 {
+    if (sessionGate_.Client() == nullptr)
+        return;
+    RequestFunds();
+    if (Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr)
+        model->RequestIndex();
+    RequestHoldings();
+}
+
+void CTradeQueryInStockPanel::RequestFunds()
+{
     Networking::RestApi* api = sessionGate_.Client();
     if (!api)
         return;
@@ -79,14 +89,20 @@ void CTradeQueryInStockPanel::Refresh()
                                                double exchange, double lock, double) {
         if (!alive.expired())
             OnCashReply(code, FundsFigures{available, total, exchange, lock});
-    }));
-    if (Core::MarketDataModel* model = owner_ ? owner_->MarketData() : nullptr)
-        model->RequestIndex();
+    }), "funds", [this] { RequestFunds(); });
+}
+
+void CTradeQueryInStockPanel::RequestHoldings()
+{
+    Networking::RestApi* api = sessionGate_.Client();
+    if (!api)
+        return;
+    std::weak_ptr<bool> alive = alive_;
     requests_.Track(api->GetStocks(
         [this, alive](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
             if (!alive.expired())
                 OnStocksReply(code, items);
-        }));
+        }), "holdings", [this] { RequestHoldings(); });
 }
 
 void CTradeQueryInStockPanel::OnSessionRestored()

@@ -65,6 +65,8 @@ public:
     END_MSG_MAP()
 
 private:
+    void RequestFunds();
+    void RequestHoldings();
     // ---- CTradePanelBase: what the panel shows of the account
     std::vector<AccountControl> AccountControls() override;
     void ForgetAccountState() override;

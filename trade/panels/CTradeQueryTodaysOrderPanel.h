@@ -79,13 +79,13 @@ public:
             requests_.Track(api->GetTodayOrder(
                 this->page, [this](int code, const std::wstring&, const std::vector<Networking::OrderItem>& list) {
                     OnOrdersReply(code, list);
-                }));
+                }), "list", [this] { Refresh(); });
         } else {
             requests_.Track(api->GetTodayTransaction(
                 this->page,
                 [this](int code, const std::wstring&, const std::vector<Networking::DealedOrderItem>& list) {
                     OnDealsReply(code, list);
-                }));
+                }), "list", [this] { Refresh(); });
         }
     }
 

@@ -183,7 +183,7 @@ void CTradeRechargeDlg<deposit>::RequestBankList()
         requests_.Track(api->GetRechargeBankList(
             [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
                 OnBankListResult(code, message, cards);
-            }));
+            }), "cards", [this] { AskOpeningBankList(); });
     }
 }
 
@@ -217,6 +217,15 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
 template <int deposit>
 void CTradeRechargeDlg<deposit>::Refresh()
 {
+    RequestTodayList();
+    if (!kDeposit) {
+        RequestFunds();
+    }
+}
+
+template <int deposit>
+void CTradeRechargeDlg<deposit>::RequestTodayList()
+{
     Networking::RestApi* api = sessionGate_.Client();
     if (api == nullptr) {
         return;
@@ -224,12 +233,8 @@ void CTradeRechargeDlg<deposit>::Refresh()
     auto onList = [this](int code, const std::wstring& message, const std::vector<Networking::FundFlowItem>& records) {
         OnTodayListResult(code, message, records);
     };
-    if (kDeposit) {
-        requests_.Track(api->GetRechargeTodayList(0, onList));
-    } else {
-        requests_.Track(api->GetCashTodayList(0, onList));
-        RequestFunds();
-    }
+    const int requestId = kDeposit ? api->GetRechargeTodayList(0, onList) : api->GetCashTodayList(0, onList);
+    requests_.Track(requestId, "today", [this] { RequestTodayList(); });
 }
 
 template <int deposit>
@@ -269,7 +274,7 @@ void CTradeRechargeDlg<deposit>::RequestFunds()
         requests_.Track(api->GetCash([this](int code, const std::wstring& message, double available, double total,
                                             double exchange, double locked, double cashable) {
             OnCashResult(code, message, available, total, exchange, locked, cashable);
-        }));
+        }), "funds", [this] { RequestFunds(); });
     }
 }
 

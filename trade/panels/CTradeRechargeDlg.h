@@ -76,6 +76,8 @@ public:
 
     void Layout(int cx, int cy);
     void RequestBankList();
+    // Today's transfers of the panel's direction.
+    void RequestTodayList();
 
     // ---- replies
     void OnBankListResult(int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards);

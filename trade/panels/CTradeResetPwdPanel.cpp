@@ -92,7 +92,7 @@ void CTradeResetPwdPanel::OnSendCode(UINT, int, HWND)
     const int sendFlag = SendFlagOf(kind.value_or(PasswordKind::kPayment));
     // A query: another account withdraws it, so the previous account's
     // answer starts no countdown for the new one.
-    requests_.Track(api->SendLoginModifyPwdSmsCode(
+    requests_.TrackOnce(api->SendLoginModifyPwdSmsCode(
         sendFlag, [this](int code, const std::wstring& message) { OnSendCodeResult(code, message); }));
 }
 

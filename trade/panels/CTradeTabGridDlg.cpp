@@ -101,11 +101,11 @@ void CTradeTabGridDlg::ReloadHoldings()
     std::weak_ptr<int> alive = alive_;
     const int stamp = figures != nullptr ? figures->Ask() : 0;
     holdingsOwed_ = false;
-    requests_.Track(api->GetStocks(
+    requests_->Track(api->GetStocks(
         [this, alive, stamp](int code, const std::wstring&, const std::vector<Networking::StockCollectionItem>& items) {
             if (!alive.expired())
                 OnHoldingsResult(code, items, stamp);
-        }));
+        }), "tab holdings", [this] { ReloadHoldings(); });
 }
 
 void CTradeTabGridDlg::RequestOrders()
@@ -114,7 +114,7 @@ void CTradeTabGridDlg::RequestOrders()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    requests_.Track(api->GetTodayOrder(
+    requests_->Track(api->GetTodayOrder(
         0, [this, alive](int code, const std::wstring&, const std::vector<Networking::OrderItem>& items) {
             if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kOrdersTab)
                 return;
@@ -124,7 +124,7 @@ void CTradeTabGridDlg::RequestOrders()
                 AddRowOfTexts(OrderRow(item));
             grid.SendMessage(WM_SETREDRAW, TRUE, 0);
             grid.UpdateLayout();
-        }));
+        }), "tab orders", [this] { RequestOrders(); });
 }
 
 void CTradeTabGridDlg::RequestDeals()
@@ -133,7 +133,7 @@ void CTradeTabGridDlg::RequestDeals()
     if (api == nullptr)
         return;
     std::weak_ptr<int> alive = alive_;
-    requests_.Track(api->GetTodayTransaction(
+    requests_->Track(api->GetTodayTransaction(
         0, [this, alive](int code, const std::wstring&, const std::vector<Networking::DealedOrderItem>& items) {
             if (alive.expired() || code != RESCODE_SUCCESS || SelectedTab() != kDealsTab)
                 return;
@@ -143,7 +143,7 @@ void CTradeTabGridDlg::RequestDeals()
                 AddRowOfTexts(DealRow(item));
             grid.SendMessage(WM_SETREDRAW, TRUE, 0);
             grid.UpdateLayout();
-        }));
+        }), "tab deals", [this] { RequestDeals(); });
 }
 
 void CTradeTabGridDlg::OnHoldingsResult(int code, const std::vector<Networking::StockCollectionItem>& items,

@@ -64,7 +64,10 @@ public:
     // Whether a holdings reply was dropped as stale since the last request.
     bool HoldingsOwed() const { return holdingsOwed_; }
     // The session passed to another account: its queries are withdrawn.
-    void CancelQueries() { requests_.CancelQueries(); }
+    void CancelQueries() { requests_->CancelQueries(); }
+    // The tabs' queries are kept among the form's, which asks them again
+    // when their answer said the session was lost.
+    void ShareRequests(PanelRequests& formRequests) { requests_ = &formRequests; }
 
     BEGIN_MSG_MAP(CTradeTabGridDlg)
         MSG_WM_INITDIALOG(OnInitDialog)
@@ -89,7 +92,8 @@ private:
     void AddRowOfTexts(const std::vector<std::wstring>& cells);
 
     HWND tabs_ = nullptr;
-    PanelRequests requests_;
+    PanelRequests ownRequests_;
+    PanelRequests* requests_ = &ownRequests_;
     bool holdingsOwed_ = false;
     // Replies check it: a reply that outlives the dialog does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -80,7 +80,7 @@ void CTradeTradeCancelPanel::Refresh()
     requests_.Track(api->GetCanCancelOrder(
         page, [this](int code, const std::wstring&, const std::vector<Networking::OrderItem>& list) {
             OnListReply(code, list);
-        }));
+        }), "list", [this] { Refresh(); });
 }
 
 void CTradeTradeCancelPanel::OnSessionRestored()

@@ -80,6 +80,7 @@ public:
     // Hooks of CTradeOrderPanel.
     void ExchangeSideFields(BOOL save, bool& ok) { ok = this->DDX_Text(IDC_BUY_FUNDS, fundsText, save) != FALSE; }
     void RefreshQuantityLimit() { RefreshFunds(); }
+    void AskLimitAgain() { RefreshFunds(); }
     void UpdateQuantityLimitOnRefresh()
     {
         if (this->quantityLimit < 1) {

@@ -83,13 +83,23 @@ public:
     void OnAccountChanged() override
     {
         lastHoldingsRequest = pando::Utility::GetMilliseconds() - kHoldingsReloadLimitMs;
-        Base::Reload();
+        // Hidden, the form reloads its tab when it is shown (OnShown).
+        if (::IsWindowVisible(this->Wnd()))
+            Base::Reload();
+        else
+            Base::Refresh();
         RefreshSellable();
     }
 
     // Hooks of CTradeOrderPanel.
     void ExchangeSideFields(BOOL, bool& ok) { ok = true; }
     void RefreshQuantityLimit() { RefreshSellable(); }
+    // Past the limit on holdings requests: the answer did not count.
+    void AskLimitAgain()
+    {
+        lastHoldingsRequest = 0;
+        RefreshSellable();
+    }
     void UpdateQuantityLimitOnRefresh() { TakeFromCache(); }
     void OnPriceChanged() {}
     void DeductOrder(const OrderEntryForm& placed)

@@ -6,14 +6,23 @@
 
 namespace Views::Trade {
 
-void PanelRequests::Remember(int requestId, int busyGroup)
+void PanelRequests::Track(int requestId, const char* query, AskAgain askAgain)
+{
+    Remember(requestId, kQuery, query, std::move(askAgain));
+}
+
+void PanelRequests::Remember(int requestId, int busyGroup, std::string query, AskAgain askAgain)
 {
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (requestId == 0 || api == nullptr) {
         return;
     }
+    if (!query.empty()) {
+        std::erase_if(owed_, [&query](const Owed& owed) { return owed.query == query; });
+        latestAsk_[query] = requestId;
+    }
     std::erase_if(requests_, [api](const Request& request) { return api->pendingRequests.count(request.id) == 0; });
-    requests_.push_back({requestId, busyGroup});
+    requests_.push_back({requestId, busyGroup, std::move(query), std::move(askAgain)});
 }
 
 bool PanelRequests::ActionOut(int busyGroup) const
@@ -29,6 +38,7 @@ bool PanelRequests::ActionOut(int busyGroup) const
 
 void PanelRequests::CancelQueries()
 {
+    owed_.clear();
     Networking::RestApi* api = Networking::RestApi::Instance();
     std::erase_if(requests_, [api](const Request& request) {
         if (request.Action()) {
@@ -43,12 +53,57 @@ void PanelRequests::CancelQueries()
 
 void PanelRequests::CancelAll()
 {
+    owed_.clear();
     if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         for (const Request& request : requests_) {
             api->CancelRequest(request.id);
         }
     }
     requests_.clear();
+}
+
+bool PanelRequests::NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed)
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    const auto answered = std::find_if(requests_.begin(), requests_.end(), [requestId](const Request& request) {
+        return request.id == requestId && !request.Action() && request.askAgain;
+    });
+    if (api == nullptr || answered == requests_.end() || !api->IsWaitedFor(requestId))
+        return false;
+    if (latestAsk_[answered->query] == requestId) {
+        std::erase_if(owed_, [answered](const Owed& owed) { return owed.query == answered->query; });
+        owed_.push_back({answered->query, lostSession, answered->askAgain});
+    }
+    const bool replaced = !api->oauthToken.empty() && api->oauthToken != lostSession;
+    const bool windowLocked = alarmed && !api->HoldsSession();
+    const bool withheld = replaced || windowLocked;
+    if (withheld)
+        api->CancelRequest(requestId);
+    // At once when a live session replaced the lost one already; otherwise
+    // once a login out (one given up may renew the session) is answered.
+    api->AfterLoginsAnswered([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired())
+            AskOwed();
+    });
+    return withheld;
+}
+
+void PanelRequests::AskOwed()
+{
+    const Networking::RestApi* api = Networking::RestApi::SessionInstance();
+    if (api == nullptr || api->signedInAnotherAccount)
+        return;
+    // One at a time: asking one query again may ask others with it (a
+    // panel's refresh), which settles their debts.
+    for (;;) {
+        const auto due = std::find_if(owed_.begin(), owed_.end(),
+                                      [api](const Owed& owed) { return owed.lostSession != api->oauthToken; });
+        if (due == owed_.end())
+            return;
+        const AskAgain askAgain = due->askAgain;
+        owed_.erase(due);
+        askAgain();
+    }
 }
 
 }  // namespace Views::Trade

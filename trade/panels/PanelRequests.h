@@ -9,8 +9,21 @@
 // stays locked until that action's own reply: an action is out while the
 // client still holds its pending entry, which the client takes before the
 // reply's callback runs, so the reply itself may free the group.
+//
+// A query answered with a session-lost code is owed, as one that could not
+// go out is (SessionGate): it is asked again, the way it was given at
+// Track, once the client holds a live session of the same account other
+// than the one the answer spoke of (at once, after the logins out, or at
+// the same-account unlock: AskOwed). A later ask of the same query settles
+// the debt. While such a query is owed its sender hears nothing of the
+// answer when it locked the window or spoke of a session already replaced:
+// what the query was to free waits for the answer of the new ask.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Views::Trade {
@@ -25,17 +38,33 @@ public:
     PanelRequests(const PanelRequests&) = delete;
     PanelRequests& operator=(const PanelRequests&) = delete;
 
-    // Remembers a query (0, "nothing sent", is ignored) and forgets the
-    // requests already answered.
-    void Track(int requestId) { Remember(requestId, kQuery); }
+    using AskAgain = std::function<void()>;
+
+    // Remembers a query (0, "nothing sent", is ignored), its name among the
+    // panel's queries and how to ask it again, and forgets the requests
+    // already answered.
+    void Track(int requestId, const char* query, AskAgain askAgain);
+    // A request the panel withdraws at an account change like a query, but
+    // never asks again (a text message to the user's phone).
+    void TrackOnce(int requestId) { Remember(requestId, kQuery, {}, {}); }
     // Remembers an action of the user's and the busy group it locked,
     // likewise.
-    void TrackAction(int requestId, int busyGroup) { Remember(requestId, busyGroup < 0 ? kLocksNothing : busyGroup); }
+    void TrackAction(int requestId, int busyGroup) { Remember(requestId, busyGroup < 0 ? kLocksNothing : busyGroup, {}, {}); }
     // Whether an action that locked the group still waits for its reply.
     bool ActionOut(int busyGroup) const;
-    // Withdraws the queries still out; the actions stay.
+    // Withdraws the queries still out and what is owed; the actions stay.
     void CancelQueries();
     void CancelAll();
+
+    // The client answered the request with a session-lost code about the
+    // session it went out with; alarmed: the answer sounded the client's
+    // session-lost alarm (or waits to). Whether the query's sender must not
+    // hear of it (its request is then no longer wanted).
+    bool NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed);
+    // Asks again each owed query whose lost session the client has replaced
+    // with a live one of the same account.
+    void AskOwed();
+    bool Owes() const { return !owed_.empty(); }
 
 private:
     static constexpr int kQuery = -2;
@@ -44,12 +73,26 @@ private:
         int id;
         // kQuery, kLocksNothing or the group the action locked.
         int busyGroup;
+        std::string query;
+        AskAgain askAgain;
         bool Action() const { return busyGroup != kQuery; }
     };
 
-    void Remember(int requestId, int busyGroup);
+    struct Owed {
+        std::string query;
+        std::wstring lostSession;
+        AskAgain askAgain;
+    };
+
+    void Remember(int requestId, int busyGroup, std::string query, AskAgain askAgain);
 
     std::vector<Request> requests_;
+    std::vector<Owed> owed_;
+    // The last request of each query: an answer to an earlier one is owed
+    // nothing, a later ask having gone (its entry may be gone, answered).
+    std::map<std::string, int> latestAsk_;
+    // What the client runs once its logins are answered asks here first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Views::Trade
