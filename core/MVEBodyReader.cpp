@@ -1,6 +1,7 @@
 #include "MVEBodyReader.h"
 
 #include "foundation/TextConversion.h"
+#include "foundation/TextCut.h"
 
 namespace Networking {
 
@@ -22,6 +23,11 @@ std::wstring MVEBodyReader::ReadString()
 std::wstring TextOf(std::string_view bytes)
 {
     return bytes.empty() ? std::wstring() : pando::Utility::Utf8ToWide(bytes);
+}
+
+std::wstring NameOf(std::string_view bytes)
+{
+    return pando::Utility::ShownText(TextOf(bytes));
 }
 
 } // namespace Networking

@@ -20,6 +20,10 @@ namespace Networking {
 
 // The wide text of a string's bytes (see ReadText), as ReadString gives it.
 std::wstring TextOf(std::string_view bytes);
+// A name's text (a commodity's, a category's), cut as every window shows a
+// text from outside (pando::Utility::ShownText): names are shown, never sent
+// back, and a frame may carry megabytes of one. Codes are read whole.
+std::wstring NameOf(std::string_view bytes);
 
 class MVEBodyReader {
 public:

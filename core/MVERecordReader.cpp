@@ -6,7 +6,7 @@ bool ReadCategoryRecord(MVEBodyReader& reader, Core::CategoryRecord& record)
 {
     record = Core::CategoryRecord{};
     record.id = reader.ReadU32();
-    record.name = reader.ReadString();
+    record.name = NameOf(reader.ReadText());
     return !reader.Failed();
 }
 
@@ -16,7 +16,7 @@ bool ReadBasicQuote(MVEBodyReader& reader, Core::QuoteRecord& record)
     std::string_view name;
     const bool complete = ReadBasicQuoteBytes(reader, record, code, name);
     record.code = TextOf(code);
-    record.name = TextOf(name);
+    record.name = NameOf(name);
     return complete;
 }
 
@@ -26,7 +26,7 @@ bool ReadDepthQuote(MVEBodyReader& reader, int version, Core::QuoteRecord& recor
     std::string_view name;
     const bool complete = ReadDepthQuoteBytes(reader, version, record, code, name);
     record.code = TextOf(code);
-    record.name = TextOf(name);
+    record.name = NameOf(name);
     return complete;
 }
 
@@ -90,7 +90,7 @@ bool ReadCommodityInfo(MVEBodyReader& reader, int version, Core::CommodityInfo& 
 {
     record = Core::CommodityInfo{};
     record.code = reader.ReadString();
-    record.name = reader.ReadString();
+    record.name = NameOf(reader.ReadText());
     record.extraText = reader.ReadString();
     record.extraCount = reader.ReadU32();
     record.extraValue = reader.ReadDouble();
@@ -118,7 +118,7 @@ bool ReadCommodityDetail(MVEBodyReader& reader, std::wstring& name, Core::Commod
                          uint32_t& sequence)
 {
     detail = Core::CommodityDetail{};
-    name = reader.ReadString();
+    name = NameOf(reader.ReadText());
     detail.innerVolume = reader.ReadU32();
     detail.outerVolume = reader.ReadU32();
     detail.prevClose = reader.ReadDouble();

@@ -66,7 +66,7 @@ int MarketDataModel::MergeQuoteBytes(std::string_view code, std::string_view nam
     }
     QuoteRecord& target = quotes_[static_cast<size_t>(row)];
     if (!quoteRowKeys_.NameIs(row, name)) {
-        target.name = Networking::TextOf(name);
+        target.name = Networking::NameOf(name);
         quoteRowKeys_.SetName(row, name);
     }
     CopyAllButCodeAndName(record, target);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace pando::Utility {
 
@@ -20,5 +21,27 @@ inline constexpr wchar_t kCutMark = L'\u2026';  // "…"
 // units and kCutMark, `limit` units in all (or one fewer, so that a UTF-16
 // surrogate pair is kept whole or dropped whole, never split).
 std::wstring CutText(std::wstring text, std::size_t limit);
+
+// What a control shows of a text from outside: cut at kShownTextLimit.
+inline std::wstring ShownText(std::wstring text)
+{
+    return CutText(std::move(text), kShownTextLimit);
+}
+
+// The entry of a map keyed by whole texts from outside whose key a control
+// shows as `shown` (read back from a list or a box): the key itself, or the
+// first key, in key order, cut to `shown`. end() when none is.
+template <class Map>
+typename Map::const_iterator FindShown(const Map& map, const std::wstring& shown)
+{
+    const auto exact = map.find(shown);
+    if (exact != map.end() || shown.size() != kShownTextLimit || shown.back() != kCutMark)
+        return exact;
+    for (auto entry = map.begin(); entry != map.end(); ++entry) {
+        if (entry->first.size() > kShownTextLimit && ShownText(entry->first) == shown)
+            return entry;
+    }
+    return map.end();
+}
 
 }  // namespace pando::Utility

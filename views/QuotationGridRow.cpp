@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/TextCut.h"
+
 namespace Views {
 
 namespace {
@@ -43,7 +45,9 @@ void QuotationGridRow::AddPercentCell(float value, uint32_t textColor, unsigned 
 
 void QuotationGridRow::AddTextCell(const std::wstring& text, uint32_t textColor, unsigned format)
 {
-    cells.push_back(GridCell{text, textColor, 0, format});
+    // Names and codes come from quote frames, which may carry megabytes; the
+    // board draws every cell at every paint.
+    cells.push_back(GridCell{pando::Utility::CutText(text, pando::Utility::kShownTextLimit), textColor, 0, format});
 }
 
 }  // namespace Views

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "foundation/TextCut.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/login/CaptchaPicture.h"
@@ -179,7 +180,7 @@ void CRegisterStep1Dialog::OnBrokerTyped(UINT, int, HWND)
     if (!completed) {
         return;
     }
-    ::SetWindowTextW(brokerBox, completed->c_str());
+    ATL::CWindow(brokerBox).SetWindowText(completed->c_str());
     const int typedEnd = static_cast<int>(typed.size());
     ::SendMessageW(brokerBox, CB_SETEDITSEL, 0, MAKELPARAM(typedEnd, -1));
 }
@@ -224,7 +225,7 @@ void CRegisterStep1Dialog::OnRegister(UINT, int, HWND)
     }
     std::wstring mediator;
     if (::SendMessageW(mediatorBox, CB_GETCURSEL, 0, 0) != CB_ERR) {
-        const auto found = mediators.find(SelectedText(mediatorBox));
+        const auto found = pando::Utility::FindShown(mediators, SelectedText(mediatorBox));
         if (found != mediators.end()) {
             mediator = found->second;
         }

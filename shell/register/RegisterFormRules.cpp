@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "foundation/TextCut.h"
+
 namespace Dialogs {
 namespace {
 
@@ -52,7 +54,7 @@ std::wstring CheckRegisterPage2(const std::wstring& smsCode, const std::wstring&
         return L"请选择一个经纪商";
     }
     for (const auto& [display, number] : brokers) {
-        if (StartsWithIgnoringCase(display, brokerText)) {
+        if (StartsWithIgnoringCase(pando::Utility::ShownText(display), brokerText)) {
             return {};
         }
     }
@@ -85,7 +87,7 @@ std::optional<std::wstring> CompleteBrokerNumber(const BrokerMap& brokers, const
 
 std::optional<std::wstring> BrokerNumberOf(const BrokerMap& brokers, const std::wstring& text)
 {
-    const auto found = brokers.find(TrimmedText(text));
+    const auto found = pando::Utility::FindShown(brokers, TrimmedText(text));
     if (found == brokers.end()) {
         return std::nullopt;
     }

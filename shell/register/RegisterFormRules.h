@@ -17,8 +17,8 @@ std::wstring CheckRegisterPage1(const std::wstring& phone, const std::wstring& p
                                 const std::wstring& captchaText, int agreed);
 
 // Before the registration is sent: the SMS code, then the broker box (an
-// item selected passes; otherwise its text must begin an item's text,
-// letter case aside).
+// item selected passes; otherwise its text must begin an item's text as the
+// box shows it, letter case aside).
 std::wstring CheckRegisterPage2(const std::wstring& smsCode, const std::wstring& phone, bool brokerSelected,
                                 const std::wstring& brokerText, const BrokerMap& brokers);
 
@@ -29,7 +29,7 @@ std::wstring TrimmedText(const std::wstring& text);
 std::optional<std::wstring> CompleteBrokerNumber(const BrokerMap& brokers, const std::wstring& typed);
 
 // The broker number of the box's text, trimmed; none for a text that is not
-// a whole display text.
+// a whole display text as the box shows it (a long one cut).
 std::optional<std::wstring> BrokerNumberOf(const BrokerMap& brokers, const std::wstring& text);
 
 inline constexpr const wchar_t* kWrongBrokerMessage = L"经纪商有误，请重新选择";

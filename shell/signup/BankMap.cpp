@@ -1,5 +1,7 @@
 #include "shell/signup/BankMap.h"
 
+#include "foundation/TextCut.h"
+
 void BankMap::Fill(const std::vector<Networking::BankItem>& banks)
 {
     codes_.clear();
@@ -10,7 +12,7 @@ void BankMap::Fill(const std::vector<Networking::BankItem>& banks)
 
 std::optional<std::wstring> BankMap::CodeOf(const std::wstring& name) const
 {
-    const auto found = codes_.find(name);
+    const auto found = pando::Utility::FindShown(codes_, name);
     if (found == codes_.end()) {
         return std::nullopt;
     }

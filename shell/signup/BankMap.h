@@ -15,6 +15,7 @@ public:
     void Fill(const std::vector<Networking::BankItem>& banks);
     void Clear() { codes_.clear(); }
 
+    // The code of a name as the bank box shows it (a long one cut).
     std::optional<std::wstring> CodeOf(const std::wstring& name) const;
     // The first name, in name order, whose code is `code`.
     std::optional<std::wstring> NameOf(const std::wstring& code) const;

@@ -302,7 +302,7 @@ void CSignUpDialog::SelectBankByCode(const std::wstring& code)
     }
     ::SendMessageW(bankBox, CB_SETCURSEL,
                    static_cast<WPARAM>(::SendMessageW(bankBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                      reinterpret_cast<LPARAM>(name->c_str()))),
+                                                      reinterpret_cast<LPARAM>(ATL::ShownText(name->c_str()).c_str()))),
                    0);
 }
 

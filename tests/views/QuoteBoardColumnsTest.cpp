@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextCut.h"
 #include "views/QuoteBoardColumns.h"
 
 namespace {
@@ -161,6 +162,38 @@ TEST(QuoteBoardColumns, ABasicRecordInTheDepthLayoutKeepsItsLeadingColumns)
     EXPECT_EQ(row.cells[3].text, L"--");
     EXPECT_EQ(row.cells[24].text, L"--");
     EXPECT_EQ(row.cells[24].textColor, kRise);
+}
+
+// A frame's name or code past the bound reaches the board's cells cut, in
+// either layout; one at the bound is shown whole.
+TEST(QuoteBoardColumns, AnOutsideNameOrCodePastTheBoundIsShownCut)
+{
+    const size_t limit = pando::Utility::kShownTextLimit;
+    const struct {
+        const char* layout;
+        void (*fill)(const Core::QuoteRecord&, int, QuotationGridRow&);
+    } layouts[] = {{"basic", &QuoteBoardColumns::FillBasic}, {"depth", &QuoteBoardColumns::FillDepth}};
+    for (const auto& layout : layouts) {
+        for (const size_t length : {limit, limit + 1, size_t{96 * 1024}}) {
+            Core::QuoteRecord quote = BasicRecord();
+            quote.code = std::wstring(length, L'6');
+            quote.name = std::wstring(length, L'\u753B');
+            QuotationGridRow row;
+            layout.fill(quote, 0, row);
+            ASSERT_GE(row.cells.size(), 3u) << layout.layout;
+            for (size_t cell : {size_t{1}, size_t{2}}) {
+                const std::wstring& text = row.cells[cell].text;
+                const std::wstring& whole = cell == 1 ? quote.code : quote.name;
+                if (length <= limit) {
+                    EXPECT_EQ(text, whole) << layout.layout << " cell " << cell;
+                    continue;
+                }
+                ASSERT_EQ(text.size(), limit) << layout.layout << " cell " << cell << " length " << length;
+                EXPECT_EQ(text.back(), pando::Utility::kCutMark) << layout.layout << " cell " << cell;
+                EXPECT_EQ(text.substr(0, limit - 1), whole.substr(0, limit - 1)) << layout.layout;
+            }
+        }
+    }
 }
 
 TEST(QuoteBoardColumns, ColoursCompareWithinATolerance)

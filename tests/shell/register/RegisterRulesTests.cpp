@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/TextCut.h"
 #include "shell/register/RegisterFormRules.h"
 
 namespace Dialogs {
@@ -69,6 +70,28 @@ TEST(RegisterFormRules, ATypedBrokerNumberCompletesToItsDisplayText)
     EXPECT_FALSE(CompleteBrokerNumber(kBrokers, L"00").has_value());
     EXPECT_FALSE(CompleteBrokerNumber(kBrokers, L"abc").has_value());
     EXPECT_FALSE(CompleteBrokerNumber(kBrokers, L"   ").has_value());
+}
+
+// A broker's display text past what the box shows comes back from the box
+// cut: it still names its broker and passes the check, and a text cut
+// from another display does not.
+TEST(RegisterFormRules, ALongDisplayTextReadBackCutNamesItsBroker)
+{
+    const std::wstring longName = L"012 - " + std::wstring(3000, L'\u827A');
+    BrokerMap brokers = kBrokers;
+    brokers[longName] = L"012";
+    brokers[longName + L"X"] = L"013";
+    const std::wstring shown = pando::Utility::ShownText(longName);
+    ASSERT_LT(shown.size(), longName.size());
+    EXPECT_EQ(BrokerNumberOf(brokers, shown), L"012");
+    EXPECT_EQ(BrokerNumberOf(brokers, L" " + shown + L" "), L"012");
+    EXPECT_EQ(BrokerNumberOf(brokers, longName), L"012");
+    EXPECT_EQ(BrokerNumberOf(brokers, longName + L"X"), L"013");
+    EXPECT_EQ(CheckRegisterPage2(L"1234", L"13700137000", false, shown, brokers), L"");
+    std::wstring other = shown;
+    other[7] = L'X';
+    EXPECT_FALSE(BrokerNumberOf(brokers, other).has_value());
+    EXPECT_FALSE(BrokerNumberOf(brokers, shown.substr(0, shown.size() - 1) + L"Y").has_value());
 }
 
 TEST(RegistrationCountdown, SixtySecondsDownToTheSendText)

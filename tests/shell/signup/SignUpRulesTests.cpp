@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/TextCut.h"
 #include "shell/signup/BankMap.h"
 #include "shell/signup/SignUpFormRules.h"
 #include "shell/signup/SignUpIds.h"
@@ -26,6 +27,21 @@ TEST(BankMap, ANameSeenTwiceKeepsItsLaterCodeAndCodesFindNamesInNameOrder)
 
     banks.Fill({{L"BOC", L"中国银行"}});
     EXPECT_FALSE(banks.CodeOf(L"招商银行").has_value());
+}
+
+// The bank box shows a long name cut; the name read back from it still
+// finds its bank's code.
+TEST(BankMap, ALongNameReadBackCutFindsItsCode)
+{
+    const std::wstring longName = std::wstring(2000, L'\u94F6') + L"行";
+    BankMap banks;
+    banks.Fill({{L"LONG", longName}, {L"CMB", L"招商银行"}});
+    const std::wstring shown = pando::Utility::ShownText(longName);
+    ASSERT_LT(shown.size(), longName.size());
+    EXPECT_EQ(banks.CodeOf(shown), L"LONG");
+    EXPECT_EQ(banks.CodeOf(longName), L"LONG");
+    EXPECT_EQ(banks.CodeOf(L"招商银行"), L"CMB");
+    EXPECT_FALSE(banks.CodeOf(shown.substr(0, 10)).has_value());
 }
 
 SignUpForm CompleteForm()
