@@ -466,13 +466,17 @@ protected:
     // whileLoggingIn: the login of the user (the second account unless
     // said) goes out and is held, by "hold" before the exchange takes it or
     // by "answer_then_hold" after; the dialog then closes without a login.
+    // Each login is held at a gate of its own: a gate once released stays
+    // open, and a login answered before the dialog gives it up would have
+    // been the dialog's success, not a login given up.
     void GiveUpAHeldLogin(const char* hold = "hold", const std::wstring& user = kOtherAccountW,
                           const std::wstring& password = kOtherPasswordW)
     {
+        loginGate_ = "login-" + std::to_string(++heldLogins_);
         Json::Value rule;
         rule["path"] = kLoginPath;
         rule["action"] = hold;
-        rule["gate"] = "login";
+        rule["gate"] = loginGate_;
         rule["times"] = 1;
         web_.Rule(rule);
         loginSucceeds = false;
@@ -483,6 +487,7 @@ protected:
             const std::size_t sent = web_.Requests().size();
             const int id = api_->Login(user, password, nullptr);
             ASSERT_TRUE(PumpUntil([&] { return SentSince(sent, kLoginPath); }));
+            ASSERT_TRUE(api_->IsWaitedFor(id)) << "the login was answered before the dialog gave it up";
             api_->CancelRequest(id);
         };
     }
@@ -491,10 +496,14 @@ protected:
     std::size_t ReleaseTheLogin()
     {
         const std::size_t released = web_.Requests().size();
-        web_.Release("login");
+        web_.Release(loginGate_);
         EXPECT_TRUE(PumpUntil([this] { return api_->pendingRequests.empty(); }));
         return released;
     }
+
+private:
+    int heldLogins_ = 0;
+    std::string loginGate_;
 };
 
 TEST_F(LoginGivenUpTest, TheNextRequestCarriesTheFirstAccountsToken)
