@@ -130,10 +130,15 @@ public:
     // with the session that login left.
     const std::wstring& SessionOfTheReply() const { return sessionOfTheReply_; }
     // Whether the reply whose callback runs now answers a request that went
-    // out with the session held now: false once a lock or another login has
+    // out with the session held now, or with the one a given-up login of the
+    // same account renewed into it: false once a lock or another login has
     // replaced the session it went with. What the reply gives for that
     // session (a mall token, a payment page) is worthless otherwise.
-    bool ReplyIsOfTheSessionHeld() const { return oauthToken == sessionOfTheReply_; }
+    bool ReplyIsOfTheSessionHeld() const
+    {
+        return !sessionOfTheReply_.empty() &&
+               (oauthToken == sessionOfTheReply_ || HoldsASessionRenewedFrom(sessionOfTheReply_));
+    }
     // Marks a pending request as no longer wanted (its callback will not
     // run); an id that is not pending is left alone.
     void CancelRequest(int id);

@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, SessionLostClearsTheSessionAndTellsTheUser)
 // login is answered, with the session it left: its token is that session's.
 TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
 {
-    enum class Held { kNot, kByARenewingLogin, kThenAnotherAccountLoggedIn };
+    enum class Held { kNot, kOutWhenALoginRenewedTheSession, kByARenewingLogin, kThenAnotherAccountLoggedIn };
     struct Case {
         const char* name;
         Held held;
@@ -505,6 +505,7 @@ TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
         {"same session", Held::kNot, L"session-1", true},
         {"locked meanwhile", Held::kNot, L"", false},
         {"another login meanwhile", Held::kNot, L"session-2", false},
+        {"out when a given-up login renewed the session", Held::kOutWhenALoginRenewedTheSession, L"session-1b", true},
         {"held for a given-up login that renewed the session", Held::kByARenewingLogin, L"session-1b", true},
         {"held, and another account logged in first", Held::kThenAnotherAccountLoggedIn, L"session-2", false},
     };
@@ -520,7 +521,8 @@ TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
         api_->loginUserName = L"13800138000";
         api_->mobilePhone = L"13800138000";
         size_t givenUpLogin = 0;
-        if (row.held != Held::kNot) {
+        const bool heldByTheLogin = row.held == Held::kByARenewingLogin || row.held == Held::kThenAnotherAccountLoggedIn;
+        if (heldByTheLogin) {
             api_->CancelRequest(api_->Login(L"13800138000", L"123456", nullptr));
             givenUpLogin = transport_->jobs.size() - 1;
         }
@@ -530,6 +532,12 @@ TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
             [&tokens](int, const std::wstring&, const std::wstring& token) { tokens.push_back(token); });
         if (row.held == Held::kNot) {
             api_->oauthToken = row.sessionAtReply;
+        } else if (row.held == Held::kOutWhenALoginRenewedTheSession) {
+            ASSERT_EQ(before + 1, transport_->jobs.size()) << "sent at once";
+            api_->CancelRequest(api_->Login(L"13800138000", L"123456", nullptr));
+            transport_->Finish(transport_->jobs.size() - 1, loginReply(row.sessionAtReply));
+            api_->DispatchResults();
+            ASSERT_EQ(std::wstring(row.sessionAtReply), api_->oauthToken);
         } else {
             ASSERT_EQ(before, transport_->jobs.size()) << "held while the login is out";
             if (row.held == Held::kThenAnotherAccountLoggedIn) {
@@ -541,8 +549,12 @@ TEST_F(MainWindowTest, AMallTokenIsUsedOnlyByTheSessionThatAskedForIt)
             api_->DispatchResults();
             ASSERT_EQ(std::wstring(row.sessionAtReply), api_->oauthToken);
         }
-        if (transport_->jobs.back()->url.find("mallToken.html") != std::string::npos) {
-            transport_->Finish(transport_->jobs.size() - 1,
+        const auto mallJob = std::find_if(transport_->jobs.begin() + static_cast<std::ptrdiff_t>(before),
+                                          transport_->jobs.end(), [](const auto& job) {
+                                              return job->url.find("mallToken.html") != std::string::npos;
+                                          });
+        if (mallJob != transport_->jobs.end()) {
+            transport_->Finish(static_cast<size_t>(mallJob - transport_->jobs.begin()),
                                R"({"resCode":39321,"resMsg":"","resData":{"mallToken":"mall-of-session-1"}})");
         } else {
             EXPECT_EQ(Held::kThenAnotherAccountLoggedIn, row.held) << "asked for the mall token";
