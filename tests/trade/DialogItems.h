@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,8 +47,11 @@ inline std::vector<std::wstring> ComboItems(HWND window, int comboId)
     std::vector<std::wstring> items;
     const int count = static_cast<int>(::SendDlgItemMessageW(window, comboId, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        ::SendDlgItemMessageW(window, comboId, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        const LRESULT length = ::SendDlgItemMessageW(window, comboId, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, L'\0');
+        ::SendDlgItemMessageW(window, comboId, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                              reinterpret_cast<LPARAM>(text.data()));
+        text.resize(std::wcslen(text.c_str()));
         items.push_back(text);
     }
     return items;

@@ -573,6 +573,41 @@ TEST_F(NewListingPanels, DeliveryChecksThenSendsEveryFieldWithThePickersDate)
     EXPECT_GE(panel.grid.grid.GetRowCount(), 2);
 }
 
+// A pick-up place is shown cut to a readable length, and sent whole.
+TEST_F(NewListingPanels, ALongPickUpPlaceIsShownCutAndSentWhole)
+{
+    const std::string longPlace = "上海市" + std::string(1500, 'x') + "仓库";
+    Json::Value shortOne;
+    shortOne["address"] = "北京市提货点";
+    Json::Value longOne;
+    longOne["address"] = longPlace;
+    Reply(kAddresses, 0x9999, "", ListOf({shortOne, longOne}), 1);
+    CTradeDeliveryPanel panel(window_);
+    Open(panel);
+    ASSERT_TRUE(PumpUntilAnswered(kAddresses, 1));
+    pickedCode = L"100005";
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"1");
+    ASSERT_TRUE(PumpUntilAnswered(kStocks, 1));
+
+    const std::vector<std::wstring> rows = ComboItems(panel.m_hWnd, IDC_DELIVERY_PLACES);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto shown = std::find_if(rows.begin(), rows.end(), [](const std::wstring& row) { return row.size() > 100; });
+    ASSERT_NE(shown, rows.end());
+    EXPECT_LE(shown->size(), 1000u);
+    EXPECT_EQ(shown->back(), L'…');
+
+    ::CheckRadioButton(panel.m_hWnd, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP);
+    Press(panel.m_hWnd, IDC_DELIVERY_PICK_UP);
+    Choose(panel.m_hWnd, IDC_DELIVERY_PLACES, *shown);
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUANTITY, L"1");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_PHONE, L"13800138000");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CONSIGNEE, L"收货人");
+    Press(panel.m_hWnd, IDC_DELIVERY_SUBMIT);
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && !FormsTo(kExtract).empty(); }));
+    ASSERT_EQ(FormsTo(kExtract).size(), 1u);
+    EXPECT_EQ(FormsTo(kExtract)[0]["receiptPlace"].asString(), longPlace);
+}
+
 // "持仓量" is only ever the figure of the code in the box: emptied when
 // another code is picked, left empty by a failed reply, and never written by
 // a late reply for the code picked before, so "提交" cannot check against

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstddef>
 
 #include "core/MarketDataModel.h"
 #include "networking/RestApi.h"
@@ -10,7 +11,6 @@
 #include "trade/QuickOrderRules.h"
 #include "trade/datasource/QueryGrid.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
-#include "trade/panels/ComboSelection.h"
 #include "trade/panels/DatePickers.h"
 #include "trade/panels/PanelWindow.h"
 #include "windowlayer/MessageBoxes.h"
@@ -234,15 +234,32 @@ void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std:
     if (result != RESCODE_SUCCESS)
         return;
     placesAnswered_ = true;
+    places_ = places;
     ::SendMessageW(placeCombo, CB_RESETCONTENT, 0, 0);
-    for (const std::wstring& text : places)
-        WTL::CComboBox(placeCombo).AddString(text.c_str());
+    // The rows show the places cut to a readable length and sorted; each row
+    // keeps the index of its place, which is what the application sends.
+    for (std::size_t index = 0; index < places_.size(); ++index) {
+        const int row = WTL::CComboBox(placeCombo).AddString(places_[index].c_str());
+        if (row >= 0)
+            ::SendMessageW(placeCombo, CB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(index));
+    }
 }
 
 void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)
 {
-    place = SelectedRowText(placeCombo).value_or(L"").c_str();
+    place = ChosenPlace().c_str();
     ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_PLACE, place);
+}
+
+std::wstring CTradeDeliveryPanel::ChosenPlace() const
+{
+    const LRESULT row = ::SendMessageW(placeCombo, CB_GETCURSEL, 0, 0);
+    if (row == CB_ERR)
+        return {};
+    const LRESULT index = ::SendMessageW(placeCombo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= places_.size())
+        return {};
+    return places_[static_cast<std::size_t>(index)];
 }
 
 void CTradeDeliveryPanel::OnSubmit(UINT, int, HWND)

@@ -81,6 +81,8 @@ public:
     // The exchange's pick-up places, into their combo.
     void AskPlaces();
     void OnAddressListResult(int result, const std::vector<std::wstring>& places);
+    // The whole place of the row chosen; empty when none is.
+    std::wstring ChosenPlace() const;
     void OnApplyResult(int result, const std::wstring& message);
     void OnApplyListResult(int result, const std::wstring& message,
                            const std::vector<Networking::DeliveryListItem>& list);
@@ -127,6 +129,8 @@ private:
     // From a list query until its reply.
     bool listAsked_ = false;
     bool placesAnswered_ = false;
+    // The pick-up places as the exchange sent them, in its order.
+    std::vector<std::wstring> places_;
     SessionGate sessionGate_;
     // The holding of the code in the box, asked at the unlock when a lock
     // kept it from going out.
