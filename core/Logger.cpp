@@ -53,6 +53,17 @@ void Logger::WriteRawLocked(const std::string& bytes)
     file_.Append(bytes);
 }
 
+namespace {
+
+void AppendPrefix(std::string& line, const std::string& prefix)
+{
+    line += '[';
+    line += prefix;
+    line += "] ";
+}
+
+} // namespace
+
 void Logger::WriteEntryLocked(const std::string& text)
 {
     if (!file_.IsOpen())
@@ -63,9 +74,9 @@ void Logger::WriteEntryLocked(const std::string& text)
     std::string line;
     line.reserve(26 + text.size());
     if (datePrefix_)
-        line += "[" + pando::Utility::FormatLocalTime(now, "%Y.%m.%d") + "] ";
+        AppendPrefix(line, pando::Utility::FormatLocalTime(now, "%Y.%m.%d"));
     if (timePrefix_)
-        line += "[" + pando::Utility::FormatLocalTime(now, "%H:%M:%S") + "] ";
+        AppendPrefix(line, pando::Utility::FormatLocalTime(now, "%H:%M:%S"));
     line += text;
     line += '\n';
     WriteRawLocked(line);
