@@ -27,6 +27,7 @@
 #include "views/chart/CTextVirtualView.h"
 #include "views/chart/CTimeChartVirtualView.h"
 #include "views/info/InfoPanelIds.h"
+#include "views/kline/KLineGeometry.h"
 #include "windowlayer/CWindowImpl.h"
 #include "tests/core/ControllerFakes.h"
 #include "tests/core/MVEBodyBuilder.h"
@@ -414,6 +415,7 @@ public:
                     EXPECT_TRUE(legend.empty()) << when << " " << pando::Utility::WideToUtf8(legend);
             } else if (auto* volume = dynamic_cast<const CKChartQuantityVirtualView*>(view)) {
                 EXPECT_EQ(volume->bars.Size(), 0u) << when;
+                EXPECT_EQ(volume->maxVolume, Views::KLineGeometry::MaxVolume({})) << when << ": the empty scale";
                 for (const std::wstring& legend : volume->maLegends)
                     EXPECT_TRUE(legend.empty()) << when << " " << pando::Utility::WideToUtf8(legend);
             } else if (auto* indicator = dynamic_cast<const Analysis*>(view)) {

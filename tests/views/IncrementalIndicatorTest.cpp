@@ -131,6 +131,33 @@ TYPED_TEST(IncrementalIndicatorTest, SeriesEndingOnACheckpointAndEmptySeries)
     EXPECT_TRUE(SameLines(AsLines(indicator.Values()), Whole<TypeParam>(bars)));
 }
 
+// Where each line's values are stored.
+template <class Lines>
+std::vector<const double*> StorageOf(const Lines& lines)
+{
+    std::vector<const double*> storage;
+    // All() is not const; nothing is written through it here.
+    for (const std::vector<double>* line : const_cast<Lines&>(lines).All()) {
+        storage.push_back(line->data());
+    }
+    return storage;
+}
+
+// The first bars opened after a whole calculation over a long series do not
+// move the lines to larger blocks (a copy of every value at a tick).
+TYPED_TEST(IncrementalIndicatorTest, BarsOpenedAfterAWholeCalculationAreAppendedInPlace)
+{
+    Series bars = VariedBars(700);
+    vi::IncrementalIndicator<TypeParam> indicator;
+    indicator.Update(bars, 0);
+    const std::vector<const double*> storage = StorageOf(indicator.Values());
+    for (int tick = 0; tick < 20; ++tick) {
+        indicator.Update(bars, NewBar(bars));
+        EXPECT_EQ(StorageOf(indicator.Values()), storage) << "bar " << bars.size();
+    }
+    EXPECT_TRUE(SameLines(AsLines(indicator.Values()), Whole<TypeParam>(bars)));
+}
+
 // ---- the first changed bar of a bar map
 
 struct Record {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "views/kline/MovingAverageLegends.h"
 #include "views/kline/MovingAverages.h"
 #include "views/kline/PeriodCommands.h"
+#include "views/kline/VolumeMaximum.h"
 
 namespace {
 
@@ -86,6 +89,28 @@ TEST(MovingAverages, OfTheVolume)
     MovingAverages averages({2}, MovingAverages::Source::Volume);
     averages.Calculate({Bar(1, 1, 10), Bar(2, 1, 31)}, 0);
     EXPECT_EQ(averages.At(0, 1), 20.5f);
+}
+
+// After a load, the bars ticks open are averaged in place (the values are
+// not moved to a larger block at a tick) and as a fresh calculation would.
+TEST(MovingAverages, BarsOpenedAfterALoadAreAppendedInPlace)
+{
+    std::vector<KLineBar> bars;
+    for (int i = 0; i < 700; ++i)
+        bars.push_back(Bar(i + 1, 10 + i % 13, static_cast<uint32_t>(i % 7)));
+    MovingAverages averages({5, 20}, MovingAverages::Source::Close);
+    averages.Calculate(bars, 0);
+    const std::array<const float*, 2> storage{averages.Values(0).data(), averages.Values(1).data()};
+    for (int tick = 0; tick < 20; ++tick) {
+        bars.push_back(Bar(static_cast<int64_t>(bars.size()) + 1, 30 + tick));
+        averages.Calculate(bars, bars.size() - 1);
+        EXPECT_EQ(averages.Values(0).data(), storage[0]) << "bar " << bars.size();
+        EXPECT_EQ(averages.Values(1).data(), storage[1]) << "bar " << bars.size();
+    }
+    MovingAverages fresh({5, 20}, MovingAverages::Source::Close);
+    fresh.Calculate(bars, 0);
+    EXPECT_EQ(averages.Values(0), fresh.Values(0));
+    EXPECT_EQ(averages.Values(1), fresh.Values(1));
 }
 
 TEST(MovingAverageLegends, TheAveragesOfTheBarWithTheirWindowsAndNothingOutsideTheBars)
@@ -180,6 +205,107 @@ TEST(KLineBarCopy, TheVolumeMaximumIsAtLeastTen)
     EXPECT_EQ(Views::KLineGeometry::MaxVolume({Bar(1, 1, 0), Bar(2, 1, 3)}), 10);
     EXPECT_EQ(Views::KLineGeometry::MaxVolume({Bar(1, 1, 25), Bar(2, 1, 3)}), 25);
 }
+
+// A change of a commodity's daily bars after a first load, and the top of
+// the volume scale the copy's maximum must then equal: that of a scan of
+// every bar. `mostRead` bounds the bars the update may read.
+struct VolumeChange {
+    const char* name;
+    std::vector<uint32_t> volumes;  // of the daily bars loaded first
+    std::function<void(Core::CommodityData&)> change;
+    uint64_t mostRead;
+};
+
+Core::KLineBar& Newest(Core::CommodityData& commodity)
+{
+    return commodity.bars.rbegin()->second;
+}
+
+void OpenBar(Core::CommodityData& commodity, uint32_t volume)
+{
+    const int64_t time = commodity.bars.empty() ? 86400 : Newest(commodity).time + 86400;
+    commodity.PutBar(Bar(time, 10, volume));
+}
+
+void PrintTo(const VolumeChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class VolumeMaximumTest : public ::testing::TestWithParam<VolumeChange> {};
+
+TEST_P(VolumeMaximumTest, EqualsAScanOfEveryBarAndReadsOnlyWhatChanged)
+{
+    const VolumeChange& test = GetParam();
+    Core::CommodityData commodity;
+    commodity.SetBarPeriod(86400);
+    for (uint32_t volume : test.volumes)
+        OpenBar(commodity, volume);
+    Views::KLineBarCopy copy;
+    Views::VolumeMaximum maximum;
+    maximum.Update(copy.Bars(), copy.Reset(commodity));
+    ASSERT_EQ(maximum.Value(), Views::KLineGeometry::MaxVolume(copy.Bars()));
+
+    test.change(commodity);
+    const uint64_t readBefore = maximum.barsRead;
+    const size_t firstChanged = copy.Refresh(commodity);
+    ASSERT_NE(firstChanged, Views::KLineBarCopy::kNothingChanged);
+    EXPECT_EQ(maximum.Update(copy.Bars(), firstChanged), Views::KLineGeometry::MaxVolume(copy.Bars()));
+    EXPECT_EQ(maximum.Value(), Views::KLineGeometry::MaxVolume(copy.Bars()));
+    EXPECT_LE(maximum.barsRead - readBefore, test.mostRead);
+
+    // A tick after the change: the maximum still follows.
+    Newest(commodity).volume += 1000;
+    maximum.Update(copy.Bars(), copy.Refresh(commodity));
+    EXPECT_EQ(maximum.Value(), Views::KLineGeometry::MaxVolume(copy.Bars()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, VolumeMaximumTest,
+    ::testing::Values(
+        VolumeChange{"a tick raises the newest bar above the others", {5, 40, 7, 90, 3, 60},
+                     [](Core::CommodityData& c) { Newest(c).volume = 300; }, 1},
+        VolumeChange{"a tick lowers the newest bar, the largest", {5, 40, 7, 90, 3, 120},
+                     [](Core::CommodityData& c) { Newest(c).volume = 2; }, 1},
+        VolumeChange{"a tick opens a bar", {5, 40, 7, 90, 3, 120},
+                     [](Core::CommodityData& c) { OpenBar(c, 1); }, 2},
+        VolumeChange{"a tick opens a bar larger than the others", {5, 40, 7, 90, 3, 120},
+                     [](Core::CommodityData& c) { OpenBar(c, 500); }, 2},
+        VolumeChange{"the newest bar lowered as bars open after it", {5, 40, 7, 90, 3, 120},
+                     [](Core::CommodityData& c) {
+                         Newest(c).volume = 4;
+                         OpenBar(c, 6);
+                         OpenBar(c, 8);
+                     },
+                     4},
+        VolumeChange{"the largest bar rewritten further back", {5, 40, 7, 300, 3, 120},
+                     [](Core::CommodityData& c) {
+                         Core::KLineBar rewritten = std::next(c.bars.begin(), 3)->second;
+                         rewritten.volume = 1;
+                         c.PutBar(rewritten);
+                     },
+                     6},
+        VolumeChange{"another period's bars, fewer and smaller", {5, 40, 7, 300, 3, 120},
+                     [](Core::CommodityData& c) {
+                         c.SetBarPeriod(3600);
+                         c.PutBar(Bar(3600, 10, 30));
+                         c.PutBar(Bar(7200, 10, 20));
+                     },
+                     2},
+        VolumeChange{"a new day's bars, as many and smaller", {5, 40, 300},
+                     [](Core::CommodityData& c) {
+                         c.ClearBars();
+                         for (int64_t day = 10; day < 13; ++day)
+                             c.PutBar(Bar(day * 86400, 10, static_cast<uint32_t>(day)));
+                     },
+                     3},
+        VolumeChange{"the bars emptied and one small bar back", {5, 40, 300},
+                     [](Core::CommodityData& c) {
+                         c.ClearBars();
+                         c.PutBar(Bar(86400, 10, 3));
+                     },
+                     1}),
+    [](const ::testing::TestParamInfo<VolumeChange>& info) { return "Case" + std::to_string(info.index); });
 
 // ---- geometry
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -24,6 +25,7 @@
 #include "views/analysis/AnalysisScale.h"
 #include "views/IndicatorKind.h"
 #include "views/kline/DataPanelTexts.h"
+#include "views/kline/KLineGeometry.h"
 #include "views/providers/IndicatorProviderFactory.h"
 #include "tests/core/QueuedLines.h"
 
@@ -316,6 +318,66 @@ TEST_F(KLinePageTest, BarsReplacedThenTicksMoveAndOpenBars)
     EXPECT_EQ(kLine->bars.Size(), 7u);
     EXPECT_EQ(container.totalBars, 7);
     EXPECT_EQ(pages.VolumeView()->maxVolume, 700);
+}
+
+// The volume view's scale is the largest volume of the bars held, as a scan
+// of them all gives, after every way the bars change; a tick reads the bars
+// it changed only.
+TEST_F(KLinePageTest, TheVolumeScaleIsTheLargestVolumeHeldAfterEveryChangeOfTheBars)
+{
+    OpenOnTheDailyPage(6);
+    auto& data = model.currentCommodity;
+    auto newest = [&]() -> Core::KLineBar& { return data.bars.rbegin()->second; };
+    auto openBar = [&](uint32_t volume) {
+        Core::KLineBar opened = newest();
+        opened.time += data.barPeriod;
+        opened.volume = volume;
+        data.bars[opened.time] = opened;
+    };
+    auto rewriteOldest = [&](uint32_t volume) {
+        Core::KLineBar oldest = data.bars.begin()->second;
+        oldest.volume = volume;
+        data.PutBar(oldest);
+    };
+    constexpr uint64_t kEveryBar = UINT64_MAX;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool reset;  // the bars were replaced, not updated
+        uint64_t mostRead;
+    } steps[] = {
+        {"a tick raises the newest bar above the others", [&] { newest().volume = 900; }, false, 1},
+        {"a tick lowers the newest bar, the largest", [&] { newest().volume = 50; }, false, 1},
+        {"a tick opens a bar", [&] { openBar(5); }, false, 2},
+        {"a tick opens a bar above the others", [&] { openBar(700); }, false, 2},
+        {"the oldest bar rewritten above the others", [&] { rewriteOldest(2000); }, false, kEveryBar},
+        {"the oldest bar rewritten below them", [&] { rewriteOldest(1); }, false, kEveryBar},
+        {"another period's bars",
+         [&] {
+             pages.ShowPeriod(3600);
+             HoldDailyBars(3);
+             data.barPeriod = 3600;
+         },
+         true, kEveryBar},
+        {"a tick on another period's bar", [&] { newest().volume = 40; }, false, 1},
+        {"the bars emptied", [&] { data.ClearBars(); }, true, kEveryBar},
+    };
+    auto* volume = pages.VolumeView();
+    ASSERT_NE(volume, nullptr);
+    for (const auto& step : steps) {
+        const uint64_t readBefore = volume->volumeMaximum.barsRead;
+        step.change();
+        if (step.reset)
+            pages.OnMarketDataReset(data, ChartUpdateKind::Bars);
+        else
+            pages.OnMarketDataUpdated(data, ChartUpdateKind::Bars);
+        ASSERT_EQ(pages.VolumeView(), volume) << step.name;
+        std::vector<Core::KLineBar> held;
+        for (const auto& entry : data.bars)
+            held.push_back(entry.second);
+        EXPECT_EQ(volume->maxVolume, Views::KLineGeometry::MaxVolume(held)) << step.name;
+        EXPECT_LE(volume->volumeMaximum.barsRead - readBefore, step.mostRead) << step.name;
+    }
 }
 
 TEST_F(KLinePageTest, TheMinuteTimerAfterAPeriodChangeReloadsTheViews)

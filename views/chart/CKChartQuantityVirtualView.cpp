@@ -36,8 +36,8 @@ void CKChartQuantityVirtualView::Reset()
 {
     if (!model)
         return;
-    bars.Reset(model->currentCommodity);
-    maxVolume = KLineGeometry::MaxVolume(bars.Bars());
+    const size_t firstChanged = bars.Reset(model->currentCommodity);
+    maxVolume = volumeMaximum.Update(bars.Bars(), firstChanged);
     averages.Clear();
     CalcAverages(bars.Bars(), 0);
     // Filled again for the newest bar, when there is one.
@@ -51,7 +51,7 @@ void CKChartQuantityVirtualView::RefreshData()
     const size_t firstChanged = bars.Refresh(model->currentCommodity);
     if (firstChanged == KLineBarCopy::kNothingChanged)
         return;
-    maxVolume = KLineGeometry::MaxVolume(bars.Bars());
+    maxVolume = volumeMaximum.Update(bars.Bars(), firstChanged);
     CalcAverages(bars.Bars(), firstChanged);
     Invalidate(nullptr);
 }

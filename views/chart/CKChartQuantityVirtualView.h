@@ -1,6 +1,7 @@
 // Views::VirtualViews::CKChartQuantityVirtualView: the volumes of the
 // current commodity's bars under the K-line view, with their moving averages
-// over 5, 10 and 20 bars and a scale from 0 to the largest volume loaded.
+// over 5, 10 and 20 bars and a scale from 0 to the largest volume loaded
+// (kept as the bars change: a tick does not scan the history).
 //
 // Like the K-line view it paints from its own array copy of the bars.
 #pragma once
@@ -15,6 +16,7 @@
 #include "views/kline/BarColumns.h"
 #include "views/kline/KLineBarCopy.h"
 #include "views/kline/KLineGeometry.h"
+#include "views/kline/VolumeMaximum.h"
 
 namespace Core {
 class MarketDataModel;
@@ -41,6 +43,7 @@ public:
 
     const Core::MarketDataModel* model;
     KLineBarCopy bars;
+    VolumeMaximum volumeMaximum;
     float barBodyWidth = 1.0f;
     int volumeRows = 5;
     int maxVolume = 10;

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "views/SeriesRoom.h"
 #include "views/indicators/PriceBar.h"
 
 namespace Views::Indicators {
@@ -114,6 +115,9 @@ private:
     void UpdateWhole(std::span<const PriceBar> bars)
     {
         const std::size_t at = bars.empty() ? 0 : (bars.size() - 1) / kCheckpointSpacing * kCheckpointSpacing;
+        for (std::vector<double>* line : lines.All()) {
+            ReserveRoomForBars(*line, bars.size());
+        }
         if constexpr (HasWholeCalculation<Calculation>) {
             calculation.Whole(bars, lines, at, working);
         } else {

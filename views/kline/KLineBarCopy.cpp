@@ -2,14 +2,14 @@
 
 #include <iterator>
 
+#include "views/SeriesRoom.h"
+
 namespace Views {
 
 size_t KLineBarCopy::Reset(const BarMap& model)
 {
     bars_.clear();
-    // Room for the bars that open after the copy: the first of them must not
-    // move the whole history to a larger block at a tick.
-    bars_.reserve(model.size() + model.size() / 4 + 64);
+    ReserveRoomForBars(bars_, model.size());
     for (const auto& entry : model)
         bars_.push_back(entry.second);
     barCountSeen = static_cast<int>(model.size());

@@ -42,10 +42,15 @@ PriceRange KLineGeometry::RangeOf(const std::vector<Core::KLineBar>& bars, const
 
 int KLineGeometry::MaxVolume(const std::vector<Core::KLineBar>& bars)
 {
-    uint32_t largest = 10;
+    uint32_t largest = 0;
     for (const Core::KLineBar& bar : bars)
         largest = std::max(largest, bar.volume);
-    return static_cast<int>(std::min<uint32_t>(largest, INT_MAX));
+    return VolumeScaleTop(largest);
+}
+
+int KLineGeometry::VolumeScaleTop(uint32_t largestVolume)
+{
+    return static_cast<int>(std::clamp<uint32_t>(largestVolume, 10, INT_MAX));
 }
 
 float KLineGeometry::BodyWidthFor(float slotWidth)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/KLineBar.h"
@@ -60,6 +61,9 @@ public:
     static PriceRange RangeOf(const std::vector<Core::KLineBar>& bars, const VisibleSpan& span);
     // The largest volume of all bars, at least 10.
     static int MaxVolume(const std::vector<Core::KLineBar>& bars);
+    // The top of the volume scale over bars whose largest volume is given:
+    // at least 10, at most INT_MAX.
+    static int VolumeScaleTop(uint32_t largestVolume);
     // slot width / 1.1, computed in double.
     static float BodyWidthFor(float slotWidth);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "views/SeriesRoom.h"
+
 namespace Views {
 
 MovingAverages::MovingAverages(std::vector<int> windows, Source source)
@@ -44,6 +46,7 @@ void MovingAverages::Calculate(const std::vector<Core::KLineBar>& bars, size_t s
     for (size_t average = 0; average < windows_.size(); ++average) {
         std::vector<float>& values = values_[average];
         const size_t from = std::min(start, values.size());
+        ReserveRoomForBars(values, bars.size());
         values.resize(bars.size());
         for (size_t bar = from; bar < bars.size(); ++bar)
             values[bar] = Mean(bars, bar, average);
