@@ -223,7 +223,7 @@ void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, F
         MakeFormAndPost(form, post, false);
         return;
     }
-    heldRequests_.push_back({id, path, loginUserName, std::move(form), std::move(post)});
+    heldRequests_.push_back({id, baseUrl + path, loginUserName, std::move(form), std::move(post)});
     WriteLog("RestApi::PostOrHold: held until the login out is answered: " + ShownAddress(baseUrl + path));
 }
 
@@ -243,14 +243,14 @@ void RestApi::SendHeldRequests()
     std::vector<HeldRequest> held;
     held.swap(heldRequests_);
     for (HeldRequest& request : held) {
-        if (!IsWaitedFor(request.id)) {
+        if (request.id != kNoRequest && !IsWaitedFor(request.id)) {
             TakePendingRequest(request.id);
             continue;
         }
         const bool forAnotherAccount = !NamesTheAccountHeld(request.account);
         if (forAnotherAccount)
             WriteLog("RestApi::SendHeldRequests: held for an account no longer held, not sent: "
-                     + ShownAddress(baseUrl + request.path));
+                     + ShownAddress(request.address));
         try {
             MakeFormAndPost(request.form, request.post, forAnotherAccount);
         } catch (...) {

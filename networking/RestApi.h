@@ -429,8 +429,11 @@ private:
              std::function<void(RestApi&, const Values&)> store = nullptr);
     // A request whose reply carries no data.
     int SendCommand(const std::wstring& path, FormMaker form, ReplyPolicy policy, ResultCallback callback);
-    // Opens the gateway page with the signed amount and digest.
+    // Opens the gateway page with the signed amount and digest. Signed with
+    // the session as a request is, the page is held as one is (PostOrHold)
+    // and its query made with the session it opens with.
     void OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword);
+    void OpenSignedPage(const std::wstring& url, const ParameterMap& params);
     void LogCallbackFailure(const char* what) const noexcept;
     // Whether anything may go to the address now: an address outside the
     // open folder (under the base address, when it lies there) only while
@@ -459,8 +462,9 @@ private:
     void PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, FormMaker form, Post post);
     // Every request's form is made here, from the token the request carries.
     void MakeFormAndPost(const FormMaker& form, const Post& post, bool refused);
-    // Sends the held requests in the order they were made; one cancelled
-    // meanwhile is dropped with its pending entry, and one made for an
+    // Sends the held requests (and opens the held pages) in the order they
+    // were made; one cancelled meanwhile is dropped with its pending entry,
+    // and one made for an
     // account the client no longer holds (a login of another account stored
     // its session meanwhile) is refused: it never goes with that session.
     void SendHeldRequests();
@@ -498,9 +502,11 @@ private:
     // among them that went out for the account held while it had a session.
     std::set<int> loginsOut_;
     std::set<int> heldAccountLoginsOut_;
+    // A held page has no request id.
+    static constexpr int kNoRequest = 0;
     struct HeldRequest {
-        int id = 0;
-        std::wstring path;
+        int id = kNoRequest;
+        std::wstring address;
         // The account the request was made for.
         std::wstring account;
         FormMaker form;

@@ -20,6 +20,15 @@ std::wstring GatewayDigest(const std::wstring& passwordDigest, const std::wstrin
     return Md5Hex(passwordDigest + oauthToken);
 }
 
+// The amount and digest of a payment gateway, over the token the request
+// or page goes with, which one held for a login only knows as it goes.
+FormMaker GatewayForm(double amount, const std::wstring& payPassword)
+{
+    return [amountText = FormatAmount(amount), passwordDigest = Md5Hex(payPassword)](const std::wstring& token) {
+        return ParameterMap{{L"amount", amountText}, {L"payPwd", GatewayDigest(passwordDigest, token)}};
+    };
+}
+
 ParameterMap AmountForm(double amount, const std::wstring& payPassword)
 {
     return {{L"amount", FormatAmount(amount)}, {L"payPwd", Md5Hex(payPassword)}};
@@ -65,36 +74,33 @@ int RestApi::DoRecharge(double amount, const std::wstring& payPassword, ResultCa
 
 int RestApi::IpsToRecharge(double amount, const std::wstring& payPassword, TextCallback callback)
 {
-    // The digest is over the token the request carries, which a request held
-    // for a login only knows as it goes.
-    FormMaker form = [amountText = FormatAmount(amount), passwordDigest = Md5Hex(payPassword)](
-                         const std::wstring& token) {
-        return ParameterMap{{L"amount", amountText}, {L"payPwd", GatewayDigest(passwordDigest, token)}};
-    };
     return Send<std::wstring>(
-        L"/api/common/v1/recharge/IPS/toRecharge.html", std::move(form), kPlainReply,
+        L"/api/common/v1/recharge/IPS/toRecharge.html", GatewayForm(amount, payPassword), kPlainReply,
         [](const Json::Value& data, std::wstring& url) { return ParseText(data, "doRechargeUrl", url); },
         std::move(callback));
 }
 
 void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
 {
-    if (!MayReach(url, "RestApi::OpenGateway: no session, page not opened: "))
+    static constexpr char kRefusal[] = "RestApi::OpenGateway: no session, page not opened: ";
+    if (!MayReach(url, kRefusal))
         return;
+    // Asked again as it opens: a lock may have taken the session while the
+    // page was held.
+    Post open = [this, url](const ParameterMap* made, bool refused) {
+        if (!refused && made != nullptr && MayReach(url, kRefusal))
+            OpenSignedPage(url, *made);
+    };
     if (HoldsRequestsForLogins()) {
-        // Signed with the session as a request is, the page waits as one
-        // does (PostOrHold), and never opens for another account.
         WriteLog("RestApi::OpenGateway: held until the login out is answered");
-        AfterLoginsAnswered([this, url, amount, payPassword, account = loginUserName] {
-            if (NamesTheAccountHeld(account))
-                OpenGateway(url, amount, payPassword);
-            else
-                WriteLog("RestApi::OpenGateway: held for an account no longer held, page not opened");
-        });
+        heldRequests_.push_back({kNoRequest, url, loginUserName, GatewayForm(amount, payPassword), std::move(open)});
         return;
     }
-    const ParameterMap params{{L"amount", FormatAmount(amount)},
-                              {L"payPwd", GatewayDigest(Md5Hex(payPassword), oauthToken)}};
+    MakeFormAndPost(GatewayForm(amount, payPassword), open, false);
+}
+
+void RestApi::OpenSignedPage(const std::wstring& url, const ParameterMap& params)
+{
     std::string query;
     std::string logQuery;
     BuildSignedQuery(&params, query, logQuery);

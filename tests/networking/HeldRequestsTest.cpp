@@ -12,6 +12,7 @@
 #include "FakeTransport.h"
 #include "OperationTable.h"
 #include "foundation/TextConversion.h"
+#include "networking/FormEncoding.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "networking/SignedForm.h"
@@ -280,6 +281,57 @@ TEST_F(HeldRequests, APaymentPageWaitsForTheLoginOfTheAccountHeldAndOpensWithIts
             ASSERT_EQ(1u, opened.size());
             EXPECT_NE(std::wstring::npos, opened[0].find(c.tokenOpened)) << opened[0];
         }
+    }
+    RestApi::SetUrlOpener(nullptr);
+}
+
+// A payment page held for the login of the account held is released with the
+// requests: as soon as that login's reply has been stored, before its sender
+// hears of it (whose callback may run a dialog for as long as the user likes),
+// and without waiting for a login of another account that holds nothing.
+TEST_F(HeldRequests, APaymentPageHeldForALoginOpensWithItsRequestsBeforeTheLoginsCallback)
+{
+    std::vector<std::wstring> opened;
+    RestApi::SetUrlOpener([&opened](const std::wstring& url) { opened.push_back(url); });
+    struct Case {
+        const char* name;
+        bool anotherAccountsLoginOut;
+    };
+    const Case cases[] = {
+        {"the login of the account held alone", false},
+        {"a login of another account still out", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->ClearSession();
+        HoldSession();
+        transport->jobs.clear();
+        opened.clear();
+        if (c.anotherAccountsLoginOut)
+            client->CancelRequest(client->Login(kOtherUser, L"654321", nullptr));
+        const size_t login = transport->jobs.size();
+        std::vector<size_t> openedAtTheCallback;
+        std::vector<size_t> sentAtTheCallback;
+        client->Login(kHeldUser, L"123456",
+                      [&](int, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                          openedAtTheCallback.push_back(opened.size());
+                          sentAtTheCallback.push_back(transport->jobs.size());
+                      });
+        client->GetCash(nullptr);
+        client->OpenGatewayRecharge(L"https://pay.example.com/ips", 300, L"112233");
+        ASSERT_TRUE(opened.empty()) << "opened with the session the login may already have ended";
+
+        Answer(login, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+        ASSERT_EQ(1u, sentAtTheCallback.size());
+        EXPECT_EQ(login + 2, sentAtTheCallback[0]) << "the funds request went before the callback";
+        EXPECT_EQ(std::vector<size_t>{1}, openedAtTheCallback) << "the page opened before the callback";
+        ASSERT_EQ(1u, opened.size());
+        EXPECT_NE(std::wstring::npos, opened[0].find(L"oauthToken=T2&")) << opened[0];
+        const std::wstring digest = L"payPwd=" + Md5Hex(Md5Hex(L"112233") + L"T2") + L"&";
+        EXPECT_NE(std::wstring::npos, opened[0].find(digest)) << opened[0];
+        if (c.anotherAccountsLoginOut)
+            Answer(0, Envelope(0x1001));
+        EXPECT_EQ(1u, opened.size()) << "opened once";
     }
     RestApi::SetUrlOpener(nullptr);
 }
