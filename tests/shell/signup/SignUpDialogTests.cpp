@@ -89,6 +89,8 @@ protected:
         dialog.areaFilePath = (folder_ / "areacode.json").string();
         Script script(dialog, std::move(steps));
         const INT_PTR result = dialog.DoModal(nullptr);
+        EXPECT_FALSE(script.RanOut()) << "ended by the script's deadline after " << script.StepsDone() << " of "
+                                      << script.Steps() << " steps";
         EXPECT_TRUE(script.Finished()) << "the dialog ended before the script did";
         return result;
     }
@@ -409,6 +411,7 @@ TEST_F(SignUpDialogTest, ASubmissionAfterTheSessionWentSendsNothingAndCloses)
         },
     });
     const INT_PTR result = dialog.DoModal(nullptr);
+    EXPECT_FALSE(script.RanOut()) << "ended by the script's deadline after " << script.StepsDone() << " steps";
     EXPECT_EQ(result, CSignUpDialog::kClosed);
     EXPECT_TRUE(RequestsTo(kPerfectPath).empty());
     EXPECT_EQ(sentBefore, standin_.Requests().size());
