@@ -240,27 +240,36 @@ void CSignUpDialog::OnBankList(int code, const std::wstring& message, const std:
 {
     if (code != RESCODE_SUCCESS) {
         MessageBox(message.c_str(), L"", MB_OK);
-    } else {
-        ::SendMessageW(bankBox, CB_RESETCONTENT, 0, 0);
-        for (const Networking::BankItem& bank : bankItems) {
-            WTL::CComboBox(bankBox).AddString(bank.bankName.c_str());
-        }
-        banks.Fill(bankItems);
-        pendingRequestIds.push_back(webService_.GetUserInfo(
-            [this](int replyCode, const std::wstring&, const Networking::AccountInfo& info) {
-                OnAccountInfo(replyCode, info);
-            }));
-    }
-    Unlock(kLoadingGroup);
-}
-
-// The reply's fields go into their own controls only, so what the user has
-// typed elsewhere meanwhile stays.
-void CSignUpDialog::OnAccountInfo(int code, const Networking::AccountInfo& info)
-{
-    if (code != RESCODE_SUCCESS) {
+        Unlock(kLoadingGroup);
         return;
     }
+    ::SendMessageW(bankBox, CB_RESETCONTENT, 0, 0);
+    for (const Networking::BankItem& bank : bankItems) {
+        WTL::CComboBox(bankBox).AddString(bank.bankName.c_str());
+    }
+    banks.Fill(bankItems);
+    RequestAccountInfo();
+}
+
+// The form stays locked until the account's data are in: they fill its
+// texts, and would overwrite whatever the user had typed before.
+void CSignUpDialog::RequestAccountInfo()
+{
+    pendingRequestIds.push_back(webService_.GetUserInfo(
+        [this](int code, const std::wstring&, const Networking::AccountInfo& info) { OnAccountInfo(code, info); }));
+}
+
+// Unlocked first: a complete account's data disable the submit button again.
+void CSignUpDialog::OnAccountInfo(int code, const Networking::AccountInfo& info)
+{
+    Unlock(kLoadingGroup);
+    if (code == RESCODE_SUCCESS) {
+        ShowAccountInfo(info);
+    }
+}
+
+void CSignUpDialog::ShowAccountInfo(const Networking::AccountInfo& info)
+{
     realName = info.realName;
     branch = info.branch;
     bankNo = info.bankNo;

@@ -1,11 +1,12 @@
 // Dialogs::CSignUpDialog: the modal account-completion form (template
 // IDD_SIGNUP). A logged-in investor gives legal name, identity-card number
 // and photo, bank, branch, bank-card number and photo and a payment
-// password; the form loads the bank list and the data the server already
-// holds, checks itself and sends the data (PerfectUserInfo). Ends with 1
-// after an accepted submission (the session's kanpeki flag is then set) and
-// with 2 when closed, or when submitted without a session (the trade
-// window locked meanwhile): nothing is then sent.
+// password; the form loads the bank list and then the data the server
+// already holds, opens for typing only once both replies are in (a failed
+// one included), checks itself and sends the data (PerfectUserInfo). Ends
+// with 1 after an accepted submission (the session's kanpeki flag is then
+// set) and with 2 when closed, or when submitted without a session (the
+// trade window locked meanwhile): nothing is then sent.
 //
 // The contact section (province, city, area, zip code, address, e-mail) is
 // hidden; its values come from the server's data and are sent as they are.
@@ -131,6 +132,8 @@ private:
     void ShowPhotoRowsAndHideContactSection();
     void MovePasswordBlockUp();
     void RequestBankList();
+    void RequestAccountInfo();
+    void ShowAccountInfo(const Networking::AccountInfo& info);
     void SelectBankByCode(const std::wstring& code);
     static void FillBox(HWND box, const std::vector<std::wstring>& texts);
     static void SelectByPrefix(HWND box, const std::wstring& text);

@@ -5,6 +5,7 @@
 //   gui_probe find --title TEXT [--timeout-ms N]  waits for a top-level window
 //   gui_probe messagebox [--timeout-ms N]        the open message box: caption, text, buttons
 //   gui_probe click (--hwnd 0x.. | --title TEXT --id N)   presses a button
+//   gui_probe settext --hwnd 0x.. --text TEXT     sets a control's text (WM_SETTEXT)
 //   gui_probe close --title TEXT                 asks a top-level window to close
 //
 // Exit code 0 on success, 1 when nothing matched, 2 on a usage error.
@@ -124,6 +125,8 @@ struct Options {
     HWND hwnd = nullptr;
     int id = -1;
     DWORD timeoutMs = 0;
+    bool hasText = false;
+    std::wstring text;
 };
 
 std::vector<HWND> TopLevelWindows(const Options& options)
@@ -275,6 +278,17 @@ int Click(const Options& options)
     return 0;
 }
 
+// Text with characters a keyboard map lacks cannot be typed reliably;
+// it is put in as a whole.
+int SetText(const Options& options)
+{
+    if (options.hwnd == nullptr || !::IsWindow(options.hwnd) || !options.hasText) {
+        return 1;
+    }
+    ::SendMessageW(options.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(options.text.c_str()));
+    return 0;
+}
+
 int Close(const Options& options)
 {
     const std::vector<HWND> windows = TopLevelWindows(options);
@@ -302,6 +316,9 @@ bool Parse(int argc, wchar_t** argv, Options& options)
             options.hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(value, nullptr, 16)));
         } else if (name == L"--id") {
             options.id = static_cast<int>(std::wcstol(value, nullptr, 10));
+        } else if (name == L"--text") {
+            options.hasText = true;
+            options.text = value;
         } else if (name == L"--timeout-ms") {
             options.timeoutMs = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
         } else {
@@ -317,7 +334,7 @@ int wmain(int argc, wchar_t** argv)
 {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fputs("usage: gui_probe list|find|messagebox|popupmenu|click|close [options]\n", stderr);
+        std::fputs("usage: gui_probe list|find|messagebox|popupmenu|click|settext|close [options]\n", stderr);
         return 2;
     }
     if (options.command == L"list") return List(options);
@@ -325,6 +342,7 @@ int wmain(int argc, wchar_t** argv)
     if (options.command == L"messagebox") return MessageBoxInfo(options);
     if (options.command == L"popupmenu") return PopupMenu(options);
     if (options.command == L"click") return Click(options);
+    if (options.command == L"settext") return SetText(options);
     if (options.command == L"close") return Close(options);
     std::fputs("unknown command\n", stderr);
     return 2;

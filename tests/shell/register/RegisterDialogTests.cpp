@@ -150,6 +150,8 @@ TEST_F(RegisterDialogTest, ThroughThePagesToPageThreeWithTheTokensInTheSession)
         Press(IDC_REGISTER_DONE_LOG_IN),
     });
     const INT_PTR result = dialog.DoModal(nullptr);
+    EXPECT_FALSE(script.RanOut()) << "ended by the script's deadline after " << script.StepsDone() << " of "
+                                  << script.Steps() << " steps";
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(result, CRegisterStep1Dialog::kLogIn);
     EXPECT_TRUE(pageTwoOnly);

@@ -33,6 +33,11 @@ public:
     DialogScript& operator=(const DialogScript&) = delete;
 
     bool Finished() const { return next_ == steps_.size(); }
+    // Where a dialog the deadline ended stood: the step the script was at
+    // (all of them when it had finished and the dialog stayed open).
+    bool RanOut() const { return ranOut_; }
+    std::size_t StepsDone() const { return next_; }
+    std::size_t Steps() const { return steps_.size(); }
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -44,6 +49,7 @@ private:
         }
         script->running_ = true;
         if (std::chrono::steady_clock::now() - script->started_ > std::chrono::seconds(120)) {
+            script->ranOut_ = true;
             script->dialog_.EndDialog(-1);
         } else if (!script->Finished() && script->steps_[script->next_]()) {
             ++script->next_;
@@ -56,6 +62,7 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     bool running_ = false;
+    bool ranOut_ = false;
     UINT_PTR timer_ = 0;
     std::chrono::steady_clock::time_point started_;
 };

@@ -89,6 +89,8 @@ protected:
         dialog.areaFilePath = (folder_ / "areacode.json").string();
         Script script(dialog, std::move(steps));
         const INT_PTR result = dialog.DoModal(nullptr);
+        EXPECT_FALSE(script.RanOut()) << "ended by the script's deadline after " << script.StepsDone() << " of "
+                                      << script.Steps() << " steps";
         EXPECT_TRUE(script.Finished()) << "the dialog ended before the script did";
         return result;
     }
@@ -139,13 +141,31 @@ protected:
     {
         return [this, count] { return messages.size() >= count; };
     }
-    static Script::Step BanksLoaded(CSignUpDialog& dialog)
+    // The form is free to type in: the bank list and the account's data are in.
+    static Script::Step FormOpen(CSignUpDialog& dialog)
     {
         return [&dialog] {
             return ::SendMessageW(dialog.bankBox, CB_GETCOUNT, 0, 0) == 6 &&
                    ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME));
         };
     }
+    // Of the controls the user fills in, those enabled.
+    static std::vector<int> EnabledInputs(const CSignUpDialog& dialog)
+    {
+        std::vector<int> enabled;
+        for (const int id : kInputs) {
+            if (::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, id))) {
+                enabled.push_back(id);
+            }
+        }
+        return enabled;
+    }
+    static inline const std::vector<int> kInputs = {
+        IDC_SIGNUP_REAL_NAME,    IDC_SIGNUP_BANK,         IDC_SIGNUP_BRANCH,
+        IDC_SIGNUP_BANK_NO,      IDC_SIGNUP_ID_NO,        IDC_SIGNUP_ID_PHOTO,
+        IDC_SIGNUP_BANK_PHOTO,   IDC_SIGNUP_PAY_PASSWORD, IDC_SIGNUP_PAY_PASSWORD_AGAIN,
+        IDOK,
+    };
 
     static std::wstring Text(HWND window, int id)
     {
@@ -178,6 +198,8 @@ public:
 };
 
 constexpr const char* kPerfectPath = "/api/common/v1/user/perfect.html";
+constexpr const char* kBankListPath = "/api/open/v1/basic/bank.html";
+constexpr const char* kAccountDataPath = "/api/common/v1/account/userInfo.html";
 
 TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSubmitted)
 {
@@ -190,7 +212,7 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
     HIMAGELIST idThumbnail = nullptr;
     bool thumbnailKept = false;
     const INT_PTR result = Run(dialog, {
-        BanksLoaded(dialog),
+        FormOpen(dialog),
         [&] {
             const HWND w = dialog.m_hWnd;
             hiddenAndPrepared = !::IsWindowVisible(::GetDlgItem(w, IDC_SIGNUP_CONTACT_GROUP)) &&
@@ -259,6 +281,98 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
     }
 }
 
+// The account's data come after the bank list and fill the form: until they
+// are in, nothing can be typed that they would overwrite.
+TEST_F(SignUpDialogTest, TheFormOpensOnlyWithTheAccountsDataSoWhatIsTypedStays)
+{
+    LogIn("13900139000");
+    Json::Value rule;
+    rule["path"] = kAccountDataPath;
+    rule["action"] = "hold";
+    rule["gate"] = "account";
+    standin_.Rule(rule);
+    CSignUpDialog dialog(client_);
+    std::vector<int> enabledWhileHeld;
+    std::vector<int> enabledOnceIn;
+    std::map<int, std::wstring> typed;
+    const INT_PTR result = Run(dialog, {
+        [&] {
+            return ::SendMessageW(dialog.bankBox, CB_GETCOUNT, 0, 0) == 6 && !RequestsTo(kAccountDataPath).empty();
+        },
+        [&] {
+            enabledWhileHeld = EnabledInputs(dialog);
+            standin_.Release("account");
+            return true;
+        },
+        FormOpen(dialog),
+        Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
+        Type(dialog, IDC_SIGNUP_BRANCH, L"深圳南山支行"),
+        Type(dialog, IDC_SIGNUP_BANK_NO, L"6225880212345678"),
+        Type(dialog, IDC_SIGNUP_ID_NO, L"440301199001011234"),
+        [this] { return client_.pendingRequests.empty(); },
+        [&] {
+            enabledOnceIn = EnabledInputs(dialog);
+            for (const int id : {IDC_SIGNUP_REAL_NAME, IDC_SIGNUP_BRANCH, IDC_SIGNUP_BANK_NO, IDC_SIGNUP_ID_NO}) {
+                typed[id] = Text(dialog.m_hWnd, id);
+            }
+            return true;
+        },
+        Press(dialog, IDCANCEL),
+    });
+    EXPECT_EQ(result, CSignUpDialog::kClosed);
+    EXPECT_EQ(enabledWhileHeld, std::vector<int>{}) << "open before the account's data are in";
+    EXPECT_EQ(enabledOnceIn, kInputs);
+    EXPECT_EQ(typed, (std::map<int, std::wstring>{{IDC_SIGNUP_REAL_NAME, L"李四"},
+                                                  {IDC_SIGNUP_BRANCH, L"深圳南山支行"},
+                                                  {IDC_SIGNUP_BANK_NO, L"6225880212345678"},
+                                                  {IDC_SIGNUP_ID_NO, L"440301199001011234"}}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// A loading reply that fails still frees the form, empty: the bank list's
+// failure says so, the account data's is silent.
+TEST_F(SignUpDialogTest, AFailedLoadingReplyStillOpensTheFormEmpty)
+{
+    const struct {
+        const char* path;
+        std::vector<std::wstring> messages;
+        std::size_t accountDataAsked;
+    } cases[] = {
+        {kBankListPath, {L"查询失败"}, 0},
+        {kAccountDataPath, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        standin_.Reset();
+        messages.clear();
+        LogIn("13900139000");
+        Json::Value rule;
+        rule["path"] = c.path;
+        rule["action"] = "failure";
+        rule["code"] = 40200;
+        rule["message"] = "查询失败";
+        standin_.Rule(rule);
+        CSignUpDialog dialog(client_);
+        std::vector<int> enabled;
+        std::wstring name = L"-";
+        const INT_PTR result = Run(dialog, {
+            [&] { return ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDOK)) != FALSE; },
+            [&] {
+                enabled = EnabledInputs(dialog);
+                name = Text(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME);
+                return true;
+            },
+            Press(dialog, IDCANCEL),
+        });
+        EXPECT_EQ(result, CSignUpDialog::kClosed);
+        EXPECT_EQ(enabled, kInputs);
+        EXPECT_EQ(name, L"");
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(RequestsTo(kAccountDataPath).size(), c.accountDataAsked);
+        EXPECT_TRUE(client_.pendingRequests.empty());
+    }
+}
+
 // The trade window locked while the form was open (its lock clears the
 // client's session): "提交" sends nothing without a session and closes the
 // form, which gives way to the lock panel.
@@ -272,9 +386,7 @@ TEST_F(SignUpDialogTest, ASubmissionAfterTheSessionWentSendsNothingAndCloses)
     constexpr int kStillOpen = 99;
     dialog.areaFilePath = (folder_ / "areacode.json").string();
     Script script(dialog, {
-        BanksLoaded(dialog),
-        // The account's data fill the form once answered: typing comes after.
-        [this] { return client_.pendingRequests.empty(); },
+        FormOpen(dialog),
         Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
         ChooseBank(dialog, L"招商银行"),
         Type(dialog, IDC_SIGNUP_BRANCH, L"深圳南山支行"),
@@ -299,6 +411,7 @@ TEST_F(SignUpDialogTest, ASubmissionAfterTheSessionWentSendsNothingAndCloses)
         },
     });
     const INT_PTR result = dialog.DoModal(nullptr);
+    EXPECT_FALSE(script.RanOut()) << "ended by the script's deadline after " << script.StepsDone() << " steps";
     EXPECT_EQ(result, CSignUpDialog::kClosed);
     EXPECT_TRUE(RequestsTo(kPerfectPath).empty());
     EXPECT_EQ(sentBefore, standin_.Requests().size());
@@ -313,7 +426,7 @@ TEST_F(SignUpDialogTest, ACompleteAccountShowsItsDataAndCannotBeSubmitted)
     std::map<std::string, std::wstring> shown;
     bool submitEnabled = true;
     const INT_PTR result = Run(dialog, {
-        BanksLoaded(dialog),
+        FormOpen(dialog),
         [&] { return Text(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME) != L""; },
         [&] {
             const HWND w = dialog.m_hWnd;
@@ -352,7 +465,7 @@ TEST_F(SignUpDialogTest, ARefusalShowsTheServersMessageAndUnlocksTheForm)
     const fs::path photo = WritePhoto(L"photo.jpg");
     bool unlocked = false;
     const INT_PTR result = Run(dialog, {
-        BanksLoaded(dialog),
+        FormOpen(dialog),
         Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
         ChooseBank(dialog, L"中国银行"),
         Type(dialog, IDC_SIGNUP_BRANCH, L"支行"),
@@ -385,7 +498,7 @@ TEST_F(SignUpDialogTest, AnAreaFileNestedTooDeepForTheReaderLeavesTheAreasEmptyA
     CSignUpDialog dialog(client_);
     LRESULT provinces = -1;
     const INT_PTR result = Run(dialog, {
-        BanksLoaded(dialog),
+        FormOpen(dialog),
         [&] {
             provinces = ::SendMessageW(dialog.provinceBox, CB_GETCOUNT, 0, 0);
             return true;
@@ -401,7 +514,7 @@ TEST_F(SignUpDialogTest, ClosingWhileTheBankListIsHeldRunsNoCallbackAfterItsRele
 {
     LogIn("13900139000");
     Json::Value rule;
-    rule["path"] = "/api/open/v1/basic/bank.html";
+    rule["path"] = kBankListPath;
     rule["action"] = "hold";
     rule["gate"] = "banks";
     standin_.Rule(rule);
@@ -432,7 +545,7 @@ TEST_F(SignUpDialogTest, ClosingWhileTheBankListIsHeldRunsNoCallbackAfterItsRele
     client_.DispatchResults();
     EXPECT_TRUE(client_.pendingRequests.empty());
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(RequestsTo("/api/common/v1/account/userInfo.html").empty());
+    EXPECT_TRUE(RequestsTo(kAccountDataPath).empty());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ PHOTOS = os.path.join(ROOT, "fuzz", "corpus", "fuzz_jpeg")
 IDC_REAL_NAME, IDC_BANK, IDC_BRANCH, IDC_BANK_NO, IDC_ID_NO = 1126, 1125, 1263, 1224, 1227
 IDC_ID_PHOTO, IDC_BANK_PHOTO, IDC_PAY, IDC_PAY_AGAIN = 1218, 1217, 1259, 1260
 PERFECT_PATH = "/api/common/v1/user/perfect.html"
+CHOOSER_TITLE = "打开"
+IDC_CHOOSER_FILE_NAME = 1148  # the edit box of the name's combo box
 
 
 def log_in(bench):
@@ -52,23 +54,22 @@ def answer_question(bench, yes):
 
 
 def choose_photo(bench, button, path):
-    """Presses the photo button and types the path into the file dialog."""
+    """Presses the photo button, puts the path into the file dialog's name
+    box and presses its "open" button. The path is not typed: xdotool types
+    a character missing from the keyboard map (the Chinese folder name) by
+    remapping a key for a moment, and a loaded client may read the key after
+    the map changed back; keys typed also go wherever the focus is by then."""
     bench.mouse_click(*Bench.centre(button))
-    chooser = bench.wait_window("打开", timeout_ms=20000)
-    time.sleep(1.0)
-    # Under load a typed character can go astray, and the dialog would take
-    # the wrong name: the text is read back and typed again until it is right.
+    chooser = bench.wait_window(CHOOSER_TITLE, timeout_ms=20000)
+    tree = bench.tree(CHOOSER_TITLE)
+    name_box = find(tree, id=IDC_CHOOSER_FILE_NAME, **{"class": "Edit"})
     wanted = windows_path(path)
-    for _ in range(4):
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True, timeout=30)
-        subprocess.run(["xdotool", "type", "--delay", "60", wanted], check=True, timeout=60)
-        time.sleep(0.5)
-        if any(w["text"] == wanted for w in bench.tree("打开")):
-            break
-    else:
-        raise AssertionError(f"cannot type {wanted!r} into the file dialog")
-    subprocess.run(["xdotool", "key", "Return"], check=True, timeout=30)
-    assert wait_until(lambda: not bench.probe("find", "--title", "打开", "--timeout-ms", "0")[1], 20), chooser
+    assert bench.probe("settext", "--hwnd", name_box["hwnd"], "--text", wanted)[0] == 0, name_box
+    shown = find(bench.tree(CHOOSER_TITLE), hwnd=name_box["hwnd"])["text"]
+    assert shown == wanted, (shown, wanted)
+    bench.press(find(tree, id=1, **{"class": "Button"})["hwnd"])
+    assert wait_until(lambda: not bench.probe("find", "--title", CHOOSER_TITLE, "--timeout-ms", "0")[1], 20), \
+        chooser
 
 
 def button_picture(bench, control_id, name):
@@ -94,8 +95,9 @@ def scenario_incomplete_account(bench, app):
         log_in(bench)
         answer_question(bench, yes=True)
         dialog = bench.wait_window(SIGNUP_TITLE)
+        # The form opens once the account's data are in: what is typed from
+        # now on stays.
         assert wait_until(lambda: find(bench.tree(SIGNUP_TITLE), id=IDC_REAL_NAME)["enabled"]), "still locked"
-        time.sleep(1.5)
         tree = bench.tree(SIGNUP_TITLE)
         assert find(tree, id=1241)["text"] == "4、如您存有疑问，请拨打400-000-0000。", find(tree, id=1241)
         assert not find(tree, id=1257)["visible"] and not find(tree, id=1229)["visible"]
