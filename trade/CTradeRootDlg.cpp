@@ -596,8 +596,13 @@ void CTradeRootDlg::ShowCurrentPanel()
         currentPanel->Show(SW_HIDE);
 }
 
+// The window is locked once: a later answer of the session already lost
+// (several queries were out) leaves the lock as the user has it, the
+// password being typed included.
 void CTradeRootDlg::OnSessionLost()
 {
+    if (locked)
+        return;
     Lock();
     ATL::RunMessageBox(m_hWnd, kSessionLostText, kSessionLostCaption, MB_OK);
 }
