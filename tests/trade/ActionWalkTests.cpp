@@ -1223,7 +1223,7 @@ std::vector<OwedRecipe> OwedRecipes()
         {kPanelFundFlow, {kFundFlow}, {kFundFlow}},
         // The account is asked once the banks are known.
         {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
-        {kPanelPointsToMall, {kCash}, {kCash}},
+        {kPanelPointsToMall, {kCash}, {kCash}, {}, nullptr, false, true},
         {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
         {kPanelFriends, {kFriends, kFriends}, {kFriends}},
         {kPanelPurchaseApply, {kOffers, kCash, kOffers}, {kOffers, kCash}},
@@ -1384,6 +1384,9 @@ public:
     void Walk(const OwedRecipe& recipe, Answered when, const std::vector<int>& enabled)
     {
         SCOPED_TRACE(NameOf(when));
+        // No time passes: a later ask that a panel's limit on requests lets
+        // through once seconds have passed would hide an owed one not made.
+        const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
         CTradePanelBase* panel = Open(recipe, [&] {
             web_.KeepOneSessionPerUser();
             for (const std::string& path : recipe.Lost())
@@ -1471,6 +1474,41 @@ TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
     EXPECT_TRUE(PumpUntil([&] { return !window_->locked && AllAnswered() && Sent() == expected; }));
     EXPECT_EQ(expected, Sent()) << SentInOrder();
     EXPECT_FALSE(window_->locked);
+}
+
+// Two queries out, both answered "logged in elsewhere": the first locks the
+// window and says so; the second, coming while the user types the password
+// into the lock, changes nothing the user sees. The unlock then asks each
+// query again once.
+TEST_F(OwedQueryWalk, ASecondSessionLostAnswerWhileLockedLeavesTheLockAsTheUserLeftIt)
+{
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    ASSERT_NE(nullptr, Open(funds, [this] {
+                  web_.KeepOneSessionPerUser();
+                  Testing::HoldThenReply(web_, kCash, "first", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+                  Testing::HoldThenReply(web_, kStocks, "second", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+              }));
+    ASSERT_TRUE(PumpUntil([&] { return Sent() == CountsOf(funds.opening); })) << SentInOrder();
+    auto warnings = [this] {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [](const ATL::MessageBoxRequest& box) { return box.caption == L"注意"; });
+    };
+
+    web_.Release("first");
+    ASSERT_TRUE(PumpUntil([this] { return window_->locked; })) << "the first answer locks";
+    EXPECT_EQ(1, warnings());
+    ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+    web_.Release("second");
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); })) << "the second answer came";
+
+    EXPECT_EQ(1, warnings()) << "no second warning";
+    EXPECT_EQ(L"123456", ATL::WindowText(::GetDlgItem(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD)))
+        << "the password typed stays";
+    window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked with what was typed";
+    const PathCounts expected = Sum(CountsOf(funds.opening), funds.again);
+    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }));
+    EXPECT_EQ(expected, Sent()) << SentInOrder();
 }
 
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
