@@ -280,15 +280,18 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
         if (completion.DoModal(::GetActiveWindow()) != kLoggedIn || locked)
             return;
     }
+    const auto cached = panelCache.find(id);
+    const bool made = cached == panelCache.end() || !cached->second;
     currentPanel = GetPanel(id);
     if (!currentPanel)
         return;
     if (id == kPanelFundFlow)
         currentPanel->Refresh();
     ShowTitleOf(*currentPanel);
+    // Each query once per showing: a panel just made asked as it was made.
     if (reloadWhenShown_.erase(id) != 0)
         currentPanel->OnAccountChanged();
-    else
+    else if (!(made && currentPanel->LoadsWhenCreated()))
         currentPanel->Refresh();
     ShowCurrentPanel();
     RECT client{};

@@ -1163,8 +1163,9 @@ PathCounts Sum(PathCounts counts, const std::vector<std::string>& more)
 
 struct OwedRecipe {
     TradePanelId id;
-    // What a normal opening sends, one entry per request (several panels
-    // ask a list more than once as they open).
+    // What a normal opening sends, one entry per request: each query once
+    // (a sell form's holdings go to one path twice, its tab's and its
+    // sellable quantity's).
     std::vector<std::string> opening;
     // The queries asked again once, one entry per request.
     std::vector<std::string> again;
@@ -1210,11 +1211,11 @@ std::vector<OwedRecipe> OwedRecipes()
         // sellable quantity.
         {kPanelSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelListingSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelCancel, {kCancelList, kCancelList, kCancelList}, {kCancelList}},
+        {kPanelCancel, {kCancelList}, {kCancelList}},
         {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
         {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},
-        {kPanelTodaysOrders, {kTodaysOrders, kTodaysOrders, kTodaysOrders}, {kTodaysOrders}},
-        {kPanelTodaysDeals, {kTodaysDeals, kTodaysDeals, kTodaysDeals}, {kTodaysDeals}},
+        {kPanelTodaysOrders, {kTodaysOrders}, {kTodaysOrders}},
+        {kPanelTodaysDeals, {kTodaysDeals}, {kTodaysDeals}},
         {kPanelHistoryDeals, {kHistoryDeals}, {kHistoryDeals}},
         {kPanelHistoryOrders, {kHistoryOrders}, {kHistoryOrders}},
         {kPanelBankToExchange, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
@@ -1225,8 +1226,8 @@ std::vector<OwedRecipe> OwedRecipes()
         {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
         {kPanelPointsToMall, {kCash}, {kCash}, {}, nullptr, false, true},
         {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
-        {kPanelFriends, {kFriends, kFriends}, {kFriends}},
-        {kPanelPurchaseApply, {kOffers, kCash, kOffers}, {kOffers, kCash}},
+        {kPanelFriends, {kFriends}, {kFriends}},
+        {kPanelPurchaseApply, {kOffers, kCash}, {kOffers, kCash}},
         {kPanelPurchaseQuery, {kPurchaseQuery}, {kPurchaseQuery}},
         {kPanelPurchaseResult, {kPurchaseResult}, {kPurchaseResult}},
         {kPanelAffirm, {kAffirmList}, {kAffirmList}},
