@@ -1207,10 +1207,9 @@ std::vector<OwedRecipe> OwedRecipes()
         // The buy forms: their tab's holdings and their funds.
         {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
         {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
-        // The sell forms: their tab's holdings, shown twice, and the
-        // sellable quantity.
-        {kPanelSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelListingSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        // The sell forms: their tab's holdings and the sellable quantity.
+        {kPanelSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelCancel, {kCancelList}, {kCancelList}},
         {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
         {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},

@@ -6,6 +6,8 @@
 // miss in the cache never overwrites a number found for the same code.
 #pragma once
 
+#include <utility>
+
 #include "trade/panels/CTradeOrderPanel.h"
 
 namespace Views::Trade {
@@ -116,7 +118,13 @@ public:
         if (limitCode != this->code)
             SetSellable(0);
     }
-    void OnShown() { this->tabGrid.ReloadSelectedTab(); }
+    // The holdings sold elsewhere meanwhile; the first showing follows the
+    // tab's own first ask, made as it was created.
+    void OnShown()
+    {
+        if (!std::exchange(firstShowing_, false))
+            this->tabGrid.ReloadSelectedTab();
+    }
     void AddSideAccountControls(std::vector<AccountControl>&) {}
     // The 0 the limit reads belongs to the code in the box: a miss in the
     // new account's cache leaves it.
@@ -127,6 +135,7 @@ private:
     // was deducted from.
     std::wstring soldCode_;
     int soldAtGeneration_ = -1;
+    bool firstShowing_ = true;
 
     void SetSellable(int sellable)
     {
