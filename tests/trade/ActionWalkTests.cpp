@@ -1207,7 +1207,8 @@ std::vector<OwedRecipe> OwedRecipes()
         // The buy forms: their tab's holdings and their funds.
         {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
         {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
-        // The sell forms: their tab's holdings and the sellable quantity.
+        // The sell forms: holdings, twice as they open (the tab's and the
+        // sellable quantity's share the path).
         {kPanelSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelListingSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelCancel, {kCancelList}, {kCancelList}},
@@ -1427,7 +1428,10 @@ TEST(OwedQueryTable, EveryPanelOfTheRegistryHasARecipeOrAsksNothingOnOpening)
 TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsForm)
 {
     const OwedRecipe& recipe = GetParam();
-    // A normal opening: what it asks, and what it leaves enabled.
+    // A normal opening: what it asks, and what it leaves enabled; no time
+    // passes, as in the walks, so that no limit on requests lets a second
+    // ask through.
+    const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
     CTradePanelBase* reference = Open(recipe);
     ASSERT_NE(nullptr, reference);
     const PathCounts opening = CountsOf(recipe.opening);

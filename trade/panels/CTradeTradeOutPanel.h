@@ -6,8 +6,6 @@
 // miss in the cache never overwrites a number found for the same code.
 #pragma once
 
-#include <utility>
-
 #include "trade/panels/CTradeOrderPanel.h"
 
 namespace Views::Trade {
@@ -118,13 +116,7 @@ public:
         if (limitCode != this->code)
             SetSellable(0);
     }
-    // The holdings sold elsewhere meanwhile; the first showing follows the
-    // tab's own first ask, made as it was created.
-    void OnShown()
-    {
-        if (!std::exchange(firstShowing_, false))
-            this->tabGrid.ReloadSelectedTab();
-    }
+    void OnShown() { this->tabGrid.ReloadSelectedTab(); }
     void AddSideAccountControls(std::vector<AccountControl>&) {}
     // The 0 the limit reads belongs to the code in the box: a miss in the
     // new account's cache leaves it.
@@ -135,7 +127,6 @@ private:
     // was deducted from.
     std::wstring soldCode_;
     int soldAtGeneration_ = -1;
-    bool firstShowing_ = true;
 
     void SetSellable(int sellable)
     {
