@@ -56,6 +56,9 @@ public:
     virtual void Show(int showCommand) { ::ShowWindow(PanelWindow(), showCommand); }
     // The panel loads its data (it was shown, paged, or acted on).
     virtual void Refresh() {}
+    // Whether the panel loads its data as its window is created: its first
+    // showing then asks nothing more.
+    virtual bool LoadsWhenCreated() const { return false; }
     // The user asked for fresh data ("刷新", another account).
     virtual void Reload() { Refresh(); }
     // The session now belongs to another account and the panel was cleared

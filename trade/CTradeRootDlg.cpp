@@ -280,15 +280,18 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
         if (completion.DoModal(::GetActiveWindow()) != kLoggedIn || locked)
             return;
     }
+    const auto cached = panelCache.find(id);
+    const bool made = cached == panelCache.end() || !cached->second;
     currentPanel = GetPanel(id);
     if (!currentPanel)
         return;
     if (id == kPanelFundFlow)
         currentPanel->Refresh();
     ShowTitleOf(*currentPanel);
+    // Each query once per showing: a panel just made asked as it was made.
     if (reloadWhenShown_.erase(id) != 0)
         currentPanel->OnAccountChanged();
-    else
+    else if (!(made && currentPanel->LoadsWhenCreated()))
         currentPanel->Refresh();
     ShowCurrentPanel();
     RECT client{};
@@ -596,8 +599,13 @@ void CTradeRootDlg::ShowCurrentPanel()
         currentPanel->Show(SW_HIDE);
 }
 
+// The window is locked once: a later answer of the session already lost
+// (several queries were out) leaves the lock as the user has it, the
+// password being typed included.
 void CTradeRootDlg::OnSessionLost()
 {
+    if (locked)
+        return;
     Lock();
     ATL::RunMessageBox(m_hWnd, kSessionLostText, kSessionLostCaption, MB_OK);
 }

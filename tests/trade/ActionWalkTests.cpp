@@ -1163,8 +1163,9 @@ PathCounts Sum(PathCounts counts, const std::vector<std::string>& more)
 
 struct OwedRecipe {
     TradePanelId id;
-    // What a normal opening sends, one entry per request (several panels
-    // ask a list more than once as they open).
+    // What a normal opening sends, one entry per request: each query once
+    // (a sell form's holdings go to one path twice, its tab's and its
+    // sellable quantity's).
     std::vector<std::string> opening;
     // The queries asked again once, one entry per request.
     std::vector<std::string> again;
@@ -1206,15 +1207,15 @@ std::vector<OwedRecipe> OwedRecipes()
         // The buy forms: their tab's holdings and their funds.
         {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
         {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
-        // The sell forms: their tab's holdings, shown twice, and the
-        // sellable quantity.
-        {kPanelSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelListingSell, {kStocks, kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelCancel, {kCancelList, kCancelList, kCancelList}, {kCancelList}},
+        // The sell forms: holdings, twice as they open (the tab's and the
+        // sellable quantity's share the path).
+        {kPanelSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelCancel, {kCancelList}, {kCancelList}},
         {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
         {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},
-        {kPanelTodaysOrders, {kTodaysOrders, kTodaysOrders, kTodaysOrders}, {kTodaysOrders}},
-        {kPanelTodaysDeals, {kTodaysDeals, kTodaysDeals, kTodaysDeals}, {kTodaysDeals}},
+        {kPanelTodaysOrders, {kTodaysOrders}, {kTodaysOrders}},
+        {kPanelTodaysDeals, {kTodaysDeals}, {kTodaysDeals}},
         {kPanelHistoryDeals, {kHistoryDeals}, {kHistoryDeals}},
         {kPanelHistoryOrders, {kHistoryOrders}, {kHistoryOrders}},
         {kPanelBankToExchange, {kCards, kDepositsToday}, {kCards, kDepositsToday}},
@@ -1223,10 +1224,10 @@ std::vector<OwedRecipe> OwedRecipes()
         {kPanelFundFlow, {kFundFlow}, {kFundFlow}},
         // The account is asked once the banks are known.
         {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
-        {kPanelPointsToMall, {kCash}, {kCash}},
+        {kPanelPointsToMall, {kCash}, {kCash}, {}, nullptr, false, true},
         {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
-        {kPanelFriends, {kFriends, kFriends}, {kFriends}},
-        {kPanelPurchaseApply, {kOffers, kCash, kOffers}, {kOffers, kCash}},
+        {kPanelFriends, {kFriends}, {kFriends}},
+        {kPanelPurchaseApply, {kOffers, kCash}, {kOffers, kCash}},
         {kPanelPurchaseQuery, {kPurchaseQuery}, {kPurchaseQuery}},
         {kPanelPurchaseResult, {kPurchaseResult}, {kPurchaseResult}},
         {kPanelAffirm, {kAffirmList}, {kAffirmList}},
@@ -1384,6 +1385,9 @@ public:
     void Walk(const OwedRecipe& recipe, Answered when, const std::vector<int>& enabled)
     {
         SCOPED_TRACE(NameOf(when));
+        // No time passes: a later ask that a panel's limit on requests lets
+        // through once seconds have passed would hide an owed one not made.
+        const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
         CTradePanelBase* panel = Open(recipe, [&] {
             web_.KeepOneSessionPerUser();
             for (const std::string& path : recipe.Lost())
@@ -1424,7 +1428,10 @@ TEST(OwedQueryTable, EveryPanelOfTheRegistryHasARecipeOrAsksNothingOnOpening)
 TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsForm)
 {
     const OwedRecipe& recipe = GetParam();
-    // A normal opening: what it asks, and what it leaves enabled.
+    // A normal opening: what it asks, and what it leaves enabled; no time
+    // passes, as in the walks, so that no limit on requests lets a second
+    // ask through.
+    const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
     CTradePanelBase* reference = Open(recipe);
     ASSERT_NE(nullptr, reference);
     const PathCounts opening = CountsOf(recipe.opening);
@@ -1471,6 +1478,41 @@ TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
     EXPECT_TRUE(PumpUntil([&] { return !window_->locked && AllAnswered() && Sent() == expected; }));
     EXPECT_EQ(expected, Sent()) << SentInOrder();
     EXPECT_FALSE(window_->locked);
+}
+
+// Two queries out, both answered "logged in elsewhere": the first locks the
+// window and says so; the second, coming while the user types the password
+// into the lock, changes nothing the user sees. The unlock then asks each
+// query again once.
+TEST_F(OwedQueryWalk, ASecondSessionLostAnswerWhileLockedLeavesTheLockAsTheUserLeftIt)
+{
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    ASSERT_NE(nullptr, Open(funds, [this] {
+                  web_.KeepOneSessionPerUser();
+                  Testing::HoldThenReply(web_, kCash, "first", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+                  Testing::HoldThenReply(web_, kStocks, "second", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+              }));
+    ASSERT_TRUE(PumpUntil([&] { return Sent() == CountsOf(funds.opening); })) << SentInOrder();
+    auto warnings = [this] {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [](const ATL::MessageBoxRequest& box) { return box.caption == L"注意"; });
+    };
+
+    web_.Release("first");
+    ASSERT_TRUE(PumpUntil([this] { return window_->locked; })) << "the first answer locks";
+    EXPECT_EQ(1, warnings());
+    ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+    web_.Release("second");
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); })) << "the second answer came";
+
+    EXPECT_EQ(1, warnings()) << "no second warning";
+    EXPECT_EQ(L"123456", ATL::WindowText(::GetDlgItem(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD)))
+        << "the password typed stays";
+    window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked with what was typed";
+    const PathCounts expected = Sum(CountsOf(funds.opening), funds.again);
+    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }));
+    EXPECT_EQ(expected, Sent()) << SentInOrder();
 }
 
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)

@@ -125,7 +125,7 @@ protected:
         ASSERT_NE(panel.Create(parent), nullptr);
         ::SetWindowPos(panel.m_hWnd, nullptr, 0, 0, 1150, 400, SWP_NOZORDER);
         panel.Show(SW_SHOW);
-        ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2)) << "the list, twice with a session";
+        ASSERT_TRUE(PumpUntilAnswered(kCancellable, 1)) << "the list, once";
     }
 
     static bool Ticked(CTradeTradeCancelPanel& panel, int row)
@@ -205,7 +205,7 @@ protected:
 
 TEST_F(CancelPanels, ListShowsTheOrdersWithBoxesAndButtons)
 {
-    ServeList(kCancellable, {OrderRecord("5", 1), OrderRecord("12", 2), OrderRecord("撤", 3), OrderRecord("8", 7)}, 2);
+    ServeList(kCancellable, {OrderRecord("5", 1), OrderRecord("12", 2), OrderRecord("撤", 3), OrderRecord("8", 7)}, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 4);
@@ -231,7 +231,7 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
 {
     const std::vector<Json::Value> page = {OrderRecord("31", 1), OrderRecord("32", 2), OrderRecord("33", 1),
                                            OrderRecord("34", 2)};
-    ServeList(kCancellable, page, 2);
+    ServeList(kCancellable, page, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     for (const int row : {3, 0, 2})
@@ -245,13 +245,13 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
     EXPECT_EQ(boxes[0].text, L"将要撤销3个订单，是否确定？");
     EXPECT_EQ(boxes[0].caption, L"确认撤销");
     EXPECT_EQ(boxes[0].type & MB_YESNO, static_cast<UINT>(MB_YESNO));
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2));
     EXPECT_EQ(SentCancels(), (std::vector<std::string>{"31", "33", "34"})) << "in row order";
     EXPECT_EQ(CancelledNumbers().size(), 3u);
     ASSERT_EQ(boxes.size(), 2u) << "one box for the whole batch";
     EXPECT_EQ(boxes[1].text, L"操作完成");
     EXPECT_EQ(boxes[1].caption, L"消息");
-    EXPECT_EQ(FormsTo(kCancellable).size(), 3u) << "one reload";
+    EXPECT_EQ(FormsTo(kCancellable).size(), 2u) << "one reload";
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);
     EXPECT_EQ(panel.ticks.Count(), 0u);
 }
@@ -262,7 +262,7 @@ TEST_F(CancelPanels, ABatchOfThreeSendsThreeCancelsInRowOrderAndEndsOnce)
 TEST_F(CancelPanels, ABatchStillOutKeepsTheCommandsBusyUntilItEnds)
 {
     const std::vector<Json::Value> page = {OrderRecord("51", 1), OrderRecord("52", 2)};
-    ServeList(kCancellable, page, 3);
+    ServeList(kCancellable, page, 2);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     Json::Value hold;
@@ -301,7 +301,7 @@ TEST_F(CancelPanels, ABatchStillOutKeepsTheCommandsBusyUntilItEnds)
 TEST_F(CancelPanels, ABatchCancelsTheOrdersItsQuestionNamedWhateverListComesMeanwhile)
 {
     const std::vector<Json::Value> page = {OrderRecord("61", 1), OrderRecord("62", 2)};
-    ServeList(kCancellable, page, 2);
+    ServeList(kCancellable, page, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ServeList(kCancellable, {page[1]}, 2);
@@ -377,7 +377,7 @@ TEST_F(CancelPanels, BuysAndSellsTakeTheirDirectionOnly)
 
 TEST_F(CancelPanels, NoSendsNothingAndKeepsTheTicks)
 {
-    ServeList(kCancellable, {OrderRecord("41", 1), OrderRecord("42", 2)}, 2);
+    ServeList(kCancellable, {OrderRecord("41", 1), OrderRecord("42", 2)}, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 1, 0);
@@ -412,7 +412,7 @@ TEST_F(CancelPanels, NothingToActOnDoesNothing)
 
 TEST_F(CancelPanels, OutsideTradingTimeNothingIsAskedOrSent)
 {
-    ServeList(kCancellable, {OrderRecord("51", 1), OrderRecord("52", 2)}, 2);
+    ServeList(kCancellable, {OrderRecord("51", 1), OrderRecord("52", 2)}, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 0, 0);
@@ -436,7 +436,7 @@ TEST_F(CancelPanels, TicksAreWholeNumbersAndOutliveReloadsAndPages)
 {
     const std::vector<Json::Value> page1 = {OrderRecord("12", 1), OrderRecord("123", 2), OrderRecord("23", 1)};
     const std::vector<Json::Value> page2 = {OrderRecord("1", 1), OrderRecord("3", 2)};
-    ServeList(kCancellable, page1, 2);
+    ServeList(kCancellable, page1, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 1, 0);  // 123
@@ -444,31 +444,31 @@ TEST_F(CancelPanels, TicksAreWholeNumbersAndOutliveReloadsAndPages)
     ClickCell(panel.grid, 0, 0);  // 12 again: unticked
     ServeList(kCancellable, page2, 1);
     Click(panel.m_hWnd, IDC_CANCEL_NEXT_PAGE);
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
-    EXPECT_EQ(FormsTo(kCancellable)[2]["page"].asString(), "2");
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2));
+    EXPECT_EQ(FormsTo(kCancellable)[1]["page"].asString(), "2");
     EXPECT_FALSE(Ticked(panel, 0) || Ticked(panel, 1)) << "no part of 123 shows as ticked";
     ServeList(kCancellable, page1, 1);
     Click(panel.m_hWnd, IDC_CANCEL_PREVIOUS_PAGE);
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 4));
-    EXPECT_EQ(FormsTo(kCancellable)[3]["page"].asString(), "1");
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    EXPECT_EQ(FormsTo(kCancellable)[2]["page"].asString(), "1");
     EXPECT_FALSE(Ticked(panel, 0));
     EXPECT_TRUE(Ticked(panel, 1));
     EXPECT_FALSE(Ticked(panel, 2));
     ServeList(kCancellable, page1, 1);
     Click(panel.m_hWnd, IDC_CANCEL_CHECKED);
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 5));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 4));
     EXPECT_EQ(CancelledNumbers(), std::vector<std::string>{"123"});
     ServeList(kCancellable, page1, 1);
     Click(panel.m_hWnd, IDC_CANCEL_PREVIOUS_PAGE);
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 6));
-    EXPECT_EQ(FormsTo(kCancellable)[5]["page"].asString(), "1") << "上一页 on page 1 reloads page 1";
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 5));
+    EXPECT_EQ(FormsTo(kCancellable)[4]["page"].asString(), "1") << "上一页 on page 1 reloads page 1";
 }
 
 // The ticks name orders of the account that ticked them; another account's
 // list may hold an order of the same number, which its user never ticked.
 TEST_F(CancelPanels, AnAccountChangeForgetsTheTicksOfThePreviousAccount)
 {
-    ServeList(kCancellable, {OrderRecord("71", 1), OrderRecord("72", 2)}, 2);
+    ServeList(kCancellable, {OrderRecord("71", 1), OrderRecord("72", 2)}, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 1, 0);
@@ -476,7 +476,7 @@ TEST_F(CancelPanels, AnAccountChangeForgetsTheTicksOfThePreviousAccount)
     ServeList(kCancellable, {OrderRecord("72", 1), OrderRecord("73", 2)}, 1);
     panel.LeaveAccount();
     panel.OnAccountChanged();
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2));
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 2);
     EXPECT_FALSE(Ticked(panel, 0)) << "the new account's order 72 shows ticked";
     EXPECT_EQ(panel.ticks.Count(), 0u);
@@ -487,19 +487,19 @@ TEST_F(CancelPanels, AnAccountChangeForgetsTheTicksOfThePreviousAccount)
 
 TEST_F(CancelPanels, AFailedListChangesNothing)
 {
-    ServeList(kCancellable, {OrderRecord("61", 1)}, 2);
+    ServeList(kCancellable, {OrderRecord("61", 1)}, 1);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 0, 0);
     Rule(kCancellable, 1001, "失败", Json::Value());
     panel.Refresh();
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2));
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);
     EXPECT_TRUE(Ticked(panel, 0));
     EXPECT_TRUE(boxes.empty());
     ServeList(kCancellable, {}, 1);
     panel.Refresh();
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 4));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
     EXPECT_EQ(panel.grid.grid.GetRowCount(), 0);
     EXPECT_TRUE(panel.orders.empty());
     EXPECT_TRUE(panel.ticks.IsTicked(L"61")) << "an empty list keeps the ticks";
@@ -545,13 +545,13 @@ TEST_F(CancelPanels, ASingleCancelUnticksItsOwnOrder)
 
 TEST_F(CancelPanels, ARefusedSingleCancelOnlyReloads)
 {
-    ServeList(kCancellable, {OrderRecord("71", 1)}, 3);
+    ServeList(kCancellable, {OrderRecord("71", 1)}, 2);
     CTradeTradeCancelPanel panel(&owner_);
     Open(panel);
     ClickCell(panel.grid, 0, 0);
     Rule(kCancel, 1002, "该委托不可撤销", Json::Value());
     Click(panel.m_hWnd, IDC_CANCEL_FIRST);
-    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 3));
+    ASSERT_TRUE(PumpUntilAnswered(kCancellable, 2));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, L"该委托不可撤销");
     EXPECT_EQ(boxes[1].caption, L"消息");
@@ -563,11 +563,11 @@ class TodaysPanels : public PanelTestHost {};
 TEST_F(TodaysPanels, OrdersCancelTheSelectedRowWithoutATradingTimeTest)
 {
     std::vector<Json::Value> orders = {OrderRecord("81", 1), OrderRecord("82", 2)};
-    Rule(kTodaysOrders, 0x9999, "", ListOf(orders), 2);
+    Rule(kTodaysOrders, 0x9999, "", ListOf(orders), 1);
     CTradeQueryTodaysOrderPanel<0> panel;
     ASSERT_NE(panel.Create(parent), nullptr);
     panel.Show(SW_SHOW);
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 2));
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 1));
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 2);
     EXPECT_EQ(panel.grid.grid.GetColumnCount(), 12);
     boxAnswer = IDYES;
@@ -582,7 +582,7 @@ TEST_F(TodaysPanels, OrdersCancelTheSelectedRowWithoutATradingTimeTest)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"是否确定撤销订单82？");
     EXPECT_EQ(boxes[0].caption, L"确认撤销");
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 3));
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 2));
     ASSERT_EQ(FormsTo(kCancel).size(), 1u);
     EXPECT_EQ(FormsTo(kCancel)[0]["cancelOrderNo"].asString(), "82");
     EXPECT_EQ(FormsTo(kCancel)[0]["collectionCode"].asString(), "100001");
@@ -594,7 +594,7 @@ TEST_F(TodaysPanels, OrdersCancelTheSelectedRowWithoutATradingTimeTest)
     Rule(kCancel, 1003, "委托不存在", Json::Value());
     panel.grid.grid.SelectRow(0);
     Click(panel.m_hWnd, IDC_TODAYS_CANCEL);
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 4));
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysOrders, 3));
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[3].caption, L"错误");
     boxAnswer = IDNO;
@@ -617,27 +617,27 @@ TEST_F(TodaysPanels, DealsPageAndKeepRowsOnAFailure)
     deal["amount"] = 30;
     deal["transactionFee"] = 0.1;
     deal["transactionLockAmount"] = 1.5;
-    Rule(kTodaysDeals, 0x9999, "", ListOf({deal}), 2);
+    Rule(kTodaysDeals, 0x9999, "", ListOf({deal}), 1);
     CTradeQueryTodaysOrderPanel<1> panel;
     ASSERT_NE(panel.Create(parent), nullptr);
     panel.Show(SW_SHOW);
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panel.m_hWnd, IDC_TODAYS_CANCEL)));
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 2));
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 1));
     ASSERT_EQ(panel.grid.grid.GetRowCount(), 1);
     EXPECT_EQ(panel.grid.grid.GetColumnCount(), 11);
     ATL::CComVariant direction = panel.grid.GetCellValue(0, 6);
     EXPECT_EQ(std::wstring(direction.bstrVal), L"卖");
     Rule(kTodaysDeals, 1001, "失败", Json::Value());
     Click(panel.m_hWnd, IDC_TODAYS_NEXT_PAGE);
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 3));
-    EXPECT_EQ(FormsTo(kTodaysDeals)[2]["page"].asString(), "2");
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 2));
+    EXPECT_EQ(FormsTo(kTodaysDeals)[1]["page"].asString(), "2");
     EXPECT_EQ(panel.grid.grid.GetRowCount(), 1) << "a failed list leaves the rows";
     Rule(kTodaysDeals, 0x9999, "", ListOf({}), 2);
     Click(panel.m_hWnd, IDC_TODAYS_PREVIOUS_PAGE);
     Click(panel.m_hWnd, IDC_TODAYS_PREVIOUS_PAGE);
-    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 5));
+    ASSERT_TRUE(PumpUntilAnswered(kTodaysDeals, 4));
+    EXPECT_EQ(FormsTo(kTodaysDeals)[2]["page"].asString(), "1");
     EXPECT_EQ(FormsTo(kTodaysDeals)[3]["page"].asString(), "1");
-    EXPECT_EQ(FormsTo(kTodaysDeals)[4]["page"].asString(), "1");
     EXPECT_EQ(panel.grid.grid.GetRowCount(), 0);
     EXPECT_TRUE(boxes.empty());
 }

@@ -1156,7 +1156,7 @@ TEST_F(TradeWindowTest, ALockThatTookTheNewLoginsSessionIsNotEndedByThatLogin)
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(withdrawal->PanelWindow(), IDC_RECHARGE_SUBMIT)));
 }
 
-TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
+TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowOneBoxAndStayLocked)
 {
     CTradeRootDlg& window = Open(true);
     Json::Value rule;
@@ -1171,7 +1171,8 @@ TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowTwoBoxesAndStayLocked)
         });
     }
     ASSERT_TRUE(PumpUntil([&answered] { return answered == 2; }));
-    ASSERT_EQ(2u, boxes.size());
+    // The window is locked once: the second reply changes nothing the user sees.
+    ASSERT_EQ(1u, boxes.size());
     for (const Box& box : boxes) {
         EXPECT_EQ(L"注意", box.caption);
         EXPECT_TRUE(box.lockedWhenShown);

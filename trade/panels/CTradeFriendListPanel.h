@@ -43,6 +43,7 @@ public:
     // ---- CTradePanelBase
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
     void Refresh() override;
+    bool LoadsWhenCreated() const override { return true; }
     // What the lock kept the panel from asking is asked now.
     void OnSessionRestored() override;
 

@@ -57,6 +57,7 @@ public:
     void GetTitle(ATL::CStringW& text, COLORREF& colour) override;
     // Asks for the list of goods and (at most every 5 s) the funds.
     void Refresh() override;
+    bool LoadsWhenCreated() const override { return true; }
     // Another account: the list and its funds, asked at once.
     void OnAccountChanged() override;
     // What the lock kept the panel from asking is asked now.

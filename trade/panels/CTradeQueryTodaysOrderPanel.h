@@ -70,6 +70,8 @@ public:
         colour = this->Color(8);
     }
 
+    bool LoadsWhenCreated() const override { return true; }
+
     void Refresh() override
     {
         Networking::RestApi* api = sessionGate_.Client();
@@ -188,8 +190,6 @@ private:
             ::ShowWindow(::GetDlgItem(this->m_hWnd, IDC_TODAYS_CANCEL), SW_HIDE);
         this->page = 1;
         Refresh();
-        if (Networking::RestApi::SessionInstance() != nullptr)
-            Refresh();
         return TRUE;
     }
 

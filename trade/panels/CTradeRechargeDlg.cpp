@@ -118,10 +118,7 @@ void CTradeRechargeDlg<deposit>::AskOpeningBankList()
 {
     formLock_.OpeningListSent();
     BeginBusy();
-    bankListOwed_ = Networking::RestApi::SessionInstance() == nullptr;
-    if (!bankListOwed_) {
-        RequestBankList();
-    }
+    RequestBankList();
 }
 
 template <int deposit>
@@ -179,12 +176,18 @@ void CTradeRechargeDlg<deposit>::EndBusy()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::RequestBankList()
 {
-    if (Networking::RestApi* api = WebService()) {
-        requests_.Track(api->GetRechargeBankList(
-            [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
-                OnBankListResult(code, message, cards);
-            }), "cards", [this] { AskOpeningBankList(); });
+    // Asked again, while the form waits for the cards, once the session is
+    // back: when it cannot go now, or its answer says the session was lost.
+    auto askAgain = [this] { AskOpeningBankList(); };
+    Networking::RestApi* api = Networking::RestApi::SessionInstance();
+    if (api == nullptr) {
+        requests_.Owe("cards", askAgain);
+        return;
     }
+    requests_.Track(api->GetRechargeBankList(
+        [this](int code, const std::wstring& message, const std::vector<Networking::BankCardItem>& cards) {
+            OnBankListResult(code, message, cards);
+        }), "cards", askAgain);
 }
 
 template <int deposit>
@@ -203,12 +206,6 @@ void CTradeRechargeDlg<deposit>::OnBankListResult(int code, const std::wstring& 
         FitDroppedWidth(bankCombo);
     } else {
         ShowMessage(message);
-    }
-    // The lock took the session that could not answer: the form waits for
-    // the cards of the same account's next session.
-    if (Networking::IsSessionLostCode(code) && Networking::RestApi::SessionInstance() == nullptr) {
-        bankListOwed_ = true;
-        return;
     }
     formLock_.ListAnswered();
     EndBusy();
@@ -240,9 +237,6 @@ void CTradeRechargeDlg<deposit>::RequestTodayList()
 template <int deposit>
 void CTradeRechargeDlg<deposit>::OnSessionRestored()
 {
-    if (bankListOwed_) {
-        AskOpeningBankList();
-    }
     if (sessionGate_.TakeOwed()) {
         Refresh();
     }

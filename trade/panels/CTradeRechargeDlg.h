@@ -114,10 +114,6 @@ private:
     void ForgetAccountState() override { payPassword.Empty(); }
     SessionGate sessionGate_;
     TransferFormLock formLock_;
-    // The cards could not be asked, or their list was answered "session
-    // lost": the form waits for them, asked again when the same account's
-    // session is back.
-    bool bankListOwed_ = false;
     // Counts the account changes: a deposit page belongs to the account
     // that asked for it.
     int accountChanges_ = 0;

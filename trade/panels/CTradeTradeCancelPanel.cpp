@@ -61,8 +61,6 @@ BOOL CTradeTradeCancelPanel::OnInitDialog(HWND, LPARAM)
         grid.AddColumn(column.title, column.width, column.type, kCentred, VT_BSTR, column.title);
     page = 1;
     Refresh();
-    if (Networking::RestApi::SessionInstance() != nullptr)
-        Refresh();
     return TRUE;
 }
 

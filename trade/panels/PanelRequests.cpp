@@ -88,6 +88,13 @@ bool PanelRequests::NoteSessionLostAnswer(int requestId, const std::wstring& los
     return withheld;
 }
 
+void PanelRequests::Owe(const char* query, AskAgain askAgain)
+{
+    const std::string name = query;
+    std::erase_if(owed_, [&name](const Owed& owed) { return owed.query == name; });
+    owed_.push_back({name, std::wstring(), std::move(askAgain)});
+}
+
 void PanelRequests::AskOwed()
 {
     const Networking::RestApi* api = Networking::RestApi::SessionInstance();

@@ -61,6 +61,9 @@ public:
     // session-lost alarm (or waits to). Whether the query's sender must not
     // hear of it (its request is then no longer wanted).
     bool NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed);
+    // A query that could not go out for want of a session: owed as one
+    // answered session-lost is, asked again once a session is held.
+    void Owe(const char* query, AskAgain askAgain);
     // Asks again each owed query whose lost session the client has replaced
     // with a live one of the same account.
     void AskOwed();
