@@ -21,7 +21,7 @@
 #include "views/chart/ChartWindowParts.h"
 #include "views/chart/CommodityPages.h"
 #include "views/providers/IndicatorProviderFactory.h"
-#include "QuietParts.h"
+#include "tests/views/QuietParts.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     FillBars(model.currentCommodity);
 
     Views::CChartContainerWnd container;
-    ChartBenchmarks::QuietParts parts;
+    ChartTesting::QuietParts parts;
     Views::CommodityPages pages(model, container, parts);
     container.owner = &pages;
     container.SetClientSize(kWidth, kHeight);

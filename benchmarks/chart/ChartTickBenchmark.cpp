@@ -17,7 +17,7 @@
 #include "core/MarketDataModel.h"
 #include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CommodityPages.h"
-#include "QuietParts.h"
+#include "tests/views/QuietParts.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     FillBars(model.currentCommodity);
 
     Views::CChartContainerWnd container;
-    ChartBenchmarks::QuietParts parts;
+    ChartTesting::QuietParts parts;
     Views::CommodityPages pages(model, container, parts);
     container.owner = &pages;
     container.SetClientSize(kWidth, kHeight);
