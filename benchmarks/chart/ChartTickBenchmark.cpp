@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
+#include "KLinePageBench.h"
+#include "benchmarks/MillisecondsSince.h"
 #include "core/MarketDataModel.h"
-#include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CommodityPages.h"
-#include "tests/views/QuietParts.h"
 
 namespace {
 
@@ -26,28 +26,12 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kTicks = 20;
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using Benchmarks::MillisecondsSince;
 
-void FillBars(Core::CommodityData& data)
+// Between 50 and 100, unrelated to the close before.
+double ScatteredClose(int index, double)
 {
-    data.barPeriod = 86400;
-    const int64_t first = 54000;
-    double close = 100.0;
-    for (int i = 0; i < kBars; ++i) {
-        Core::KLineBar bar;
-        bar.time = first + static_cast<int64_t>(i) * 86400;
-        bar.open = close;
-        close = 50.0 + (static_cast<int64_t>(i) * 7919 % 101) * 0.5;
-        bar.close = close;
-        bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
-        bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
-        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
-        data.bars.emplace_hint(data.bars.end(), bar.time, bar);
-    }
-    data.barsAnswered = CommodityDataKind::LongBars;
+    return 50.0 + (static_cast<int64_t>(index) * 7919 % 101) * 0.5;
 }
 
 struct TickFigures {
@@ -101,20 +85,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         kBars = std::max(std::atoi(argv[1]), 1);
-    Core::MarketDataModel model;
-    model.currentCommodity.code = L"200003";
-    model.currentCommodity.name = L"青花瓷瓶";
-    FillBars(model.currentCommodity);
-
-    Views::CChartContainerWnd container;
-    ChartTesting::QuietParts parts;
-    Views::CommodityPages pages(model, container, parts);
-    container.owner = &pages;
-    container.SetClientSize(kWidth, kHeight);
-    pages.SwitchMode(Views::kPageKLine);
+    ChartBenchmarks::KLinePageBench bench(kBars, 54000, ScatteredClose, kWidth, kHeight);
 
     std::printf("K-line page, %d daily bars, K-line and volume views, mean of %d ticks\n", kBars, kTicks);
-    Print("a tick opening a bar:    ", TickMilliseconds(model, pages, true));
-    Print("a tick on the newest bar:", TickMilliseconds(model, pages, false));
+    Print("a tick opening a bar:    ", TickMilliseconds(bench.model, bench.pages, true));
+    Print("a tick on the newest bar:", TickMilliseconds(bench.model, bench.pages, false));
     return 0;
 }

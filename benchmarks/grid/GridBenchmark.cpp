@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/MillisecondsSince.h"
 #include "ui/CGridCtrl.h"
 #include "windowlayer/CWindowImpl.h"
 
@@ -50,10 +51,7 @@ const ColumnSpec kColumns[] = {
     {L"服务费", 100, CGridCtrl::kCellNone},   {L"操作", 80, CGridCtrl::kCellButton},
 };
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using Benchmarks::MillisecondsSince;
 
 void PumpPending()
 {
