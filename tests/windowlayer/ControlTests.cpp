@@ -178,6 +178,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageListCase{"SharedWindowDestroyed", WTL::BMPBTN_SHAREIMAGELISTS, false, 1}),
     [](const ::testing::TestParamInfo<ImageListCase>& info) { return std::string(info.param.name); });
 
+// Whether painting `control` with `message` and a memory context in wParam
+// changed any pixel of that context (filled with magenta before).
+bool PaintsIntoTheGivenContext(HWND control, UINT message)
+{
+    constexpr COLORREF kMagenta = RGB(255, 0, 255);
+    RECT client{};
+    ::GetClientRect(control, &client);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    HBRUSH magenta = ::CreateSolidBrush(kMagenta);
+    ::FillRect(dc, &client, magenta);
+    ::DeleteObject(magenta);
+    ::SendMessageW(control, message, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    bool changed = false;
+    for (int y = 0; y < client.bottom && !changed; ++y)
+        for (int x = 0; x < client.right && !changed; ++x)
+            changed = ::GetPixel(dc, x, y) != kMagenta;
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return changed;
+}
+
+// A print, or a paint that brings its own context, is drawn into that
+// context, by either control that paints itself.
+TEST(SelfPaintedControls, DrawIntoTheContextAPrintOrAPaintBrings)
+{
+    HostDialog host;
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    WTL::CBitmapButton button;
+    ASSERT_TRUE(button.SubclassWindow(host.GetDlgItem(IDC_TEST_BUTTON)));
+    button.SetImageList(MakeStrip());
+    button.SetImages(0, 1, 2, 3);
+    WTL::CHyperLink link;
+    ASSERT_NE(link.Create(host.m_hWnd, RECT{0, 0, 200, 20}, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
+    link.SetLabel(L"交易所公告");
+    struct Case {
+        const char* what;
+        HWND control;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"button printed", button.m_hWnd, WM_PRINTCLIENT},
+        {"button painted", button.m_hWnd, WM_PAINT},
+        {"link printed", link.m_hWnd, WM_PRINTCLIENT},
+        {"link painted", link.m_hWnd, WM_PAINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(PaintsIntoTheGivenContext(c.control, c.message));
+    }
+}
+
 class HyperLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
