@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelsPaintedBy.h"
 #include "TestDialogs.h"
 #include "windowlayer/CBitmapButton.h"
 #include "windowlayer/CDialogImpl.h"
@@ -178,32 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageListCase{"SharedWindowDestroyed", WTL::BMPBTN_SHAREIMAGELISTS, false, 1}),
     [](const ::testing::TestParamInfo<ImageListCase>& info) { return std::string(info.param.name); });
 
-// Whether painting `control` with `message` and a memory context in wParam
-// changed any pixel of that context (filled with magenta before).
-bool PaintsIntoTheGivenContext(HWND control, UINT message)
-{
-    constexpr COLORREF kMagenta = RGB(255, 0, 255);
-    RECT client{};
-    ::GetClientRect(control, &client);
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = ::SelectObject(dc, bitmap);
-    HBRUSH magenta = ::CreateSolidBrush(kMagenta);
-    ::FillRect(dc, &client, magenta);
-    ::DeleteObject(magenta);
-    ::SendMessageW(control, message, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    bool changed = false;
-    for (int y = 0; y < client.bottom && !changed; ++y)
-        for (int x = 0; x < client.right && !changed; ++x)
-            changed = ::GetPixel(dc, x, y) != kMagenta;
-    ::SelectObject(dc, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return changed;
-}
-
 // A print, or a paint that brings its own context, is drawn into that
 // context, by either control that paints itself.
 TEST(SelfPaintedControls, DrawIntoTheContextAPrintOrAPaintBrings)
@@ -230,7 +205,7 @@ TEST(SelfPaintedControls, DrawIntoTheContextAPrintOrAPaintBrings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(PaintsIntoTheGivenContext(c.control, c.message));
+        EXPECT_GT(Testing::PixelsPaintedBy(c.control, c.message), 0);
     }
 }
 
