@@ -9,6 +9,20 @@ void FillSolidRect(HDC dc, const RECT& rect, COLORREF colour)
     ::SetBkColor(dc, previous);
 }
 
+void MeasureOwnerDrawnItem(HWND dialog, MEASUREITEMSTRUCT& item)
+{
+    if (item.CtlType == ODT_MENU) {
+        item.itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENU));
+        return;
+    }
+    HWND control = ::GetDlgItem(dialog, static_cast<int>(item.CtlID));
+    HDC dc = ::GetDC(control);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::ReleaseDC(control, dc);
+    item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+}
+
 MemoryCanvas::MemoryCanvas(HDC reference, int width, int height)
 {
     dc_ = ::CreateCompatibleDC(reference);

@@ -1,6 +1,6 @@
-// Small GDI helpers shared by the views and dialogs: a solid fill, an
-// object selection that undoes itself, and a memory device context with its
-// bitmap.
+// Small GDI helpers shared by the views and dialogs: a solid fill, the
+// height of an owner-drawn item, an object selection that undoes itself, and
+// a memory device context with its bitmap.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,10 @@
 namespace Utils {
 
 void FillSolidRect(HDC dc, const RECT& rect, COLORREF colour);
+
+// The height of an owner-drawn item of a dialog: a menu's item is as high as
+// the menu bar, a control's as its text.
+void MeasureOwnerDrawnItem(HWND dialog, MEASUREITEMSTRUCT& item);
 
 // Selects a GDI object into a device context and selects the previous one
 // back when it goes out of scope (the object itself is not deleted).

@@ -1,5 +1,7 @@
 #include "windowlayer/CBitmapButton.h"
 
+#include "windowlayer/PaintSelf.h"
+
 namespace WTL {
 namespace {
 
@@ -142,14 +144,7 @@ void CBitmapButton::Draw(HDC dc)
 
 LRESULT CBitmapButton::OnPaint(UINT message, WPARAM wParam, LPARAM, BOOL&)
 {
-    if (message == WM_PRINTCLIENT || wParam != 0) {
-        Draw(reinterpret_cast<HDC>(wParam));
-        return 0;
-    }
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    Draw(dc);
-    ::EndPaint(m_hWnd, &paint);
+    PaintSelf(m_hWnd, message, wParam, [this](HDC dc) { Draw(dc); });
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "foundation/TextCut.h"
+#include "windowlayer/PaintSelf.h"
 #include "windowlayer/ShellOpen.h"
 
 namespace WTL {
@@ -230,14 +231,7 @@ void CHyperLink::Draw(HDC dc)
 
 LRESULT CHyperLink::OnPaint(UINT message, WPARAM wParam, LPARAM, BOOL&)
 {
-    if (message == WM_PRINTCLIENT || wParam != 0) {
-        Draw(reinterpret_cast<HDC>(wParam));
-        return 0;
-    }
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    Draw(dc);
-    ::EndPaint(m_hWnd, &paint);
+    PaintSelf(m_hWnd, message, wParam, [this](HDC dc) { Draw(dc); });
     return 0;
 }
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "KLinePageBench.h"
+#include "benchmarks/MillisecondsSince.h"
 #include "core/MarketDataModel.h"
 #include "views/chart/CChartContainerWnd.h"
-#include "views/chart/ChartWindowParts.h"
 #include "views/chart/CommodityPages.h"
 #include "views/providers/IndicatorProviderFactory.h"
-#include "QuietParts.h"
 
 namespace {
 
@@ -30,31 +30,13 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kRounds = 50;
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using Benchmarks::MillisecondsSince;
 
-void FillBars(Core::CommodityData& data)
+// A walk of small steps, kept above 5.
+double WanderingClose(int index, double close)
 {
-    data.barPeriod = 86400;
-    const int64_t first = 1'000'000'000 - 1'000'000'000 % 86400 + 54000;
-    double close = 100.0;
-    for (int i = 0; i < kBars; ++i) {
-        Core::KLineBar bar;
-        bar.time = first + static_cast<int64_t>(i) * 86400;
-        bar.open = close;
-        close += (static_cast<int64_t>(i) * 7919 % 13 - 6) * 0.35;
-        if (close < 5)
-            close = 5 + (i % 7);
-        bar.close = close;
-        bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
-        bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
-        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
-        bar.amount = bar.volume * close;
-        data.bars[bar.time] = bar;
-    }
-    data.barsAnswered = CommodityDataKind::LongBars;
+    close += (static_cast<int64_t>(index) * 7919 % 13 - 6) * 0.35;
+    return close < 5 ? 5 + (index % 7) : close;
 }
 
 double PaintMilliseconds(Views::CChartContainerWnd& container, HDC dc)
@@ -157,17 +139,11 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         kBars = std::max(std::atoi(argv[1]), 1);
-    Core::MarketDataModel model;
-    model.currentCommodity.code = L"200003";
-    model.currentCommodity.name = L"青花瓷瓶";
-    FillBars(model.currentCommodity);
-
-    Views::CChartContainerWnd container;
-    ChartBenchmarks::QuietParts parts;
-    Views::CommodityPages pages(model, container, parts);
-    container.owner = &pages;
-    container.SetClientSize(kWidth, kHeight);
-    pages.SwitchMode(Views::kPageKLine);
+    ChartBenchmarks::KLinePageBench bench(kBars, 1'000'000'000 - 1'000'000'000 % 86400 + 54000, WanderingClose, kWidth,
+                                          kHeight);
+    Core::MarketDataModel& model = bench.model;
+    Views::CChartContainerWnd& container = bench.container;
+    Views::CommodityPages& pages = bench.pages;
 
     HDC screen = ::GetDC(nullptr);
     HDC dc = ::CreateCompatibleDC(screen);

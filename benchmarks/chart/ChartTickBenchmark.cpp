@@ -18,12 +18,12 @@
 #include <iterator>
 #include <vector>
 
+#include "KLinePageBench.h"
+#include "benchmarks/MillisecondsSince.h"
 #include "core/MarketDataModel.h"
 #include "views/IndicatorKind.h"
-#include "views/chart/CChartContainerWnd.h"
 #include "views/chart/CKChartQuantityVirtualView.h"
 #include "views/chart/CommodityPages.h"
-#include "QuietParts.h"
 
 namespace {
 
@@ -32,28 +32,14 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kTicks = 20;
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int64_t kFirstBarTime = 54000;
 
-void FillBars(Core::CommodityData& data, uint32_t period)
+using Benchmarks::MillisecondsSince;
+
+// Between 50 and 100, unrelated to the close before.
+double ScatteredClose(int index, double)
 {
-    data.barPeriod = period;
-    const int64_t first = 54000;
-    double close = 100.0;
-    for (int i = 0; i < kBars; ++i) {
-        Core::KLineBar bar;
-        bar.time = first + static_cast<int64_t>(i) * period;
-        bar.open = close;
-        close = 50.0 + (static_cast<int64_t>(i) * 7919 % 101) * 0.5;
-        bar.close = close;
-        bar.high = std::max(bar.open, bar.close) + (i % 5) * 0.2;
-        bar.low = std::min(bar.open, bar.close) - (i % 3) * 0.2;
-        bar.volume = static_cast<uint32_t>(1000 + static_cast<int64_t>(i) * 104729 % 90000);
-        data.bars.emplace_hint(data.bars.end(), bar.time, bar);
-    }
-    data.barsAnswered = CommodityDataKind::LongBars;
+    return 50.0 + (static_cast<int64_t>(index) * 7919 % 101) * 0.5;
 }
 
 struct TickFigures {
@@ -163,17 +149,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         kBars = std::max(std::atoi(argv[1]), 1);
-    Core::MarketDataModel model;
-    model.currentCommodity.code = L"200003";
-    model.currentCommodity.name = L"青花瓷瓶";
-    FillBars(model.currentCommodity, 86400);
-
-    Views::CChartContainerWnd container;
-    ChartBenchmarks::QuietParts parts;
-    Views::CommodityPages pages(model, container, parts);
-    container.owner = &pages;
-    container.SetClientSize(kWidth, kHeight);
-    pages.SwitchMode(Views::kPageKLine);
+    ChartBenchmarks::KLinePageBench bench(kBars, kFirstBarTime, ScatteredClose, kWidth, kHeight);
+    Core::MarketDataModel& model = bench.model;
+    Views::CommodityPages& pages = bench.pages;
 
     std::printf("K-line page, %d daily bars, K-line and volume views, mean of %d ticks\n", kBars, kTicks);
     Print("a tick opening a bar:    ", ChartTicks(model, pages, true));
@@ -192,7 +170,8 @@ int main(int argc, char** argv)
     // The time-share page empties the bars it is shown over; its one-minute
     // bars then come.
     pages.SwitchMode(Views::kPageTimeShare);
-    FillBars(model.currentCommodity, 60);
+    model.currentCommodity.bars.clear();
+    bench.FillBars(kBars, kFirstBarTime, 60, ScatteredClose);
     FillMinutes(model.currentCommodity);
     pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Bars);
     pages.OnMarketDataReset(model.currentCommodity, ChartUpdateKind::Minutes);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/MillisecondsSince.h"
+#include "trade/panels/CancelListColumns.h"
 #include "ui/CGridCtrl.h"
 #include "windowlayer/CWindowImpl.h"
 
@@ -34,26 +36,7 @@ public:
     END_MSG_MAP()
 };
 
-struct ColumnSpec {
-    const wchar_t* title;
-    int width;
-    int type;
-};
-
-const ColumnSpec kColumns[] = {
-    {L"选择", 50, CGridCtrl::kCellCheck},  {L"订单号", 100, CGridCtrl::kCellNone},
-    {L"订单时间", 120, CGridCtrl::kCellNone}, {L"订单状态", 100, CGridCtrl::kCellNone},
-    {L"商品代码", 100, CGridCtrl::kCellNone}, {L"商品名称", 100, CGridCtrl::kCellNone},
-    {L"买卖方向", 100, CGridCtrl::kCellNone}, {L"下单价格", 100, CGridCtrl::kCellNone},
-    {L"下单数量", 100, CGridCtrl::kCellNone}, {L"冻结金额", 100, CGridCtrl::kCellNone},
-    {L"成交价格", 100, CGridCtrl::kCellNone}, {L"成交数量", 100, CGridCtrl::kCellNone},
-    {L"服务费", 100, CGridCtrl::kCellNone},   {L"操作", 80, CGridCtrl::kCellButton},
-};
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using Benchmarks::MillisecondsSince;
 
 void PumpPending()
 {
@@ -141,7 +124,7 @@ int main()
         std::printf("no window: is there a display?\n");
         return 1;
     }
-    for (const ColumnSpec& column : kColumns) {
+    for (const Views::Trade::CancelListColumn& column : Views::Trade::kCancelListColumns) {
         grid.AddColumn(column.title, column.width, column.type, 1, VT_BSTR, L"");
     }
     std::vector<double> withOff, without;

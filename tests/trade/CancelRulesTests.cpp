@@ -203,11 +203,23 @@ TEST(BatchSends, EachOrderNumberGoesOnceInRowOrder)
         std::vector<OrderItem> rows;
         for (const wchar_t* number : c.numbers)
             rows.push_back(Order(number, 1));
+        std::size_t numbersRead = 0;
         std::vector<std::wstring> once;
-        for (const OrderItem& order : OncePerKey(rows, [](const OrderItem& order) { return order.entrustOrderNo; }))
+        for (const OrderItem& order : OncePerKey(rows, [&](const OrderItem& order) {
+                 ++numbersRead;
+                 return order.entrustOrderNo;
+             }))
             once.push_back(order.entrustOrderNo);
         EXPECT_EQ(std::vector<std::wstring>(c.once.begin(), c.once.end()), once);
+        EXPECT_EQ(rows.size(), numbersRead) << "each row's number is read once, not again for every row kept";
     }
+}
+
+// Allotment ids are numbers: rows without one (0) share it too.
+TEST(BatchSends, EachAllotmentIdGoesOnceInRowOrder)
+{
+    const std::vector<int> ids = {0, 31, 0, 31, 30};
+    EXPECT_EQ((std::vector<int>{0, 31, 30}), OncePerKey(ids, [](int id) { return id; }));
 }
 
 // Both counters of the program's batches wait for exactly the requests

@@ -2451,30 +2451,46 @@ TEST_F(TradeWindowTest, ADeliveryHoldingPickedAcrossALockIsAskedAtTheUnlock)
     EXPECT_EQ(1u, SessionLostBoxes());
 }
 
+// ---- deposits
+
+constexpr char kDepositPath[] = "/api/common/v1/recharge/IPS/toRecharge.html";
+
+// The pages the program asks the browser to open while it lives.
+class OpenedPages {
+public:
+    OpenedPages()
+    {
+        Networking::RestApi::SetUrlOpener([this](const std::wstring& url) { urls.push_back(url); });
+    }
+    ~OpenedPages() { Networking::RestApi::SetUrlOpener(nullptr); }
+    OpenedPages(const OpenedPages&) = delete;
+    OpenedPages& operator=(const OpenedPages&) = delete;
+
+    std::vector<std::wstring> urls;
+};
+
+// "入金" on the deposit panel shown, for one yuan with the fund password.
+void SubmitADepositOfOneYuan(CTradePanelBase& shown)
+{
+    HWND panel = dynamic_cast<ATL::CWindow&>(shown).m_hWnd;
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
+    ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
+    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_RECHARGE_SUBMIT)));
+}
+
 // A deposit whose reply comes after a lock: the gateway page would be
 // signed with no session's token. No page; the user is told to start again.
 TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
 {
-    constexpr char kDepositPath[] = "/api/common/v1/recharge/IPS/toRecharge.html";
-    std::vector<std::wstring> opened;
-    struct ScopedOpener {
-        explicit ScopedOpener(std::vector<std::wstring>& opened)
-        {
-            Networking::RestApi::SetUrlOpener([list = &opened](const std::wstring& url) { list->push_back(url); });
-        }
-        ~ScopedOpener() { Networking::RestApi::SetUrlOpener(nullptr); }
-    } opener(opened);
+    const OpenedPages opened;
     LogIn();
     OpenWithTheProgramsPanels();
     Select(L"充值");
     ASSERT_NE(nullptr, window_->currentPanel);
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
     Hold(kDepositPath, "deposit", 1);
-    HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
-    ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
-    ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
-    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_RECHARGE_SUBMIT)));
+    SubmitADepositOfOneYuan(*window_->currentPanel);
     ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kDepositPath) == 1; }));
 
     Press(1197);
@@ -2482,7 +2498,7 @@ TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
     webService_.Release("deposit");
     ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty() && !boxes.empty(); }));
 
-    EXPECT_TRUE(opened.empty()) << "no payment page";
+    EXPECT_TRUE(opened.urls.empty()) << "no payment page";
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"提示", boxes[0].caption);
     EXPECT_EQ(L"入金请求已失效，请重新操作", boxes[0].text);
@@ -2495,16 +2511,8 @@ TEST_F(TradeWindowTest, ADepositReplyAfterALockOpensNoPageAndSaysSo)
 // the renewed session and nothing says the request expired.
 TEST_F(TradeWindowTest, ADepositHeldForAGivenUpLoginGoesWithTheRenewedSessionAndOpensItsPage)
 {
-    constexpr char kDepositPath[] = "/api/common/v1/recharge/IPS/toRecharge.html";
     constexpr char kLoginPath[] = "/api/open/v1/user/login.html";
-    std::vector<std::wstring> opened;
-    struct ScopedOpener {
-        explicit ScopedOpener(std::vector<std::wstring>& opened)
-        {
-            Networking::RestApi::SetUrlOpener([list = &opened](const std::wstring& url) { list->push_back(url); });
-        }
-        ~ScopedOpener() { Networking::RestApi::SetUrlOpener(nullptr); }
-    } opener(opened);
+    const OpenedPages opened;
     LogIn();
     webService_.KeepOneSessionPerUser();
     OpenWithTheProgramsPanels();
@@ -2516,23 +2524,19 @@ TEST_F(TradeWindowTest, ADepositHeldForAGivenUpLoginGoesWithTheRenewedSessionAnd
     client_.CancelRequest(client_.Login(kAccountW, L"123456", nullptr));
     ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kLoginPath) == 1; }));
 
-    HWND panel = dynamic_cast<ATL::CWindow&>(*window_->currentPanel).m_hWnd;
-    ::SetDlgItemTextW(panel, IDC_RECHARGE_AMOUNT, L"1.00");
-    ::SetDlgItemTextW(panel, IDC_RECHARGE_PASSWORD, L"112233");
-    ::SendMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_RECHARGE_SUBMIT, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_RECHARGE_SUBMIT)));
+    SubmitADepositOfOneYuan(*window_->currentPanel);
     ASSERT_TRUE(client_.HoldsRequestsForLogins());
     const std::size_t sent = webService_.Requests().size();
     boxes.clear();
     webService_.Release("login");
-    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && (!opened.empty() || !boxes.empty()); }));
+    ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.empty() && (!opened.urls.empty() || !boxes.empty()); }));
 
     ASSERT_NE(sessionBefore, client_.oauthToken) << "the given-up login renewed the session";
     EXPECT_TRUE(SentWithTheSession(kDepositPath, sent));
     for (const Box& box : boxes)
         ADD_FAILURE() << pando::Utility::WideToUtf8(box.caption + L": " + box.text);
-    ASSERT_EQ(1u, opened.size());
-    EXPECT_NE(std::wstring::npos, opened[0].find(L"oauthToken=" + client_.oauthToken + L"&")) << opened[0];
+    ASSERT_EQ(1u, opened.urls.size());
+    EXPECT_NE(std::wstring::npos, opened.urls[0].find(L"oauthToken=" + client_.oauthToken + L"&")) << opened.urls[0];
 }
 
 // A card list answered "session lost", the opening one or the list

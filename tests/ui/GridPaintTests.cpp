@@ -4,6 +4,7 @@
 #include "GridTestHost.h"
 #include "PixelProbe.h"
 #include "foundation/TextCut.h"
+#include "tests/windowlayer/PixelsPaintedBy.h"
 
 namespace {
 
@@ -198,32 +199,10 @@ TEST(GridPaint, AButtonItsListenerDisablesIsGreyed)
     EXPECT_EQ(rows.At(disabled.left + 3, disabled.top + 3), Sys(COLOR_BTNFACE)) << "still a button";
 }
 
-// The pixels of the window's client area that WM_PRINTCLIENT changes on a
-// canvas filled with a colour the grid never paints.
+// The pixels of the window's client area that WM_PRINTCLIENT changes.
 int PaintedPixels(HWND window)
 {
-    constexpr COLORREF kUntouched = RGB(255, 0, 255);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = ::SelectObject(dc, bitmap);
-    HBRUSH marker = ::CreateSolidBrush(kUntouched);
-    ::FillRect(dc, &client, marker);
-    ::DeleteObject(marker);
-    ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    int painted = 0;
-    for (int y = 0; y < client.bottom; y += 2) {
-        for (int x = 0; x < client.right; x += 2) {
-            painted += ::GetPixel(dc, x, y) != kUntouched ? 1 : 0;
-        }
-    }
-    ::SelectObject(dc, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return painted;
+    return Testing::PixelsPaintedBy(window, WM_PRINTCLIENT);
 }
 
 TEST(GridPaint, NothingPaintedWhileRedrawIsOff)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietParts.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
 #include "views/IndicatorKind.h"
@@ -30,25 +31,6 @@ namespace {
 // 2026-12-14 00:00 UTC, a Monday.
 constexpr int64_t kMonday = 1'797'206'400;
 constexpr int kWidth = 1000;
-
-class QuietParts : public Views::ChartWindowParts {
-public:
-    void SelectPageButton(int) override {}
-    void LayoutParts() override {}
-    void InvalidateWindow() override {}
-    void FocusChart() override {}
-    void ClearIndicatorHighlights() override {}
-    void SetPeriodButtonText(const std::wstring&) override {}
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
-};
 
 // The container without its window: it paints only when told to and writes
 // down what it invalidates.
@@ -218,7 +200,7 @@ protected:
     pando::Utility::ScopedClockPin pin{1'000'000, kMonday};
     Core::MarketDataModel model;
     RecordingContainer container;
-    QuietParts parts;
+    ChartTesting::QuietParts parts;
     Views::CommodityPages pages{model, container, parts};
 };
 

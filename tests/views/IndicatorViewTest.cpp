@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChartFakes.h"
+#include "HighlightParts.h"
 #include "PaintedPixels.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
@@ -142,34 +143,6 @@ TEST_F(RouterTest, TheLegendKeepsItsTextForAMissingValue)
 
 // ---- the chart window's operations
 
-class HighlightParts : public Views::ChartWindowParts {
-public:
-    void SelectPageButton(int) override {}
-    void LayoutParts() override {}
-    void InvalidateWindow() override {}
-    void FocusChart() override {}
-    void ClearIndicatorHighlights() override { highlighted.clear(); }
-    void SetIndicatorHighlight(int id, bool on) override
-    {
-        if (on)
-            highlighted.insert(id);
-        else
-            highlighted.erase(id);
-    }
-    void SetPeriodButtonText(const std::wstring&) override {}
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
-
-    std::set<int> highlighted;
-};
-
 class IndicatorPagesTest : public ::testing::Test {
 protected:
     IndicatorPagesTest()
@@ -219,7 +192,7 @@ protected:
     Core::MarketDataModel model;
     ChartTesting::RecordingSurface surface;
     Views::ChartContainerState container{surface};
-    HighlightParts parts;
+    ChartTesting::HighlightParts parts;
     Views::CommodityPages pages{model, container, parts};
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChartFakes.h"
+#include "HighlightParts.h"
 #include "PaintedPixels.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
@@ -36,36 +37,15 @@ using Strings = std::vector<std::string>;
 // 2026-12-14 00:00 UTC, a Monday.
 constexpr int64_t kMonday = 1'797'206'400;
 
-class PeriodParts : public Views::ChartWindowParts {
+class PeriodParts : public ChartTesting::HighlightParts {
 public:
     void SelectPageButton(int page) override { journal.push_back("button " + std::to_string(page)); }
-    void LayoutParts() override {}
-    void InvalidateWindow() override {}
-    void FocusChart() override {}
-    void ClearIndicatorHighlights() override { highlighted.clear(); }
-    void SetIndicatorHighlight(int buttonId, bool shown) override
-    {
-        if (shown)
-            highlighted.insert(buttonId);
-        else
-            highlighted.erase(buttonId);
-    }
     void SetPeriodButtonText(const std::wstring& text) override
     {
         journal.push_back("period " + pando::Utility::WideToUtf8(text));
     }
-    void ShowTickList() override {}
-    void ShowPriceTable() override {}
-    void InfoSetCode(const std::wstring&, const std::wstring&, double) override {}
-    void InfoUpdateAll() override {}
-    void InfoUpdateTrades() override {}
-    void InfoUpdateBook() override {}
-    void DetailTicksChanged() override {}
-    void DetailPriceTableChanged() override {}
-    void ForwardQuoteToQuickDialogs() override {}
 
     Strings journal;
-    std::set<int> highlighted;
 };
 
 // The data panel's 日期 and 收盘 of a daily bar, and the time of the bar.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PixelsPaintedBy.h"
 #include "TestDialogs.h"
 #include "windowlayer/CBitmapButton.h"
 #include "windowlayer/CDialogImpl.h"
@@ -177,6 +178,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageListCase{"SharedReplaced", WTL::BMPBTN_SHAREIMAGELISTS, true, 1},
                       ImageListCase{"SharedWindowDestroyed", WTL::BMPBTN_SHAREIMAGELISTS, false, 1}),
     [](const ::testing::TestParamInfo<ImageListCase>& info) { return std::string(info.param.name); });
+
+// A print, or a paint that brings its own context, is drawn into that
+// context, by either control that paints itself.
+TEST(SelfPaintedControls, DrawIntoTheContextAPrintOrAPaintBrings)
+{
+    HostDialog host;
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    WTL::CBitmapButton button;
+    ASSERT_TRUE(button.SubclassWindow(host.GetDlgItem(IDC_TEST_BUTTON)));
+    button.SetImageList(MakeStrip());
+    button.SetImages(0, 1, 2, 3);
+    WTL::CHyperLink link;
+    ASSERT_NE(link.Create(host.m_hWnd, RECT{0, 0, 200, 20}, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
+    link.SetLabel(L"交易所公告");
+    struct Case {
+        const char* what;
+        HWND control;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"button printed", button.m_hWnd, WM_PRINTCLIENT},
+        {"button painted", button.m_hWnd, WM_PAINT},
+        {"link printed", link.m_hWnd, WM_PRINTCLIENT},
+        {"link painted", link.m_hWnd, WM_PAINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(Testing::PixelsPaintedBy(c.control, c.message), 0);
+    }
+}
 
 class HyperLinkTest : public ::testing::Test {
 protected:

@@ -15,20 +15,22 @@
 // Portable: no window code.
 #pragma once
 
-#include <algorithm>
+#include <set>
+#include <type_traits>
 #include <vector>
 
 namespace Views::Trade {
 
-// The items in their order, each key once (at its first item).
+// The items in their order, each key once (at its first item). Each item's
+// key is taken once: a batch may hold every row of the list.
 template <class Items, class KeyOf>
 auto OncePerKey(const Items& items, KeyOf keyOf) -> std::vector<typename Items::value_type>
 {
+    using Key = std::decay_t<std::invoke_result_t<KeyOf&, const typename Items::value_type&>>;
+    std::set<Key> seen;
     std::vector<typename Items::value_type> once;
     for (const auto& item : items) {
-        const bool seen = std::any_of(once.begin(), once.end(),
-                                      [&](const typename Items::value_type& kept) { return keyOf(kept) == keyOf(item); });
-        if (!seen)
+        if (seen.insert(keyOf(item)).second)
             once.push_back(item);
     }
     return once;

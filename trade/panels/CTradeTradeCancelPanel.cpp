@@ -6,6 +6,7 @@
 #include "trade/OrderTextFormat.h"
 #include "trade/datasource/QueryRows.h"
 #include "trade/panels/BatchSends.h"
+#include "trade/panels/CancelListColumns.h"
 #include "trade/panels/OrderCancelsOut.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/GridValueText.h"
@@ -17,22 +18,6 @@ namespace {
 constexpr int kCentred = 1;
 constexpr int kGridMargin = 15;
 constexpr int kButtonMargin = 5;
-
-struct Column {
-    const wchar_t* title;
-    int width;
-    int type;
-};
-
-constexpr Column kColumns[] = {
-    {L"选择", 50, CGridCtrl::kCellCheck}, {L"订单号", 100, CGridCtrl::kCellNone},
-    {L"订单时间", 120, CGridCtrl::kCellNone}, {L"订单状态", 100, CGridCtrl::kCellNone},
-    {L"商品代码", 100, CGridCtrl::kCellNone}, {L"商品名称", 100, CGridCtrl::kCellNone},
-    {L"买卖方向", 100, CGridCtrl::kCellNone}, {L"下单价格", 100, CGridCtrl::kCellNone},
-    {L"下单数量", 100, CGridCtrl::kCellNone}, {L"冻结金额", 100, CGridCtrl::kCellNone},
-    {L"成交价格", 100, CGridCtrl::kCellNone}, {L"成交数量", 100, CGridCtrl::kCellNone},
-    {L"服务费", 100, CGridCtrl::kCellNone},   {L"操作", 80, CGridCtrl::kCellButton},
-};
 
 // Right to left, packed against the panel's right edge.
 constexpr int kCommandButtons[] = {IDC_CANCEL_CHECKED, IDC_CANCEL_FIRST, IDC_CANCEL_SELLS, IDC_CANCEL_BUYS,
@@ -57,7 +42,7 @@ BOOL CTradeTradeCancelPanel::OnInitDialog(HWND, LPARAM)
     grid.Create(m_hWnd, ChildRect(::GetDlgItem(m_hWnd, IDC_CANCEL_GRID_PLACE)), nullptr, kPanelGridStyle);
     grid.grid.flags |= CGridCtrl::kReadOnly;
     grid.grid.listener = this;
-    for (const Column& column : kColumns)
+    for (const CancelListColumn& column : kCancelListColumns)
         grid.AddColumn(column.title, column.width, column.type, kCentred, VT_BSTR, column.title);
     page = 1;
     Refresh();

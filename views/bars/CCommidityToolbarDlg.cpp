@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/DrawingHelpers.h"
 #include "views/kline/PeriodCommands.h"
 #include "windowlayer/PopupMenus.h"
 
@@ -115,16 +116,7 @@ void CCommidityToolbarDlg::DrawItem(LPDRAWITEMSTRUCT item)
 
 void CCommidityToolbarDlg::MeasureItem(LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType == ODT_MENU) {
-        item->itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENU));
-        return;
-    }
-    HWND control = GetDlgItem(static_cast<int>(item->CtlID));
-    HDC dc = ::GetDC(control);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::ReleaseDC(control, dc);
-    item->itemHeight = static_cast<UINT>(metrics.tmHeight);
+    Utils::MeasureOwnerDrawnItem(m_hWnd, *item);
 }
 
 }  // namespace Views::Bars

@@ -1,4 +1,5 @@
 #include "views/bars/CQuotationCategoryDlg.h"
+#include "ui/DrawingHelpers.h"
 #include "windowlayer/CWindow.h"
 
 namespace Views::Bars {
@@ -155,16 +156,7 @@ void CQuotationCategoryDlg::DrawItem(LPDRAWITEMSTRUCT item)
 
 void CQuotationCategoryDlg::MeasureItem(LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType == ODT_MENU) {
-        item->itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENU));
-        return;
-    }
-    HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID));
-    HDC dc = ::GetDC(control);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::ReleaseDC(control, dc);
-    item->itemHeight = static_cast<UINT>(metrics.tmHeight);
+    Utils::MeasureOwnerDrawnItem(m_hWnd, *item);
 }
 
 }  // namespace Views::Bars

@@ -1,11 +1,13 @@
-// The chart window's parts around the pages in a benchmark: they do nothing.
+// The chart window's parts around the pages, doing nothing: for tests and
+// benchmarks that drive the pages alone. A test that records some of the
+// calls overrides those.
 #pragma once
 
 #include <string>
 
 #include "views/chart/ChartWindowParts.h"
 
-namespace ChartBenchmarks {
+namespace ChartTesting {
 
 class QuietParts : public Views::ChartWindowParts {
 public:
@@ -26,4 +28,4 @@ public:
     void ForwardQuoteToQuickDialogs() override {}
 };
 
-}  // namespace ChartBenchmarks
+}  // namespace ChartTesting
