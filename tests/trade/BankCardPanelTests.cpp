@@ -161,6 +161,51 @@ TEST_F(BankCardPanel, TheFormOpensOnlyWithTheAccountsCardSoWhatIsTypedStays)
     EXPECT_TRUE(boxes.empty());
 }
 
+// Hidden and shown again while loading, the panel loads twice: the first
+// load's card, answered while the second's is still out, frees nothing, so
+// what is typed once the form opens stays.
+TEST_F(BankCardPanel, ShownAgainWhileLoadingOnlyTheLastLoadOpensTheForm)
+{
+    // Each card request waits at a gate of its own: the first request takes
+    // the rule set last.
+    for (const char* gate : {"second", "first"}) {
+        Json::Value rule;
+        rule["path"] = kUserInfo;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["times"] = 1;
+        rule["first"] = true;
+        standin.Rule(rule);
+    }
+    CTradeModifyBankCardPanel panel;
+    ASSERT_NE(panel.Create(parent), nullptr);
+    const auto cardsAsked = [this](std::size_t count) {
+        return pump.PumpUntil([this, count] { return FormsTo(kUserInfo).size() == count; }, std::chrono::seconds(30));
+    };
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(cardsAsked(1));
+    panel.Show(SW_HIDE);
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(cardsAsked(2));
+
+    standin.Release("first");
+    ASSERT_TRUE(pump.PumpUntil([this] { return client.pendingRequests.size() == 1; }, std::chrono::seconds(30)));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), std::vector<int>{}) << "opened by the first load's card";
+
+    standin.Release("second");
+    ASSERT_TRUE(PumpUntilOpen(panel.m_hWnd));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_BRANCH, L"上海浦东支行");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_NUMBER, L"6225880011223344");
+    ASSERT_TRUE(PumpUntilIdle());
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), kInputs);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"上海浦东支行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"6225880011223344");
+    EXPECT_EQ(FormsTo(kBanks).size(), 2u);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // A loading reply that fails still frees the form, empty: the bank list's
 // failure says so (and the card is not asked for), the card's is silent.
 TEST_F(BankCardPanel, AFailedLoadingReplyStillOpensTheFormEmpty)

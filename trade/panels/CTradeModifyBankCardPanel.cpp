@@ -88,9 +88,12 @@ void CTradeModifyBankCardPanel::RequestBanksAndCard()
         return;
     }
     Lock(kBusyGroup);
-    requests_.Track(
-        api->GetBankList([this](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
-            OnBankListResult(code, message, banks);
+    const int load = ++loads_;
+    requests_.Track(api->GetBankList(
+        [this, load](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
+            if (load == loads_) {
+                OnBankListResult(code, message, banks);
+            }
         }), "banks", [this] { RequestBanksAndCard(); });
 }
 
@@ -125,9 +128,13 @@ void CTradeModifyBankCardPanel::RequestCard()
         FreeForm();
         return;
     }
-    requests_.Track(api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
-        OnUserInfoResult(code, account);
-    }), "card", [this] { RequestBanksAndCard(); });
+    const int load = loads_;
+    requests_.Track(
+        api->GetUserInfo([this, load](int code, const std::wstring&, const Networking::AccountInfo& account) {
+            if (load == loads_) {
+                OnUserInfoResult(code, account);
+            }
+        }), "card", [this] { RequestBanksAndCard(); });
 }
 
 void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::AccountInfo& account)

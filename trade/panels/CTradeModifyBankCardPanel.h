@@ -95,6 +95,11 @@ private:
     bool SubmissionOut() const { return submittedByThisAccount_ && !MayFree(kBusyGroup); }
 
     bool submittedByThisAccount_ = false;
+    // Loads started (RequestBanksAndCard). Only the replies of the last one
+    // fill and free the form: an earlier load's card, answered while the
+    // last one is still out, would free the form for typing that the last
+    // one's card then overwrites.
+    int loads_ = 0;
 };
 
 }  // namespace Views::Trade
