@@ -1,5 +1,6 @@
 // The bank-card panel created as a child of a test window, against the
-// stand-in web service: the bank list and the account's card on showing,
+// stand-in web service: the bank list and the account's card on showing
+// (the form opening for typing only once both are in),
 // the photo choice with a JPEG, files that do not decode and a cancelled
 // choice, the checks and the submission.
 #include <windows.h>
@@ -75,6 +76,25 @@ protected:
         return Text(panel, IDC_BANK_CARD_BANK);
     }
 
+    // Of the controls the user works, those enabled.
+    static std::vector<int> EnabledInputs(HWND panel)
+    {
+        std::vector<int> enabled;
+        for (const int id : kInputs) {
+            if (Enabled(panel, id)) {
+                enabled.push_back(id);
+            }
+        }
+        return enabled;
+    }
+    static inline const std::vector<int> kInputs = {IDC_BANK_CARD_BANK, IDC_BANK_CARD_BRANCH, IDC_BANK_CARD_NUMBER,
+                                                    IDC_BANK_CARD_PHOTO, IDOK, IDCANCEL};
+
+    bool PumpUntilOpen(HWND panel)
+    {
+        return pump.PumpUntil([panel] { return Enabled(panel, IDC_BANK_CARD_BRANCH); }, std::chrono::seconds(30));
+    }
+
     std::wstring chosenFile;
 
 private:
@@ -108,6 +128,118 @@ TEST_F(BankCardPanel, ShowingLoadsTheBanksAndTheAccountsCard)
     EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"");
     EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"");
     EXPECT_EQ(::SendMessageW(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK), CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+// The account's card comes after the bank list and fills the form: until it
+// is in, nothing can be typed that it would overwrite. What is typed once
+// the form opens stays.
+TEST_F(BankCardPanel, TheFormOpensOnlyWithTheAccountsCardSoWhatIsTypedStays)
+{
+    HoldReplies(standin, kUserInfo, "card");
+    CTradeModifyBankCardPanel panel;
+    ASSERT_NE(panel.Create(parent), nullptr);
+    panel.Show(SW_SHOW);
+    const HWND banks = ::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK);
+    ASSERT_TRUE(pump.PumpUntil(
+        [&] { return ::SendMessageW(banks, CB_GETCOUNT, 0, 0) == 6 && FormsTo(kUserInfo).size() == 1; },
+        std::chrono::seconds(30)));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), std::vector<int>{}) << "open before the account's card is in";
+
+    standin.Release("card");
+    ASSERT_TRUE(PumpUntilOpen(panel.m_hWnd));
+    ::SendMessageW(banks, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"招商银行"));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_BRANCH, L"上海浦东支行");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_NUMBER, L"6225880011223344");
+    ASSERT_TRUE(PumpUntilIdle());
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), kInputs);
+    EXPECT_EQ(SelectedBank(panel.m_hWnd), L"招商银行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"上海浦东支行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"6225880011223344");
+    EXPECT_EQ(FormsTo(kUserInfo).size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Hidden and shown again while loading, the panel loads twice: the first
+// load's card, answered while the second's is still out, frees nothing, so
+// what is typed once the form opens stays.
+TEST_F(BankCardPanel, ShownAgainWhileLoadingOnlyTheLastLoadOpensTheForm)
+{
+    // Each card request waits at a gate of its own: the first request takes
+    // the rule set last.
+    for (const char* gate : {"second", "first"}) {
+        Json::Value rule;
+        rule["path"] = kUserInfo;
+        rule["action"] = "hold";
+        rule["gate"] = gate;
+        rule["times"] = 1;
+        rule["first"] = true;
+        standin.Rule(rule);
+    }
+    CTradeModifyBankCardPanel panel;
+    ASSERT_NE(panel.Create(parent), nullptr);
+    const auto cardsAsked = [this](std::size_t count) {
+        return pump.PumpUntil([this, count] { return FormsTo(kUserInfo).size() == count; }, std::chrono::seconds(30));
+    };
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(cardsAsked(1));
+    panel.Show(SW_HIDE);
+    panel.Show(SW_SHOW);
+    ASSERT_TRUE(cardsAsked(2));
+
+    standin.Release("first");
+    ASSERT_TRUE(pump.PumpUntil([this] { return client.pendingRequests.size() == 1; }, std::chrono::seconds(30)));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), std::vector<int>{}) << "opened by the first load's card";
+
+    standin.Release("second");
+    ASSERT_TRUE(PumpUntilOpen(panel.m_hWnd));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_BRANCH, L"上海浦东支行");
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_BANK_CARD_NUMBER, L"6225880011223344");
+    ASSERT_TRUE(PumpUntilIdle());
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(EnabledInputs(panel.m_hWnd), kInputs);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"上海浦东支行");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"6225880011223344");
+    EXPECT_EQ(FormsTo(kBanks).size(), 2u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A loading reply that fails still frees the form, empty: the bank list's
+// failure says so (and the card is not asked for), the card's is silent.
+TEST_F(BankCardPanel, AFailedLoadingReplyStillOpensTheFormEmpty)
+{
+    const struct {
+        const char* path;
+        std::vector<std::wstring> messages;
+        std::size_t cardsAsked;
+    } cases[] = {
+        {kBanks, {L"查询失败"}, 0},
+        {kUserInfo, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        standin.Reset();
+        SignIn(standin, client);
+        boxes.clear();
+        Rule(c.path, 40200, "查询失败", Json::Value());
+        CTradeModifyBankCardPanel panel;
+        ASSERT_NE(panel.Create(parent), nullptr);
+        panel.Show(SW_SHOW);
+        ASSERT_TRUE(PumpUntilOpen(panel.m_hWnd));
+        ASSERT_TRUE(PumpUntilIdle());
+        PumpFor(std::chrono::milliseconds(100));
+        std::vector<std::wstring> messages;
+        for (const ATL::MessageBoxRequest& box : boxes) {
+            messages.push_back(box.text);
+        }
+        EXPECT_EQ(EnabledInputs(panel.m_hWnd), kInputs);
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_BRANCH), L"");
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_BANK_CARD_NUMBER), L"");
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(FormsTo(kUserInfo).size(), c.cardsAsked);
+    }
 }
 
 TEST_F(BankCardPanel, PhotosThatDoNotDecodeKeepThePathAndTheEarlierImages)

@@ -88,9 +88,12 @@ void CTradeModifyBankCardPanel::RequestBanksAndCard()
         return;
     }
     Lock(kBusyGroup);
-    requests_.Track(
-        api->GetBankList([this](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
-            OnBankListResult(code, message, banks);
+    const int load = ++loads_;
+    requests_.Track(api->GetBankList(
+        [this, load](int code, const std::wstring& message, const std::vector<Networking::BankItem>& banks) {
+            if (load == loads_) {
+                OnBankListResult(code, message, banks);
+            }
         }), "banks", [this] { RequestBanksAndCard(); });
 }
 
@@ -102,35 +105,61 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
     }
     if (code != RESCODE_SUCCESS) {
         ATL::RunMessageBox(m_hWnd, message.c_str(), L"", MB_OK);
-    } else {
-        ::SendMessageW(bankList, CB_RESETCONTENT, 0, 0);
-        std::vector<std::pair<std::wstring, std::wstring>> namesAndCodes;
-        for (const Networking::BankItem& bank : banks) {
-            WTL::CComboBox(bankList).AddString(bank.bankName.c_str());
-            namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
-        }
-        bankCodesByName = BankCodesFrom(namesAndCodes);
-        // Showing the panel (the unlock does) asks again.
-        if (Networking::RestApi* api = Networking::RestApi::SessionInstance()) {
-            requests_.Track(
-                api->GetUserInfo([this](int code, const std::wstring&, const Networking::AccountInfo& account) {
-                    OnUserInfoResult(code, account);
-                }), "card", [this] { RequestBanksAndCard(); });
-        }
+        FreeForm();
+        return;
     }
-    Unlock(kBusyGroup);
-    RepaintWithControls();
+    ::SendMessageW(bankList, CB_RESETCONTENT, 0, 0);
+    std::vector<std::pair<std::wstring, std::wstring>> namesAndCodes;
+    for (const Networking::BankItem& bank : banks) {
+        WTL::CComboBox(bankList).AddString(bank.bankName.c_str());
+        namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
+    }
+    bankCodesByName = BankCodesFrom(namesAndCodes);
+    RequestCard();
+}
+
+// The form stays locked until the account's card is in: it fills branch
+// and card number, and would overwrite whatever the user had typed there.
+void CTradeModifyBankCardPanel::RequestCard()
+{
+    Networking::RestApi* api = Networking::RestApi::SessionInstance();
+    if (api == nullptr) {
+        // Showing the panel (the unlock does) asks again.
+        FreeForm();
+        return;
+    }
+    const int load = loads_;
+    requests_.Track(
+        api->GetUserInfo([this, load](int code, const std::wstring&, const Networking::AccountInfo& account) {
+            if (load == loads_) {
+                OnUserInfoResult(code, account);
+            }
+        }), "card", [this] { RequestBanksAndCard(); });
 }
 
 void CTradeModifyBankCardPanel::OnUserInfoResult(int code, const Networking::AccountInfo& account)
 {
-    if (code != RESCODE_SUCCESS || SubmissionOut()) {
+    if (SubmissionOut()) {
         return;
     }
+    FreeForm();
+    if (code == RESCODE_SUCCESS) {
+        ShowCard(account);
+    }
+}
+
+void CTradeModifyBankCardPanel::ShowCard(const Networking::AccountInfo& account)
+{
     branch = account.branch.c_str();
     cardNumber = account.bankNo.c_str();
     SelectBankOfCode(account.bankCode);
     DoDataExchange(FALSE);
+    RepaintWithControls();
+}
+
+void CTradeModifyBankCardPanel::FreeForm()
+{
+    Unlock(kBusyGroup);
     RepaintWithControls();
 }
 

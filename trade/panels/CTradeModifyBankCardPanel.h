@@ -1,7 +1,9 @@
 // Views::Trade::CTradeModifyBankCardPanel: submits a new bank card for the
 // account ("变更银行卡"): bank, branch, card number and a photo of the card's
 // front side. Each time it becomes visible it reloads the bank list and
-// fills in the account's current card; the server decides on the change.
+// then the account's current card, which fills the form; the form opens for
+// typing only once both replies are in (a failed one included). The server
+// decides on the change.
 #pragma once
 
 #include <windows.h>
@@ -81,6 +83,9 @@ private:
     void OnOK(UINT code, int id, HWND control);
     void OnReset(UINT code, int id, HWND control);
     void OnChoosePhoto(UINT code, int id, HWND control);
+    void RequestCard();
+    void ShowCard(const Networking::AccountInfo& account);
+    void FreeForm();
     void SelectBankOfCode(const std::wstring& code);
     void RepaintWithControls();
     void ShowPhotoPlaceholder();
@@ -90,6 +95,11 @@ private:
     bool SubmissionOut() const { return submittedByThisAccount_ && !MayFree(kBusyGroup); }
 
     bool submittedByThisAccount_ = false;
+    // Loads started (RequestBanksAndCard). Only the replies of the last one
+    // fill and free the form: an earlier load's card, answered while the
+    // last one is still out, would free the form for typing that the last
+    // one's card then overwrites.
+    int loads_ = 0;
 };
 
 }  // namespace Views::Trade
