@@ -313,6 +313,35 @@ TEST_F(NewListingPanels, AfterAnAccountChangeTheFundsReadZeroUntilTheirReply)
     EXPECT_TRUE(FormsTo(kApply).empty());
 }
 
+// A quantity typed while the list is out, or before a good is chosen, stays;
+// "重填" clears it.
+TEST_F(NewListingPanels, ATypedQuantityStaysThroughTheListReplyAndAChoice)
+{
+    const Json::Value offers = ListOf({Offer("100201", 10.0, 0, 0, -1, 4001)});
+    Reply(kOffers, 0x9999, "", offers);
+    Funds(1000.0);
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 1 && panel.funds > 0; }));
+    const std::size_t offersAsked = FormsTo(kOffers).size();
+    HoldThenReply(web_, kOffers, "offers", 0x9999, offers);
+
+    panel.Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return FormsTo(kOffers).size() > offersAsked; }));
+    ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, L"12");
+    web_.Release("offers");
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_QUANTITY), L"12");
+
+    Choose(panel.m_hWnd, IDC_PURCHASE_CODE, L"100201");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"藏品100201");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_QUANTITY), L"12");
+
+    Press(panel.m_hWnd, IDCANCEL);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_QUANTITY), L"0");
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"");
+}
+
 TEST_F(NewListingPanels, DoubleClickOnApplySendsOneApplication)
 {
     CTradePurchaseApplyPanel panel;

@@ -139,7 +139,10 @@ void CTradePurchaseApplyPanel::SelectItem(const std::wstring& code)
     name = item != nullptr ? item->collectionQuoteName.c_str() : L"";
     price = item != nullptr ? item->purchasePrice : 0.0;
     maxQuantityText = PurchaseMaximumText(item, funds).c_str();
-    DoDataExchange(FALSE);
+    // The labels only: a quantity being typed stays through a list reply or
+    // another choice ("重填" clears it).
+    for (const int id : {IDC_PURCHASE_NAME, IDC_PURCHASE_PRICE, IDC_PURCHASE_FUNDS, IDC_PURCHASE_MAXIMUM})
+        DoDataExchange(FALSE, id);
 }
 
 void CTradePurchaseApplyPanel::OnFundsResult(int code, double available)
