@@ -71,12 +71,6 @@ public:
     // panel could not send meanwhile, and what was answered with a
     // session-lost code, is asked now. Every unlock passes here.
     void SessionRestored();
-    // The client answered one of the panel's requests with a session-lost
-    // code (PanelRequests::NoteSessionLostAnswer).
-    void NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed)
-    {
-        requests_.NoteSessionLostAnswer(requestId, lostSession, alarmed);
-    }
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

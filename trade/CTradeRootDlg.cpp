@@ -65,7 +65,6 @@ CTradeRootDlg::~CTradeRootDlg()
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (handlerRegistered_ && api) {
         api->SetSessionLostHandler(nullptr);
-        api->SetSessionLostAnswerHandler(nullptr);
     }
     if (accountMenu)
         ::DestroyMenu(accountMenu);
@@ -97,12 +96,6 @@ BOOL CTradeRootDlg::OnInitDialog(HWND, LPARAM)
     accountMenu = ::LoadMenuW(ATL::GetResourceInstance(), MAKEINTRESOURCEW(IDR_ACCOUNTS_MENU));
     if (Networking::RestApi* api = Networking::RestApi::Instance()) {
         api->SetSessionLostHandler([this] { OnSessionLost(); });
-        api->SetSessionLostAnswerHandler([this](int requestId, const std::wstring& lostSession, bool alarmed) {
-            for (const auto& [id, panel] : panelCache) {
-                if (panel)
-                    panel->NoteSessionLostAnswer(requestId, lostSession, alarmed);
-            }
-        });
         handlerRegistered_ = true;
     }
     // The focus stays where it is: the window is created behind the login.
@@ -413,6 +406,8 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
         if (panel && panel.get() != currentPanel)
             reloadWhenShown_.insert(id);
     }
+    // The windows outside the panels (the quick order dialogs) too.
+    PanelRequests::CancelQueriesEverywhere();
     // A session-lost reply that a login dialog's pump delivered has locked
     // the window meanwhile: this login ends that lock, as the lock panel's
     // would, rather than leave its session behind the lock. The panels were
@@ -567,6 +562,8 @@ void CTradeRootDlg::RestoreAfterUnlock()
         if (panel)
             panel->SessionRestored();
     }
+    // What the windows outside the panels (the quick order dialogs) owe.
+    PanelRequests::AskOwedEverywhere();
 }
 
 // The unlock's login judged the account as it stored the session (its

@@ -31,6 +31,8 @@
 #include "trade/TradePanelTable.h"
 #include "trade/TradeWindowIds.h"
 #include "trade/dialogs/CQueryCommodityDlg.h"
+#include "trade/dialogs/CShortCutBuyDlg.h"
+#include "trade/dialogs/CShortCutSellDlg.h"
 #include "trade/panels/AccountPanelIds.h"
 #include "trade/panels/CTradeAffirmPanel.h"
 #include "trade/panels/CTradeCreditToMallPanel.h"
@@ -1518,6 +1520,46 @@ TEST_F(OwedQueryWalk, ASecondSessionLostAnswerWhileLockedLeavesTheLockAsTheUserL
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
 {
     return "Panel" + std::to_string(info.param.id);
+}
+
+// The quick order dialogs, outside the trade window's panels, ask their
+// funds or holdings as they open: answered session-lost, that query is owed
+// as a panel's is, and asked again once at each timing.
+TEST_F(OwedQueryWalk, TheQuickOrderDialogsOweTheirQueriesAsThePanelsDo)
+{
+    auto walk = [this](auto& dialog, const char* path, Answered when, auto figureShown) {
+        SCOPED_TRACE(NameOf(when));
+        // A panel that asks nothing: what the stand-in receives is the dialog's.
+        Open({kPanelPasswordChange, {}, {}}, [&] {
+            web_.KeepOneSessionPerUser();
+            Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        });
+        mark_ = Mark();
+        dialog.model = &model_;
+        ASSERT_NE(nullptr, dialog.Create(host_));
+        const PathCounts once = CountsOf({path});
+        ASSERT_TRUE(PumpUntil([&] { return Sent() == once; })) << "asked as it opened: " << SentInOrder();
+        ASSERT_NO_FATAL_FAILURE(Bring(when));
+        const PathCounts twice = CountsOf({path, path});
+        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == twice; })) << "asked again once";
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(twice, Sent()) << SentInOrder();
+        EXPECT_TRUE(figureShown()) << "the figure the answer gives";
+        dialog.DestroyWindow();
+    };
+    for (const Answered when :
+         {Answered::BeforeTheLock, Answered::AfterTheUnlock, Answered::WhileAGivenUpLoginIsOut}) {
+        {
+            SCOPED_TRACE("快速买入");
+            Dialogs::CShortCutBuyDlg buy(kOrderCode);
+            walk(buy, kCash, when, [&] { return buy.funds > 0; });
+        }
+        {
+            SCOPED_TRACE("快速卖出");
+            Dialogs::CShortCutSellDlg sell(kOrderCode);
+            walk(sell, kStocks, when, [&] { return sell.quantityLimit > 0; });
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, OwedQueryWalk, ::testing::ValuesIn(OwedRecipes()), OwedRecipeName);

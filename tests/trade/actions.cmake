@@ -16,7 +16,7 @@ add_executable(trade_action_walk_tests
     ${PROJECT_SOURCE_DIR}/tests/networking/StandinControl.cpp
     ${PROJECT_SOURCE_DIR}/tests/core/MarketDataStandin.cpp
     $<TARGET_OBJECTS:resources>)
-target_link_libraries(trade_action_walk_tests PRIVATE trade Ostrane::curl GTest::gmock GTest::gtest_main)
+target_link_libraries(trade_action_walk_tests PRIVATE trade quick_order_dialogs Ostrane::curl GTest::gmock GTest::gtest_main)
 target_compile_definitions(trade_action_walk_tests PRIVATE OSTRANE_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(trade_action_walk_tests PROPERTIES CROSSCOMPILING_EMULATOR
     "${OSTRANE_PYTHON3};-B;${PROJECT_SOURCE_DIR}/tests/standin/run_with.py;--webservice;--marketdata;--;${CMAKE_CROSSCOMPILING_EMULATOR}")

@@ -8,15 +8,17 @@
 // sends one order; the reply is shown and ends the dialog with IDOK. Esc and
 // the close box end it with IDCANCEL and drop every reply still to come.
 // Funds, holdings and orders need the web service client's session: without
-// one (the trade window was locked meanwhile) nothing is asked and "下单"
-// ends the dialog with kClosedWithoutSession, for its opener to bring up
-// what gives the session back.
+// one (the trade window was locked meanwhile) "下单" ends the dialog with
+// kClosedWithoutSession, for its opener to bring up what gives the session
+// back. The funds or holdings query is owed as a trade panel's is
+// (PanelRequests): one that could not go out or was answered session-lost
+// is asked again once a session of the same account is held.
 //
 // T (CShortCutBuyDlg or CShortCutSellDlg) gives the side's ids, colours and
 // these hooks:
 //   void WriteSideFields(bool& ok);      its extra fields into the controls
 //   bool ReadSideFields();               and back
-//   void RequestQuantityLimit();         funds (buy) or holdings (sell)
+//   int SendQuantityLimitQuery(RestApi&); funds (buy) or holdings (sell)
 //   void OnQuoteUpdated();               step of the update after the name
 //   void OnPriceChanged();               a new price by the box or arrows
 #pragma once
@@ -39,6 +41,7 @@
 #include "trade/QuickOrderRules.h"
 #include "trade/dialogs/QuickOrderIds.h"
 #include "trade/panels/ComboSelection.h"
+#include "trade/panels/PanelRequests.h"
 #include "ui/CColorTable.h"
 #include "ui/CDialogBase.h"
 #include "ui/CUILock.h"
@@ -147,6 +150,24 @@ protected:
     // Remembers a request, so closing the dialog drops its reply.
     void Remember(int requestId) { this->pendingRequestIds.push_back(requestId); }
 
+    // Funds or holdings, whatever bounds the quantity.
+    void AskQuantityLimit()
+    {
+        constexpr char kQuery[] = "quantity limit";
+        auto askAgain = [this] {
+            if (HasWindow())
+                AskQuantityLimit();
+        };
+        Networking::RestApi* api = Networking::RestApi::SessionInstance();
+        if (api == nullptr) {
+            requests_.Owe(kQuery, askAgain);
+            return;
+        }
+        const int requestId = Self().SendQuantityLimitQuery(*api);
+        Remember(requestId);
+        requests_.Track(requestId, kQuery, askAgain);
+    }
+
     // A callback that reaches the dialog only while it exists.
     template <class Handler>
     auto WhileAlive(Handler handler)
@@ -175,7 +196,7 @@ private:
         ::SendMessageW(Item(T::kPriceSpinId), UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
         this->CenterWindow(::GetParent(Wnd()));
         ::SetTimer(Wnd(), ID_TIMER_DIALOG_PUMP, DIALOG_PUMP_INTERVAL_MS, nullptr);
-        Self().RequestQuantityLimit();
+        AskQuantityLimit();
         UpdateQuote();
         ::SetFocus(Item(IDC_QUICK_QUANTITY));
         return FALSE;
@@ -290,6 +311,7 @@ private:
     void OnCancel(UINT, int, HWND) { this->CloseDialog(IDCANCEL); }
 
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Views::Trade::PanelRequests requests_;
 };
 
 }  // namespace Dialogs

@@ -27,10 +27,9 @@ bool CShortCutBuyDlg::ReadSideFields()
     return DDX_Text(IDC_QUICK_BUY_FUNDS, fundsText, TRUE) != FALSE;
 }
 
-void CShortCutBuyDlg::RequestQuantityLimit()
+int CShortCutBuyDlg::SendQuantityLimitQuery(Networking::RestApi& api)
 {
-    if (Networking::RestApi* api = Networking::RestApi::SessionInstance())
-        Remember(api->GetCash(WhileAlive(&CShortCutBuyDlg::OnFundsResult)));
+    return api.GetCash(WhileAlive(&CShortCutBuyDlg::OnFundsResult));
 }
 
 void CShortCutBuyDlg::OnQuoteUpdated()
@@ -47,7 +46,7 @@ void CShortCutBuyDlg::OnPriceChanged()
 
 void CShortCutBuyDlg::OnRefreshFunds(UINT, int, HWND)
 {
-    RequestQuantityLimit();
+    AskQuantityLimit();
 }
 
 void CShortCutBuyDlg::OnFundsResult(int result, const std::wstring&, double available, double, double, double,

@@ -43,7 +43,7 @@ public:
     void AttachSideButtons();
     void WriteSideFields(bool& ok);
     bool ReadSideFields();
-    void RequestQuantityLimit();
+    int SendQuantityLimitQuery(Networking::RestApi& api);
     void OnQuoteUpdated();
     void OnPriceChanged();
 

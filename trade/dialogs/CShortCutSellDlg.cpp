@@ -6,10 +6,10 @@ namespace Dialogs {
 
 CShortCutSellDlg::CShortCutSellDlg(const std::wstring& commodityCode) : CQuickOrderDlg(commodityCode) {}
 
-void CShortCutSellDlg::RefreshHoldings()
+// The sellable quantity follows the holdings.
+int CShortCutSellDlg::SendQuantityLimitQuery(Networking::RestApi& api)
 {
-    if (Networking::RestApi* api = Networking::RestApi::SessionInstance())
-        Remember(api->GetStocks(WhileAlive(&CShortCutSellDlg::OnHoldingsResult)));
+    return api.GetStocks(WhileAlive(&CShortCutSellDlg::OnHoldingsResult));
 }
 
 void CShortCutSellDlg::OnHoldingsResult(int result, const std::wstring&,

@@ -29,14 +29,11 @@ public:
 
     explicit CShortCutSellDlg(const std::wstring& commodityCode);
 
-    // Asks for the holdings again; the sellable quantity follows them.
-    void RefreshHoldings();
-
     // Hooks of CQuickOrderDlg.
     void AttachSideButtons() {}
     void WriteSideFields(bool&) {}
     bool ReadSideFields() { return true; }
-    void RequestQuantityLimit() { RefreshHoldings(); }
+    int SendQuantityLimitQuery(Networking::RestApi& api);
     void OnQuoteUpdated() {}
     void OnPriceChanged() {}
 

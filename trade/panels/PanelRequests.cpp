@@ -6,6 +6,51 @@
 
 namespace Views::Trade {
 
+namespace {
+
+std::vector<PanelRequests*>& LiveInstances()
+{
+    static std::vector<PanelRequests*> live;
+    return live;
+}
+
+}  // namespace
+
+PanelRequests::PanelRequests()
+{
+    LiveInstances().push_back(this);
+}
+
+PanelRequests::~PanelRequests()
+{
+    CancelAll();
+    std::erase(LiveInstances(), this);
+}
+
+void PanelRequests::ForEachLive(const std::function<void(PanelRequests&)>& step)
+{
+    const std::vector<PanelRequests*> snapshot = LiveInstances();
+    for (PanelRequests* requests : snapshot) {
+        if (std::find(LiveInstances().begin(), LiveInstances().end(), requests) != LiveInstances().end())
+            step(*requests);
+    }
+}
+
+void PanelRequests::NoteSessionLostAnswerEverywhere(int requestId, const std::wstring& lostSession, bool alarmed)
+{
+    ForEachLive([&](PanelRequests& requests) { requests.NoteSessionLostAnswer(requestId, lostSession, alarmed); });
+}
+
+void PanelRequests::AskOwedEverywhere()
+{
+    ForEachLive([](PanelRequests& requests) { requests.AskOwed(); });
+}
+
+void PanelRequests::CancelQueriesEverywhere()
+{
+    ForEachLive([](PanelRequests& requests) { requests.CancelQueries(); });
+}
+
 void PanelRequests::Track(int requestId, const char* query, AskAgain askAgain)
 {
     Remember(requestId, kQuery, query, std::move(askAgain));
@@ -17,6 +62,7 @@ void PanelRequests::Remember(int requestId, int busyGroup, std::string query, As
     if (requestId == 0 || api == nullptr) {
         return;
     }
+    api->SetSessionLostAnswerHandler(&PanelRequests::NoteSessionLostAnswerEverywhere);
     if (!query.empty()) {
         std::erase_if(owed_, [&query](const Owed& owed) { return owed.query == query; });
         latestAsk_[query] = requestId;

@@ -18,6 +18,11 @@
 // the debt. While such a query is owed its sender hears nothing of the
 // answer when it locked the window or spoke of a session already replaced:
 // what the query was to free waits for the answer of the new ask.
+//
+// Every live PanelRequests hears of the client's session-lost answers: a
+// window that tracks its queries here (a trade panel, a quick order dialog)
+// needs nothing more to have them owed. The same-account unlock asks what
+// every one of them owes; an account change withdraws what they asked.
 #pragma once
 
 #include <functional>
@@ -33,8 +38,8 @@ public:
     // The busy group of an action that locks nothing.
     static constexpr int kLocksNothing = -1;
 
-    PanelRequests() = default;
-    ~PanelRequests() { CancelAll(); }
+    PanelRequests();
+    ~PanelRequests();
     PanelRequests(const PanelRequests&) = delete;
     PanelRequests& operator=(const PanelRequests&) = delete;
 
@@ -69,6 +74,14 @@ public:
     void AskOwed();
     bool Owes() const { return !owed_.empty(); }
 
+    // The client's session-lost answer, told to every live instance (the
+    // client's handler, installed as a request is tracked).
+    static void NoteSessionLostAnswerEverywhere(int requestId, const std::wstring& lostSession, bool alarmed);
+    // The same-account unlock: every live instance asks what it owes.
+    static void AskOwedEverywhere();
+    // Another account's session: every live instance withdraws its queries.
+    static void CancelQueriesEverywhere();
+
 private:
     static constexpr int kQuery = -2;
 
@@ -88,6 +101,9 @@ private:
     };
 
     void Remember(int requestId, int busyGroup, std::string query, AskAgain askAgain);
+    // Runs the step on each instance alive when it is reached: a step may
+    // close a window, and with it other instances.
+    static void ForEachLive(const std::function<void(PanelRequests&)>& step);
 
     std::vector<Request> requests_;
     std::vector<Owed> owed_;
