@@ -22,6 +22,7 @@
 #include "tests/networking/StandinControl.h"
 #include "tests/shell/signup/DialogScript.h"
 #include "tests/shell/signup/JpegFixtures.h"
+#include "tests/windowlayer/FocusRecorder.h"
 #include "ui/DialogPump.h"
 
 namespace Dialogs {
@@ -209,6 +210,7 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
     const fs::path cardPhoto = WritePhoto(L"card.jpg");
     bool hiddenAndPrepared = false;
     bool focusOnName = false;
+    FocusRecorder focus;
     HIMAGELIST idThumbnail = nullptr;
     bool thumbnailKept = false;
     const INT_PTR result = Run(dialog, {
@@ -223,11 +225,12 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
                                 Text(dialog.idTypeBox) == L"身份证" &&
                                 ::SendMessageW(dialog.provinceBox, CB_GETCOUNT, 0, 0) == 2 &&
                                 ::SendMessageW(dialog.provinceBox, CB_GETCURSEL, 0, 0) == CB_ERR;
+            focus.Clear();
             return true;
         },
         Press(dialog, IDOK),
         [&] {
-            focusOnName = ::GetFocus() == ::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME);
+            focusOnName = focus.Last() == ::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME);
             return true;
         },
         Type(dialog, IDC_SIGNUP_REAL_NAME, L"李四"),
