@@ -1165,9 +1165,7 @@ PathCounts Sum(PathCounts counts, const std::vector<std::string>& more)
 
 struct OwedRecipe {
     TradePanelId id;
-    // What a normal opening sends, one entry per request: each query once
-    // (a sell form's holdings go to one path twice, its tab's and its
-    // sellable quantity's).
+    // What a normal opening sends, one entry per request: each query once.
     std::vector<std::string> opening;
     // The queries asked again once, one entry per request.
     std::vector<std::string> again;
@@ -1209,10 +1207,10 @@ std::vector<OwedRecipe> OwedRecipes()
         // The buy forms: their tab's holdings and their funds.
         {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
         {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
-        // The sell forms: holdings, twice as they open (the tab's and the
-        // sellable quantity's share the path).
-        {kPanelSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelListingSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        // The sell forms: their tab's holdings, once as they open; again,
+        // the tab's and the sellable quantity's (both to the holdings path).
+        {kPanelSell, {kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelCancel, {kCancelList}, {kCancelList}},
         {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
         {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},

@@ -993,7 +993,12 @@ TEST_F(TradeWindowTest, SessionLostCodesLockTheWindowBeforeTellingTheUser)
     for (int code = 0x8000; code <= 0x8005; ++code) {
         SCOPED_TRACE(testing::Message() << std::hex << code);
         LogIn();
-        window.RestoreAfterUnlock();
+        // Only a locked window is unlocked: on a window never locked the
+        // unlock's path reads an account change and the shown panel asks
+        // its holdings again, beside the test's own request.
+        if (window.locked)
+            window.RestoreAfterUnlock();
+        ASSERT_TRUE(client_.pendingRequests.empty()) << "only the test's own request meets the scripted code";
         boxes.clear();
         Json::Value rule;
         rule["path"] = kStocksPath;

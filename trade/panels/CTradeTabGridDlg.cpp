@@ -48,7 +48,8 @@ BOOL CTradeTabGridDlg::OnInitDialog(HWND, LPARAM)
     grid.Create(m_hWnd, place, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     grid.grid.listener = this;
     SetupColumns(kHoldingsTab);
-    ReloadHoldings();
+    if (asksWhenCreated)
+        ReloadHoldings();
     return FALSE;
 }
 

@@ -48,6 +48,10 @@ public:
     std::function<void(const std::wstring& code)> onHoldingPicked;
     // The form's orders, which make holdings replies stale; none: never.
     const OrderFigureReplies* figures = nullptr;
+    // Whether the holdings are asked as the dialog is created; a form that
+    // asks its tab each time it is shown says no, or its first showing
+    // would ask them twice.
+    bool asksWhenCreated = true;
 
     CGridCtrl grid;
     std::map<std::wstring, Networking::StockCollectionItem> holdingsCache;

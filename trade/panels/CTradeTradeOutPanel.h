@@ -34,7 +34,9 @@ public:
                                          IDC_SELL_LIMIT_LABEL, IDC_SELL_QUANTITY_LABEL};
     static constexpr int kValueIds[2] = {IDC_SELL_NAME, IDC_SELL_LIMIT};
 
-    explicit CTradeTradeOutPanel(Owner* owner) : Base(owner) {}
+    // The tab is asked each time the form is shown (OnShown), the first
+    // time included.
+    explicit CTradeTradeOutPanel(Owner* owner) : Base(owner) { this->tabGrid.asksWhenCreated = false; }
 
     int64_t lastHoldingsRequest = 0;
     // The code whose sellable quantity quantityLimit holds.
