@@ -464,9 +464,9 @@ private:
     void MakeFormAndPost(const FormMaker& form, const Post& post, bool refused);
     // Sends the held requests (and opens the held pages) in the order they
     // were made; one cancelled meanwhile is dropped with its pending entry,
-    // and one made for an
-    // account the client no longer holds (a login of another account stored
-    // its session meanwhile) is refused: it never goes with that session.
+    // and one made for an account the client no longer holds (a login of
+    // another account stored its session meanwhile) is refused: it never
+    // goes with that session.
     void SendHeldRequests();
     // Whether userName names the account the client's fields describe.
     bool NamesTheAccountHeld(const std::wstring& userName) const;
