@@ -154,7 +154,7 @@ private:
             const std::wstring held = client_->oauthToken;
             storeGivenUp_(*client_, values);
             if (client_->oauthToken != held)
-                client_->NoteSessionRenewedFrom(sentSession_);
+                client_->NoteSessionRenewed(sentSession_, held);
         }
     }
 

@@ -189,15 +189,20 @@ void RestApi::NotifySessionRenewed()
         sessionRenewedHandler_();
 }
 
-void RestApi::NoteSessionRenewedFrom(const std::wstring& sentSession)
+void RestApi::NoteSessionRenewed(const std::wstring& sentSession, const std::wstring& replacedSession)
 {
-    renewedFrom_ = sentSession;
+    // What stood for the replaced session stands for its renewal too: a
+    // request may be out across several given-up logins' renewals.
+    if (replacedSession != renewedTo_)
+        renewedFrom_.clear();
+    renewedFrom_.insert(sentSession);
+    renewedFrom_.insert(replacedSession);
     renewedTo_ = oauthToken;
 }
 
 bool RestApi::HoldsASessionRenewedFrom(const std::wstring& sentSession) const
 {
-    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedFrom_ == sentSession;
+    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedFrom_.count(sentSession) != 0;
 }
 
 void RestApi::AfterLoginsAnswered(std::function<void()> then)

@@ -155,10 +155,11 @@ public:
     // the client's tokens now carry.
     void SetSessionRenewedHandler(SessionRenewedHandler handler);
     void NotifySessionRenewed();
-    // A reply given up stored the session held now over the session its
-    // request went out with (ReplyHandler); it stands for that one while the
-    // client holds it.
-    void NoteSessionRenewedFrom(const std::wstring& sentSession);
+    // A reply given up stored the session held now over the one it replaced,
+    // its request having gone out with sentSession or with a session the
+    // replaced one renewed (ReplyHandler); the session held stands for all
+    // of them while the client holds it.
+    void NoteSessionRenewed(const std::wstring& sentSession, const std::wstring& replacedSession);
     bool HoldsASessionRenewedFrom(const std::wstring& sentSession) const;
     // Runs then once no login is out: at once when none is, otherwise right
     // after the reply of the last one out has been handled, whether its
@@ -495,8 +496,9 @@ private:
 
     SessionRenewedHandler sessionRenewedHandler_;
     SessionLostAnswerHandler sessionLostAnswerHandler_;
-    // The session a reply given up renewed, and what it stored over it.
-    std::wstring renewedFrom_;
+    // The sessions given-up replies renewed in turn, and the last one they
+    // stored over them.
+    std::set<std::wstring> renewedFrom_;
     std::wstring renewedTo_;
     // Ids of the logins whose reply has not been handled yet, and of those
     // among them that went out for the account held while it had a session.

@@ -189,6 +189,61 @@ TEST_F(RestApiTest, CancelledLoginStoresNothingAndGetsNoCallback)
     EXPECT_NE(std::string::npos, transport->jobs.at(1)->body.find("&oauthToken=held&"));
 }
 
+// A request out across several given-up logins of the account held, each
+// renewing the session, is answered for the session held: whether the
+// logins went in turn (each over the last one's renewal) or together (over
+// the same session). A login of another account ends that.
+TEST_F(RestApiTest, ASessionRenewedByGivenUpLoginsInTurnStandsForEveryOneBefore)
+{
+    struct Case {
+        const char* name;
+        bool together;
+        bool anotherAccountMeanwhile;
+        bool ofTheSessionHeld;
+    };
+    const Case cases[] = {
+        {"logins in turn", false, false, true},
+        {"logins together", true, false, true},
+        {"another account logged in meanwhile", false, true, false},
+    };
+    const auto loginReply = [](const std::string& token, const std::string& account) {
+        return R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":")" + token + R"(","refreshToken":"r"},)"
+               R"("bussinessAccount":")" + account + R"("}})";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->jobs.clear();
+        client->pendingRequests.clear();
+        client->loginUserName = L"13800138000";
+        client->mobilePhone = L"13800138000";
+        client->bussinessAccount = L"8000000001";
+        client->oauthToken = L"A";
+        bool judged = false;
+        bool ofTheSessionHeld = false;
+        client->GetClientVersion([&](int, const std::wstring&, const std::wstring&, const std::wstring&,
+                                     const std::wstring&) {
+            judged = true;
+            ofTheSessionHeld = client->ReplyIsOfTheSessionHeld();
+        });
+        client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+        if (c.together)
+            client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+        AnswerAndDispatch(1, loginReply("B", "8000000001"));
+        if (!c.together)
+            client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+        AnswerAndDispatch(2, loginReply("C", "8000000001"));
+        ASSERT_EQ(L"C", client->oauthToken);
+        if (c.anotherAccountMeanwhile) {
+            client->Login(L"13900139000", L"p", nullptr);
+            AnswerAndDispatch(3, loginReply("X", "8000000002"));
+            ASSERT_EQ(L"X", client->oauthToken);
+        }
+        AnswerAndDispatch(0, R"({"resCode":0,"resMsg":"m"})");
+        ASSERT_TRUE(judged);
+        EXPECT_EQ(c.ofTheSessionHeld, ofTheSessionHeld);
+    }
+}
+
 // The account fields a reply that signs in leaves out keep naming the
 // previous holder, and its risk flag, only while it is for that same account:
 // a login or a registration, one rule.
