@@ -176,15 +176,22 @@ def scenario_quiet_minute(bench, app):
         bench.screenshot(chart.container["rect"], "quiet-minute-chart.png")
         assert Bench.differing_pixels(before, after) > 50, "no minute was padded"
         # The lines end at the newest bar's slot, the last of the 11-pixel
-        # slots left of the 60-pixel value column. At the baseline 0 all
-        # three would end in one point, where only J (drawn last) shows.
+        # slots left of the 60-pixel value column. A line leaves out its last
+        # pixel, so a flat segment ends a column before a steep one. At the
+        # baseline 0 all three would end in one point, where only J (drawn
+        # last) shows.
         plot = pane[2] - pane[0] - 60
         columns = line_columns(after, KDJ_LINES, plot - 22)
         assert columns, "no lines at the right edge"
-        ends = columns[max(columns)]
-        assert set(ends) == set(KDJ_LINES), (max(columns), ends)
-        rows = sorted(min(r) for r in ends.values())
-        assert rows[-1] - rows[0] >= 2, (max(columns), ends)
+        last = max(columns)
+        ends = {}
+        for x in sorted(columns):
+            for name, rows in columns[x].items():
+                ends[name] = (x, rows)
+        assert set(ends) == set(KDJ_LINES), (last, ends)
+        assert all(x >= last - 1 for x, _ in ends.values()), (last, ends)
+        rows = sorted(min(r) for _, r in ends.values())
+        assert rows[-1] - rows[0] >= 2, (last, ends)
     finally:
         run.close()
 
