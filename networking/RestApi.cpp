@@ -194,15 +194,21 @@ void RestApi::NoteSessionRenewed(const std::wstring& sentSession, const std::wst
     // What stood for the replaced session stands for its renewal too: a
     // request may be out across several given-up logins' renewals.
     if (replacedSession != renewedTo_)
-        renewedFrom_.clear();
-    renewedFrom_.insert(sentSession);
-    renewedFrom_.insert(replacedSession);
+        renewedChain_.clear();
+    renewedChain_.insert(sentSession);
+    renewedChain_.insert(replacedSession);
+    renewedFrom_ = sentSession;
     renewedTo_ = oauthToken;
 }
 
 bool RestApi::HoldsASessionRenewedFrom(const std::wstring& sentSession) const
 {
-    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedFrom_.count(sentSession) != 0;
+    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedFrom_ == sentSession;
+}
+
+bool RestApi::HoldsASessionRenewedInTurnFrom(const std::wstring& sentSession) const
+{
+    return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedChain_.count(sentSession) != 0;
 }
 
 void RestApi::AfterLoginsAnswered(std::function<void()> then)

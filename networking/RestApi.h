@@ -130,14 +130,14 @@ public:
     // with the session that login left.
     const std::wstring& SessionOfTheReply() const { return sessionOfTheReply_; }
     // Whether the reply whose callback runs now answers a request that went
-    // out with the session held now, or with the one a given-up login of the
-    // same account renewed into it: false once a lock or another login has
+    // out with the session held now, or with one that given-up logins of the
+    // same account renewed into it in turn: false once a lock or another login has
     // replaced the session it went with. What the reply gives for that
     // session (a mall token, a payment page) is worthless otherwise.
     bool ReplyIsOfTheSessionHeld() const
     {
         return !sessionOfTheReply_.empty() &&
-               (oauthToken == sessionOfTheReply_ || HoldsASessionRenewedFrom(sessionOfTheReply_));
+               (oauthToken == sessionOfTheReply_ || HoldsASessionRenewedInTurnFrom(sessionOfTheReply_));
     }
     // Marks a pending request as no longer wanted (its callback will not
     // run); an id that is not pending is left alone.
@@ -157,10 +157,15 @@ public:
     void NotifySessionRenewed();
     // A reply given up stored the session held now over the one it replaced,
     // its request having gone out with sentSession or with a session the
-    // replaced one renewed (ReplyHandler); the session held stands for all
-    // of them while the client holds it.
+    // replaced one renewed (ReplyHandler).
     void NoteSessionRenewed(const std::wstring& sentSession, const std::wstring& replacedSession);
+    // Whether the session held is what the last such reply stored over the
+    // session its request went out with: a later login over that same
+    // session was taken after it.
     bool HoldsASessionRenewedFrom(const std::wstring& sentSession) const;
+    // Whether the session held came of sentSession through such replies in
+    // turn: it stands for every session before it, for the same account.
+    bool HoldsASessionRenewedInTurnFrom(const std::wstring& sentSession) const;
     // Runs then once no login is out: at once when none is, otherwise right
     // after the reply of the last one out has been handled, whether its
     // sender still waited or not (what it stored is then in the client).
@@ -496,9 +501,10 @@ private:
 
     SessionRenewedHandler sessionRenewedHandler_;
     SessionLostAnswerHandler sessionLostAnswerHandler_;
-    // The sessions given-up replies renewed in turn, and the last one they
-    // stored over them.
-    std::set<std::wstring> renewedFrom_;
+    // The session the last given-up reply renewed, every session the
+    // replies renewed in turn up to the one held, and what they stored last.
+    std::wstring renewedFrom_;
+    std::set<std::wstring> renewedChain_;
     std::wstring renewedTo_;
     // Ids of the logins whose reply has not been handled yet, and of those
     // among them that went out for the account held while it had a session.

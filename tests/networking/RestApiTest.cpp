@@ -244,6 +244,26 @@ TEST_F(RestApiTest, ASessionRenewedByGivenUpLoginsInTurnStandsForEveryOneBefore)
     }
 }
 
+// A given-up login's reply is stored only over what the last renewal stored
+// over the session it went out with: one that went out before that renewal's
+// own login was taken first, and its session is over.
+TEST_F(RestApiTest, AGivenUpLoginOverASessionRenewedTwiceSinceStoresNothing)
+{
+    client->loginUserName = L"13800138000";
+    client->mobilePhone = L"13800138000";
+    client->oauthToken = L"A";
+    const auto reply = [](const std::string& token) {
+        return R"({"resCode":39321,"resData":{"tokenInfo":{"oauthToken":")" + token + R"(","refreshToken":"r"}}})";
+    };
+    client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+    client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+    AnswerAndDispatch(0, reply("B"));
+    client->CancelRequest(client->Login(L"13800138000", L"p", nullptr));
+    AnswerAndDispatch(2, reply("C"));
+    AnswerAndDispatch(1, reply("late"));
+    EXPECT_EQ(L"C", client->oauthToken);
+}
+
 // The account fields a reply that signs in leaves out keep naming the
 // previous holder, and its risk flag, only while it is for that same account:
 // a login or a registration, one rule.
