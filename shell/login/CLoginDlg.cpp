@@ -28,8 +28,9 @@ constexpr int kButtonHeight = 30;
 constexpr int kCloseButtonSize = 30;
 
 // The controls a pending login request disables.
-constexpr int kFormControls[] = {IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD, IDOK,
-                                 IDC_LOGIN_REGISTER, IDC_LOGIN_BROWSE, IDC_LOGIN_CAPTCHA_INPUT};
+constexpr int kFormControls[] = {IDC_LOGIN_ACCOUNT,      IDC_LOGIN_PASSWORD,       IDOK,
+                                 IDC_LOGIN_REGISTER,     IDC_LOGIN_BROWSE,         IDC_LOGIN_CAPTCHA_INPUT,
+                                 IDC_LOGIN_FORGOT_PASSWORD};
 
 }  // namespace
 
@@ -272,7 +273,9 @@ void CLoginDlg::OnRegister(UINT, int, HWND)
 
 LRESULT CLoginDlg::OnForgotPassword(LPNMHDR)
 {
-    if (!runForgotPassword) {
+    // Not while the login is out: its reply would end this dialog under the
+    // reset dialog.
+    if (!runForgotPassword || !GetDlgItem(IDC_LOGIN_FORGOT_PASSWORD).IsWindowEnabled()) {
         return 0;
     }
     ShowWindow(SW_HIDE);

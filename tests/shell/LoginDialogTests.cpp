@@ -158,6 +158,13 @@ protected:
         return buffer;
     }
     bool Enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, id)) != FALSE; }
+    // What the link tells its dialog when clicked.
+    void ClickForgotPassword()
+    {
+        NMHDR header{::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_FORGOT_PASSWORD), IDC_LOGIN_FORGOT_PASSWORD,
+                     static_cast<UINT>(NM_CLICK)};
+        dialog.SendMessage(WM_NOTIFY, IDC_LOGIN_FORGOT_PASSWORD, reinterpret_cast<LPARAM>(&header));
+    }
     std::wstring Digits() const { return CaptchaPicture::MakePlan(kSeed).text; }
 
     std::string FileBytes() const
@@ -310,21 +317,29 @@ TEST_F(LoginDialog, TheRenewalDialogAfterALoginOfTheAccountHeldSendsItsCodeReque
 TEST_F(LoginDialog, ARefusedLoginShowsTheServersMessageAndUnlocksTheForm)
 {
     bool lockedWhilePending = false;
+    int resetDialogs = 0;
+    dialog.runForgotPassword = [&](HWND) { ++resetDialogs; };
     const INT_PTR result = Run({
         Fill(kAccount, L"wrong-password", Digits()),
         Tick(IDC_LOGIN_REMEMBER_ACCOUNT, true),
         Press(IDOK),
         Press(IDOK),  // Enter again while pending: nothing more is sent
         [&] {
-            lockedWhilePending = !Enabled(IDOK) && !Enabled(IDC_LOGIN_BROWSE) && !Enabled(IDC_LOGIN_ACCOUNT);
+            lockedWhilePending = !Enabled(IDOK) && !Enabled(IDC_LOGIN_BROWSE) && !Enabled(IDC_LOGIN_ACCOUNT) &&
+                                 !Enabled(IDC_LOGIN_FORGOT_PASSWORD);
+            ClickForgotPassword();
             return true;
         },
         WaitFor([&] { return !messages.empty(); }),
-        WaitFor([&] { return Enabled(IDOK) && Enabled(IDC_LOGIN_BROWSE) && Enabled(IDC_LOGIN_CAPTCHA_INPUT); }),
+        WaitFor([&] {
+            return Enabled(IDOK) && Enabled(IDC_LOGIN_BROWSE) && Enabled(IDC_LOGIN_CAPTCHA_INPUT) &&
+                   Enabled(IDC_LOGIN_FORGOT_PASSWORD);
+        }),
         Press(IDCANCEL),
     });
     EXPECT_EQ(result, CLoginDlg::kCancelled);
     EXPECT_TRUE(lockedWhilePending);
+    EXPECT_EQ(0, resetDialogs) << "the reset dialog ran while the login was out";
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"用户名或密码错误"}));
     EXPECT_TRUE(session.events.empty());  // a refused login names no account
     EXPECT_EQ(LoginRequests(), 1);
@@ -685,9 +700,7 @@ TEST_F(LoginDialog, ForgotPasswordHidesTheFormWhileTheResetDialogRuns)
     bool visibleAfter = false;
     Run({
         [&] {
-            NMHDR header{::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_FORGOT_PASSWORD), IDC_LOGIN_FORGOT_PASSWORD,
-                         static_cast<UINT>(NM_CLICK)};
-            dialog.SendMessage(WM_NOTIFY, IDC_LOGIN_FORGOT_PASSWORD, reinterpret_cast<LPARAM>(&header));
+            ClickForgotPassword();
             visibleAfter = ::IsWindowVisible(dialog.m_hWnd) != FALSE;
             return true;
         },
