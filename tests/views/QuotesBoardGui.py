@@ -261,7 +261,10 @@ def scenario_board(bench, app):
         time.sleep(0.3)
         subprocess.run(["xdotool", "key", "Return"], check=True, timeout=30)
         path = custom_list_path(run)
-        assert path and wait_until(lambda: os.path.exists(path) and "100001" in open(path).read(), 10), path
+        written = path and wait_until(lambda: os.path.exists(path) and "100001" in open(path).read(), 10)
+        if not written:
+            bench.screenshot(board.board["rect"], "board-custom-not-added.png")
+        assert written, (path, path is not None and os.path.exists(path) and open(path).read(), run.log_lines()[-15:])
         bench.mouse_click(*Bench.centre(find(board.buttons, id=CUSTOM_BUTTON)))
         assert wait_lines(run, "collection 0", count=3), run.exchange.lines()
         time.sleep(1.5)
