@@ -131,9 +131,9 @@ public:
     const std::wstring& SessionOfTheReply() const { return sessionOfTheReply_; }
     // Whether the reply whose callback runs now answers a request that went
     // out with the session held now, or with one that given-up logins of the
-    // same account renewed into it in turn: false once a lock or another login has
-    // replaced the session it went with. What the reply gives for that
-    // session (a mall token, a payment page) is worthless otherwise.
+    // same account renewed into it in turn: false once a lock or another
+    // login has replaced the session it went with. What the reply gives for
+    // that session (a mall token, a payment page) is worthless otherwise.
     bool ReplyIsOfTheSessionHeld() const
     {
         return !sessionOfTheReply_.empty() &&
