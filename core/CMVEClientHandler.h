@@ -7,9 +7,11 @@
 // A record that the end of the body cuts short is dropped. In the bodies of
 // a single record (commands 4, 13, 15) a field cut short reads as 0 or the
 // empty text, and the frame is dropped only when a field it shows or uses
-// would be wrong that way. Command 17 and unknown numbers are ignored. The
-// handler is a template over the model, Core::ClientCore<...>, which is
-// itself a template over its observer.
+// would be wrong that way. A record of a quote list or of the master list
+// whose code is past Core::kCodeLimit is dropped, the records around it kept,
+// and so is a listed-orders page whose code is. Command 17 and unknown
+// numbers are ignored. The handler is a template over the model,
+// Core::ClientCore<...>, which is itself a template over its observer.
 
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "CMVEProtocol.h"
+#include "CodeBound.h"
 #include "CommodityFrameApplier.h"
 #include "ListedOrdersPage.h"
 #include "MVECommand.h"
@@ -127,6 +130,8 @@ private:
                                           : ReadDepthQuoteBytes(reader, depthVersion, record, code, name);
                 if (!complete)
                     break;
+                if (!quoteCodes_.Keeps(code))
+                    continue;
                 rows.push_back(model_.MergeQuoteBytes(code, name, record, static_cast<int>(rows.size())));
             }
             model_.NotifyQuotesChanged(rows);
@@ -137,7 +142,7 @@ private:
                 depthVersion == 0 ? ReadBasicQuote(reader, record) : ReadDepthQuote(reader, depthVersion, record);
             if (!complete)
                 break;
-            if (filter && !filter->count(record.code))
+            if (!quoteCodes_.Keeps(record.code) || !filter->count(record.code))
                 continue;
             rows.push_back(model_.MergeQuote(record));
         }
@@ -159,6 +164,8 @@ private:
         model_.commodities.clear();
         Core::CommodityInfo info;
         while (!reader.AtEnd() && ReadCommodityInfo(reader, version, info)) {
+            if (!masterCodes_.Keeps(info.code))
+                continue;
             const std::wstring code = info.code;
             model_.commodities[code] = std::move(info);
         }
@@ -206,7 +213,7 @@ private:
         // A body that ends after the code is an empty page.
         const uint8_t flag = reader.AtEnd() ? 0 : reader.ReadU8();
         page.totalCount = reader.AtEnd() ? 0 : reader.ReadU32();
-        if (reader.Failed())
+        if (reader.Failed() || !listedOrderCodes_.Keeps(page.code))
             return;
         Core::ListedOrder order;
         while (!reader.AtEnd() && ReadListedOrder(reader, order)) {
@@ -218,6 +225,10 @@ private:
     }
 
     Model& model_;
+    // The readers of codes of this connection; each logs its first drop.
+    Core::CodeBound quoteCodes_{"Quote list"};
+    Core::CodeBound masterCodes_{"Master list"};
+    Core::CodeBound listedOrderCodes_{"Listed orders"};
 };
 
 } // namespace Networking

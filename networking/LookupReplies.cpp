@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "JsonFields.h"
+#include "core/CodeBound.h"
 #include "foundation/TextConversion.h"
 #include "foundation/TimeText.h"
 
@@ -15,6 +16,8 @@ namespace {
 // 3000-12-31 23:59:59 UTC, the end of Windows' local-time conversion; later
 // times read as unusable on every platform alike.
 constexpr uint64_t kLastRegisterSecond = 32535215999;
+
+Core::CodeBound g_deliveryCodes("Deliveries reply");
 
 bool IsBlank(wchar_t c)
 {
@@ -157,6 +160,8 @@ bool ParseDeliveries(const Json::Value& data, std::vector<DeliveryListItem>& del
         delivery.logisticsNo = element.Text("logisticsNo");
         delivery.extractNumber = element.Int("extractNumber");
         delivery.outStockNumber = element.Int("outStockNumber");
+        if (!g_deliveryCodes.Keeps(delivery.collectionCode))
+            deliveries.pop_back();
     });
     return !fields.Failed();
 }

@@ -42,6 +42,8 @@ double MoneyCountOf(const Json::Value& value);
 // the year 3000, gives the empty text.
 std::wstring RegisterDateOf(const Json::Value& value);
 
+// An element whose "collectionCode" is past Core::kCodeLimit is read and then
+// dropped.
 bool ParseDeliveries(const Json::Value& data, std::vector<DeliveryListItem>& deliveries);
 bool ParseFriends(const Json::Value& data, std::list<InviteeInfoItem>& friends);
 bool ParseNotices(const Json::Value& data, std::list<NoticeItem>& notices);

@@ -6,9 +6,15 @@
 #include <limits>
 
 #include "JsonFields.h"
+#include "core/CodeBound.h"
 
 namespace Networking {
 namespace {
+
+Core::CodeBound g_listingCodes("Purchase listings reply");
+Core::CodeBound g_applicationCodes("Purchase applications reply");
+Core::CodeBound g_resultCodes("Purchase results reply");
+Core::CodeBound g_allotmentCodes("Allotments reply");
 
 // Indexed by a status from the server: read through PurchaseStatusText only.
 constexpr std::array<std::wstring_view, 7> PurchaseStatusTexts = {
@@ -162,7 +168,8 @@ bool ParseAvailablePurchases(const Json::Value& data, int64_t now, std::list<Ava
         listing.purchaseFeeRatio = element.Real("purchaseFeeRatio");
         listing.statusText = PurchasePeriodText(ParseDateTimeText(listing.purchaseStartTime),
                                                 ParseDateTimeText(listing.purchaseEndTime), now);
-        listings.push_back(std::move(listing));
+        if (g_listingCodes.Keeps(listing.collectionCode))
+            listings.push_back(std::move(listing));
     });
     return !fields.Failed();
 }
@@ -184,6 +191,8 @@ bool ParseAppliedPurchases(const Json::Value& data, std::list<AppliedPurchaseIte
         application.status = element.Int("status");
         application.type = element.Int("type");
         SetStatusText(application);
+        if (!g_applicationCodes.Keeps(application.collectionCode))
+            applications.pop_back();
     });
     return !fields.Failed();
 }
@@ -205,6 +214,8 @@ bool ParsePurchaseResults(const Json::Value& data, std::list<PurchaseResultItem>
         result.transactionNum = element.Int("transactionNum");
         result.type = element.Int("type");
         SetStatusText(result);
+        if (!g_resultCodes.Keeps(result.collectionCode))
+            results.pop_back();
     });
     return !fields.Failed();
 }
@@ -226,6 +237,8 @@ bool ParseAffirmList(const Json::Value& data, std::list<AffirmListItem>& allotme
         allotment.rationPrice = element.Real("rationPrice");
         allotment.status = element.Int("status");
         allotment.affirmStr = element.Text("affirmStr");
+        if (!g_allotmentCodes.Keeps(allotment.collectionCode))
+            allotments.pop_back();
     });
     return !fields.Failed();
 }

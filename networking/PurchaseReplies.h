@@ -3,7 +3,9 @@
 // the user's applications and their ballot results, and second-stage
 // allotments. Each parser reads the reply data ("resData") and appends one
 // record per element of "list", in order; it returns false when a member has
-// a type that does not fit (the records are then not to be used).
+// a type that does not fit (the records are then not to be used). An
+// element whose "collectionCode" is past Core::kCodeLimit is read and then
+// dropped.
 
 #include <cstdint>
 #include <list>

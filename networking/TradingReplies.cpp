@@ -1,8 +1,17 @@
 #include "TradingReplies.h"
 
 #include "JsonFields.h"
+#include "core/CodeBound.h"
 
 namespace Networking {
+namespace {
+
+Core::CodeBound g_orderCodes("Orders reply");
+Core::CodeBound g_dealCodes("Deals reply");
+Core::CodeBound g_holdingCodes("Holdings reply");
+Core::CodeBound g_tipCodes("Transaction tips reply");
+
+} // namespace
 
 bool ParseOrders(const Json::Value& data, std::vector<OrderItem>& orders)
 {
@@ -21,6 +30,8 @@ bool ParseOrders(const Json::Value& data, std::vector<OrderItem>& orders)
         order.price = element.Real("price");
         order.status = element.Int("status");
         order.trPrice = element.Real("trPrice");
+        if (!g_orderCodes.Keeps(order.collectionCode))
+            orders.pop_back();
     });
     return !fields.Failed();
 }
@@ -43,6 +54,8 @@ bool ParseDeals(const Json::Value& data, std::vector<DealedOrderItem>& deals)
         deal.transcationOrderNo = element.Text("transcationOrderNo");
         deal.costPrice = element.Real("costPrice");
         deal.transactionLockAmount = element.Real("transactionLockAmount");
+        if (!g_dealCodes.Keeps(deal.collectionCode))
+            deals.pop_back();
     });
     return !fields.Failed();
 }
@@ -57,6 +70,8 @@ bool ParseHoldings(const Json::Value& data, std::vector<StockCollectionItem>& ho
         holding.availableNumber = element.Int("availableNumber");
         holding.costPrice = element.Real("costPrice");
         holding.number = element.Int("number");
+        if (!g_holdingCodes.Keeps(holding.collectionCode))
+            holdings.pop_back();
     });
     return !fields.Failed();
 }
@@ -105,6 +120,8 @@ bool ParseTransactionTips(const Json::Value& data, std::list<TransactionTipItem>
         tip.amount = element.Real("amount");
         tip.price = element.Real("price");
         tip.number = element.Int("number");
+        if (!g_tipCodes.Keeps(tip.collectionCode))
+            tips.pop_back();
     });
     return !fields.Failed();
 }

@@ -3,7 +3,8 @@
 // cards and deliverable deals. Each parser reads the reply data ("resData")
 // and appends one record per element of its list, in order; a missing or
 // null list gives no records. It returns false when a member has a type that
-// does not fit (the records are then not to be used).
+// does not fit (the records are then not to be used). An element whose
+// "collectionCode" is past Core::kCodeLimit is read and then dropped.
 
 #include <list>
 #include <vector>

@@ -1,6 +1,7 @@
 // Names from frames (commodities, categories) reach the model cut as every
 // window shows a text from outside, by every reader of a name; the codes
-// beside them, which requests send back, are read whole.
+// beside them, which requests send back, are read whole up to their own
+// bound (past it the frame's reader drops the record: CodeBoundTest).
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CodeBound.h"
 #include "core/MVEBodyReader.h"
 #include "core/MVERecordReader.h"
 #include "core/MarketDataModel.h"
@@ -110,7 +112,7 @@ const std::vector<Reader>& Readers()
 TEST(NameBound, EveryReaderOfANameCutsItPastTheBoundAndKeepsTheCodeWhole)
 {
     const size_t limit = pando::Utility::kShownTextLimit;
-    const std::wstring longCode = std::wstring(3000, L'7');
+    const std::wstring longCode = std::wstring(Core::kCodeLimit, L'7');
     for (const Reader& reader : Readers()) {
         for (const size_t length : {size_t{4}, limit, limit + 1, size_t{200000}}) {
             const std::wstring name(length, L'\u753B');

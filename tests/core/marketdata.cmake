@@ -18,6 +18,7 @@ ostrane_add_test(marketdata_tests
         ${CMAKE_CURRENT_LIST_DIR}/CommodityHandlerTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/QuoteMergeBytesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/NameBoundTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/CodeBoundTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CategoryLimitTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MinutePointLimitTest.cpp
     LIBS core)
