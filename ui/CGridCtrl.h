@@ -319,14 +319,22 @@ public:
 
     // Stores a value converted to the column's type (empty and null as
     // null); a value that does not convert beeps and stores the column's
-    // editor value. A column outside the grid is ignored.
+    // editor value. A column outside the grid is ignored. What a cell can
+    // show of the value is kept beside it (GridValueText::ShownPart).
     void SetValue(int column, const VARIANT& value);
     // A copy converted to the column's type (null when that fails); empty for
     // a value the row does not hold.
     ATL::CComVariant GetValue(int column) const;
+    // The same of what a cell can show of the value: the one a paint draws.
+    ATL::CComVariant GetShownValue(int column) const;
 
     std::vector<ATL::CComVariant> values;
+    std::vector<ATL::CComVariant> shownParts;  // by column, as values
     CGrid* owner;
     ATL::CComVariant itemData;
     bool modified = false;
+
+private:
+    void Store(int column, const VARIANT& value);
+    ATL::CComVariant Converted(int column, const VARIANT& stored) const;
 };

@@ -202,7 +202,8 @@ void CGridCtrl::CColumn::NotifyEdited()
 
 // Rows.
 
-CGridCtrl::CRow::CRow(CGrid* owner, int columnCount) : values(static_cast<size_t>(columnCount)), owner(owner)
+CGridCtrl::CRow::CRow(CGrid* owner, int columnCount)
+    : values(static_cast<size_t>(columnCount)), shownParts(static_cast<size_t>(columnCount)), owner(owner)
 {
     itemData = ATL::CComVariant(0, VT_INT);
 }
@@ -216,7 +217,14 @@ void CGridCtrl::CRow::SetValue(int column, const VARIANT& value)
     }
     if (column >= static_cast<int>(values.size())) {
         values.resize(static_cast<size_t>(column) + 1);
+        shownParts.resize(values.size());
     }
+    Store(column, value);
+    shownParts[column] = GridValueText::ShownPart(values[column]);
+}
+
+void CGridCtrl::CRow::Store(int column, const VARIANT& value)
+{
     ATL::CComVariant& stored = values[column];
     if (GridValueText::IsEmptyOrNull(value)) {
         stored.Clear();
@@ -238,7 +246,21 @@ ATL::CComVariant CGridCtrl::CRow::GetValue(int column) const
     if (column < 0 || column >= static_cast<int>(values.size()) || !owner->IsColumn(column)) {
         return ATL::CComVariant();
     }
-    ATL::CComVariant value(values[column]);
+    return Converted(column, values[column]);
+}
+
+ATL::CComVariant CGridCtrl::CRow::GetShownValue(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(values.size()) || !owner->IsColumn(column)) {
+        return ATL::CComVariant();
+    }
+    const bool cut = static_cast<size_t>(column) < shownParts.size() && shownParts[column].vt != VT_EMPTY;
+    return Converted(column, cut ? shownParts[column] : values[column]);
+}
+
+ATL::CComVariant CGridCtrl::CRow::Converted(int column, const VARIANT& stored) const
+{
+    ATL::CComVariant value(stored);
     if (GridValueText::IsEmptyOrNull(value)) {
         return value;
     }

@@ -331,9 +331,9 @@ void CGridCtrl::CGrid::PaintRow(HDC dc, int row, const RECT& area, const GridGeo
         if (column.cell) {
             const RECT inner = GridGeometry::CellRect(geometry, rowHeight, row, c, true, POINT{0, 0});
             if (!listener || listener->IsCellEnabled(owner, id, row, column.name)) {
-                column.cell->Draw(dc, inner, rows[row]->GetValue(c));
+                column.cell->Draw(dc, inner, rows[row]->GetShownValue(c));
             } else {
-                column.cell->DrawDisabled(dc, inner, rows[row]->GetValue(c));
+                column.cell->DrawDisabled(dc, inner, rows[row]->GetShownValue(c));
             }
         }
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "windowlayer/CComVariant.h"
+#include "foundation/TextCut.h"
 
 namespace GridValueText {
 namespace {
@@ -47,6 +47,18 @@ UINT GroupingOf(const std::wstring& grouping)
 bool IsEmptyOrNull(const VARIANT& value)
 {
     return value.vt == VT_EMPTY || value.vt == VT_NULL;
+}
+
+ATL::CComVariant ShownPart(const VARIANT& value)
+{
+    constexpr UINT kPartLength = static_cast<UINT>(pando::Utility::kShownTextLimit + 1);
+    ATL::CComVariant part;
+    if (value.vt != VT_BSTR || ::SysStringLen(value.bstrVal) <= kPartLength) {
+        return part;
+    }
+    part.vt = VT_BSTR;
+    part.bstrVal = ::SysAllocStringLen(value.bstrVal, kPartLength);  // null, the empty text, when out of memory
+    return part;
 }
 
 std::optional<std::wstring> ToText(const VARIANT& value)

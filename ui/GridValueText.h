@@ -8,9 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "windowlayer/CComVariant.h"
+
 namespace GridValueText {
 
 bool IsEmptyOrNull(const VARIANT& value);
+// What a cell can show of a stored value, kept beside it so that a paint
+// never converts, compares or parses more of a long text than it shows: a
+// text of more than pando::Utility::kShownTextLimit + 1 units as its first
+// kShownTextLimit + 1 (which a cell cuts just as it cuts the whole text);
+// empty (VT_EMPTY) for any other value, which a cell shows from the value.
+ATL::CComVariant ShownPart(const VARIANT& value);
 // The value converted to text; empty when it does not convert.
 std::optional<std::wstring> ToText(const VARIANT& value);
 // value with 2 decimals: separators, grouping, leading zero and negative

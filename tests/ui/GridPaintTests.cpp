@@ -3,6 +3,7 @@
 
 #include "GridTestHost.h"
 #include "PixelProbe.h"
+#include "VariantTextProbe.h"
 #include "foundation/TextCut.h"
 #include "tests/windowlayer/PixelsPaintedBy.h"
 
@@ -239,6 +240,53 @@ TEST(GridPaint, CellsShowALongValueCutAndKeepItWhole)
         EXPECT_TRUE(shown == cut) << "type " << type << ": " << shown.size() << " characters shown";
         EXPECT_EQ(cell->ShownText(ATL::CComVariant(L"山水册页")), L"山水册页") << type;
         EXPECT_TRUE(host.Text(row, 0) == name) << "type " << type << ": the value was changed";
+    }
+}
+
+// A paint hands the value functions no more of a long value than a cell can
+// show, whichever way the cell draws it (CCell::Draw, the button's
+// DrawButton enabled and greyed) and whatever it does with it: copy it as
+// text, compare it with the column's choices or read it as an amount.
+TEST(GridPaint, APaintConvertsNoMoreOfALongValueThanACellShows)
+{
+    const std::size_t most = pando::Utility::kShownTextLimit + 1;
+    const std::wstring name(32000, L'画');
+    const std::wstring amount = L"0." + std::wstring(31998, L'1');
+    struct Case {
+        const char* name;
+        int type;
+        const std::wstring* value;
+        bool choices;
+        VARTYPE typeAfterwards;  // the column's type once the value is stored
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"plain text", CGridCtrl::kCellNone, &name, false, VT_BSTR, false},
+        {"edit box", CGridCtrl::kCellText, &name, false, VT_BSTR, false},
+        {"choices", CGridCtrl::kCellDropdownlist, &name, true, VT_BSTR, false},
+        {"amount", CGridCtrl::kCellNone, &amount, false, VT_R8, false},
+        {"button", CGridCtrl::kCellButton, &name, false, VT_BSTR, false},
+        {"greyed button", CGridCtrl::kCellButton, &name, false, VT_BSTR, true},
+    };
+    for (const Case& c : cases) {
+        GridHost host;
+        host.AddColumns({100}, c.type);
+        if (c.choices) {
+            host.grid.grid.columns[0]->AddChoice(ATL::CComVariant(L"1"), ATL::CComVariant(L"一"));
+        }
+        const int row = host.grid.AddRow();
+        host.grid.SetCellValue(row, 0, ATL::CComVariant(c.value->c_str()));
+        host.grid.grid.columns[0]->valueType = c.typeAfterwards;
+        if (c.greyed) {
+            host.listener.disabledCells.emplace_back(row, L"A");
+        }
+        VariantTextProbe probe;
+        ASSERT_TRUE(probe.AllSwapped());
+        const PixelProbe painted(host.Rows(), WM_PRINTCLIENT);
+        EXPECT_GT(probe.Calls(), 0) << c.name;
+        EXPECT_LE(probe.Longest(), most) << c.name;
+        host.grid.grid.columns[0]->valueType = VT_BSTR;
+        EXPECT_TRUE(host.Text(row, 0) == *c.value) << c.name << ": the value was changed";
     }
 }
 
