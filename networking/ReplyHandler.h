@@ -162,8 +162,7 @@ private:
     // a session that a later login stored.
     bool StillHoldsTheSentSession() const
     {
-        return !sentSession_.empty() &&
-               (client_->oauthToken == sentSession_ || client_->HoldsASessionRenewedFrom(sentSession_));
+        return client_->MayRenewFrom(sentSession_);
     }
 
     // A session-lost code speaks of the session the request went out with:

@@ -136,6 +136,21 @@ void RestApi::ClearSession()
     oauthToken.clear();
     refreshToken.clear();
     kanpeki = false;
+    SessionChanged();
+}
+
+void RestApi::RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken)
+{
+    this->oauthToken = oauthToken;
+    this->refreshToken = refreshToken;
+    SessionChanged();
+}
+
+void RestApi::SessionChanged()
+{
+    std::erase_if(heldAccountLoginsOut_, [this](const auto& login) { return !MayRenewFrom(login.second); });
+    ReleaseHeldRequestsIfNoLoginHolds();
+    RunWaitersIfNoLoginHolds();
 }
 
 bool RestApi::TakePendingRequest(int id)
@@ -199,6 +214,7 @@ void RestApi::NoteSessionRenewed(const std::wstring& sentSession, const std::wst
     renewedChain_.insert(replacedSession);
     renewedFrom_ = sentSession;
     renewedTo_ = oauthToken;
+    SessionChanged();
 }
 
 bool RestApi::HoldsASessionRenewedFrom(const std::wstring& sentSession) const
@@ -215,16 +231,28 @@ void RestApi::AfterLoginsAnswered(std::function<void()> then)
 {
     if (!then)
         return;
-    if (loginsOut_.empty()) {
+    if (!HoldsRequestsForLogins()) {
         then();
         return;
     }
     afterLogins_.push_back(std::move(then));
 }
 
+void RestApi::AfterLoginsAnsweredFirst(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (!HoldsRequestsForLogins()) {
+        then();
+        return;
+    }
+    afterLogins_.insert(afterLogins_.begin(), std::move(then));
+}
+
 bool RestApi::HoldsRequestsForLogins() const
 {
-    return !heldAccountLoginsOut_.empty() && HoldsSession();
+    return HoldsSession() && std::any_of(heldAccountLoginsOut_.begin(), heldAccountLoginsOut_.end(),
+                                         [this](const auto& login) { return MayRenewFrom(login.second); });
 }
 
 void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, FormMaker form, Post post)
@@ -234,7 +262,7 @@ void RestApi::PostOrHold(int id, const std::wstring& path, ReplyPolicy policy, F
         MakeFormAndPost(form, post, false);
         return;
     }
-    heldRequests_.push_back({id, baseUrl + path, loginUserName, std::move(form), std::move(post)});
+    heldRequests_.push_back({id, baseUrl + path, loginUserName, oauthToken, std::move(form), std::move(post)});
     WriteLog("RestApi::PostOrHold: held until the login out is answered: " + ShownAddress(baseUrl + path));
 }
 
@@ -258,12 +286,14 @@ void RestApi::SendHeldRequests()
             TakePendingRequest(request.id);
             continue;
         }
-        const bool forAnotherAccount = !NamesTheAccountHeld(request.account);
-        if (forAnotherAccount)
-            WriteLog("RestApi::SendHeldRequests: held for an account no longer held, not sent: "
-                     + ShownAddress(request.address));
         try {
-            MakeFormAndPost(request.form, request.post, forAnotherAccount);
+            if (HoldsSession() && NamesTheAccountHeld(request.account)) {
+                MakeFormAndPost(request.form, request.post, false);
+                continue;
+            }
+            WriteLog("RestApi::SendHeldRequests: held for a session no longer held, not sent: "
+                     + ShownAddress(request.address));
+            RefuseHeldRequest(request);
         } catch (...) {
             // Not even the request could be made (out of memory): it is no
             // longer out, and the requests behind it still go.
@@ -272,10 +302,41 @@ void RestApi::SendHeldRequests()
     }
 }
 
+void RestApi::RefuseHeldRequest(const HeldRequest& request)
+{
+    if (request.id != kNoRequest) {
+        // Its sender may owe it (a query, asked again at the unlock) or
+        // drop it (the previous account's), and then hears nothing.
+        NoteSessionLostAnswer(request.id, request.session, !HoldsSession());
+        if (!IsWaitedFor(request.id)) {
+            TakePendingRequest(request.id);
+            return;
+        }
+    }
+    MakeFormAndPost(request.form, request.post, true);
+}
+
+void RestApi::ReleaseHeldRequestsIfNoLoginHolds()
+{
+    if (!heldRequests_.empty() && !HoldsRequestsForLogins())
+        SendHeldRequests();
+}
+
+void RestApi::RunWaitersIfNoLoginHolds()
+{
+    if (afterLogins_.empty() || HoldsRequestsForLogins())
+        return;
+    // Taken first: what runs may send another login and wait again.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(afterLogins_);
+    for (const std::function<void()>& then : waiting)
+        then();
+}
+
 void RestApi::SendRequestsHeldFor(int loginId)
 {
-    if (heldAccountLoginsOut_.erase(loginId) != 0 && heldAccountLoginsOut_.empty())
-        SendHeldRequests();
+    if (heldAccountLoginsOut_.erase(loginId) != 0)
+        ReleaseHeldRequestsIfNoLoginHolds();
 }
 
 void RestApi::LoginAnswered(int id)
@@ -283,13 +344,7 @@ void RestApi::LoginAnswered(int id)
     if (loginsOut_.erase(id) == 0)
         return;
     SendRequestsHeldFor(id);
-    if (!loginsOut_.empty())
-        return;
-    // Taken first: what runs may send another login and wait again.
-    std::vector<std::function<void()>> waiting;
-    waiting.swap(afterLogins_);
-    for (const std::function<void()>& then : waiting)
-        then();
+    RunWaitersIfNoLoginHolds();
 }
 
 std::wstring RestApi::GetWebIndexUrl() const
@@ -396,6 +451,16 @@ bool RestApi::PostAsyncFullUrl(const std::wstring& url, const ParameterMap* para
     job->timeLimit = RequestTimeLimit(params, job->body.size(), timeLimits_);
     transport_->Start(std::move(job));
     return true;
+}
+
+bool RestApi::MayOpenSignedPage(const std::wstring& url) const
+{
+    // Signed without a token, a page would carry a digest over an empty
+    // one, wherever its address lies.
+    if (HoldsSession())
+        return true;
+    WriteLog("RestApi::OpenGateway: no session, page not opened: " + ShownAddress(url));
+    return false;
 }
 
 bool RestApi::MayReach(const std::wstring& url, const char* refusal) const

@@ -119,6 +119,14 @@ public:
     void SetSessionLostHandler(SessionLostHandler handler);
     // Empties both tokens and clears kanpeki; the other account fields stay.
     void ClearSession();
+    // Puts back the tokens of a session kept elsewhere (the windows' copy).
+    void RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken);
+    // Every write of the session ends here (a login's or a registration's
+    // store, a lock, a session put back), before the writer's sender hears
+    // of it: a login out that can no longer renew the session held holds
+    // nothing any more, and what it held is released now (SendHeldRequests)
+    // and what waited for it runs.
+    void SessionChanged();
     // Erases the id's entry and returns whether its sender still wanted it;
     // false for an id that is not pending.
     bool TakePendingRequest(int id);
@@ -148,6 +156,10 @@ public:
     // each such answer (ReplyHandler) before its sender is called back,
     // with the session it spoke of and whether it sounded the alarm (or
     // waits to); it may cancel the request so that its sender hears nothing.
+    // A request held for a login and released while the client holds no
+    // session of its account (a lock: alarmed; another account's session:
+    // not) has lost its session as well and is told of in the same way;
+    // one still wanted after that is refused.
     void SetSessionLostAnswerHandler(SessionLostAnswerHandler handler);
     void NoteSessionLostAnswer(int requestId, const std::wstring& lostSession, bool alarmed);
     // Who keeps a copy of the tokens: told when a login that its sender gave
@@ -163,19 +175,35 @@ public:
     // session its request went out with: a later login over that same
     // session was taken after it.
     bool HoldsASessionRenewedFrom(const std::wstring& sentSession) const;
+    // Whether a login of the account held that went out with sentSession
+    // could still renew the session held: the client holds that very session
+    // or the last given-up renewal of it. Once another account's login, a
+    // registration, a later login of the same account, a lock or an unlock
+    // has replaced it, that login's reply renews nothing.
+    bool MayRenewFrom(const std::wstring& sentSession) const
+    {
+        return !sentSession.empty() && (oauthToken == sentSession || HoldsASessionRenewedFrom(sentSession));
+    }
     // Whether the session held came of sentSession through such replies in
     // turn: it stands for every session before it, for the same account.
     bool HoldsASessionRenewedInTurnFrom(const std::wstring& sentSession) const;
-    // Runs then once no login is out: at once when none is, otherwise right
-    // after the reply of the last one out has been handled, whether its
-    // sender still waited or not (what it stored is then in the client).
+    // Runs then once no login out holds requests (HoldsRequestsForLogins):
+    // at once when none does, otherwise right after the reply of the last
+    // one has been handled, whether its sender still waited or not (what it
+    // stored is then in the client), or as soon as the session held changes
+    // so that none can renew it any more (SessionChanged).
     void AfterLoginsAnswered(std::function<void()> then);
+    // The same, run before everything waiting already: a reload of all a
+    // window asks settles the debts that the others would ask one by one.
+    void AfterLoginsAnsweredFirst(std::function<void()> then);
     // Whether a request that carries the session held waits now: a login of
-    // the account held, sent while the client held a session, is out (the
-    // exchange may already have ended that session). Such a request keeps
-    // its id and pending entry and goes once those logins are answered, with
-    // the session the client holds then (Send); a login of another account
-    // ends no session of this one and holds nothing.
+    // the account held, sent while the client held a session, is out and
+    // could still renew the session held (MayRenewFrom: the exchange may
+    // already have ended that session for it). Such a request keeps its id
+    // and pending entry and goes once those logins are answered, with the
+    // session the client holds then (Send). A login of another account ends
+    // no session of this one and holds nothing, nor does one whose session
+    // the client no longer holds.
     bool HoldsRequestsForLogins() const;
 
     std::wstring GetWebIndexUrl() const;
@@ -450,14 +478,21 @@ private:
     void QueueTransportFailure(const RawCallback& callback) noexcept;
     // The login's reply has been handled: sends the requests held for the
     // logins of the account held, then runs what waited for the last login
-    // out. Reached again for the same login, it does nothing.
+    // that held. Reached again for the same login, it does nothing.
     void LoginAnswered(int id);
     // The login's reply has been stored or refused: the requests held for
-    // the logins of the account held go once none of those is out any more.
+    // the logins of the account held go once none of those holds any more.
     // Runs before the login's sender is called back, so that what the
     // callback sends (the renewal dialog it may run) is not held by its own
     // login.
     void SendRequestsHeldFor(int loginId);
+    // Sends what is held once no login out holds it any more.
+    void ReleaseHeldRequestsIfNoLoginHolds();
+    // Runs what waits for the logins out once none of them holds.
+    void RunWaitersIfNoLoginHolds();
+    // Whether a payment page may open now: only while a session is held,
+    // wherever its address lies; a refusal is logged.
+    bool MayOpenSignedPage(const std::wstring& url) const;
     // Posts a request now, or holds it while HoldsRequestsForLogins when it
     // carries the session (its address needs one, or its reply is checked for
     // a lost one). The form is made as the request is posted (MakeFormAndPost),
@@ -470,9 +505,10 @@ private:
     void MakeFormAndPost(const FormMaker& form, const Post& post, bool refused);
     // Sends the held requests (and opens the held pages) in the order they
     // were made; one cancelled meanwhile is dropped with its pending entry,
-    // and one made for an account the client no longer holds (a login of
-    // another account stored its session meanwhile) is refused: it never
-    // goes with that session.
+    // and one released while the client holds no session of the account it
+    // was made for (a lock, or a login or registration of another account
+    // stored its session) never goes: a page is not opened and a request is
+    // refused (RefuseHeldRequest).
     void SendHeldRequests();
     // Whether userName names the account the client's fields describe.
     bool NamesTheAccountHeld(const std::wstring& userName) const;
@@ -507,16 +543,20 @@ private:
     std::set<std::wstring> renewedChain_;
     std::wstring renewedTo_;
     // Ids of the logins whose reply has not been handled yet, and of those
-    // among them that went out for the account held while it had a session.
+    // among them that went out for the account held while it had a session,
+    // with that session: which of them still hold is judged from the
+    // session held now (HoldsRequestsForLogins), and those that cannot hold
+    // any more are dropped as the session changes.
     std::set<int> loginsOut_;
-    std::set<int> heldAccountLoginsOut_;
+    std::map<int, std::wstring> heldAccountLoginsOut_;
     // A held page has no request id.
     static constexpr int kNoRequest = 0;
     struct HeldRequest {
         int id = kNoRequest;
         std::wstring address;
-        // The account the request was made for.
+        // The account the request was made for, and its session then.
         std::wstring account;
+        std::wstring session;
         FormMaker form;
         Post post;
     };
@@ -524,6 +564,9 @@ private:
     // callbacks never run once it is gone.
     std::vector<HeldRequest> heldRequests_;
     std::vector<std::function<void()>> afterLogins_;
+    // A held request released without a session of its account: told of
+    // as a lost session, then refused if its sender still wants it.
+    void RefuseHeldRequest(const HeldRequest& request);
 
     std::deque<QueuedResult> resultQueue;
     std::unique_ptr<RequestTransport> transport_;

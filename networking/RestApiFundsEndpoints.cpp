@@ -82,18 +82,18 @@ int RestApi::IpsToRecharge(double amount, const std::wstring& payPassword, TextC
 
 void RestApi::OpenGateway(const std::wstring& url, double amount, const std::wstring& payPassword)
 {
-    static constexpr char kRefusal[] = "RestApi::OpenGateway: no session, page not opened: ";
-    if (!MayReach(url, kRefusal))
+    if (!MayOpenSignedPage(url))
         return;
     // Asked again as it opens: a lock may have taken the session while the
     // page was held.
     Post open = [this, url](const ParameterMap* made, bool refused) {
-        if (!refused && made != nullptr && MayReach(url, kRefusal))
+        if (!refused && made != nullptr && MayOpenSignedPage(url))
             OpenSignedPage(url, *made);
     };
     if (HoldsRequestsForLogins()) {
         WriteLog("RestApi::OpenGateway: held until the login out is answered");
-        heldRequests_.push_back({kNoRequest, url, loginUserName, GatewayForm(amount, payPassword), std::move(open)});
+        heldRequests_.push_back(
+            {kNoRequest, url, loginUserName, oauthToken, GatewayForm(amount, payPassword), std::move(open)});
         return;
     }
     MakeFormAndPost(GatewayForm(amount, payPassword), open, false);

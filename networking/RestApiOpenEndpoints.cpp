@@ -62,9 +62,7 @@ void StoreSignedInAccount(RestApi& client, const std::wstring& userName, const S
     client.loginUserName = userName;
 }
 
-// The login reply writes the session only while its sender still waits: a
-// login that its dialog gave up on takes no effect (ReplyHandler).
-void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
+void WriteLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
 {
     client.kanpeki = reply.kanpeki;
     client.oauthToken = reply.oauthToken;
@@ -73,16 +71,25 @@ void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply&
                          {reply.bussinessAccount, reply.mobilePhone, reply.realName, reply.needRisk});
 }
 
+// The login reply writes the session only while its sender still waits: a
+// login that its dialog gave up on takes no effect (ReplyHandler).
+void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
+{
+    WriteLogin(client, userName, reply);
+    client.SessionChanged();
+}
+
 // A login given up (ReplyHandler: only over the very session it went out
 // with): the exchange has taken it and ended that session, so for the
 // account held its reply's session is the only live one, and it is stored
 // as a re-login of that account would store it. Another account's changes
-// nothing.
+// nothing. The handler notes the renewal, which ends the change
+// (NoteSessionRenewed).
 void StoreGivenUpLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
 {
     if (!IsTheAccountHeld(client, userName))
         return;
-    StoreLogin(client, userName, reply);
+    WriteLogin(client, userName, reply);
     client.NotifySessionRenewed();
 }
 
@@ -94,6 +101,7 @@ void StoreRegistration(RestApi& client, const std::wstring& userName, const Text
     // the session held before said of its own.
     client.kanpeki = false;
     StoreSignedInAccount(client, userName, {});
+    client.SessionChanged();
 }
 
 } // namespace
@@ -128,7 +136,7 @@ int RestApi::Login(const std::wstring& userName, const std::wstring& password, L
     // Once the exchange takes it, the session held is over: what would carry
     // that session waits for this reply (PostOrHold).
     if (HoldsSession() && IsTheAccountHeld(*this, userName))
-        heldAccountLoginsOut_.insert(id);
+        heldAccountLoginsOut_.emplace(id, oauthToken);
     const ReplyHandler<LoginReply> handler(*this, id, kPlainReply, ParseLoginReply, deliver, store, storeGivenUp);
     try {
         PostAsync(L"/api/open/v1/user/login.html", &params,

@@ -385,10 +385,8 @@ bool CMainDlg::EnsureLogin()
 
 void CMainDlg::RestoreSession(const std::wstring& oauthToken, const std::wstring& refreshToken)
 {
-    if (Networking::RestApi* api = Networking::RestApi::Instance()) {
-        api->oauthToken = oauthToken;
-        api->refreshToken = refreshToken;
-    }
+    if (Networking::RestApi* api = Networking::RestApi::Instance())
+        api->RestoreSession(oauthToken, refreshToken);
 }
 
 void CMainDlg::FollowRenewedSessions()

@@ -384,17 +384,23 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 // A login given up with its reply still out has been taken by the exchange,
 // which ended the session held: a reload sent now would carry that ended
 // session and be answered "logged in elsewhere". It goes once the reply has
-// been handled, with whatever session the client then holds.
+// been handled, with the session that login renewed, and only then: once a
+// lock or another login has replaced the session, the unlock or the account
+// change asks what the panel needs. It goes before the queries the panel
+// owes are asked again, and settles them.
 void CTradeRootDlg::ReloadAfterTheLoginsOut()
 {
-    auto reload = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired() && currentPanel)
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        if (currentPanel)
             currentPanel->Reload();
-    };
-    if (Networking::RestApi* api = Networking::RestApi::Instance())
-        api->AfterLoginsAnswered(reload);
-    else
-        reload();
+        return;
+    }
+    api->AfterLoginsAnsweredFirst([this, api, alive = std::weak_ptr<bool>(alive_), session = api->oauthToken] {
+        const bool sameSession = api->oauthToken == session || api->HoldsASessionRenewedFrom(session);
+        if (!alive.expired() && sameSession && currentPanel)
+            currentPanel->Reload();
+    });
 }
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)

@@ -181,8 +181,9 @@ private:
     void ShowAccountInCombo(const std::wstring& loginAccount);
     // The account typed at the login that opened the session.
     std::wstring SessionAccount();
-    // Reloads the panel shown once no login is out (one given up may still
-    // renew the session).
+    // Reloads the panel shown once no login out can renew the session any
+    // more (one given up may still), unless a lock or another login has
+    // replaced the session meanwhile.
     void ReloadAfterTheLoginsOut();
     // Whether the unlock's login brought another account than the locked one.
     bool UnlockedAnotherAccount() const;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FakeTransport.h"
@@ -366,6 +369,306 @@ TEST_F(HeldRequests, ASessionLostBeforeTheLoginOfTheAccountHeldIsAnsweredSoundsO
         Answer(1, c.loginReply);
         EXPECT_EQ(c.alarms, sessionLost);
     }
+}
+
+// What a window's book of queries does with a session-lost answer, as the
+// trade panels keep theirs: a query it tracks is owed; its sender hears
+// nothing once the session it went with is replaced or the window locked;
+// it is asked again once a live session of the same account is held.
+class QueryBook {
+public:
+    explicit QueryBook(RestApi& client) : client_(client)
+    {
+        client_.SetSessionLostAnswerHandler([this](int id, const std::wstring& lost, bool alarmed) {
+            if (tracked_.count(id) == 0)
+                return;
+            owed_.push_back(lost);
+            const bool replaced = !client_.oauthToken.empty() && client_.oauthToken != lost;
+            if (replaced || (alarmed && !client_.HoldsSession()))
+                client_.CancelRequest(id);
+        });
+    }
+    ~QueryBook() { client_.SetSessionLostAnswerHandler(nullptr); }
+
+    void Track(int id) { tracked_.insert(id); }
+    // The same-account unlock: what is owed is asked again with ask.
+    void AskOwed(const std::function<int()>& ask)
+    {
+        if (!client_.HoldsSession() || client_.signedInAnotherAccount)
+            return;
+        const std::vector<std::wstring> owed = std::move(owed_);
+        owed_.clear();
+        for (const std::wstring& lost : owed) {
+            if (lost != client_.oauthToken)
+                Track(ask());
+        }
+    }
+    size_t Owed() const { return owed_.size(); }
+
+private:
+    RestApi& client_;
+    std::set<int> tracked_;
+    std::vector<std::wstring> owed_;
+};
+
+// What a sender heard.
+struct Heard {
+    int calls = 0;
+    int code = -1;
+    std::wstring message;
+    RestApi::ResultCallback Result()
+    {
+        return [this](int answer, const std::wstring& text) {
+            ++calls;
+            code = answer;
+            message = text;
+        };
+    }
+};
+
+enum class Then {
+    kAnotherAccountsLogin,
+    kRegistration,
+    kWaitedLoginOfTheSameAccount,
+    kLock,
+    kLockAndSameAccountUnlock,
+    kLockAndAnotherAccountsUnlock,
+};
+
+// An address outside the web service's base, in a folder whose name would
+// pass for the open one's.
+constexpr const wchar_t* kPageOutsideTheBase = L"https://pay.example.com/api/open/v1/recharge/ips.html";
+
+class HeldRequestsAtASessionChange : public HeldRequests, public ::testing::WithParamInterface<std::tuple<bool, Then>> {
+protected:
+    HeldRequestsAtASessionChange() { RestApi::SetUrlOpener([this](const std::wstring& url) { opened.push_back(url); }); }
+    ~HeldRequestsAtASessionChange() override { RestApi::SetUrlOpener(nullptr); }
+
+    // The panel query, the action, the payment page, the legacy renewal
+    // dialog's code request and the completion dialog's opening queries.
+    struct Made {
+        Heard query;
+        Heard action;
+        Heard sms;
+        Heard userInfo;
+        Heard banks;
+        size_t sentBefore = 0;
+        size_t openedBefore = 0;
+    };
+    void MakeEach(Made& made)
+    {
+        made.sentBefore = transport->jobs.size();
+        made.openedBefore = opened.size();
+        book.Track(AskTheQuery(made.query));
+        client->Entrust(L"100001", 1, 10.0, 1, made.action.Result());
+        client->OpenGatewayRecharge(kPageOutsideTheBase, 300, L"112233");
+        client->SendLoginModifyPwdSmsCode(1, made.sms.Result());
+        client->GetUserInfo([&heard = made.userInfo](int code, const std::wstring& message, const AccountInfo&) {
+            heard.Result()(code, message);
+        });
+        client->GetBankList([&heard = made.banks](int code, const std::wstring& message, const std::vector<BankItem>&) {
+            heard.Result()(code, message);
+        });
+    }
+    int AskTheQuery(Heard& heard)
+    {
+        return client->GetStocks(
+            [&heard](int code, const std::wstring& message, const std::vector<StockCollectionItem>&) {
+                heard.Result()(code, message);
+            });
+    }
+    // Each went at once with the session held now, the page opened with it.
+    void ExpectEachWentWith(const Made& made, const std::string& token)
+    {
+        ASSERT_EQ(made.sentBefore + 5, transport->jobs.size()) << "all five requests went";
+        for (size_t job = made.sentBefore; job < transport->jobs.size(); ++job)
+            EXPECT_TRUE(CarriesToken(*transport->jobs[job], token)) << transport->jobs[job]->logBody;
+        ASSERT_EQ(made.openedBefore + 1, opened.size()) << "the page opened";
+        EXPECT_NE(std::wstring::npos, opened.back().find(L"oauthToken=" + pando::Utility::Utf8ToWide(token) + L"&"));
+    }
+    // Nothing went; the query is owed (its sender hears nothing), the
+    // others are refused, the page not opened.
+    void ExpectEachRefusedOrOwed(const Made& made, size_t sent)
+    {
+        client->DispatchResults();
+        EXPECT_EQ(sent, transport->jobs.size()) << "nothing went";
+        EXPECT_EQ(made.openedBefore, opened.size()) << "no page opened";
+        EXPECT_EQ(0, made.query.calls) << "the query's sender hears nothing: it is owed or dropped";
+        for (const Heard* refused : {&made.action, &made.sms, &made.userInfo, &made.banks}) {
+            EXPECT_EQ(1, refused->calls);
+            EXPECT_EQ(0, refused->code);
+            EXPECT_EQ(L"通讯错误！", refused->message);
+        }
+    }
+
+    // Made while locked: whatever needs the session is refused at once,
+    // the open bank list goes without one; no page opens.
+    void ExpectNothingWaitsWhileLocked(const Made& made)
+    {
+        client->DispatchResults();
+        ASSERT_EQ(made.sentBefore + 1, transport->jobs.size());
+        EXPECT_NE(std::string::npos, transport->jobs.back()->url.find("/api/open/v1/basic/bank.html"));
+        EXPECT_EQ(made.openedBefore, opened.size()) << "no page opened";
+        for (const Heard* refused : {&made.query, &made.action, &made.sms, &made.userInfo}) {
+            EXPECT_EQ(1, refused->calls);
+            EXPECT_EQ(L"通讯错误！", refused->message);
+        }
+    }
+
+    // Logs in (or registers) and answers with the token.
+    void SignIn(const wchar_t* user, const std::string& token, bool registration = false)
+    {
+        const size_t job = transport->jobs.size();
+        if (registration)
+            client->Register(user, L"123456", L"01", L"", L"1234", nullptr);
+        else
+            client->Login(user, L"123456", nullptr);
+        ASSERT_EQ(job + 1, transport->jobs.size()) << "sent at once";
+        Answer(job, registration
+                        ? Envelope(RESCODE_SUCCESS, R"({"oauthToken":")" + token + R"(","refreshToken":"RR"})")
+                        : Envelope(RESCODE_SUCCESS, LoginReplyData(token)));
+        ASSERT_EQ(pando::Utility::Utf8ToWide(token), client->oauthToken);
+    }
+
+    QueryBook book{*client};
+    std::vector<std::wstring> opened;
+};
+
+// A login of the account held out (given up, or still waited), then the
+// session held changes: the login can no longer renew it and holds nothing.
+// What it held gets what the change asks at once, what is made afterwards
+// goes at once, what waited for it runs, and its own reply later stores
+// nothing over the change, sounds no alarm and asks nothing again.
+TEST_P(HeldRequestsAtASessionChange, ALoginThatCanNoLongerRenewTheSessionHeldHoldsNothing)
+{
+    const auto [givenUp, then] = GetParam();
+    HoldSession();
+    // Out before the login and answered "session lost" while it is out: the
+    // alarm waits for the login.
+    client->GetCash(nullptr);
+    const int firstLogin = client->Login(kHeldUser, L"123456", nullptr);
+    if (givenUp)
+        client->CancelRequest(firstLogin);
+    Answer(0, Envelope(kSessionLostCode));
+    ASSERT_EQ(0, sessionLost);
+    int waited = 0;
+    client->AfterLoginsAnswered([&] { ++waited; });
+    ASSERT_EQ(0, waited);
+    Made held;
+    MakeEach(held);
+    ASSERT_EQ(2u, transport->jobs.size()) << "all held by the login out";
+    EXPECT_EQ(held.openedBefore, opened.size());
+
+    const bool locks = then == Then::kLock || then == Then::kLockAndSameAccountUnlock
+        || then == Then::kLockAndAnotherAccountsUnlock;
+    if (locks) {
+        client->ClearSession();
+        ExpectEachRefusedOrOwed(held, 2);
+        EXPECT_EQ(1u, book.Owed()) << "the query is owed";
+    }
+    switch (then) {
+    case Then::kAnotherAccountsLogin:
+    case Then::kLockAndAnotherAccountsUnlock:
+        ASSERT_NO_FATAL_FAILURE(SignIn(kOtherUser, "TB"));
+        break;
+    case Then::kRegistration:
+        ASSERT_NO_FATAL_FAILURE(SignIn(L"13700137000", "TR", true));
+        break;
+    case Then::kWaitedLoginOfTheSameAccount:
+    case Then::kLockAndSameAccountUnlock:
+        ASSERT_NO_FATAL_FAILURE(SignIn(kHeldUser, "T3"));
+        break;
+    case Then::kLock:
+        break;
+    }
+    const std::string token = pando::Utility::WideToUtf8(client->oauthToken);
+    EXPECT_FALSE(client->HoldsRequestsForLogins());
+    EXPECT_EQ(1, waited) << "nothing waits for a login that can renew nothing";
+    if (then == Then::kWaitedLoginOfTheSameAccount) {
+        client->DispatchResults();
+        // The held ones go with the session that login left, in order,
+        // before it: the query first, at the job after the login.
+        Made sentOnRelease = held;
+        sentOnRelease.sentBefore = 3;
+        ExpectEachWentWith(sentOnRelease, token);
+    } else if (!locks) {
+        ExpectEachRefusedOrOwed(held, 3);
+    }
+    if (then == Then::kLockAndSameAccountUnlock) {
+        const size_t sent = transport->jobs.size();
+        Heard again;
+        book.AskOwed([&] { return AskTheQuery(again); });
+        book.AskOwed([&] { return AskTheQuery(again); });
+        ASSERT_EQ(sent + 1, transport->jobs.size()) << "the owed query is asked once at the unlock";
+        EXPECT_TRUE(CarriesToken(*transport->jobs[sent], token));
+    }
+
+    // Made now: nothing waits.
+    Made after;
+    MakeEach(after);
+    if (then == Then::kLock)
+        ExpectNothingWaitsWhileLocked(after);
+    else
+        ExpectEachWentWith(after, token);
+
+    // The first login's reply at last.
+    const std::wstring session = client->oauthToken;
+    const size_t sent = transport->jobs.size();
+    const size_t pages = opened.size();
+    Answer(1, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+    if (givenUp) {
+        EXPECT_EQ(session, client->oauthToken) << "the given-up login stored over the change";
+    }
+    EXPECT_EQ(sent, transport->jobs.size()) << "asked nothing again";
+    EXPECT_EQ(pages, opened.size());
+    EXPECT_EQ(0, sessionLost) << "no alarm over the change";
+    EXPECT_EQ(1, waited);
+    for (const Heard* heard : {&held.action, &held.sms, &held.userInfo, &held.banks})
+        EXPECT_GE(1, heard->calls);
+}
+
+std::string SessionChangeName(const ::testing::TestParamInfo<std::tuple<bool, Then>>& info)
+{
+    static const char* const kThen[] = {"AnotherAccountsLogin", "Registration", "WaitedLoginOfTheSameAccount",
+                                        "Lock", "LockAndSameAccountUnlock", "LockAndAnotherAccountsUnlock"};
+    return std::string(std::get<0>(info.param) ? "GivenUp" : "Waited") + "_" +
+           kThen[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldRequestsAtASessionChange,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(Then::kAnotherAccountsLogin, Then::kRegistration,
+                                         Then::kWaitedLoginOfTheSameAccount, Then::kLock,
+                                         Then::kLockAndSameAccountUnlock, Then::kLockAndAnotherAccountsUnlock)),
+    SessionChangeName);
+
+// A payment page signed without a token would carry a digest over an empty
+// one: without a session it never opens, wherever its address lies, neither
+// when asked for nor when released from a login.
+TEST_F(HeldRequests, APaymentPageNeverOpensWithoutASessionWhereverItsAddressLies)
+{
+    std::vector<std::wstring> opened;
+    RestApi::SetUrlOpener([&opened](const std::wstring& url) { opened.push_back(url); });
+    const wchar_t* const addresses[] = {
+        L"http://127.0.0.1:8080/api/common/v1/recharge/gopay/doRecharge.html",
+        L"https://pay.example.com/ips",
+        kPageOutsideTheBase,
+    };
+    for (const wchar_t* address : addresses) {
+        SCOPED_TRACE(pando::Utility::WideToUtf8(address));
+        client->ClearSession();
+        client->OpenGatewayRecharge(address, 300, L"112233");
+        EXPECT_TRUE(opened.empty()) << "opened at once";
+        HoldSession();
+        client->CancelRequest(client->Login(kHeldUser, L"123456", nullptr));
+        client->OpenGatewayRecharge(address, 300, L"112233");
+        client->ClearSession();
+        EXPECT_TRUE(opened.empty()) << "opened at the lock";
+        Answer(transport->jobs.size() - 1, Envelope(RESCODE_SUCCESS, LoginReplyData("T2")));
+        EXPECT_TRUE(opened.empty()) << "opened at the login's reply";
+    }
+    RestApi::SetUrlOpener(nullptr);
 }
 
 } // namespace

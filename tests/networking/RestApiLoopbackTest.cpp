@@ -669,7 +669,8 @@ TEST_F(Loopback, CancelledLoginWhileLockedLeavesNoSession)
 // is the only live one and the client keeps it (the holder's fields as a
 // re-login keeps them) and says so; otherwise nothing changes. The sender
 // hears nothing either way, and what waits for the logins out runs after the
-// reply, seeing what it left.
+// reply of one that may renew the session, seeing what it left, and at once
+// for one that cannot.
 TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
 {
     struct Case {
@@ -713,7 +714,8 @@ TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
             ++afterLogins;
             tokenAfterLogins = client->oauthToken;
         });
-        EXPECT_EQ(0, afterLogins) << "a login is out";
+        EXPECT_EQ(c.renewed ? 0 : 1, afterLogins)
+            << (c.renewed ? "a login that may renew the session is out" : "a login that can renew nothing holds nothing");
         standin.Release("login");
         ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
 

@@ -102,7 +102,7 @@ public:
         if (!logIn)
             return IDCANCEL;
         logIn();
-        return 1;
+        return dialogResult;
     }
     std::wstring LoginAccount() override { return account; }
     Core::MarketDataModel* MarketData() override { return &model_; }
@@ -110,6 +110,9 @@ public:
 
     std::wstring account = kDemoAccountW;
     std::function<void()> logIn;
+    // What the dialog ends with once logIn ran (IDCANCEL: closed with its
+    // login still out).
+    int dialogResult = 1;
 
 private:
     Core::MarketDataModel& model_;
@@ -1301,6 +1304,17 @@ public:
     }
 
     std::size_t mark_ = 0;
+    int refreshes_ = 0;
+
+    // "刷新", past the window's limit on reloads (a minute after the last
+    // press).
+    void PressRefresh()
+    {
+        ++refreshes_;
+        const pando::Utility::ScopedClockPin later(pando::Utility::GetMilliseconds() + 60000 * refreshes_,
+                                                   pando::Utility::CurrentTime());
+        window_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_REFRESH, BN_CLICKED), 0);
+    }
 
     // A fresh window of the demo account with the panel shown (a code typed
     // where the recipe types one).
@@ -1558,6 +1572,144 @@ TEST_F(OwedQueryWalk, TheQuickOrderDialogsOweTheirQueriesAsThePanelsDo)
             walk(sell, kStocks, when, [&] { return sell.quantityLimit > 0; });
         }
     }
+}
+
+// The next login is taken by the exchange at once (ending the session of
+// its account, one being kept per user), its answer held until the gate.
+void TakeAndHoldTheNextLogin(Networking::Testing::StandinControl& web)
+{
+    Json::Value rule;
+    rule["path"] = kLoginPath;
+    rule["action"] = "answer_then_hold";
+    rule["gate"] = "login";
+    rule["times"] = 1;
+    rule["first"] = true;
+    web.Rule(rule);
+}
+
+// "登录其他账号" with the account held, given up while the exchange is slow to
+// answer it, then the session held changes: that login can no longer renew
+// it and holds nothing. The panel's queries and "刷新" reach the exchange at
+// once, the first login still unanswered, and its reply later asks nothing
+// again.
+TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
+{
+    enum class Then { kAnotherAccountsLogin, kLockAndSameAccountUnlock, kLockAndAnotherAccountsUnlock };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"another account's login answered at once", Then::kAnotherAccountsLogin},
+        {"locked and unlocked with the same account", Then::kLockAndSameAccountUnlock},
+        {"locked and unlocked with another account", Then::kLockAndAnotherAccountsUnlock},
+    };
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(funds, [this] { web_.KeepOneSessionPerUser(); }));
+        ASSERT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == CountsOf(funds.opening); }));
+        owner_.logIn = [this] {
+            TakeAndHoldTheNextLogin(web_);
+            const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                          const std::wstring&, bool, bool) {});
+            ASSERT_TRUE(PumpUntil([&] { return !FormsTo(kLoginPath).empty(); })) << "the login reached the exchange";
+            client_.CancelRequest(login);
+        };
+        owner_.dialogResult = IDCANCEL;
+        window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        ASSERT_TRUE(OnlyTheLoginOut());
+        mark_ = Mark();
+        PressRefresh();
+        EXPECT_TRUE(client_.HoldsRequestsForLogins()) << "刷新 waits for the login that may renew the session";
+        boxes.clear();
+
+        switch (c.then) {
+        case Then::kAnotherAccountsLogin:
+            owner_.dialogResult = 1;
+            owner_.logIn = [this] {
+                int answered = 0;
+                client_.Login(kCompleteAccountW, L"777777",
+                              [&](int, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                                  ++answered;
+                              });
+                ASSERT_TRUE(PumpUntil([&] { return answered != 0; })) << "the second login answered";
+                client_.kanpeki = true;
+                model_.loginAccount = kCompleteAccountW;
+                owner_.account = kCompleteAccountW;
+            };
+            window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+            break;
+        case Then::kLockAndSameAccountUnlock:
+            ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
+            break;
+        case Then::kLockAndAnotherAccountsUnlock:
+            window_->Lock();
+            ::SetWindowTextW(window_->lockPanel.accountCombo, kCompleteAccountW);
+            ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"777777");
+            window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(PumpUntil([this] { return !window_->locked; })) << "unlocked";
+            break;
+        }
+        ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the panel's queries answered: "
+                                                                      << SentInOrder();
+        // What 刷新 asked is dropped (another account) or owed and asked at
+        // the unlock: each query once.
+        EXPECT_EQ(CountsOf(funds.again), Sent()) << "资金持仓 asks once: " << SentInOrder();
+        for (const ATL::MessageBoxRequest& box : boxes)
+            ADD_FAILURE() << "a box: " << pando::Utility::WideToUtf8(box.text);
+
+        mark_ = Mark();
+        PressRefresh();
+        EXPECT_TRUE(PumpUntil([&] { return OnlyTheLoginOut() && Sent() == CountsOf({kCash, kStocks}); }))
+            << "刷新 answered with the first login still out: " << SentInOrder();
+
+        const std::wstring session = client_.oauthToken;
+        mark_ = Mark();
+        web_.Release("login");
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(session, client_.oauthToken) << "the first login stored over the change";
+        EXPECT_EQ(PathCounts{}, Sent()) << "asked again at the first login's reply: " << SentInOrder();
+        EXPECT_FALSE(window_->locked);
+        owner_.logIn = nullptr;
+        owner_.dialogResult = 1;
+    }
+}
+
+// A query of the panel answered "session lost" while the login dialog of
+// "登录其他账号" is up, the dialog then closed with its login out: at that
+// login's reply the panel is reloaded, which asks the query owed with the
+// others, once.
+TEST_F(OwedQueryWalk, AQueryLostWhileALoginDialogIsUpIsAskedOnceAfterTheLoginGivenUp)
+{
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    ASSERT_NE(nullptr, Open(funds, [this] {
+                  web_.KeepOneSessionPerUser();
+                  Testing::HoldThenReply(web_, kCash, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+              }));
+    ASSERT_TRUE(PumpUntil([&] { return Sent() == CountsOf(funds.opening); })) << SentInOrder();
+    owner_.dialogResult = IDCANCEL;
+    owner_.logIn = [this] {
+        TakeAndHoldTheNextLogin(web_);
+        const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                      const std::wstring&, bool, bool) {});
+        ASSERT_TRUE(PumpUntil([&] { return !FormsTo(kLoginPath).empty(); })) << "the login reached the exchange";
+        web_.Release("answers");
+        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == 1; })) << "the funds answered";
+        client_.CancelRequest(login);
+    };
+    window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(OnlyTheLoginOut());
+    EXPECT_FALSE(window_->locked);
+
+    web_.Release("login");
+    const PathCounts expected = Sum(CountsOf(funds.opening), funds.again);
+    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }));
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+    EXPECT_EQ(expected, Sent()) << "each asked once more: " << SentInOrder();
+    EXPECT_FALSE(window_->locked);
+    owner_.logIn = nullptr;
+    owner_.dialogResult = 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, OwedQueryWalk, ::testing::ValuesIn(OwedRecipes()), OwedRecipeName);

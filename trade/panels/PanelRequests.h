@@ -11,10 +11,11 @@
 // reply's callback runs, so the reply itself may free the group.
 //
 // A query answered with a session-lost code is owed, as one that could not
-// go out is (SessionGate): it is asked again, the way it was given at
-// Track, once the client holds a live session of the same account other
-// than the one the answer spoke of (at once, after the logins out, or at
-// the same-account unlock: AskOwed). A later ask of the same query settles
+// go out is (SessionGate), and as one held for a login and released without
+// a session of its account (the client tells of it as of such an answer):
+// it is asked again, the way it was given at Track, once the client holds a
+// live session of the same account other than the one the answer spoke of
+// (at once, after the logins out, or at the same-account unlock: AskOwed). A later ask of the same query settles
 // the debt. While such a query is owed its sender hears nothing of the
 // answer when it locked the window or spoke of a session already replaced:
 // what the query was to free waits for the answer of the new ask.
