@@ -1517,6 +1517,30 @@ TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
     EXPECT_FALSE(window_->locked);
 }
 
+// "登录其他账号" while a buy form is hidden: its first showing after the
+// change asks its holdings and its funds once each.
+TEST_F(OwedQueryWalk, TheFirstShowingOfABuyFormAfterAnAccountChangeAsksEachQueryOnce)
+{
+    for (const OwedRecipe& recipe : OwedRecipes()) {
+        if (recipe.id != kPanelBuy && recipe.id != kPanelListingBuy)
+            continue;
+        SCOPED_TRACE(testing::Message() << "panel " << recipe.id);
+        ASSERT_NE(nullptr, Open(recipe));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        window_->SwitchPanel(kPanelPasswordChange);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        ASSERT_NO_FATAL_FAILURE(ActionWalkHost::Bring(Cause::AccountChange, kPanelPasswordChange, nullptr,
+                                                      *window_->currentPanel));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        mark_ = Mark();
+        window_->SwitchPanel(recipe.id);
+        const PathCounts expected = CountsOf(recipe.again);
+        EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == expected; }));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        EXPECT_EQ(expected, Sent()) << SentInOrder();
+    }
+}
+
 // Two queries out, both answered "logged in elsewhere": the first locks the
 // window and says so; the second, coming while the user types the password
 // into the lock, changes nothing the user sees. The unlock then asks each
