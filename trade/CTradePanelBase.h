@@ -71,6 +71,9 @@ public:
     // panel could not send meanwhile, and what was answered with a
     // session-lost code, is asked now. Every unlock passes here.
     void SessionRestored();
+    // The trade window is visible again: what the panel owes and could not
+    // ask while hidden is asked now.
+    void AskOwed() { requests_.AskOwed(); }
     // The current commodity's quote, exchange information or order book
     // changed.
     virtual void OnQuoteUpdated() {}

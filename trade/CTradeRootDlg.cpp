@@ -451,6 +451,18 @@ void CTradeRootDlg::OnHide(UINT, int, HWND)
         owner_->ShowTradeWindow(false);
 }
 
+// A debt stays owed while the panel cannot ask (the window hidden, a
+// refresh made just before it is shown included): it is paid here, once the
+// window is visible. Locked, the panel waits for the unlock.
+LRESULT CTradeRootDlg::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+{
+    handled = FALSE;
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (position != nullptr && (position->flags & SWP_SHOWWINDOW) != 0 && currentPanel && !locked)
+        currentPanel->AskOwed();
+    return 0;
+}
+
 // ---- layout
 
 RECT CTradeRootDlg::ClientRectOf(int id) const

@@ -149,6 +149,7 @@ public:
         COMMAND_ID_HANDLER_EX(IDC_TRADE_ACCOUNTS, OnAccountMenu)
         COMMAND_ID_HANDLER_EX(ID_ACCOUNTS_LOGIN_OTHER, OnLoginOtherAccount)
         COMMAND_ID_HANDLER_EX(ID_ACCOUNTS_LOGOUT, OnLogoutAccount)
+        MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
         CHAIN_MSG_MAP(Utils::CComponentDialog<CTradeRootDlg, kTradeWindowBackground>)
     END_MSG_MAP()
 
@@ -161,6 +162,8 @@ private:
     void OnAccountMenu(UINT, int, HWND);
     void OnLoginOtherAccount(UINT, int, HWND);
     void OnLogoutAccount(UINT, int, HWND);
+    // Shown again, the panel shown asks what it owes.
+    LRESULT OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled);
 
     void SubclassCaptionButtons();
     void SetButtonImages();

@@ -1182,8 +1182,15 @@ struct OwedRecipe {
     bool orders = false;
     // Also answered while a given-up login of the account is out.
     bool givenUpLogin = false;
+    // What reaches the stand-in before the answers come (unset: the lost
+    // ones; a query asked after another's answer goes when that one is
+    // answered well).
+    std::vector<std::string> firstSent = {};
+    // Told apart from the panel's other recipes by this.
+    const char* variant = "";
 
     const std::vector<std::string>& Lost() const { return lost.empty() ? opening : lost; }
+    const std::vector<std::string>& FirstSent() const { return firstSent.empty() ? Lost() : firstSent; }
 };
 
 const std::map<TradePanelId, const char*> kAsksNothingOnOpening = {
@@ -1210,10 +1217,10 @@ std::vector<OwedRecipe> OwedRecipes()
         // The buy forms: their tab's holdings and their funds.
         {kPanelBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
         {kPanelListingBuy, {kStocks, kCash}, {kStocks, kCash}, {}, nullptr, true},
-        // The sell forms: their tab's holdings, once as they open; again,
-        // the tab's and the sellable quantity's (both to the holdings path).
-        {kPanelSell, {kStocks}, {kStocks, kStocks}, {}, nullptr, true},
-        {kPanelListingSell, {kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        // The sell forms: their tab's holdings and, once the good's data
+        // are in, the sellable quantity's (both to the holdings path).
+        {kPanelSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
+        {kPanelListingSell, {kStocks, kStocks}, {kStocks, kStocks}, {}, nullptr, true},
         {kPanelCancel, {kCancelList}, {kCancelList}},
         {kPanelDelivery, {kPlaces, kStocks}, {kPlaces, kStocks}, {}, TypeAKnownCode, false, true},
         {kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}},
@@ -1229,6 +1236,9 @@ std::vector<OwedRecipe> OwedRecipes()
         {kPanelAccountInfo, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
         {kPanelPointsToMall, {kCash}, {kCash}, {}, nullptr, false, true},
         {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kBanks}},
+        // The card answered so, the banks well: one load again.
+        {kPanelBankCard, {kBanks, kUserInfo}, {kBanks, kUserInfo}, {kUserInfo}, nullptr, false, false,
+         {kBanks, kUserInfo}, "Card"},
         {kPanelFriends, {kFriends}, {kFriends}},
         {kPanelPurchaseApply, {kOffers, kCash}, {kOffers, kCash}},
         {kPanelPurchaseQuery, {kPurchaseQuery}, {kPurchaseQuery}},
@@ -1241,6 +1251,26 @@ std::vector<OwedRecipe> OwedRecipes()
 void PrintTo(const OwedRecipe& recipe, std::ostream* out)
 {
     *out << "panel " << recipe.id;
+}
+
+// Whether the form is one of the types and its timer 1 still waits for the
+// code's data: what it asks then belongs to the showing.
+template <class... Forms>
+bool WaitsForTheCodesData(CTradePanelBase& panel)
+{
+    auto waits = [&panel](auto* form) { return form != nullptr && form->WaitsForTheCodesData(); };
+    return (waits(dynamic_cast<Forms*>(&panel)) || ...);
+}
+
+// Whether an order form of the window still waits for its code's data.
+bool AnOrderFormWaits(const CTradeRootDlg& window)
+{
+    return std::any_of(window.panelCache.begin(), window.panelCache.end(), [](const auto& entry) {
+        return entry.second != nullptr &&
+               WaitsForTheCodesData<CTradeTradeInPanel<CTradeRootDlg>, CTradeTradeInPanel2<CTradeRootDlg>,
+                                    CTradeTradeOutPanel<CTradeRootDlg>, CTradeTradeOutPanel2<CTradeRootDlg>>(
+                   *entry.second);
+    });
 }
 
 // The panel's child controls that are enabled.
@@ -1294,6 +1324,10 @@ public:
 
     std::size_t Mark() { return web_.Requests().size(); }
 
+    // Nothing more comes of the showing: every request answered and no
+    // order form waiting to ask its limit.
+    bool Settled() const { return AllAnswered() && !AnOrderFormWaits(*window_); }
+
     std::string SentInOrder()
     {
         std::string order;
@@ -1324,6 +1358,8 @@ public:
         StartAsTheDemoAccount();
         if (recipe.orders)
             OpenTheOrdersGood();
+        // The first panel's queries reach the stand-in before the mark.
+        EXPECT_TRUE(PumpUntil([this] { return AllAnswered(); }));
         if (beforeTheSwitch)
             beforeTheSwitch();
         mark_ = Mark();
@@ -1408,13 +1444,12 @@ public:
                 Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
         });
         ASSERT_NE(nullptr, panel);
-        const PathCounts lost = CountsOf(recipe.Lost());
-        ASSERT_TRUE(PumpUntil([&] { return Sent() == lost; })) << "the opening queries went out: " << SentInOrder();
+        const PathCounts first = CountsOf(recipe.FirstSent());
+        ASSERT_TRUE(PumpUntil([&] { return Sent() == first; })) << "the opening queries went out: " << SentInOrder();
         ASSERT_NO_FATAL_FAILURE(Bring(when));
-        const PathCounts expected = Sum(lost, recipe.again);
-        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == expected; }))
-            << "each asked again once";
-        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        const PathCounts expected = Sum(first, recipe.again);
+        EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == expected; })) << "each asked again once";
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
         EXPECT_EQ(expected, Sent()) << SentInOrder();
         EXPECT_FALSE(window_->locked);
         EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the panel locked is free";
@@ -1449,7 +1484,8 @@ TEST_P(OwedQueryWalk, EachQueryAnsweredSessionLostIsAskedAgainOnceAndFreesItsFor
     CTradePanelBase* reference = Open(recipe);
     ASSERT_NE(nullptr, reference);
     const PathCounts opening = CountsOf(recipe.opening);
-    EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == opening; }));
+    EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == opening; }));
+    ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
     ASSERT_EQ(opening, Sent()) << "the recipe's opening queries";
     const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
 
@@ -1482,16 +1518,41 @@ TEST_P(OwedQueryWalk, AnUnlockWithAnotherAccountAsksEachQueryOnce)
         recipe.again = {};
     recipe.prepare = nullptr;
     ASSERT_NE(nullptr, Open(recipe));
-    ASSERT_TRUE(PumpUntil([this] { return AllAnswered() && !Sent().empty(); }));
+    ASSERT_TRUE(PumpUntil([this] { return Settled() && !Sent().empty(); }));
     window_->Lock();
     mark_ = Mark();
     ::SetWindowTextW(window_->lockPanel.accountCombo, kCompleteAccountW);
     ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"777777");
     window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
     const PathCounts expected = CountsOf(recipe.again);
-    EXPECT_TRUE(PumpUntil([&] { return !window_->locked && AllAnswered() && Sent() == expected; }));
+    EXPECT_TRUE(PumpUntil([&] { return !window_->locked && Settled() && Sent() == expected; }));
+    ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
     EXPECT_EQ(expected, Sent()) << SentInOrder();
     EXPECT_FALSE(window_->locked);
+}
+
+// "登录其他账号" while a buy form is hidden: its first showing after the
+// change asks its holdings and its funds once each.
+TEST_F(OwedQueryWalk, TheFirstShowingOfABuyFormAfterAnAccountChangeAsksEachQueryOnce)
+{
+    for (const OwedRecipe& recipe : OwedRecipes()) {
+        if (recipe.id != kPanelBuy && recipe.id != kPanelListingBuy)
+            continue;
+        SCOPED_TRACE(testing::Message() << "panel " << recipe.id);
+        ASSERT_NE(nullptr, Open(recipe));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        window_->SwitchPanel(kPanelPasswordChange);
+        ASSERT_NE(nullptr, window_->currentPanel);
+        ASSERT_NO_FATAL_FAILURE(ActionWalkHost::Bring(Cause::AccountChange, kPanelPasswordChange, nullptr,
+                                                      *window_->currentPanel));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        mark_ = Mark();
+        window_->SwitchPanel(recipe.id);
+        const PathCounts expected = CountsOf(recipe.again);
+        EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == expected; }));
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        EXPECT_EQ(expected, Sent()) << SentInOrder();
+    }
 }
 
 // Two queries out, both answered "logged in elsewhere": the first locks the
@@ -1529,9 +1590,118 @@ TEST_F(OwedQueryWalk, ASecondSessionLostAnswerWhileLockedLeavesTheLockAsTheUserL
     EXPECT_EQ(expected, Sent()) << SentInOrder();
 }
 
+// The card list that "刷新" beside the cards asks, answered "logged in
+// elsewhere", is asked again as that button asks it: the form stays free
+// while it is out, as it does for the button.
+TEST_F(OwedQueryWalk, ACardListOfTheButtonBesideTheCardsIsAskedAgainAsTheButtonAsksIt)
+{
+    const OwedRecipe deposit{kPanelDeposit, {kCards, kDepositsToday}, {kCards, kDepositsToday}};
+    const std::vector<int> form = {IDC_RECHARGE_BANK, IDC_RECHARGE_AMOUNT, IDC_RECHARGE_SUBMIT, IDC_RECHARGE_PASSWORD,
+                                   IDC_RECHARGE_BANK_REFRESH};
+    const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
+    for (const Answered when : {Answered::BeforeTheLock, Answered::AfterTheUnlock}) {
+        SCOPED_TRACE(NameOf(when));
+        CTradePanelBase* panel = Open(deposit);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        ASSERT_EQ(form, Enabled(*panel, form)) << "free once the cards are in";
+        web_.KeepOneSessionPerUser();
+        Testing::HoldThenReply(web_, kCards, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+        mark_ = Mark();
+        Press(*panel, IDC_RECHARGE_BANK_REFRESH);
+        const PathCounts once = CountsOf({kCards});
+        ASSERT_TRUE(PumpUntil([&] { return Sent() == once; })) << SentInOrder();
+        Testing::HoldReplies(web_, kCards, "again");
+
+        ASSERT_NO_FATAL_FAILURE(Bring(when));
+        const PathCounts twice = CountsOf({kCards, kCards});
+        ASSERT_TRUE(PumpUntil([&] { return !window_->locked && Sent() == twice; })) << SentInOrder();
+        EXPECT_EQ(form, Enabled(*panel, form)) << "free while the list asked again is out";
+        web_.Release("again");
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        EXPECT_EQ(twice, Sent()) << SentInOrder();
+        EXPECT_EQ(form, Enabled(*panel, form));
+        EXPECT_GT(::SendMessageW(As<CTradeRechargeDlg<1>>(*panel).bankCombo, CB_GETCOUNT, 0, 0), 0) << "the cards";
+    }
+}
+
+// How the trade window comes to be hidden while a list's answer says the
+// session was lost.
+enum class Hidden { ClosedOnTheLockWhileTheUnlockIsOut, WhileAGivenUpLoginIsOut };
+
+const char* NameOf(Hidden how)
+{
+    switch (how) {
+    case Hidden::ClosedOnTheLockWhileTheUnlockIsOut:
+        return "the lock panel's 关闭 pressed while the unlock's login is out";
+    case Hidden::WhileAGivenUpLoginIsOut:
+        return "hidden while a given-up login of the same account is out";
+    }
+    return "?";
+}
+
+// A panel that asks its list only while it is visible (the date-range
+// lists, the allotments) owes a list answered "logged in elsewhere" while
+// the trade window is hidden until the window is shown again: the refresh
+// the main window makes before showing it cannot ask; the showing asks it
+// once, and what the list locked is free again.
+TEST_F(OwedQueryWalk, AListAnsweredSessionLostWhileTheWindowIsHiddenIsAskedOnceItIsShown)
+{
+    const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
+    for (const OwedRecipe& recipe : OwedRecipes()) {
+        if (recipe.id != kPanelHistoryDeals && recipe.id != kPanelAffirm)
+            continue;
+        SCOPED_TRACE(testing::Message() << "panel " << recipe.id);
+        CTradePanelBase* reference = Open(recipe);
+        ASSERT_NE(nullptr, reference);
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
+
+        for (const Hidden how : {Hidden::ClosedOnTheLockWhileTheUnlockIsOut, Hidden::WhileAGivenUpLoginIsOut}) {
+            SCOPED_TRACE(NameOf(how));
+            CTradePanelBase* panel = Open(recipe, [&] {
+                web_.KeepOneSessionPerUser();
+                for (const std::string& path : recipe.Lost())
+                    Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+            });
+            ASSERT_NE(nullptr, panel);
+            const PathCounts lost = CountsOf(recipe.Lost());
+            ASSERT_TRUE(PumpUntil([&] { return Sent() == lost; })) << SentInOrder();
+            if (how == Hidden::ClosedOnTheLockWhileTheUnlockIsOut) {
+                window_->Lock();
+                Testing::HoldReplies(web_, kLoginPath, "login");
+                const std::size_t logins = RequestsTo(kLoginPath);
+                ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+                window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+                ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kLoginPath) == logins + 1; })) << "the unlock's login";
+                // What the main window does at the lock panel's "关闭".
+                window_->ShowWindow(SW_HIDE);
+                web_.Release("answers");
+            } else {
+                ASSERT_NO_FATAL_FAILURE(GiveUpALogin());
+                window_->ShowWindow(SW_HIDE);
+                web_.Release("answers");
+                ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the answers came";
+            }
+            web_.Release("login");
+            ASSERT_TRUE(PumpUntil([this] { return Settled() && !window_->locked; }));
+            EXPECT_EQ(lost, Sent()) << "asked while the window is hidden: " << SentInOrder();
+
+            // The main window refreshes the panel shown, then shows the window.
+            window_->RefreshCurrentPanel();
+            window_->ShowWindow(SW_SHOWNOACTIVATE);
+            const PathCounts expected = Sum(lost, recipe.again);
+            EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == expected; })) << "asked again once shown";
+            ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+            EXPECT_EQ(expected, Sent()) << SentInOrder();
+            EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the list locked is free";
+        }
+    }
+}
+
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
 {
-    return "Panel" + std::to_string(info.param.id);
+    return "Panel" + std::to_string(info.param.id) + info.param.variant;
 }
 
 // The quick order dialogs, outside the trade window's panels, ask their

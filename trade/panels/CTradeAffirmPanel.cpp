@@ -84,7 +84,15 @@ void CTradeAffirmPanel::Refresh()
             // A decision still out keeps the buttons (the unlock is
             // refused): its id must not go twice.
             Unlock(kBusyGroup);
-        }), "list", [this] { Refresh(); });
+        }), "list", [this] { AskListAgain(); });
+}
+
+void CTradeAffirmPanel::AskListAgain()
+{
+    if (::IsWindowVisible(m_hWnd))
+        Refresh();
+    else
+        requests_.Owe("list", [this] { AskListAgain(); });
 }
 
 void CTradeAffirmPanel::OnListResult(int code, const std::wstring& message,

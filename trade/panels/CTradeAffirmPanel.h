@@ -49,6 +49,9 @@ public:
     void Show(int showCommand) override;
     // Asks for the list while the panel is visible.
     void Refresh() override;
+    // A list answered with a session-lost code: asked again once the panel
+    // can ask, owed until then (the panel or the trade window hidden).
+    void AskListAgain();
 
     void OnListResult(int code, const std::wstring& message, const std::list<Networking::AffirmListItem>& list);
     void Layout(int cx, int cy);

@@ -95,6 +95,8 @@ void CTradeModifyBankCardPanel::RequestBanksAndCard()
                 OnBankListResult(code, message, banks);
             }
         }), "banks", [this] { RequestBanksAndCard(); });
+    // The load asks the card after the banks.
+    requests_.Settle("card");
 }
 
 void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& message,

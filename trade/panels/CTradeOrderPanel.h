@@ -140,14 +140,18 @@ public:
             ::SendMessageW(Item(IDC_ORDER_CODE), WM_KILLFOCUS, 0, 0);
             return;
         }
+        limitAskedThisShowing_ = false;
         Self().OnShown();
         if (code.empty() && Model() != nullptr)
             code = Model()->currentCommodity.code;
         if (!code.empty())
-            ::SetTimer(Wnd(), ID_TIMER_COMMODITY_WAIT, kCommodityWaitMs, nullptr);
+            StartWait();
         else
             Self().RefreshQuantityLimit();
     }
+
+    // Whether timer 1 still waits for the code's data.
+    bool WaitsForTheCodesData() const { return waitingForData_; }
 
     void Refresh() override
     {
@@ -297,8 +301,14 @@ protected:
     // panel's AskLimitAgain says.
     void TrackQuery(int requestId)
     {
+        if (requestId != 0)
+            limitAskedThisShowing_ = true;
         requests_.Track(requestId, "limit", [this] { Self().AskLimitAgain(); });
     }
+
+    // Whether the form is shown (its own style: the trade window may be
+    // hidden): a hidden form asks its limit when it is shown.
+    bool Shown() const { return (::GetWindowLongW(Wnd(), GWL_STYLE) & WS_VISIBLE) != 0; }
 
     // The "匿名显示" check box of the listing panels: written (a state other
     // than 0, 1 or 2 counts as 0) or read into value.
@@ -375,10 +385,19 @@ private:
             Self().OnCodeTaken();
     }
 
+    // Another code: its limit is asked once its data are in, whatever the
+    // showing asked before.
     void RestartWait()
     {
         ::KillTimer(Wnd(), ID_TIMER_COMMODITY_WAIT);
+        limitAskedThisShowing_ = false;
+        StartWait();
+    }
+
+    void StartWait()
+    {
         ::SetTimer(Wnd(), ID_TIMER_COMMODITY_WAIT, kCommodityWaitMs, nullptr);
+        waitingForData_ = true;
     }
 
     void OnCodeChanged(UINT, int, HWND)
@@ -434,8 +453,12 @@ private:
             model->currentCommodity.GetLastUpdate("orderSummary") <= 0)
             return;
         Refresh();
-        Self().RefreshQuantityLimit();
+        // Once per showing: an unlock's or an account change's ask, or a
+        // debt paid since the form was shown, asked it already.
+        if (!limitAskedThisShowing_)
+            Self().RefreshQuantityLimit();
         ::KillTimer(Wnd(), ID_TIMER_COMMODITY_WAIT);
+        waitingForData_ = false;
     }
 
     // Rebuilds the price list under what the user is typing: the edit's
@@ -602,6 +625,11 @@ private:
     CEnterKeyCommand enterKeys_[3];
     bool writingCode_ = false;
     bool rebuildingPriceList_ = false;
+    // Set by Show, cleared by the timer once the code's data are in.
+    bool waitingForData_ = false;
+    // The limit was asked since the form was last shown (or since its code
+    // changed).
+    bool limitAskedThisShowing_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     using CTradePanelBase::requests_;
 

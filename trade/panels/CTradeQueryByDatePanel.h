@@ -79,7 +79,17 @@ public:
         const std::wstring startTime = PickerDateText(startPicker);
         const std::wstring endTime = PickerDateText(endPicker);
         Busy::Lock(kBusyGroup);
-        requests_.Track(DS::Query(&grid, startTime, endTime, page, [this] { Busy::Unlock(kBusyGroup); }), "list", [this] { Refresh(); });
+        requests_.Track(DS::Query(&grid, startTime, endTime, page, [this] { Busy::Unlock(kBusyGroup); }), "list", [this] { AskListAgain(); });
+    }
+
+    // A list answered with a session-lost code: asked again once the panel
+    // can ask, owed until then (the panel or the trade window hidden).
+    void AskListAgain()
+    {
+        if (this->m_hWnd != nullptr && ::IsWindowVisible(this->m_hWnd))
+            Refresh();
+        else
+            requests_.Owe("list", [this] { AskListAgain(); });
     }
 
     void Layout(int cx, int cy)

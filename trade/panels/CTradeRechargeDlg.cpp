@@ -118,7 +118,7 @@ void CTradeRechargeDlg<deposit>::AskOpeningBankList()
 {
     formLock_.OpeningListSent();
     BeginBusy();
-    RequestBankList();
+    RequestBankList(true);
 }
 
 template <int deposit>
@@ -174,11 +174,16 @@ void CTradeRechargeDlg<deposit>::EndBusy()
 }
 
 template <int deposit>
-void CTradeRechargeDlg<deposit>::RequestBankList()
+void CTradeRechargeDlg<deposit>::RequestBankList(bool opening)
 {
-    // Asked again, while the form waits for the cards, once the session is
-    // back: when it cannot go now, or its answer says the session was lost.
-    auto askAgain = [this] { AskOpeningBankList(); };
+    // Asked again as it was asked once the session is back: when it cannot
+    // go now, or its answer says the session was lost.
+    auto askAgain = [this, opening] {
+        if (opening)
+            AskOpeningBankList();
+        else
+            RequestBankList();
+    };
     Networking::RestApi* api = Networking::RestApi::SessionInstance();
     if (api == nullptr) {
         requests_.Owe("cards", askAgain);

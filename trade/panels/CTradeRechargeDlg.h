@@ -75,7 +75,9 @@ public:
     void OnSessionRestored() override;
 
     void Layout(int cx, int cy);
-    void RequestBankList();
+    // The cards ("刷新" beside them); opening: the list the form waits for
+    // (a session-lost answer asks it again so).
+    void RequestBankList(bool opening = false);
     // Today's transfers of the panel's direction.
     void RequestTodayList();
 

@@ -62,11 +62,12 @@ public:
     }
 
     // Another account: its funds and purchasable quantity, none of the
-    // previous account's meanwhile.
+    // previous account's meanwhile. A hidden form asks them as it is shown.
     void OnAccountChanged() override
     {
         Base::Reload();
-        RefreshFunds();
+        if (this->Shown())
+            RefreshFunds();
     }
 
     // The purchasable quantity of the funds at the form's price.

@@ -141,20 +141,35 @@ void PanelRequests::Owe(const char* query, AskAgain askAgain)
     owed_.push_back({name, std::wstring(), std::move(askAgain)});
 }
 
+void PanelRequests::Settle(const char* query)
+{
+    const std::string name = query;
+    std::erase_if(owed_, [&name](const Owed& owed) { return owed.query == name; });
+    latestAsk_[name] = 0;
+}
+
 void PanelRequests::AskOwed()
 {
-    const Networking::RestApi* api = Networking::RestApi::SessionInstance();
-    if (api == nullptr || api->signedInAnotherAccount)
-        return;
+    std::vector<std::string> due;
+    for (const Owed& owed : owed_)
+        due.push_back(owed.query);
+    // An ask may close the window this instance belongs to.
+    const std::weak_ptr<bool> alive = alive_;
     // One at a time: asking one query again may ask others with it (a
     // panel's refresh), which settles their debts.
-    for (;;) {
-        const auto due = std::find_if(owed_.begin(), owed_.end(),
-                                      [api](const Owed& owed) { return owed.lostSession != api->oauthToken; });
-        if (due == owed_.end())
+    for (const std::string& query : due) {
+        if (alive.expired())
             return;
-        const AskAgain askAgain = due->askAgain;
-        owed_.erase(due);
+        const Networking::RestApi* api = Networking::RestApi::SessionInstance();
+        if (api == nullptr || api->signedInAnotherAccount)
+            return;
+        const auto owed = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& entry) {
+            return entry.query == query && entry.lostSession != api->oauthToken;
+        });
+        if (owed == owed_.end())
+            continue;
+        const AskAgain askAgain = owed->askAgain;
+        owed_.erase(owed);
         askAgain();
     }
 }

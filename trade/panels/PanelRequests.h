@@ -15,10 +15,14 @@
 // a session of its account (the client tells of it as of such an answer):
 // it is asked again, the way it was given at Track, once the client holds a
 // live session of the same account other than the one the answer spoke of
-// (at once, after the logins out, or at the same-account unlock: AskOwed). A later ask of the same query settles
-// the debt. While such a query is owed its sender hears nothing of the
-// answer when it locked the window or spoke of a session already replaced:
-// what the query was to free waits for the answer of the new ask.
+// (at once, after the logins out, or at the same-account unlock: AskOwed).
+// A later ask of the same query settles the debt; so does Settle, for a
+// query that an ask makes with it. A panel that asks only while it can be
+// seen owes the query again until it is shown (its next showing, or the
+// trade window shown again: the window asks it then). While such a query is
+// owed its sender hears nothing of the answer when it locked the window or
+// spoke of a session already replaced: what the query was to free waits for
+// the answer of the new ask.
 //
 // Every live PanelRequests hears of the client's session-lost answers: a
 // window that tracks its queries here (a trade panel, a quick order dialog)
@@ -70,8 +74,12 @@ public:
     // A query that could not go out for want of a session: owed as one
     // answered session-lost is, asked again once a session is held.
     void Owe(const char* query, AskAgain askAgain);
-    // Asks again each owed query whose lost session the client has replaced
-    // with a live one of the same account.
+    // An ask that makes the query too (a load that asks it after another):
+    // its debt is settled, and an earlier ask's answer owes nothing.
+    void Settle(const char* query);
+    // Asks again, once each, the owed queries whose lost session the client
+    // has replaced with a live one of the same account. A re-ask that
+    // cannot go yet (its panel hidden) owes itself again for a later call.
     void AskOwed();
     bool Owes() const { return !owed_.empty(); }
 
