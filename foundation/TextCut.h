@@ -28,20 +28,40 @@ inline std::wstring ShownText(std::wstring text)
     return CutText(std::move(text), kShownTextLimit);
 }
 
+// What a control holds, read back: `given`, the whole text it was given,
+// while it still shows that text as given; otherwise what it holds (typed).
+inline std::wstring WholeIfUnchanged(std::wstring held, const std::wstring& given)
+{
+    return held == ShownText(given) ? given : held;
+}
+
+// Whether `text` could be what a control shows of a longer text: as long as
+// the bound (or one fewer, a surrogate pair dropped at the cut) and ending
+// in the cut mark.
+inline bool MayBeCut(const std::wstring& text)
+{
+    return (text.size() == kShownTextLimit || text.size() + 1 == kShownTextLimit) && text.back() == kCutMark;
+}
+
 // The entry of a map keyed by whole texts from outside whose key a control
 // shows as `shown` (read back from a list or a box): the key itself, or the
-// first key, in key order, cut to `shown`. end() when none is.
+// one key cut to `shown`. end() when none is, and when several keys are cut
+// to the same text: the text no longer tells which was meant.
 template <class Map>
 typename Map::const_iterator FindShown(const Map& map, const std::wstring& shown)
 {
     const auto exact = map.find(shown);
-    if (exact != map.end() || shown.size() != kShownTextLimit || shown.back() != kCutMark)
+    if (exact != map.end() || !MayBeCut(shown))
         return exact;
+    auto found = map.end();
     for (auto entry = map.begin(); entry != map.end(); ++entry) {
-        if (entry->first.size() > kShownTextLimit && ShownText(entry->first) == shown)
-            return entry;
+        if (entry->first.size() <= kShownTextLimit || ShownText(entry->first) != shown)
+            continue;
+        if (found != map.end())
+            return map.end();
+        found = entry;
     }
-    return map.end();
+    return found;
 }
 
 }  // namespace pando::Utility

@@ -13,6 +13,7 @@ namespace Views::Trade {
 BOOL CTradeLockPanel::OnInitDialog(HWND, LPARAM)
 {
     DoDataExchange(FALSE);
+    accountRows_.Attach(accountCombo);
     return TRUE;
 }
 
@@ -20,7 +21,7 @@ void CTradeLockPanel::Activate(UnlockedCallback callback)
 {
     FillAccounts();
     const std::wstring lastAccount = owner_ ? owner_->LoginAccount() : std::wstring();
-    ::SetWindowTextW(accountCombo, lastAccount.c_str());
+    accountRows_.SetText(lastAccount);
     ::SetDlgItemTextW(m_hWnd, IDC_LOCK_PASSWORD, L"");
     ShowWindow(SW_SHOW);
     onUnlocked = std::move(callback);
@@ -31,18 +32,14 @@ void CTradeLockPanel::FillAccounts()
     std::vector<std::wstring> lines;
     if (const Utils::CAppProfile* profile = Utils::CAppProfile::Instance())
         profile->ReadLines("accounts.dat", lines);
-    ::SendMessageW(accountCombo, CB_RESETCONTENT, 0, 0);
+    accountRows_.Clear();
     for (const std::wstring& account : AccountsOfLines(lines))
-        ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
+        accountRows_.Add(account, account);
 }
 
 std::wstring CTradeLockPanel::TypedAccount() const
 {
-    const int length = ::GetWindowTextLengthW(accountCombo);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(accountCombo, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    return accountRows_.Text();
 }
 
 void CTradeLockPanel::OnUnlock(UINT, int, HWND)

@@ -17,6 +17,7 @@
 #include "trade/TradeWindowOwner.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
+#include "ui/ComboRows.h"
 #include "ui/CUILock.h"
 #include "windowlayer/WindowLayer.h"
 
@@ -45,7 +46,8 @@ public:
     // Fills the account list and the fields anew and shows the panel; the
     // callback replaces the one of an earlier lock.
     void Activate(UnlockedCallback callback);
-    // The account typed (the combo's edit text).
+    // The account typed (the combo's edit text), or the account chosen or
+    // written there, whole while the box shows it.
     std::wstring TypedAccount() const;
 
     BEGIN_DDX_MAP(CTradeLockPanel)
@@ -71,6 +73,7 @@ private:
     void FillAccounts();
 
     TradeWindowOwner* owner_;
+    Utils::ComboRows accountRows_;
     // The unlock's login while it is out; 0 before the first.
     int unlockRequest_ = 0;
     // A login reply that arrives after the panel is gone finds it expired.

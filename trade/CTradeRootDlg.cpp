@@ -13,6 +13,7 @@
 #include "trade/TradeTree.h"
 #include "trade/TradeWindowRules.h"
 #include "ui/SkinnedControls.h"
+#include "windowlayer/CComboBox.h"
 #include "windowlayer/PopupMenus.h"
 
 namespace Views::Trade {
@@ -333,7 +334,7 @@ void CTradeRootDlg::LoadAccountList()
         profile->ReadLines("accounts.dat", accounts);
     ::SendMessageW(accountCombo, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& account : AccountsOfLines(accounts))
-        ::SendMessageW(accountCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
+        WTL::CComboBox(accountCombo).AddString(account.c_str());
     ShowAccountInCombo(SessionAccount());
 }
 
@@ -350,7 +351,7 @@ void CTradeRootDlg::ShowAccountInCombo(const std::wstring& loginAccount)
 {
     const Networking::RestApi* api = Networking::RestApi::Instance();
     const std::wstring text = api ? AccountComboText(api->bussinessAccount, api->realName, loginAccount) : loginAccount;
-    ::SetWindowTextW(accountCombo, text.c_str());
+    ATL::CWindow(accountCombo).SetWindowText(text.c_str());
 }
 
 void CTradeRootDlg::OnAccountMenu(UINT, int, HWND)

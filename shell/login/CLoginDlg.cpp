@@ -4,12 +4,14 @@
 
 #include "core/AppProfile.h"
 #include "core/Logger.h"
+#include "foundation/TextCut.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginFormRules.h"
 #include "shell/login/LoginSession.h"
 #include "ui/SkinnedControls.h"
+#include "windowlayer/CComboBox.h"
 
 namespace Dialogs {
 namespace {
@@ -134,7 +136,7 @@ void CLoginDlg::FillAccountList()
         std::wstring remembered;
         std::wstring ignored;
         GetAccount(index, remembered, ignored);
-        ::SendMessageW(accountList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(remembered.c_str()));
+        WTL::CComboBox(accountList).AddString(remembered.c_str());
     }
     if (AccountCount() > 0) {
         OnAccountSelected(AccountCount() - 1, true);
@@ -164,6 +166,8 @@ void CLoginDlg::OnAccountSelected(int index, bool fillAccountText)
     }
     std::wstring remembered;
     FindPassword(chosen, remembered);
+    givenAccount_ = chosen;
+    givenPassword_ = remembered;
     rememberAccount = 1;
     CheckDlgButton(IDC_LOGIN_REMEMBER_ACCOUNT, BST_CHECKED);
     if (fillAccountText) {
@@ -199,6 +203,10 @@ void CLoginDlg::OnOK(UINT, int, HWND)
         return;  // Enter while the login request is pending
     }
     DoDataExchange(TRUE);
+    // A remembered account or password past what its box shows is sent,
+    // and remembered, whole.
+    account = pando::Utility::WholeIfUnchanged(account, givenAccount_);
+    password = pando::Utility::WholeIfUnchanged(password, givenPassword_);
     const LoginFormCheck check = CheckLoginForm(account, password, captchaInput, captchaText);
     if (check.problem != LoginFormProblem::None) {
         Refuse(check.message, check.focusControlId);

@@ -132,6 +132,9 @@ private:
     Networking::RestApi& webService_;
     LoginSession& session_;
     const Utils::CAppProfile& profile_;
+    // The remembered account and password last written into the form, whole.
+    std::wstring givenAccount_;
+    std::wstring givenPassword_;
     HBITMAP captchaBitmap_ = nullptr;
 };
 

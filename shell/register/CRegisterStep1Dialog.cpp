@@ -2,13 +2,11 @@
 
 #include <commctrl.h>
 
-#include "foundation/TextCut.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/login/CaptchaPicture.h"
 #include "shell/login/LoginSession.h"
 #include "ui/SkinnedControls.h"
-#include "windowlayer/CComboBox.h"
 
 namespace Dialogs {
 namespace {
@@ -61,6 +59,8 @@ BOOL CRegisterStep1Dialog::OnInitDialog(HWND, LPARAM)
     captchaPicture = GetDlgItem(IDC_REGISTER_CAPTCHA_PICTURE);
     brokerBox = GetDlgItem(IDC_REGISTER_BROKER);
     mediatorBox = GetDlgItem(IDC_REGISTER_MEDIATOR);
+    brokerRows_.Attach(brokerBox);
+    mediatorRows_.Attach(mediatorBox);
     SetWindowText(kWindowText);
     SetDlgItemText(IDC_REGISTER_TITLE, L"Ostrane");
     SetDlgItemText(IDC_REGISTER_AGREED, L"我已阅读并同意《Ostrane注册协议》");
@@ -130,7 +130,7 @@ void CRegisterStep1Dialog::OnNextPage(UINT, int, HWND)
         return;
     }
     SetDlgItemText(IDC_REGISTER_PHONE_SHOWN, phone.c_str());
-    ::SendMessageW(brokerBox, CB_RESETCONTENT, 0, 0);
+    brokerRows_.Clear();
     pendingRequestIds.push_back(webService_.GetBrokerList(
         [this](int code, const std::wstring&, const Networking::RestApi::TextMap& received) {
             if (code != RESCODE_SUCCESS) {
@@ -138,7 +138,7 @@ void CRegisterStep1Dialog::OnNextPage(UINT, int, HWND)
             }
             brokers = received;
             for (const auto& [display, number] : brokers) {
-                WTL::CComboBox(brokerBox).AddString(display.c_str());
+                brokerRows_.Add(display, number);
             }
         }));
     ShowPage(2);
@@ -187,19 +187,19 @@ void CRegisterStep1Dialog::OnBrokerTyped(UINT, int, HWND)
 
 void CRegisterStep1Dialog::OnBrokerSelected(UINT, int, HWND)
 {
-    const std::optional<std::wstring> number = BrokerNumberOf(brokers, SelectedText(brokerBox));
-    if (!number || !::IsWindowVisible(mediatorBox)) {
+    const Utils::ComboRows::Row* broker = brokerRows_.Selected();
+    if (broker == nullptr || !::IsWindowVisible(mediatorBox)) {
         return;
     }
-    ::SendMessageW(mediatorBox, CB_RESETCONTENT, 0, 0);
+    mediatorRows_.Clear();
     pendingRequestIds.push_back(webService_.GetMediatorList(
-        *number, [this](int code, const std::wstring&, const Networking::RestApi::TextMap& received) {
+        broker->value, [this](int code, const std::wstring&, const Networking::RestApi::TextMap& received) {
             if (code != RESCODE_SUCCESS) {
                 return;
             }
             mediators = received;
             for (const auto& [name, mediatorNumber] : mediators) {
-                WTL::CComboBox(mediatorBox).AddString(name.c_str());
+                mediatorRows_.Add(name, mediatorNumber);
             }
         }));
 }
@@ -217,19 +217,16 @@ void CRegisterStep1Dialog::OnRegister(UINT, int, HWND)
         return;
     }
     SetPageTwoLocked(true);
-    const std::optional<std::wstring> brokerNumber = BrokerNumberOf(brokers, ATL::WindowText(brokerBox));
+    const Utils::ComboRows::Row* broker = brokerRows_.Chosen();
+    const std::optional<std::wstring> brokerNumber =
+        broker != nullptr ? broker->value : BrokerNumberOf(brokers, ATL::WindowText(brokerBox));
     if (!brokerNumber) {
         Say(kWrongBrokerMessage);
         SetPageTwoLocked(false);
         return;
     }
-    std::wstring mediator;
-    if (::SendMessageW(mediatorBox, CB_GETCURSEL, 0, 0) != CB_ERR) {
-        const auto found = pando::Utility::FindShown(mediators, SelectedText(mediatorBox));
-        if (found != mediators.end()) {
-            mediator = found->second;
-        }
-    }
+    const Utils::ComboRows::Row* chosenMediator = mediatorRows_.Selected();
+    const std::wstring mediator = chosenMediator != nullptr ? chosenMediator->value : std::wstring();
     pendingRequestIds.push_back(webService_.Register(
         phone, password, *brokerNumber, mediator, smsCode,
         [this](int code, const std::wstring& message, const std::wstring& oauthToken,
@@ -250,22 +247,6 @@ void CRegisterStep1Dialog::SetPageTwoLocked(bool locked)
         GetDlgItem(id).EnableWindow(locked ? FALSE : TRUE);
     }
     ::SetCursor(::LoadCursorW(nullptr, locked ? IDC_WAIT : IDC_ARROW));
-}
-
-std::wstring CRegisterStep1Dialog::SelectedText(HWND box)
-{
-    const LRESULT index = ::SendMessageW(box, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR) {
-        return {};
-    }
-    const LRESULT length = ::SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR) {
-        return {};
-    }
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 // ---- leaving

@@ -18,6 +18,7 @@
 #include "shell/register/RegisterIds.h"
 #include "ui/CColorTable.h"
 #include "ui/CDialogBase.h"
+#include "ui/ComboRows.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Networking {
@@ -113,11 +114,13 @@ private:
     void SetPageTwoLocked(bool locked);
     void Say(const std::wstring& message);
     void Close(int result);
-    static std::wstring SelectedText(HWND box);
 
     Networking::RestApi& webService_;
     LoginSession& session_;
     HBITMAP captchaBitmap_ = nullptr;
+    // The broker and mediator boxes' rows, each with its number.
+    Utils::ComboRows brokerRows_;
+    Utils::ComboRows mediatorRows_;
     HBITMAP donePicture_ = nullptr;
 };
 

@@ -106,6 +106,7 @@ void CSignUpDialog::AttachControls()
 {
     DoDataExchange(FALSE);
     bankBox = GetDlgItem(IDC_SIGNUP_BANK);
+    bankRows_.Attach(bankBox);
     idTypeBox = GetDlgItem(IDC_SIGNUP_ID_TYPE);
     provinceBox = GetDlgItem(IDC_SIGNUP_PROVINCE);
     cityBox = GetDlgItem(IDC_SIGNUP_CITY);
@@ -243,11 +244,11 @@ void CSignUpDialog::OnBankList(int code, const std::wstring& message, const std:
         Unlock(kLoadingGroup);
         return;
     }
-    ::SendMessageW(bankBox, CB_RESETCONTENT, 0, 0);
-    for (const Networking::BankItem& bank : bankItems) {
-        WTL::CComboBox(bankBox).AddString(bank.bankName.c_str());
-    }
     banks.Fill(bankItems);
+    bankRows_.Clear();
+    for (const Networking::BankItem& bank : bankItems) {
+        bankRows_.Add(bank.bankName, banks.CodeOf(bank.bankName).value_or(L""));
+    }
     RequestAccountInfo();
 }
 
@@ -275,6 +276,7 @@ void CSignUpDialog::ShowAccountInfo(const Networking::AccountInfo& info)
     bankNo = info.bankNo;
     idNo = info.idNo;
     address = info.address;
+    keptContact_ = {info.zipCode, info.address, info.email};
     SelectByPrefix(provinceBox, info.province);
     OnProvinceChanged();
     SelectByPrefix(cityBox, info.city);
@@ -305,14 +307,9 @@ void CSignUpDialog::ShowAccountInfo(const Networking::AccountInfo& info)
 
 void CSignUpDialog::SelectBankByCode(const std::wstring& code)
 {
-    const std::optional<std::wstring> name = banks.NameOf(code);
-    if (!name) {
-        return;
+    if (const std::optional<std::wstring> name = banks.NameOf(code)) {
+        bankRows_.SelectText(*name);
     }
-    ::SendMessageW(bankBox, CB_SETCURSEL,
-                   static_cast<WPARAM>(::SendMessageW(bankBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                      reinterpret_cast<LPARAM>(ATL::ShownText(name->c_str()).c_str()))),
-                   0);
 }
 
 // ---- photos
@@ -388,14 +385,15 @@ void CSignUpDialog::OnOK(UINT, int, HWND)
     }
     Lock(kLoadingGroup);
     std::wstring bankCode;
-    if (const std::optional<std::wstring> code = banks.CodeOf(ATL::WindowText(bankBox))) {
-        bankCode = *code;
+    if (const Utils::ComboRows::Row* bank = bankRows_.Chosen()) {
+        bankCode = bank->value;
     } else {
         g_logger.Write("CSignUpDialog::OnOK: cannot find bank code!");
     }
     pendingRequestIds.push_back(webService_.PerfectUserInfo(
         realName, idNo, bankCode, bankNo, idPhotoPath, idBackPhotoPath, idHandPhotoPath, bankPhotoPath, branch,
-        zipCode, ATL::WindowText(provinceBox), ATL::WindowText(cityBox), ATL::WindowText(areaBox), address, email, payPassword,
+        keptContact_.zipCode, ATL::WindowText(provinceBox), ATL::WindowText(cityBox), ATL::WindowText(areaBox),
+        keptContact_.address, keptContact_.email, payPassword,
         [this](int code, const std::wstring& message) { OnSubmitted(code, message); }));
 }
 

@@ -9,7 +9,9 @@
 // trade window locked meanwhile): nothing is then sent.
 //
 // The contact section (province, city, area, zip code, address, e-mail) is
-// hidden; its values come from the server's data and are sent as they are.
+// hidden; its values come from the server's data and are sent as they are
+// (zip code, address and e-mail as the reply gave them, whatever their
+// edits show; province, city and area as their boxes found them).
 // The second and the hand-held identity photo buttons are hidden too: their
 // paths are always sent empty.
 #pragma once
@@ -25,6 +27,7 @@
 #include "shell/signup/SignUpIds.h"
 #include "ui/CDialogBase.h"
 #include "ui/CUILock.h"
+#include "ui/ComboRows.h"
 #include "windowlayer/WindowLayer.h"
 
 namespace Networking {
@@ -140,6 +143,15 @@ private:
     void Close(int result);
 
     Networking::RestApi& webService_;
+    // The bank box's rows, each with the code of its name.
+    Utils::ComboRows bankRows_;
+    // The hidden contact texts as the account's data gave them: their
+    // edits may hold them cut, and no one can change them there.
+    struct {
+        std::wstring zipCode;
+        std::wstring address;
+        std::wstring email;
+    } keptContact_;
 };
 
 }  // namespace Dialogs

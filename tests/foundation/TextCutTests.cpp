@@ -1,5 +1,6 @@
 #include "foundation/TextCut.h"
 
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,5 +47,82 @@ TEST(CutText, KeepsTextsWithinTheBoundAndCutsLongerOnesWithTheMark)
         const std::wstring cut = CutText(c.text, c.limit);
         EXPECT_EQ(cut, c.expected) << c.name;
         EXPECT_LE(cut.size(), c.limit) << c.name;
+    }
+}
+
+namespace {
+
+using pando::Utility::FindShown;
+using pando::Utility::ShownText;
+
+using Codes = std::map<std::wstring, std::string>;
+
+struct FindCase {
+    const char* name;
+    Codes codes;
+    std::wstring shown;
+    const char* expected;  // null: none found
+};
+
+}  // namespace
+
+// A text read back from a control finds the whole key it shows: a key cut
+// at the bound, or one unit short where the cut drops a surrogate pair;
+// never a key other than the one shown, nor one of two keys the cut makes
+// alike.
+TEST(FindShown, FindsTheOneWholeKeyAControlShows)
+{
+    const std::size_t bound = pando::Utility::kShownTextLimit;
+    const std::wstring plain = Units(1500);
+    const std::wstring pairAtCut = Units(bound - 2) + kPair + Units(500);
+    const std::wstring sharedA = Units(bound - 1) + L"甲" + Units(500);
+    const std::wstring sharedB = Units(bound - 1) + L"乙" + Units(500);
+    ASSERT_EQ(ShownText(pairAtCut).size(), bound - 1);
+    ASSERT_EQ(ShownText(sharedA), ShownText(sharedB));
+    const FindCase cases[] = {
+        {"a short key", {{L"招商银行", "CMB"}}, L"招商银行", "CMB"},
+        {"a whole long key", {{plain, "LONG"}}, plain, "LONG"},
+        {"a long key shown cut", {{plain, "LONG"}, {L"招商银行", "CMB"}}, ShownText(plain), "LONG"},
+        {"cut at a surrogate pair", {{pairAtCut, "PAIR"}, {plain, "LONG"}}, ShownText(pairAtCut), "PAIR"},
+        {"two keys alike once cut", {{sharedA, "A"}, {sharedB, "B"}}, ShownText(sharedA), nullptr},
+        {"one of them whole", {{sharedA, "A"}, {sharedB, "B"}}, sharedB, "B"},
+        {"a key as long as the bound is not cut", {{Units(bound - 1) + L"…", "MARK"}}, Units(bound - 1) + L"…",
+         "MARK"},
+        {"a cut text of no key", {{plain, "LONG"}}, ShownText(Units(1500, L'画')), nullptr},
+        {"a beginning alone", {{plain, "LONG"}}, plain.substr(0, 10), nullptr},
+        {"a short text with the mark", {{L"招商银行", "CMB"}}, L"招商…", nullptr},
+        {"empty", {{plain, "LONG"}}, L"", nullptr},
+    };
+    for (const FindCase& c : cases) {
+        const auto found = FindShown(c.codes, c.shown);
+        if (c.expected == nullptr)
+            EXPECT_TRUE(found == c.codes.end()) << c.name << ": found " << found->second;
+        else if (found == c.codes.end())
+            ADD_FAILURE() << c.name << ": none found";
+        else
+            EXPECT_EQ(found->second, c.expected) << c.name;
+    }
+}
+
+// A text read back from a control stands for the whole text it was given
+// while it shows that text as given; anything else was typed.
+TEST(WholeIfUnchanged, GivesTheWholeTextBackOnlyWhileTheControlShowsIt)
+{
+    const std::wstring whole = Units(1500);
+    const struct {
+        const char* name;
+        std::wstring held;
+        std::wstring given;
+        std::wstring expected;
+    } cases[] = {
+        {"shown cut", ShownText(whole), whole, whole},
+        {"short, as given", L"13800138000", L"13800138000", L"13800138000"},
+        {"typed over", L"13900139000", whole, L"13900139000"},
+        {"cut, then edited", ShownText(whole).substr(1), whole, ShownText(whole).substr(1)},
+        {"nothing given", L"typed", L"", L"typed"},
+        {"emptied", L"", whole, L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(pando::Utility::WholeIfUnchanged(c.held, c.given) == c.expected) << c.name;
     }
 }

@@ -19,6 +19,7 @@
 
 #include "core/AppProfile.h"
 #include "foundation/TextConversion.h"
+#include "foundation/TextCut.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "shell/login/CLoginDlg.h"
@@ -569,6 +570,42 @@ TEST_F(LoginDialog, OffersTheRememberedAccountsWithTheLastOnePreselected)
     // B has no stored password: its box is emptied, "保存密码" stays as it was.
     EXPECT_EQ(afterChoosingB[0], L"");
     EXPECT_EQ(afterChoosingB[1], L"ticked");
+}
+
+// A remembered account and password past what their boxes show log in
+// whole, as long as the boxes still show them as filled in.
+TEST_F(LoginDialog, ARememberedAccountAndPasswordShownCutLogInWhole)
+{
+    const std::wstring account(1500, L'6');
+    const std::wstring password = L"p" + std::wstring(1500, L'w');
+    Json::Value user;
+    user["userName"] = pando::Utility::WideToUtf8(account);
+    user["password"] = pando::Utility::WideToUtf8(password);
+    standin_.AddUser(user);
+    dialog.AddAccount(account, password);
+    ASSERT_TRUE(dialog.WriteAccountFile(profile_));
+    dialog.lines.clear();
+
+    std::size_t shownAccount = 0;
+    UserScript script(dialog, {
+        [&] {
+            shownAccount = ATL::WindowText(::GetDlgItem(dialog.m_hWnd, IDC_LOGIN_ACCOUNT)).size();
+            SetText(IDC_LOGIN_CAPTCHA_INPUT, Digits());
+            return true;
+        },
+        Press(IDOK),
+        WaitFor([&] { return !messages.empty(); }),
+        Press(IDCANCEL),
+    });
+    const INT_PTR result = dialog.DoModal(nullptr);
+    EXPECT_EQ(result, CLoginDlg::kLoggedIn) << (messages.empty() ? std::wstring() : messages[0]);
+    EXPECT_EQ(shownAccount, pando::Utility::kShownTextLimit);
+    std::string sent;
+    for (const Json::Value& request : standin_.Requests()) {
+        if (request["path"].asString() == "/api/open/v1/user/login.html")
+            sent = request["form"]["userName"].asString();
+    }
+    EXPECT_TRUE(sent == pando::Utility::WideToUtf8(account)) << sent.size();
 }
 
 // The box decides whether the password is kept: a tick the user gave before

@@ -11,10 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PanelTestHost.h"
+#include "foundation/TextConversion.h"
+#include "foundation/TextCut.h"
+#include "networking/ResultCodes.h"
 #include "tests/shell/signup/JpegFixtures.h"
 #include "trade/panels/CTradeModifyBankCardPanel.h"
 
@@ -321,13 +325,13 @@ TEST_F(BankCardPanel, ChecksInTheirOrderThenTheSubmission)
     EXPECT_EQ(panel.photoPath, card.wstring());
 }
 
-// A bank the code map does not know goes out with an empty code, after the
-// log line the bank card forms share.
+// A bank name typed that the list does not hold goes out with an empty code,
+// after the log line the bank card forms share.
 TEST_F(BankCardPanel, ABankWithoutACodeIsLoggedAndSentWithAnEmptyCode)
 {
     CTradeModifyBankCardPanel panel;
     CreateShown(panel);
-    ASSERT_EQ(panel.bankCodesByName.erase(SelectedBank(panel.m_hWnd)), 1u);
+    ::SetWindowTextW(::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK), L"未列出的银行");
     Choose(panel, Write(L"front.jpg", Fixtures::RedOverBlueJpeg(120, 80)));
     const auto logSize = [] {
         std::error_code error;
@@ -342,6 +346,68 @@ TEST_F(BankCardPanel, ABankWithoutACodeIsLoggedAndSentWithAnEmptyCode)
     log.seekg(static_cast<std::streamoff>(before));
     const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("CSignUpDialog::OnOK: cannot find bank code!\n"), std::string::npos) << written;
+}
+
+// Bank names from the list past what the box shows: every row, whether the
+// user chose it or the account's card did, sends its own bank's code, also
+// where the cut drops a surrogate pair and where two names differ only past
+// it; a name typed is looked up by its text.
+TEST_F(BankCardPanel, EveryBankSendsTheCodeOfItsWholeNameChosenByItsRowOrTyped)
+{
+    const std::size_t bound = pando::Utility::kShownTextLimit;
+    const std::wstring pair{wchar_t(0xD83D), wchar_t(0xDE00)};
+    const struct {
+        std::wstring name;
+        const char* code;
+    } banks[] = {
+        {L"招商银行", "CMB"},
+        {std::wstring(1500, L'农'), "LONG"},
+        {std::wstring(bound - 2, L'银') + pair + std::wstring(500, L'行'), "PAIR"},
+        {std::wstring(bound - 1, L'银') + L"甲" + std::wstring(500, L'行'), "SA"},
+        {std::wstring(bound - 1, L'银') + L"乙" + std::wstring(500, L'行'), "SB"},
+    };
+    std::vector<Json::Value> records;
+    for (const auto& bank : banks) {
+        Json::Value record;
+        record["bankCode"] = bank.code;
+        record["bankName"] = pando::Utility::WideToUtf8(bank.name);
+        records.push_back(record);
+    }
+    Rule(kBanks, RESCODE_SUCCESS, "", ListOf(records), -1);
+    Json::Value card;
+    card["branch"] = "上海浦东支行";
+    card["bankNo"] = "6225880011223344";
+    card["bankCode"] = "SB";
+    Rule(kUserInfo, RESCODE_SUCCESS, "", card, -1);
+
+    CTradeModifyBankCardPanel panel;
+    CreateShown(panel);
+    ASSERT_TRUE(PumpUntilOpen(panel.m_hWnd));
+    Choose(panel, Write(L"front.jpg", Fixtures::RedOverBlueJpeg(120, 80)));
+    const HWND box = ::GetDlgItem(panel.m_hWnd, IDC_BANK_CARD_BANK);
+    const auto submit = [&]() -> std::string {
+        const std::size_t sent = FormsTo(kUpdate).size();
+        Click(panel.m_hWnd, IDOK);
+        if (!PumpUntilAnswered(kUpdate, sent + 1)) {
+            return "(nothing sent)";
+        }
+        return FormsTo(kUpdate).back()["bankCode"].asString();
+    };
+
+    EXPECT_EQ(submit(), "SB") << "the account's bank";
+    std::multiset<std::string> sent;
+    const LRESULT rows = ::SendMessageW(box, CB_GETCOUNT, 0, 0);
+    ASSERT_EQ(rows, 5);
+    for (LRESULT row = 0; row < rows; ++row) {
+        ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        sent.insert(submit());
+    }
+    EXPECT_EQ(sent, (std::multiset<std::string>{"CMB", "LONG", "PAIR", "SA", "SB"}));
+
+    // A name typed over the row chosen is the name sent.
+    ::SendMessageW(box, CB_SETCURSEL, 1, 0);
+    ::SetWindowTextW(box, L"招商银行");
+    EXPECT_EQ(submit(), "CMB") << "typed";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,50 @@ TEST_F(NewListingPanels, PurchaseListOffersOpenGoodsAndShowsTheirMaximum)
     panel.OnDblClick(&panel.grid, panel.grid.GetControlId(), 2);
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"藏品100204");
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
+}
+
+// Codes past what the code box shows, two of them alike there: each row
+// sends its own good's code whole, and a double click on a good finds its
+// row by that code.
+TEST_F(NewListingPanels, PurchaseRowsSendTheirWholeCodes)
+{
+    const std::string first = std::string(999, '7') + "1" + std::string(500, '0');
+    const std::string second = std::string(999, '7') + "2" + std::string(500, '0');
+    Reply(kOffers, 0x9999, "",
+          ListOf({Offer(second, 10.0, 1, 50, -1, 5002), Offer(first, 10.0, 1, 50, -1, 5001)}));
+    Funds(1000.0);
+    Reply(kApply, 0x9999, "申购成功", Json::Value());
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 2 && panel.funds > 0; }));
+    for (const std::wstring& row : ComboItems(panel.m_hWnd, IDC_PURCHASE_CODE))
+        EXPECT_EQ(row.size(), 1000u) << "shown cut";
+
+    const HWND box = ::GetDlgItem(panel.m_hWnd, IDC_PURCHASE_CODE);
+    const auto apply = [&]() -> std::string {
+        const std::size_t sent = FormsTo(kApply).size();
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, L"1");
+        Press(panel.m_hWnd, IDOK);
+        if (!PumpUntilAnswered(kApply, sent + 1))
+            return "(nothing sent)";
+        return FormsTo(kApply).back()["collectionCode"].asString();
+    };
+    std::multiset<std::string> sent;
+    for (WPARAM row = 0; row < 2; ++row) {
+        ::SendMessageW(box, CB_SETCURSEL, row, 0);
+        ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PURCHASE_CODE, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box));
+        sent.insert(apply());
+    }
+    EXPECT_EQ(sent, (std::multiset<std::string>{first, second}));
+
+    for (int row = 0; row < 2; ++row) {
+        ATL::CComVariant value = panel.grid.GetRowItemValue(row);
+        ASSERT_EQ(value.vt, VT_BSTR);
+        const std::string code = pando::Utility::WideToUtf8(value.bstrVal);
+        panel.OnDblClick(&panel.grid, panel.grid.GetControlId(), row);
+        EXPECT_EQ(apply(), code) << "double-clicked row " << row;
+    }
 }
 
 // The quantity's up-down sits beside its edit, as the template places it:
@@ -628,6 +673,7 @@ TEST_F(NewListingPanels, ALongPickUpPlaceIsShownCutAndSentWhole)
     ::CheckRadioButton(panel.m_hWnd, IDC_DELIVERY_PICK_UP, IDC_DELIVERY_BY_MAIL, IDC_DELIVERY_PICK_UP);
     Press(panel.m_hWnd, IDC_DELIVERY_PICK_UP);
     Choose(panel.m_hWnd, IDC_DELIVERY_PLACES, *shown);
+    EXPECT_TRUE(ATL::WindowText(::GetDlgItem(panel.m_hWnd, IDC_DELIVERY_PLACE)) == *shown) << "the place shown cut";
     ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_QUANTITY, L"1");
     ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_PHONE, L"13800138000");
     ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CONSIGNEE, L"收货人");

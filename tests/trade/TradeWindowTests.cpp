@@ -30,6 +30,7 @@
 #include "core/MarketDataObserver.h"
 #include "foundation/Clock.h"
 #include "foundation/TextConversion.h"
+#include "foundation/TextCut.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "shell/signup/PhotoChoice.h"
@@ -613,6 +614,46 @@ TEST_F(TradeWindowTest, AccountComboListsTheRememberedAccountsAndNamesTheLogin)
     client_.realName.clear();
     window.LoadAccountList();
     EXPECT_EQ(kAccountW, ATL::WindowText(window.accountCombo));
+}
+
+// Accounts past what a box shows: the window's combo shows the login's cut,
+// and the lock panel logs in with the whole account, whether it is the last
+// login's, written into the box, or a remembered one chosen from the list.
+TEST_F(TradeWindowTest, TheLockPanelLogsInWithTheWholeAccountItsBoxShowsCut)
+{
+    const std::wstring lastLogin(1500, L'8');
+    const std::wstring remembered(1500, L'9');
+    std::ofstream(folder_ / "accounts.dat", std::ios::binary)
+        << "13800138000?\r\n" << pando::Utility::WideToUtf8(remembered) << "?\r\n";
+    owner_.loginAccount = lastLogin;
+    CTradeRootDlg& window = Open(true);
+    model_.loginAccount.clear();
+    window.LoadAccountList();
+    EXPECT_EQ(ATL::WindowText(window.accountCombo).size(), pando::Utility::kShownTextLimit);
+    window.Lock();
+    const HWND box = window.lockPanel.accountCombo;
+    const auto unlock = [&]() -> std::wstring {
+        const std::size_t sent = webService_.Requests().size();
+        ::SetDlgItemTextW(window.lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"123456");
+        window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+        std::wstring account = L"(nothing sent)";
+        PumpUntil([&] {
+            for (const Json::Value& request : RequestsFrom(sent)) {
+                if (request["path"].asString() == "/api/open/v1/user/login.html")
+                    account = pando::Utility::Utf8ToWide(request["form"]["userName"].asString());
+            }
+            return client_.pendingRequests.empty() && account != L"(nothing sent)";
+        });
+        return account;
+    };
+    EXPECT_TRUE(unlock() == lastLogin) << "the last login's";
+    const LRESULT row = ::SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(pando::Utility::ShownText(remembered).c_str()));
+    ASSERT_NE(row, CB_ERR);
+    ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    EXPECT_TRUE(unlock() == remembered) << "the one chosen";
+    ::SetWindowTextW(box, L"13800138000");
+    EXPECT_EQ(unlock(), L"13800138000") << "typed";
 }
 
 TEST_F(TradeWindowTest, AccountMenuLogsInElsewhereOrLogsOutAndTheHideButtonsHide)

@@ -90,7 +90,15 @@ void CTradeDeliveryPanel::WriteFields()
 {
     writingFields_ = true;
     DoDataExchange(FALSE);
+    ShowPlace();
     writingFields_ = false;
+}
+
+// The place is shown through the window layer's setter, cut when long; the
+// application sends the one kept.
+void CTradeDeliveryPanel::ShowPlace()
+{
+    SetDlgItemText(IDC_DELIVERY_PLACE, place);
 }
 
 void CTradeDeliveryPanel::OnMailMode(UINT, int, HWND)
@@ -248,7 +256,7 @@ void CTradeDeliveryPanel::OnAddressListResult(int result, const std::vector<std:
 void CTradeDeliveryPanel::OnPlaceSelChange(UINT, int, HWND)
 {
     place = ChosenPlace().c_str();
-    ::SetDlgItemTextW(m_hWnd, IDC_DELIVERY_PLACE, place);
+    ShowPlace();
 }
 
 std::wstring CTradeDeliveryPanel::ChosenPlace() const

@@ -49,6 +49,7 @@ public:
     ATL::CStringW phone;
     ATL::CStringW consignee;
     ATL::CStringW queryCode;
+    // The pick-up place chosen, whole; its static shows it.
     ATL::CStringW place;
     HWND datePicker = nullptr;
     HWND placeCombo = nullptr;
@@ -99,7 +100,6 @@ public:
         DDX_TEXT(IDC_DELIVERY_CONSIGNEE, consignee)
         DDX_TEXT(IDC_DELIVERY_QUERY_CODE, queryCode)
         DDX_CONTROL_HANDLE(IDC_DELIVERY_PLACES, placeCombo)
-        DDX_TEXT(IDC_DELIVERY_PLACE, place)
     END_DDX_MAP()
 
     BEGIN_MSG_MAP(CTradeDeliveryPanel)
@@ -155,6 +155,7 @@ private:
     void AskHoldingOfCodeInBox();
     void OnPlaceSelChange(UINT, int, HWND);
     void WriteFields();
+    void ShowPlace();
 };
 
 }  // namespace Views::Trade

@@ -1,6 +1,7 @@
 #include "trade/panels/CTradeModifyBankCardPanel.h"
 
 #include "core/Logger.h"
+#include "foundation/TextCut.h"
 #include "networking/RestApi.h"
 #include "networking/ResultCodes.h"
 #include "shell/signup/PhotoChoice.h"
@@ -8,7 +9,6 @@
 #include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
-#include "windowlayer/CComboBox.h"
 
 namespace Views::Trade {
 
@@ -46,6 +46,7 @@ void CTradeModifyBankCardPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 BOOL CTradeModifyBankCardPanel::OnInitDialog(HWND, LPARAM)
 {
     bankList = GetDlgItem(IDC_BANK_CARD_BANK);
+    bankRows_.Attach(bankList);
     DoDataExchange(FALSE);
     Utils::SkinBitmapButton(photoButton, GetDlgItem(IDC_BANK_CARD_PHOTO), IDB_PHOTO_PLACEHOLDER,
                             PhotoChoice::kThumbnailWidth, PhotoChoice::kThumbnailHeight);
@@ -110,10 +111,10 @@ void CTradeModifyBankCardPanel::OnBankListResult(int code, const std::wstring& m
         FreeForm();
         return;
     }
-    ::SendMessageW(bankList, CB_RESETCONTENT, 0, 0);
+    bankRows_.Clear();
     std::vector<std::pair<std::wstring, std::wstring>> namesAndCodes;
     for (const Networking::BankItem& bank : banks) {
-        WTL::CComboBox(bankList).AddString(bank.bankName.c_str());
+        bankRows_.Add(bank.bankName, bank.bankCode);
         namesAndCodes.emplace_back(bank.bankName, bank.bankCode);
     }
     bankCodesByName = BankCodesFrom(namesAndCodes);
@@ -174,10 +175,21 @@ void CTradeModifyBankCardPanel::RepaintWithControls()
 
 void CTradeModifyBankCardPanel::SelectBankOfCode(const std::wstring& code)
 {
-    const std::wstring name = BankNameOf(bankCodesByName, code);
-    if (!name.empty()) {
-        ::SendMessageW(bankList, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    bankRows_.SelectValue(code);
+}
+
+// The row chosen gives its own code; a name typed (or a row's text typed
+// over it) is looked up by its text.
+std::optional<std::wstring> CTradeModifyBankCardPanel::ChosenBankCode() const
+{
+    if (const Utils::ComboRows::Row* row = bankRows_.Chosen()) {
+        return row->value;
     }
+    const auto found = pando::Utility::FindShown(bankCodesByName, ATL::WindowText(bankList));
+    if (found == bankCodesByName.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 void CTradeModifyBankCardPanel::OnChoosePhoto(UINT, int, HWND)
@@ -207,11 +219,8 @@ void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
         }
         return;
     }
-    std::wstring bankCode;
-    const auto found = bankCodesByName.find(DialogItemText(m_hWnd, IDC_BANK_CARD_BANK));
-    if (found != bankCodesByName.end()) {
-        bankCode = found->second;
-    } else {
+    const std::optional<std::wstring> bankCode = ChosenBankCode();
+    if (!bankCode) {
         g_logger.Write("CSignUpDialog::OnOK: cannot find bank code!");
     }
     Networking::RestApi* api = Networking::RestApi::Instance();
@@ -220,7 +229,7 @@ void CTradeModifyBankCardPanel::OnOK(UINT, int, HWND)
     }
     Lock(kBusyGroup);
     submittedByThisAccount_ = true;
-    requests_.TrackAction(api->DoUpdateBankCard(bankCode, branch.GetStdString(), cardNumber.GetStdString(), photoPath,
+    requests_.TrackAction(api->DoUpdateBankCard(bankCode.value_or(L""), branch.GetStdString(), cardNumber.GetStdString(), photoPath,
                                           [this](int code, const std::wstring& message) {
                                               OnSubmitResult(code, message);
                                           }),

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "trade/panels/PanelRequests.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
+#include "ui/ComboRows.h"
 #include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
 
@@ -87,6 +89,7 @@ private:
     void ShowCard(const Networking::AccountInfo& account);
     void FreeForm();
     void SelectBankOfCode(const std::wstring& code);
+    std::optional<std::wstring> ChosenBankCode() const;
     void RepaintWithControls();
     void ShowPhotoPlaceholder();
     // Whether this account's submission still waits for its reply: the
@@ -95,6 +98,8 @@ private:
     bool SubmissionOut() const { return submittedByThisAccount_ && !MayFree(kBusyGroup); }
 
     bool submittedByThisAccount_ = false;
+    // The bank box's rows, each with its bank's code.
+    Utils::ComboRows bankRows_;
     // Loads started (RequestBanksAndCard). Only the replies of the last one
     // fill and free the form: an earlier load's card, answered while the
     // last one is still out, would free the form for typing that the last

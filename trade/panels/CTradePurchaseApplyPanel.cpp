@@ -7,7 +7,6 @@
 #include "networking/ResultCodes.h"
 #include "trade/NewListingRules.h"
 #include "trade/datasource/QueryGrid.h"
-#include "trade/panels/ComboSelection.h"
 #include "trade/panels/PanelWindow.h"
 #include "ui/SkinnedControls.h"
 #include "windowlayer/MessageBoxes.h"
@@ -51,6 +50,7 @@ void CTradePurchaseApplyPanel::GetTitle(ATL::CStringW& text, COLORREF& colour)
 BOOL CTradePurchaseApplyPanel::OnInitDialog(HWND, LPARAM)
 {
     DoDataExchange(FALSE);
+    codeRows_.Attach(codeCombo);
     Utils::SkinBitmapButton(refreshButton, GetDlgItem(IDC_PURCHASE_REFRESH), IDB_REFRESH_SMALL_2, 20, 20);
     for (const int id : {IDC_PURCHASE_CODE_LABEL, IDC_PURCHASE_NAME_LABEL, IDC_PURCHASE_NAME, IDC_PURCHASE_PRICE_LABEL,
                          IDC_PURCHASE_PRICE, IDC_PURCHASE_FUNDS_LABEL, IDC_PURCHASE_FUNDS, IDC_PURCHASE_MAXIMUM_LABEL,
@@ -116,7 +116,7 @@ void CTradePurchaseApplyPanel::OnListResult(int code, const std::wstring& messag
     items.clear();
     grid.SendMessage(WM_SETREDRAW, FALSE, 0);
     grid.grid.DeleteAllRows();
-    ::SendMessageW(codeCombo, CB_RESETCONTENT, 0, 0);
+    codeRows_.Clear();
     SelectItem(L"");
     for (const Networking::AvailablePurchaseItem& item : list) {
         items[item.collectionCode] = item;
@@ -126,7 +126,7 @@ void CTradePurchaseApplyPanel::OnListResult(int code, const std::wstring& messag
             grid.SetCellValue(row, static_cast<int>(column), ATL::CComVariant(cells[column].c_str()));
         grid.SetRowItemValue(row, ATL::CComVariant(item.collectionCode.c_str()));
         if (item.statusText == kPurchaseOpenStatus)
-            ::SendMessageW(codeCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.collectionCode.c_str()));
+            codeRows_.Add(item.collectionCode, item.collectionCode);
     }
     grid.SendMessage(WM_SETREDRAW, TRUE, 0);
     grid.Invalidate();
@@ -160,7 +160,8 @@ void CTradePurchaseApplyPanel::OnRefreshFunds(UINT, int, HWND)
 
 std::wstring CTradePurchaseApplyPanel::SelectedCode() const
 {
-    return SelectedRowText(codeCombo).value_or(L"");
+    const Utils::ComboRows::Row* row = codeRows_.Chosen();
+    return row != nullptr ? row->value : std::wstring();
 }
 
 void CTradePurchaseApplyPanel::OnCodeSelChange(UINT, int, HWND)
@@ -174,9 +175,7 @@ void CTradePurchaseApplyPanel::OnDblClick(CGridCtrl* source, int, int row)
         return;
     ATL::CComVariant value = grid.GetRowItemValue(row);
     const std::wstring code = value.vt == VT_BSTR && value.bstrVal != nullptr ? value.bstrVal : L"";
-    const LRESULT found = ::SendMessageW(codeCombo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(code.c_str()));
-    if (found != CB_ERR)
-        ::SendMessageW(codeCombo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    codeRows_.SelectValue(code);
     SelectItem(code);
 }
 

@@ -18,6 +18,7 @@
 #include "trade/panels/SessionGate.h"
 #include "ui/CColorTable.h"
 #include "ui/CComponentDialog.h"
+#include "ui/ComboRows.h"
 #include "ui/CGridCtrl.h"
 #include "trade/CTradePanelLock.h"
 #include "windowlayer/WindowLayer.h"
@@ -97,6 +98,8 @@ private:
     std::vector<AccountControl> AccountControls() override;
     void ForgetAccountState() override;
     SessionGate sessionGate_;
+    // The code box's rows, each with its good's code.
+    Utils::ComboRows codeRows_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnCodeSelChange(UINT code, int id, HWND control);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/TextConversion.h"
+#include "foundation/TextCut.h"
 #include "networking/CurlTransport.h"
 #include "networking/RestApi.h"
 #include "shell/signup/CSignUpDialog.h"
@@ -281,6 +282,92 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
     for (const char* hidden : {"province", "city", "area", "zipCode", "address", "email"}) {
         EXPECT_TRUE(form.isMember(hidden)) << hidden;
         EXPECT_EQ(form[hidden].asString(), "") << hidden;
+    }
+}
+
+// What the account's data hold past what a control shows goes back whole:
+// the hidden zip code, address and e-mail as the reply gave them, and the
+// code of the bank the data name, whose name the bank box shows cut (where
+// the cut drops a surrogate pair, or leaves two names alike).
+TEST_F(SignUpDialogTest, TheAccountsLongValuesGoBackWholeAndItsBankByItsRow)
+{
+    const std::size_t bound = pando::Utility::kShownTextLimit;
+    const std::wstring pair{wchar_t(0xD83D), wchar_t(0xDE00)};
+    const struct {
+        std::wstring name;
+        const char* code;
+    } banks[] = {
+        {L"招商银行", "CMB"},
+        {L"中国银行", "BOC"},
+        {std::wstring(1500, L'农'), "LONG"},
+        {std::wstring(bound - 2, L'银') + pair + std::wstring(500, L'行'), "PAIR"},
+        {std::wstring(bound - 1, L'银') + L"甲" + std::wstring(500, L'行'), "SA"},
+        {std::wstring(bound - 1, L'银') + L"乙" + std::wstring(500, L'行'), "SB"},
+    };
+    const std::string zipCode(1500, '1');
+    const std::string address = "深圳市" + std::string(1500, 'x') + "号";
+    const std::string email = std::string(1500, 'm') + "@example.com";
+    const fs::path photo = WritePhoto(L"photo.jpg");
+    for (const char* accountsBank : {"LONG", "PAIR", "SA", "SB"}) {
+        SCOPED_TRACE(accountsBank);
+        standin_.Reset();
+        messages.clear();
+        Json::Value list;
+        list["list"] = Json::Value(Json::arrayValue);
+        for (const auto& bank : banks) {
+            Json::Value record;
+            record["bankCode"] = bank.code;
+            record["bankName"] = pando::Utility::WideToUtf8(bank.name);
+            list["list"].append(record);
+        }
+        Json::Value banksReply;
+        banksReply["path"] = kBankListPath;
+        banksReply["action"] = "reply";
+        banksReply["code"] = 0x9999;
+        banksReply["data"] = list;
+        standin_.Rule(banksReply);
+        Json::Value refusal;
+        refusal["path"] = kPerfectPath;
+        refusal["action"] = "failure";
+        refusal["code"] = 40200;
+        refusal["message"] = "资料有误";
+        standin_.Rule(refusal);
+        Json::Value user;
+        user["userName"] = "13600136000";
+        user["password"] = "666666";
+        user["kanpeki"] = false;
+        user["realName"] = "王五";
+        user["idNo"] = "440301199001011234";
+        user["bankCode"] = accountsBank;
+        user["bankNo"] = "6225880212345678";
+        user["branch"] = "深圳南山支行";
+        user["zipCode"] = zipCode;
+        user["address"] = address;
+        user["email"] = email;
+        standin_.AddUser(user);
+        LogIn("13600136000");
+
+        CSignUpDialog dialog(client_);
+        const INT_PTR result = Run(dialog, {
+            FormOpen(dialog),
+            ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, photo),
+            ChoosePhoto(dialog, IDC_SIGNUP_BANK_PHOTO, photo),
+            Type(dialog, IDC_SIGNUP_PAY_PASSWORD, L"135790"),
+            Type(dialog, IDC_SIGNUP_PAY_PASSWORD_AGAIN, L"135790"),
+            Press(dialog, IDOK),
+            WaitForMessages(1),
+            Press(dialog, IDCANCEL),
+        });
+        EXPECT_EQ(result, CSignUpDialog::kClosed);
+        EXPECT_EQ(messages, std::vector<std::wstring>{L"资料有误"});
+        const std::vector<Json::Value> sent = RequestsTo(kPerfectPath);
+        ASSERT_EQ(sent.size(), 1u);
+        const Json::Value& form = sent[0]["form"];
+        EXPECT_EQ(form["bankCode"].asString(), accountsBank);
+        EXPECT_TRUE(form["zipCode"].asString() == zipCode) << form["zipCode"].asString().size();
+        EXPECT_TRUE(form["address"].asString() == address) << form["address"].asString().size();
+        EXPECT_TRUE(form["email"].asString() == email) << form["email"].asString().size();
+        EXPECT_EQ(form["realName"].asString(), "王五");
     }
 }
 
