@@ -119,13 +119,18 @@ public:
     void SetListedOrders(ListedOrdersPage page) { listedOrders = std::move(page); }
 
     // ---- the quote connection
-    // Connects with a new frame handler on the socket.
+    // Connects with a new frame handler on the socket. The lines queued
+    // before are dropped with the old socket's buffers, and the old
+    // connection's answers never come: no bar request is owed any more.
     void ConnectQuoteServer(const std::string& host, int port)
     {
         std::unique_ptr<pando::Network::ConnectionHandlerBase> handler(NewConnectionHandler());
-        if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.Open(host, port, std::move(handler)))
+        if (std::optional<QuoteConnection::Failure> failure = quoteConnection_.Open(host, port, std::move(handler))) {
             NotifyConnectionError(*failure);
-        else if (observer_)
+            return;
+        }
+        currentCommodity.ForgetBarRequests();
+        if (observer_)
             observer_->OnConnected(*this);
     }
 

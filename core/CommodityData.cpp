@@ -52,16 +52,43 @@ void CommodityData::ClearBars()
 
 void CommodityData::NoteAsked(CommodityDataKind kind)
 {
+    if (code != barRequestsCode_) {
+        barRequests_.clear();
+        barRequestsCode_ = code;
+    }
     switch (kind) {
     case CommodityDataKind::MinuteBars:
     case CommodityDataKind::IntradayBars:
     case CommodityDataKind::LongBars:
     case CommodityDataKind::TimeShareBars:
         barsAsked = kind;
+        barRequests_.push_back(kind);
         break;
     default:
         break;
     }
+}
+
+std::optional<CommodityDataKind> CommodityData::TakeBarRequest()
+{
+    if (code != barRequestsCode_)
+        barRequests_.clear();
+    if (barRequests_.empty())
+        return std::nullopt;
+    const CommodityDataKind kind = barRequests_.front();
+    barRequests_.pop_front();
+    return kind;
+}
+
+std::optional<bool> CommodityData::StoreBarsAnswer(std::optional<CommodityDataKind> answered,
+                                                   const std::vector<KLineBar>& received, uint32_t sequence)
+{
+    if (answered && answered != barsAsked)
+        return std::nullopt;
+    const bool incremental = ReplaceBars(received, sequence);
+    if (answered)
+        barsAnswered = answered;
+    return incremental;
 }
 
 void CommodityData::SetBarPeriod(int seconds)

@@ -13,7 +13,9 @@
 // close (BarKey). The calendar (sessions, closed dates, server clock) is the
 // model's once it attached it; copies of the data share it.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,8 +92,27 @@ public:
     bool ReplaceBars(const std::vector<KLineBar>& received, uint32_t sequence);
 
     // A request of this kind was sent for the commodity: a bar kind is the
-    // one the next bar answer is taken for.
+    // kind the page asks now, and waits for its answer behind the bar
+    // requests sent before it. A request for another code than the one the
+    // owed requests were for starts them afresh: the answers for that code
+    // are dropped unread (the server answers in the order asked).
     void NoteAsked(CommodityDataKind kind);
+    // A bars answer for this code arrived: the kind of the oldest bar
+    // request still owed, taken off; none when none is owed (a frame nobody
+    // asked for, or asked on a connection gone since).
+    std::optional<CommodityDataKind> TakeBarRequest();
+    // The connection opened again: what the old one owed never comes.
+    void ForgetBarRequests() { barRequests_.clear(); }
+    size_t BarRequestsOwed() const { return barRequests_.size(); }
+    // A bars answer to a request of the kind `answered` (none: unasked) is
+    // stored only when that is the kind asked last: otherwise the page asks
+    // for another kind now (another period, the other chart page), and the
+    // answer would show under it until its own answers come. A late answer
+    // of the kind asked now is right data (kind 12 serves 5 to 120 minutes,
+    // kind 13 the day to the quarter). Returns none when it was dropped,
+    // otherwise what ReplaceBars returns.
+    std::optional<bool> StoreBarsAnswer(std::optional<CommodityDataKind> answered,
+                                        const std::vector<KLineBar>& received, uint32_t sequence);
     // Whether the bars held came from an answer to this kind since they
     // were last emptied (another commodity, another period). Bars folded
     // from ticks alone, or answered for another kind (kind 14's one-minute
@@ -141,6 +162,11 @@ public:
     std::optional<CommodityDataKind> barsAsked;
 
 private:
+    // The kinds of the bar requests sent and not answered yet, oldest
+    // first, and the code they were sent for.
+    std::deque<CommodityDataKind> barRequests_;
+    std::wstring barRequestsCode_;
+
     // Before the bar under `key` is stored or changed: counts the change
     // when it reaches the bars before the newest one.
     void NoteBarChange(int64_t key);

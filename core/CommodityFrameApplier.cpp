@@ -1,6 +1,7 @@
 #include "CommodityFrameApplier.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,8 @@ CommodityNotices CommodityFrameApplier::ApplyBars(MVEBodyReader& reader)
 {
     if (!ReadCurrentCode(reader))
         return {};
+    // Whatever follows, the frame is the answer of the oldest request owed.
+    const std::optional<CommodityDataKind> answered = commodity_.TakeBarRequest();
     const uint32_t sequence = reader.ReadU32();
     reader.ReadU32(); // not used
     if (reader.Failed())
@@ -168,8 +171,10 @@ CommodityNotices CommodityFrameApplier::ApplyBars(MVEBodyReader& reader)
     Core::KLineBar bar;
     while (!reader.AtEnd() && ReadKLineBar(reader, bar))
         bars.push_back(bar);
-    const bool incremental = commodity_.ReplaceBars(bars, sequence);
-    return {UpdatedOrReset(incremental, ChartUpdateKind::Bars)};
+    const std::optional<bool> incremental = commodity_.StoreBarsAnswer(answered, bars, sequence);
+    if (!incremental)
+        return {};
+    return {UpdatedOrReset(*incremental, ChartUpdateKind::Bars)};
 }
 
 } // namespace Networking

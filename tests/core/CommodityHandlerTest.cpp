@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/CommodityFrameApplier.h"
 #include "core/MVECommand.h"
 #include "foundation/Clock.h"
+#include "foundation/TextConversion.h"
 #include "tests/core/MVEBodyBuilder.h"
 #include "tests/core/MVERecordWriter.h"
 #include "tests/core/RecordingObserver.h"
@@ -431,6 +433,96 @@ TEST_F(CommodityHandlerTest, BarsWithoutAPeriodAreNotKept)
     Send(MVECommand::KLineData, BarBody("A1", 3, {ServerBar(kNow, 10)}));
     EXPECT_TRUE(current().bars.empty());
     EXPECT_EQ(observer.events, Events{"reset 1 A1"});
+}
+
+// Command 11 answers the bar requests in the order they were sent. An
+// answer is stored only when its request was of the kind asked last (the
+// kind the chart shows now); a late answer of that kind is right data, and
+// a frame nobody asked for is stored as ever.
+TEST_F(CommodityHandlerTest, BarsAreStoredOnlyAsTheAnswerOfTheKindAskedNow)
+{
+    using Kind = CommodityDataKind;
+    const struct {
+        const char* name;
+        std::vector<Kind> asked;
+        int period;
+        std::vector<bool> stored;  // frame by frame
+        std::optional<Kind> answered;
+    } cases[] = {
+        {"asked", {Kind::LongBars}, 86400, {true}, Kind::LongBars},
+        {"unasked", {}, 86400, {true}, std::nullopt},
+        {"another kind asked since", {Kind::LongBars, Kind::LongBars, Kind::MinuteBars}, 60, {false, false, true},
+         Kind::MinuteBars},
+        {"the time-share page since", {Kind::MinuteBars, Kind::TimeShareBars}, 60, {false, true},
+         Kind::TimeShareBars},
+        {"late answer of the kind asked now", {Kind::IntradayBars, Kind::IntradayBars}, 1800, {true, true},
+         Kind::IntradayBars},
+        {"more answers than requests", {Kind::LongBars}, 604800, {true, true}, Kind::LongBars},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const std::string code = "C" + std::to_string(++number);
+        core.RequestCommodityData(pando::Utility::Utf8ToWide(code), CommodityDataKind::Detail, 0, -1);
+        for (Kind kind : c.asked)
+            core.RequestCommodityData(current().code, kind, 0, -1);
+        current().SetBarPeriod(c.period);
+        for (size_t frame = 0; frame < c.stored.size(); ++frame) {
+            observer.events.clear();
+            const auto held = current().bars;
+            const double close = 10.0 + static_cast<double>(frame);
+            Send(MVECommand::KLineData, BarBody(code, 1, {ServerBar(kNow - 3 * 86400, close)}));
+            if (c.stored[frame]) {
+                EXPECT_EQ(observer.events.size(), 1u) << c.name << " " << frame;
+                ASSERT_FALSE(current().bars.empty()) << c.name << " " << frame;
+                EXPECT_EQ(current().bars.begin()->second.close, close) << c.name << " " << frame;
+            } else {
+                EXPECT_EQ(observer.events, Events{}) << c.name << " " << frame;
+                EXPECT_EQ(current().bars.size(), held.size()) << c.name << " " << frame;
+            }
+        }
+        EXPECT_EQ(current().barsAnswered, c.answered) << c.name;
+        EXPECT_EQ(current().BarRequestsOwed(), 0u) << c.name;
+    }
+}
+
+// The requests owed are those of the code asked for and of the connection
+// open: another code, or the connection opened again, leaves none owed, and
+// the next answer is that of the next request.
+TEST_F(CommodityHandlerTest, OnlyTheRequestsOfTheCodeAndConnectionNowAreOwed)
+{
+    using Kind = CommodityDataKind;
+    const struct {
+        const char* name;
+        void (*between)(Core::ClientCore<RecordingObserver>&);
+    } cases[] = {
+        {"another code asked for",
+         [](Core::ClientCore<RecordingObserver>& model) {
+             model.RequestCommodityData(L"B2", Kind::Detail, 0, -1);
+         }},
+        {"another code opened from the board",
+         [](Core::ClientCore<RecordingObserver>& model) {
+             model.currentCommodity.Reset();
+             model.currentCommodity.code = L"B2";
+         }},
+        {"the connection opened again",
+         [](Core::ClientCore<RecordingObserver>& model) { model.currentCommodity.ForgetBarRequests(); }},
+    };
+    for (const auto& c : cases) {
+        core.RequestCommodityData(L"A1", Kind::Detail, 0, -1);
+        core.RequestCommodityData(L"A1", Kind::LongBars, 0, -1);
+        core.RequestCommodityData(L"A1", Kind::LongBars, -160, 160);
+        c.between(core);
+        const std::string code = pando::Utility::WideToUtf8(current().code);
+        core.RequestCommodityData(current().code, Kind::MinuteBars, 0, -1);
+        current().SetBarPeriod(60);
+        observer.events.clear();
+
+        Send(MVECommand::KLineData, BarBody(code, 1, {ServerBar(kNow - 60, 10)}));
+
+        EXPECT_EQ(observer.events, Events{"reset 1 " + code}) << c.name;
+        EXPECT_TRUE(current().BarsAnsweredBy(Kind::MinuteBars)) << c.name;
+        EXPECT_EQ(current().BarRequestsOwed(), 0u) << c.name;
+    }
 }
 
 // Series folded from ticks are not loaded: minutes count once command 9

@@ -160,6 +160,24 @@ TEST_F(QuoteConnectionLoopbackTest, ReconnectsAfterTheServerClosesAndAsksForWhat
     EXPECT_EQ(rig.window.failureCount, 0);
 }
 
+// A bars request queued when the connection went never reaches the server:
+// the new connection's first bars answer is that of its own request.
+TEST_F(QuoteConnectionLoopbackTest, ABarsRequestLostWithTheConnectionIsNotWaitedFor)
+{
+    Connect();
+    ASSERT_TRUE(PollUntil([&] { return !rig.model.commodities.empty(); }));
+    LetTheConnectionSettle();
+    rig.model.RequestCommodityData(L"100001", CommodityDataKind::LongBars, 0, -1);
+    standin.Control("drop");
+    ASSERT_TRUE(PollUntil([&] { return Connections() == 2; }));
+
+    rig.model.currentCommodity.SetBarPeriod(60);
+    rig.model.RequestCommodityData(L"100001", CommodityDataKind::MinuteBars, 0, -1);
+
+    EXPECT_TRUE(PollUntil([&] { return rig.model.currentCommodity.BarsAnsweredBy(CommodityDataKind::MinuteBars); }));
+    EXPECT_FALSE(rig.model.currentCommodity.bars.empty());
+}
+
 TEST_F(QuoteConnectionLoopbackTest, OversizedFrameIsALossFollowedByAReconnection)
 {
     Connect();

@@ -5,7 +5,8 @@
 - the indicator bar opens on its first tab with the nine indicator buttons
   from x 147, 61 pixels apart;
 - MACD under the K-line and volume views: bars above and below the drawn
-  zero line; KDJ takes the same pane;
+  zero line; after "5分钟" is chosen its histogram still spans the plot
+  from edge to edge; KDJ takes the same pane;
 - BOLL over the candles: the MA legend gives way to the bands; a second
   press brings the averages back;
 - MACD and BOLL on the time-share page, MACD with its labels on the
@@ -75,6 +76,16 @@ def scenario_indicators(bench, app):
         colours = pixels(bench, lower_pane(chart.container), "indicator-macd-pane.png")
         assert near(colours, RISE, tolerance=10) and near(colours, FALL, tolerance=10), sorted(colours)[:40]
 
+        # Another period with MACD shown: its two answers replace the bars,
+        # the newest page of them last, and the pane follows both.
+        choose_period(bench, 3)
+        for prefix in (f"commodity {CODE} 12 0 -1", f"commodity {CODE} 12 -160 160"):
+            assert wait_lines(run, prefix), (prefix, run.exchange.lines()[-12:])
+        assert window_text(bench, PERIOD_BUTTON) == "5分钟"
+        time.sleep(1.5)
+        bench.screenshot(chart.container["rect"], "indicator-macd-5min.png")
+        check_pane_across_plot(bench, chart.container, "indicator-macd-5min-pane.png")
+
         press(bench, INDICATORS["KDJ"])
         kdj = bench.screenshot(chart.container["rect"], "indicator-kdj.png")
         assert Bench.differing_pixels(macd, kdj) > 500
@@ -111,6 +122,21 @@ def scenario_indicators(bench, app):
         bench.screenshot(bar, "indicator-tab-b.png")
     finally:
         run.close()
+
+
+def check_pane_across_plot(bench, container, name):
+    """The MACD histogram of the pane under the K-line and volume views
+    stands under every bar, from the plot's left edge to its right (the
+    value column is 60 pixels wide), below the pane's legend."""
+    pane = lower_pane(container)
+    shot = bench.screenshot(pane, name)
+    plot = pane[2] - pane[0] - 60
+    columns = line_columns(shot, {"rise": RISE, "fall": FALL}, 0)
+    drawn = sorted(x for x, lines in columns.items()
+                   if x < plot and any(y >= 25 for ys in lines.values() for y in ys))
+    assert drawn, "no MACD histogram in the pane"
+    assert drawn[0] <= plot // 20, ("the histogram starts late", drawn[:10], plot)
+    assert drawn[-1] >= plot - plot // 20, ("the histogram ends early", drawn[-10:], plot)
 
 
 KDJ_LINES = {"K": (0xFF, 0xFF, 0xFF), "D": (0xE6, 0xEC, 0x88), "J": (0x97, 0x4B, 0x95)}

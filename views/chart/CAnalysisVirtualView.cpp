@@ -86,17 +86,10 @@ void CAnalysisVirtualView::Rescale()
     if (!provider)
         return;
     baseline = provider->baseline;
-    maxCount = 0;
-    lineCounts.clear();
-    lineKinds.clear();
-    legendTexts.clear();
-    for (size_t line = 0; line < provider->lineKinds.size(); ++line) {
-        const int count = provider->GetCount(static_cast<int>(line));
-        maxCount = std::max(maxCount, count);
-        lineCounts.push_back(count);
-        lineKinds.push_back(provider->lineKinds[line]);
-        legendTexts.emplace_back();
-    }
+    lineKinds = provider->lineKinds;
+    lineCounts.assign(lineKinds.size(), 0);
+    legendTexts.assign(lineKinds.size(), std::wstring());
+    TakeCounts(*provider);
     title = provider->title;
     symmetric = provider->symmetric;
     range = RangeOver(0, maxCount);
@@ -107,15 +100,24 @@ void CAnalysisVirtualView::RefreshData()
     DataProviders::CAnalysisDataProvider* provider = Provider();
     if (!provider)
         return;
-    for (size_t line = 0; line < lineCounts.size(); ++line) {
-        lineCounts[line] = provider->GetCount(static_cast<int>(line));
-        maxCount = std::max(maxCount, lineCounts[line]);
-    }
+    TakeCounts(*provider);
     // After a tick: the bars in view only, as a paint reads them, so that
     // an update costs nothing in proportion to the history.
     const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
     const auto [from, end] = DrawnBars(minutes ? &*minutes : nullptr);
     range = RangeOver(from, end);
+}
+
+void CAnalysisVirtualView::TakeCounts(DataProviders::CAnalysisDataProvider& provider)
+{
+    // From the lines as they are now, never kept from before: a series
+    // replaced by fewer bars (the newest page of a second answer) has fewer
+    // values, and the value of bar b is found from the newest bar back.
+    maxCount = 0;
+    for (size_t line = 0; line < lineCounts.size(); ++line) {
+        lineCounts[line] = provider.GetCount(static_cast<int>(line));
+        maxCount = std::max(maxCount, lineCounts[line]);
+    }
 }
 
 std::optional<TimeShare::MinuteBarSlots> CAnalysisVirtualView::Minutes() const

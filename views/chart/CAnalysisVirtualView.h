@@ -75,6 +75,9 @@ private:
     std::pair<int, int> DrawnBars(const TimeShare::MinuteBarSlots* minutes) const;
     std::optional<TimeShare::MinuteBarSlots> Minutes() const;
     DataProviders::CAnalysisDataProvider* Provider() const;
+    // Every line's count and `maxCount`, their largest, as the provider
+    // holds them now; each notification and each whole calculation pass here.
+    void TakeCounts(DataProviders::CAnalysisDataProvider& provider);
     std::wstring FormatValue(double value) const;
     void DrawLegend(HDC dc, RECT box);
     void DrawScale(HDC dc, const Analysis::ValueMapping& mapping);
