@@ -1,7 +1,9 @@
 // The K-line page zoomed out, with three indicator panes and the BOLL bands
 // over the candles: every zoom paints the picture its bars and values make,
 // before and after a tick, compared with reference pictures (hashes of the
-// pixels; a failing row writes its picture to the working folder).
+// pixels; a failing row writes its picture to the working folder); and a
+// paint or a tick of the fully zoomed-out page reads only the values that
+// changed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -94,6 +96,44 @@ public:
 private:
     NoBars noBars;
     std::vector<HPEN> pens_;
+};
+
+// Another provider's lines, counting the values read through it.
+class CountingProvider : public CAnalysisDataProvider {
+public:
+    CountingProvider(std::unique_ptr<CAnalysisDataProvider> inner, long long& reads)
+        : CAnalysisDataProvider(noBars), inner_(std::move(inner)), reads_(reads)
+    {
+        lineKinds = inner_->lineKinds;
+        title = inner_->title;
+        symmetric = inner_->symmetric;
+        baseline = inner_->baseline;
+    }
+    void Calculate() override { inner_->Calculate(); }
+    void Recalculate() override { inner_->Recalculate(); }
+    int GetCount(int line) override { return inner_->GetCount(line); }
+    double GetValue(int line, int index) override
+    {
+        ++reads_;
+        return inner_->GetValue(line, index);
+    }
+    int GetValues(int line, int start, int count, std::vector<double>& out) override
+    {
+        reads_ += count;
+        return inner_->GetValues(line, start, count, out);
+    }
+    void GetLegend(int line, std::wstring& format, COLORREF& colour) override
+    {
+        inner_->GetLegend(line, format, colour);
+    }
+    HPEN GetPen(int line, int index) override { return inner_->GetPen(line, index); }
+    HBRUSH GetBrush(int line, int index) override { return inner_->GetBrush(line, index); }
+    std::size_t FirstChangedBar() const override { return inner_->FirstChangedBar(); }
+
+private:
+    NoBars noBars;
+    std::unique_ptr<CAnalysisDataProvider> inner_;
+    long long& reads_;
 };
 
 uint64_t HashOf(const std::vector<uint32_t>& pixels)
@@ -278,6 +318,45 @@ TEST_F(ZoomedOutPageTest, EveryZoomPaintsTheReferencePictureBeforeAndAfterTicks)
             if (hash != kPictures[row][state])
                 WriteBitmap(first, "zoomed-out-" + std::to_string(row) + "-" + std::to_string(state) + ".bmp");
         }
+    }
+}
+
+TEST_F(ZoomedOutPageTest, FullyZoomedOutAPaintAndATickReadOnlyTheValuesThatChanged)
+{
+    // 20,000 bars in one pixel column: every paint and tick read every value
+    // of every line when they walk the bars.
+    Page page;
+    long long reads = 0;
+    using Views::IndicatorKind;
+    using Views::VirtualViews::DataProviders::CreateIndicatorProvider;
+    const auto counted = [&](IndicatorKind kind) {
+        return std::make_unique<CountingProvider>(CreateIndicatorProvider(kind, page.model), reads);
+    };
+    page.pages.AddIndicatorView(static_cast<int>(IndicatorKind::Macd), counted(IndicatorKind::Macd));
+    page.pages.ToggleOverlay(0, static_cast<int>(IndicatorKind::Boll), nullptr);
+    page.pages.ToggleOverlay(0, static_cast<int>(IndicatorKind::Boll), counted(IndicatorKind::Boll));
+    page.container.SetBarWidth(Views::ChartContainerState::kMinBarWidth);
+    for (int i = 0; i < 16000; ++i)
+        page.AddBar(kBars + i);
+    page.pages.OnMarketDataReset(page.model.currentCommodity, ChartUpdateKind::Bars);
+    page.container.SetBarWidth(Views::ChartContainerState::kMinBarWidth);
+    const int lines = 3 + 3;  // MACD's and the bands'
+    const RECT whole{0, 0, kWidth, kHeight};
+    page.Picture(whole);
+    reads = 0;
+    page.Picture(whole);
+    EXPECT_LE(reads, 0) << "a paint of what was painted";
+    for (bool newBar : {false, true, false}) {
+        SCOPED_TRACE(newBar ? "a tick opening a bar" : "a tick on the newest bar");
+        reads = 0;
+        page.Tick(newBar);
+        // The newest value, and the one before a new bar, read again at
+        // each of the views' refreshes (the bands' twice), and the newest
+        // values for the legends.
+        EXPECT_LE(reads, 2 * 2 * lines + lines);
+        reads = 0;
+        page.Picture(whole);
+        EXPECT_LE(reads, 0);
     }
 }
 
