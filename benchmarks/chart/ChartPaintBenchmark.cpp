@@ -190,8 +190,8 @@ int main(int argc, char** argv)
                 PaintMilliseconds(container, dc));
     while (container.barWidth > Views::ChartContainerState::kMinBarWidth)
         container.OnKeyDown(VK_DOWN);
-    std::printf("  fully zoomed out (%d slots):  %.2f ms per paint\n", container.visibleBars,
-                PaintMilliseconds(container, dc));
+    std::printf("  fully zoomed out (%d slots):  %.2f ms per paint (target: 16 ms, one frame)\n",
+                container.visibleBars, PaintMilliseconds(container, dc));
     std::printf("The nine indicators over %d bars\n", kBars);
     std::printf("  whole calculation:                      %.3f ms\n", WholeCalculationMilliseconds(model));
     std::printf("  recalculated after a tick on the newest bar:  %.3f ms\n", RecalculationMilliseconds(model, false));

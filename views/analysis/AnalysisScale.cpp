@@ -51,6 +51,13 @@ ValueRange RangeOver(const LineValues& lines, int maxCount, int firstBar, int en
             range.hasValues = true;
         }
     }
+    return RangeOfExtremes(low, high, range.hasValues, symmetric);
+}
+
+ValueRange RangeOfExtremes(double low, double high, bool hasValues, bool symmetric)
+{
+    ValueRange range;
+    range.hasValues = hasValues;
     if (!range.hasValues)
         return range;
     if (symmetric) {

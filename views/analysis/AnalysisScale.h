@@ -47,6 +47,9 @@ struct ValueRange {
 // value: 0 to 0, hasValues false.
 ValueRange RangeOver(const LineValues& lines, int maxCount, int firstBar, int endBar, double baseline,
                      bool symmetric);
+// The range of values whose lowest and highest are given (low from 1e99 and
+// high from 0 when folded), as RangeOver makes it.
+ValueRange RangeOfExtremes(double low, double high, bool hasValues, bool symmetric);
 
 // Values to y over a scale from `baseY` up `scaleHeight` pixels. A span
 // below 0.00001 is drawn as +-1 around its value (around 0 when symmetric

@@ -93,6 +93,7 @@ void CAnalysisVirtualView::Rescale()
     title = provider->title;
     symmetric = provider->symmetric;
     range = RangeOver(0, maxCount);
+    pieces_.Drop();
 }
 
 void CAnalysisVirtualView::RefreshData()
@@ -101,11 +102,34 @@ void CAnalysisVirtualView::RefreshData()
     if (!provider)
         return;
     TakeCounts(*provider);
+    pieces_.Changed(static_cast<int>(std::min<size_t>(provider->FirstChangedBar(), INT_MAX)));
     // After a tick: the bars in view only, as a paint reads them, so that
     // an update costs nothing in proportion to the history.
     const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
     const auto [from, end] = DrawnBars(minutes ? &*minutes : nullptr);
-    range = RangeOver(from, end);
+    range = DrawsPieces() ? RangeOfPieces(BarSlots(plotRect.left, FirstBar(), barWidth), end) : RangeOver(from, end);
+}
+
+bool CAnalysisVirtualView::DrawsPieces() const
+{
+    return OwnSlotWidth() > 0.0f && !minuteSlots &&
+           static_cast<float>(plotRect.right - plotRect.left) < static_cast<float>(Slots());
+}
+
+void CAnalysisVirtualView::UpdatePieces(const BarSlots& slots, int end)
+{
+    if (DataProviders::CAnalysisDataProvider* provider = Provider())
+        pieces_.Update(ProviderLines(*provider, lineCounts, lineKinds), maxCount, baseline, slots, end);
+}
+
+Analysis::ValueRange CAnalysisVirtualView::RangeOfPieces(const BarSlots& slots, int end)
+{
+    UpdatePieces(slots, end);
+    // The pieces end where the lines do; a range asked beyond that is read
+    // bar by bar.
+    if (!pieces_.Valid() || pieces_.End() != std::max(std::min(end, maxCount), std::max(slots.FirstBar(), 0)))
+        return RangeOver(slots.FirstBar(), end);
+    return pieces_.Range(symmetric);
 }
 
 void CAnalysisVirtualView::TakeCounts(DataProviders::CAnalysisDataProvider& provider)
@@ -173,7 +197,7 @@ void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
 {
     const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
     const auto [from, end] = DrawnBars(minutes ? &*minutes : nullptr);
-    range = RangeOver(from, end);
+    range = DrawsPieces() ? RangeOfPieces(BarSlots(plotRect.left, FirstBar(), barWidth), end) : RangeOver(from, end);
     Utils::FillSolidRect(dc, clip, Colour(0));
     ::SetBkMode(dc, TRANSPARENT);
     RECT legendBox = legendRect;
@@ -205,9 +229,12 @@ void CAnalysisVirtualView::Draw(HDC dc, const RECT& clip)
 bool CAnalysisVirtualView::WidenRange(int from, int end, double& low, double& high)
 {
     // Over the day's minutes the host's slots hold the bars that have one.
-    if (const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes())
+    const std::optional<TimeShare::MinuteBarSlots> minutes = Minutes();
+    if (minutes)
         std::tie(from, end) = DrawnBars(&*minutes);
-    const Analysis::ValueRange own = RangeOver(from, end);
+    const Analysis::ValueRange own = !minutes && DrawsPieces()
+                                         ? RangeOfPieces(BarSlots(plotRect.left, from, barWidth), end)
+                                         : RangeOver(from, end);
     if (!own.hasValues)
         return false;
     low = std::min(low, own.low);
@@ -283,7 +310,10 @@ void CAnalysisVirtualView::DrawLines(HDC dc, const RECT& clip, const OverlayFram
     const int end = minutes ? std::min(minutes->EndBar(), maxCount)
                             : std::min<long long>(static_cast<long long>(frame.firstBar) + slots, maxCount);
     if (static_cast<float>(frame.plotWidth) < static_cast<float>(frame.visibleBars)) {
-        DrawColumns(dc, clip, frame, symmetricBase, first, end, minutes);
+        if (!minutes && frame.barWidth > 0.0f)
+            DrawPieces(dc, clip, frame, symmetricBase, end);
+        else
+            DrawColumns(dc, clip, frame, symmetricBase, first, end, minutes);
         return;
     }
     const int zeroY = frame.y(0.0);
@@ -424,6 +454,67 @@ void CAnalysisVirtualView::DrawColumns(HDC dc, const RECT& clip, const OverlayFr
             open = true;
             columnX = box.centreX;
             firstY = lowY = highY = lastY = y;
+        }
+        flushLine();
+    }
+    ::SelectObject(dc, previousPen);
+}
+
+void CAnalysisVirtualView::DrawPieces(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase,
+                                      int end)
+{
+    // As DrawColumns draws every value: a line's values of one pixel column
+    // become the column's first, highest, lowest and last point (its piece
+    // after each break kept apart); bars, sticks and markers one line per
+    // column from the base to their extremes. The pieces hold what the
+    // values map to, as the mapping is monotone.
+    DataProviders::CAnalysisDataProvider* provider = Provider();
+    const BarSlots slots(frame.plotLeft, frame.firstBar, frame.barWidth);
+    UpdatePieces(slots, end);
+    // Every body is as wide around its centre: the clip tests of a bar by
+    // its body hold for every bar of its column.
+    const PlotBox plot{frame.plotLeft, frame.plotTop, frame.plotLeft + frame.plotWidth, frame.bottom};
+    const KLineGeometry geometry(plot, slots, frame.bodyWidth);
+    int bodyLeft = 0, bodyRight = 0;
+    geometry.BodyEdges(0, bodyLeft, bodyRight);
+    const int leftOfCentre = bodyLeft - geometry.SlotCentre(0);
+    const int rightOfCentre = bodyRight - geometry.SlotCentre(0);
+    HGDIOBJ previousPen = ::GetCurrentObject(dc, OBJ_PEN);
+    const int zeroY = frame.y(0.0);
+    std::vector<POINT> points;
+    for (size_t line = 0; line < lineCounts.size() && line < pieces_.LineCount(); ++line) {
+        const int kind = lineKinds[line];
+        const bool polyline = kind == Analysis::kLine || kind == Analysis::kBrokenLine;
+        if (kind < Analysis::kBars || kind > Analysis::kBrokenLine)
+            continue;
+        HPEN pen = provider->GetPen(static_cast<int>(line), end - 1);
+        if (pen)
+            ::SelectObject(dc, pen);
+        points.clear();
+        const auto flushLine = [&]() {
+            if (points.size() > 1)
+                ::Polyline(dc, points.data(), static_cast<int>(points.size()));
+            points.clear();
+        };
+        for (const Analysis::LineColumns::Piece& piece : pieces_.Pieces(line)) {
+            if (piece.x + leftOfCentre > clip.right)
+                break;
+            if (piece.x + rightOfCentre < clip.left)
+                continue;
+            if (piece.breakBefore)
+                flushLine();
+            int top = 0, bottom = 0;
+            piece.extent.YSpan(frame.y, top, bottom);
+            if (polyline) {
+                points.push_back(POINT{piece.x, frame.y(piece.first)});
+                points.push_back(POINT{piece.x, top});
+                points.push_back(POINT{piece.x, bottom});
+                points.push_back(POINT{piece.x, frame.y(piece.last)});
+            } else {
+                const int base = symmetricBase ? zeroY : frame.bottom;
+                ::MoveToEx(dc, piece.x, std::min(top, base), nullptr);
+                ::LineTo(dc, piece.x, std::max(bottom, base) + 1);
+            }
         }
         flushLine();
     }

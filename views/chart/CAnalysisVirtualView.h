@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "views/analysis/AnalysisScale.h"
+#include "views/analysis/LineColumns.h"
 #include "views/chart/CAnalysisViewDataRouter.h"
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/MinuteBarSlots.h"
@@ -86,6 +87,17 @@ private:
     // Zoomed out below a pixel a slot: one column of pixels at a time.
     void DrawColumns(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int first, int end,
                      const TimeShare::MinuteBarSlots* minutes);
+    // The same over the container's slots, from the pieces of the columns.
+    void DrawPieces(HDC dc, const RECT& clip, const OverlayFrame& frame, bool symmetricBase, int end);
+    // Whether the view draws over the container's slots, zoomed out below a
+    // pixel a slot: then it reads its lines by pixel column.
+    bool DrawsPieces() const;
+    // The range over bars [first slot's bar, end) from the pieces, read
+    // afresh where the values changed.
+    Analysis::ValueRange RangeOfPieces(const BarSlots& slots, int end);
+    void UpdatePieces(const BarSlots& slots, int end);
+
+    Analysis::LineColumns pieces_;
 };
 
 }  // namespace Views::VirtualViews

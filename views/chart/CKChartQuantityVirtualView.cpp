@@ -37,6 +37,7 @@ void CKChartQuantityVirtualView::Reset()
     if (!model)
         return;
     const size_t firstChanged = bars.Reset(model->currentCommodity);
+    columns_.Drop();
     maxVolume = volumeMaximum.Update(bars.Bars(), firstChanged);
     averages.Clear();
     CalcAverages(bars.Bars(), 0);
@@ -51,6 +52,7 @@ void CKChartQuantityVirtualView::RefreshData()
     const size_t firstChanged = bars.Refresh(model->currentCommodity);
     if (firstChanged == KLineBarCopy::kNothingChanged)
         return;
+    columns_.Changed(firstChanged);
     maxVolume = volumeMaximum.Update(bars.Bars(), firstChanged);
     CalcAverages(bars.Bars(), firstChanged);
     Invalidate(nullptr);
@@ -191,29 +193,27 @@ void CKChartQuantityVirtualView::DrawBarColumns(HDC dc, const KLineGeometry& geo
                                                 const RECT& clip)
 {
     // Several bars share each pixel column: one line from the largest volume
-    // down, in the colour of the column's newest bar.
+    // down, in the colour of the column's newest bar. The columns hold the
+    // extremes' y, as the volume mapping is monotone.
+    columns_.Update(bars.Bars(), BarSlots(plotRect.left, firstBar, barWidth), barBodyWidth, span);
     const int foot = plotRect.bottom - KLineGeometry::kVolumeFoot;
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
-    BarColumns columns;
-    auto flush = [&](const BarColumns::Column& column) {
-        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
-        ::MoveToEx(dc, column.x, column.top, nullptr);
-        ::LineTo(dc, column.x, foot + 1);
-    };
-    for (size_t i = span.first; i < span.end; ++i) {
-        const Core::KLineBar& bar = bars.Bars()[i];
-        int left = 0, right = 0;
-        geometry.BodyEdges(i - span.first, left, right);
-        if (left > clip.right)
+    int bodyLeft = 0, bodyRight = 0;
+    geometry.BodyEdges(0, bodyLeft, bodyRight);
+    const int bodyWidth = bodyRight - bodyLeft;
+    for (const KLineColumns::Column& column : columns_.Columns()) {
+        if (column.x > clip.right)
             break;
-        if (right < clip.left || bar.time == 0)
+        if (column.x + bodyWidth < clip.left)
             continue;
-        const int top = geometry.VolumeTop(bar.volume, maxVolume);
-        columns.Add(left, top, foot, bar.open - bar.close < 0.00001, flush);
+        const int top = std::min({geometry.VolumeTop(column.lowestVolume, maxVolume),
+                                  geometry.VolumeTop(column.highestVolume, maxVolume), foot});
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, top, nullptr);
+        ::LineTo(dc, column.x, foot + 1);
     }
-    columns.Flush(flush);
     ::SelectObject(dc, previousPen);
 }
 

@@ -13,8 +13,8 @@
 
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/CDrawMa.h"
-#include "views/kline/BarColumns.h"
 #include "views/kline/KLineBarCopy.h"
+#include "views/kline/KLineColumns.h"
 #include "views/kline/KLineGeometry.h"
 #include "views/kline/VolumeMaximum.h"
 
@@ -57,6 +57,9 @@ private:
     void DrawBars(HDC dc, const KLineGeometry& geometry, const RECT& clip);
     void DrawBarBoxes(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
     void DrawBarColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
+
+    // Zoomed out below a pixel a slot: the bars read by pixel column.
+    KLineColumns columns_;
 };
 
 }  // namespace Views::VirtualViews

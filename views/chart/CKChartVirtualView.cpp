@@ -58,6 +58,7 @@ void CKChartVirtualView::Reset()
 {
     if (model) {
         bars.Reset(model->currentCommodity);
+        columns_.Drop();
         averages.Clear();
         CalcAverages(bars.Bars(), 0);
         // Filled again for the newest bar, when there is one.
@@ -80,6 +81,7 @@ void CKChartVirtualView::Load(size_t firstChanged)
 {
     if (firstChanged == KLineBarCopy::kNothingChanged)
         return;
+    columns_.Changed(firstChanged);
     CalcAverages(bars.Bars(), firstChanged);
     Invalidate(nullptr);
 }
@@ -136,8 +138,16 @@ void CKChartVirtualView::Draw(HDC dc, const RECT& clip)
     const KLineGeometry geometry = Geometry();
     const int slots = geometry.SlotsDrawn(visibleBars);
     const VisibleSpan span = geometry.DrawnSpan(bars.Size(), visibleBars);
-    range = KLineGeometry::RangeOf(bars.Bars(), span);
-    // The bands drawn over the candles share their scale.
+    if (geometry.SlotWidth() < 1.0f) {
+        columns_.Update(bars.Bars(), BarSlots(plotRect.left, firstBar, barWidth), candleWidth, span);
+        range = columns_.Range();
+    } else {
+        range = KLineGeometry::RangeOf(bars.Bars(), span);
+    }
+    // The bands drawn over the candles share their scale and read the bars
+    // of its slots.
+    if (overlay)
+        overlay->firstBar = firstBar;
     if (overlay && !span.Empty())
         overlay->WidenRange(static_cast<int>(span.first), static_cast<int>(span.end), range.low, range.high);
     Utils::FillSolidRect(dc, clip, Colour(0));
@@ -213,7 +223,7 @@ void CKChartVirtualView::DrawCandles(HDC dc, const KLineGeometry& geometry, cons
         return;
     const ScopedClip plot(dc, plotRect);
     if (geometry.SlotWidth() < 1.0f)
-        DrawCandleColumns(dc, geometry, span, clip);
+        DrawCandleColumns(dc, geometry, clip);
     else
         DrawCandleBodies(dc, geometry, span, clip);
 }
@@ -257,33 +267,34 @@ void CKChartVirtualView::DrawCandleBodies(HDC dc, const KLineGeometry& geometry,
     ::DeleteObject(hollow);
 }
 
-void CKChartVirtualView::DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span,
-                                           const RECT& clip)
+void CKChartVirtualView::DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const RECT& clip)
 {
     // Several bars share each pixel column: one line per column from the
     // highest high to the lowest low, in the colour of its newest bar, looks
     // the same as every candle drawn over the others and costs one call.
+    // The columns hold the extremes' y, as the price mapping is monotone.
     OwnedPen risingPen(PS_SOLID, Colour(5));
     OwnedPen fallingPen(PS_SOLID, Colour(15));
     HGDIOBJ previousPen = ::SelectObject(dc, risingPen.get());
-    BarColumns columns;
-    auto flush = [&](const BarColumns::Column& column) {
-        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
-        ::MoveToEx(dc, column.x, column.top, nullptr);
-        ::LineTo(dc, column.x, column.bottom + 1);
-    };
-    for (size_t i = span.first; i < span.end; ++i) {
-        const Core::KLineBar& bar = bars.Bars()[i];
-        int left = 0, right = 0;
-        geometry.BodyEdges(i - span.first, left, right);
-        if (left > clip.right)
+    int bodyLeft = 0, bodyRight = 0;
+    geometry.BodyEdges(0, bodyLeft, bodyRight);
+    const int bodyWidth = bodyRight - bodyLeft;
+    const auto y = [&](double value) { return geometry.PriceY(value, range); };
+    for (const KLineColumns::Column& column : columns_.Columns()) {
+        if (column.x > clip.right)
             break;
-        if (right < clip.left || bar.time == 0)
+        if (column.x + bodyWidth < clip.left)
             continue;
-        columns.Add(left, geometry.PriceY(bar.high, range), geometry.PriceY(bar.low, range),
-                    bar.open - bar.close < 0.00001, flush);
+        // Every column holds a bar: both extents hold a value.
+        int top = 0, bottom = 0, highTop = 0, highBottom = 0;
+        column.lows.YSpan(y, top, bottom);
+        column.highs.YSpan(y, highTop, highBottom);
+        top = std::min(top, highTop);
+        bottom = std::max(bottom, highBottom);
+        ::SelectObject(dc, column.rising ? risingPen.get() : fallingPen.get());
+        ::MoveToEx(dc, column.x, top, nullptr);
+        ::LineTo(dc, column.x, bottom + 1);
     }
-    columns.Flush(flush);
     ::SelectObject(dc, previousPen);
 }
 

@@ -15,8 +15,8 @@
 
 #include "views/chart/CChartVirtualView.h"
 #include "views/chart/CDrawMa.h"
-#include "views/kline/BarColumns.h"
 #include "views/kline/KLineBarCopy.h"
+#include "views/kline/KLineColumns.h"
 #include "views/kline/KLineGeometry.h"
 
 namespace Core {
@@ -66,7 +66,10 @@ private:
     void DrawPriceScale(HDC dc, const KLineGeometry& geometry);
     void DrawCandles(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
     void DrawCandleBodies(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
-    void DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const VisibleSpan& span, const RECT& clip);
+    void DrawCandleColumns(HDC dc, const KLineGeometry& geometry, const RECT& clip);
+
+    // Zoomed out below a pixel a slot: the bars read by pixel column.
+    KLineColumns columns_;
 };
 
 }  // namespace Views::VirtualViews

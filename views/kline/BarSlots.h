@@ -24,6 +24,7 @@ public:
     int SlotsReached(int plotWidth) const;
     float Width() const { return width_; }
     int FirstBar() const { return firstBar_; }
+    bool operator==(const BarSlots&) const = default;
 
 private:
     int left_;

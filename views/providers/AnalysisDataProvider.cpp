@@ -59,12 +59,16 @@ HBRUSH CAnalysisDataProvider::GetBrush(int, int) { return static_cast<HBRUSH>(Ge
 std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadBars()
 {
     std::size_t firstChanged = 0;
-    return bars.Read(reader, firstChanged);
+    const auto read = bars.Read(reader, firstChanged);
+    firstChangedBar_ = 0;
+    return read;
 }
 
 std::span<const Indicators::PriceBar> CAnalysisDataProvider::ReadChangedBars(std::size_t& firstChanged)
 {
-    return bars.Read(reader, firstChanged);
+    const auto read = bars.Read(reader, firstChanged);
+    firstChangedBar_ = firstChanged;
+    return read;
 }
 
 auto CAnalysisDataProvider::LineOf(int line, std::initializer_list<const Series*> lines) -> const Series*

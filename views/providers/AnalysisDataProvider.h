@@ -47,6 +47,10 @@ public:
     // GetValues value by value through GetValue: the plain form, which the
     // copying one must equal.
     int GetValuesOneByOne(int line, int start, int count, std::vector<double>& out);
+    // The first bar whose values the last calculation may have changed
+    // (the values of the bars before it are those of the calculation
+    // before); 0 after a whole calculation or before any.
+    virtual std::size_t FirstChangedBar() const { return firstChangedBar_; }
 
     // One line kind per line (2 polyline, 1 stick, 4 polyline broken at the
     // baseline); the number of lines is its size.
@@ -91,6 +95,7 @@ private:
     // What the provider read last, so that a recalculation finds the bars
     // that changed (and, from a source that shares none, the copy itself).
     Indicators::BarReader reader;
+    std::size_t firstChangedBar_ = 0;
 };
 
 }  // namespace Views::VirtualViews::DataProviders
