@@ -441,7 +441,10 @@ constexpr const wchar_t* kPageOutsideTheBase = L"https://pay.example.com/api/ope
 
 class HeldRequestsAtASessionChange : public HeldRequests, public ::testing::WithParamInterface<std::tuple<bool, Then>> {
 protected:
-    HeldRequestsAtASessionChange() { RestApi::SetUrlOpener([this](const std::wstring& url) { opened.push_back(url); }); }
+    HeldRequestsAtASessionChange()
+    {
+        RestApi::SetUrlOpener([this](const std::wstring& url) { opened.push_back(url); });
+    }
     ~HeldRequestsAtASessionChange() override { RestApi::SetUrlOpener(nullptr); }
 
     // The panel query, the action, the payment page, the legacy renewal

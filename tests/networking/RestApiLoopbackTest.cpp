@@ -714,8 +714,8 @@ TEST_F(Loopback, AGivenUpLoginRenewsOnlyTheHeldAccountsSessionItWentOutWith)
             ++afterLogins;
             tokenAfterLogins = client->oauthToken;
         });
-        EXPECT_EQ(c.renewed ? 0 : 1, afterLogins)
-            << (c.renewed ? "a login that may renew the session is out" : "a login that can renew nothing holds nothing");
+        EXPECT_EQ(c.renewed ? 0 : 1, afterLogins) << (c.renewed ? "a login that may renew the session is out"
+                                                                : "a login that can renew nothing holds nothing");
         standin.Release("login");
         ASSERT_TRUE(pump->PumpUntil([&] { return client->pendingRequests.empty(); }));
 
