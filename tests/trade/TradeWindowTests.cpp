@@ -2626,8 +2626,11 @@ TEST_F(TradeWindowTest, ACardListTheLostSessionLeftUnansweredIsAskedAtTheUnlock)
         ASSERT_NO_FATAL_FAILURE(Unlock());
         ASSERT_TRUE(PumpUntil([&] { return SentWithTheSession(kCardListPath, sent); }))
             << "the cards owed are asked at the unlock";
+        // Asked again as it was asked: the opening list locks the form until
+        // it comes, the list button's does not.
         for (int id : kForm)
-            EXPECT_FALSE(::IsWindowEnabled(panel->GetDlgItem(id))) << "control " << id << " while the cards are out";
+            EXPECT_EQ(c.byTheListButton, ::IsWindowEnabled(panel->GetDlgItem(id)) != FALSE)
+                << "control " << id << " while the cards are out";
         webService_.Release("cards");
         ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.empty(); }));
         EXPECT_EQ(1, ::SendDlgItemMessageW(panel->m_hWnd, IDC_RECHARGE_BANK, CB_GETCOUNT, 0, 0));
