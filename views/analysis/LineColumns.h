@@ -44,7 +44,6 @@ public:
     // Everything is read afresh at the next update.
     void Drop() { valid_ = false; }
 
-    bool Valid() const { return valid_; }
     int End() const { return end_; }
     const std::vector<Piece>& Pieces(size_t line) const { return lines_[line].pieces; }
     size_t LineCount() const { return lines_.size(); }

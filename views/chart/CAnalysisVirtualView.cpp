@@ -124,11 +124,9 @@ void CAnalysisVirtualView::UpdatePieces(const BarSlots& slots, int end)
 
 Analysis::ValueRange CAnalysisVirtualView::RangeOfPieces(const BarSlots& slots, int end)
 {
+    if (!Provider())
+        return {};
     UpdatePieces(slots, end);
-    // The pieces end where the lines do; a range asked beyond that is read
-    // bar by bar.
-    if (!pieces_.Valid() || pieces_.End() != std::max(std::min(end, maxCount), std::max(slots.FirstBar(), 0)))
-        return RangeOver(slots.FirstBar(), end);
     return pieces_.Range(symmetric);
 }
 

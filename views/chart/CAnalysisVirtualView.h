@@ -92,8 +92,8 @@ private:
     // Whether the view draws over the container's slots, zoomed out below a
     // pixel a slot: then it reads its lines by pixel column.
     bool DrawsPieces() const;
-    // The range over bars [first slot's bar, end) from the pieces, read
-    // afresh where the values changed.
+    // RangeOver(first slot's bar, end) from the pieces, read afresh where
+    // the values changed.
     Analysis::ValueRange RangeOfPieces(const BarSlots& slots, int end);
     void UpdatePieces(const BarSlots& slots, int end);
 
