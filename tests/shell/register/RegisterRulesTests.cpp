@@ -73,20 +73,22 @@ TEST(RegisterFormRules, ATypedBrokerNumberCompletesToItsDisplayText)
 }
 
 // A broker's display text past what the box shows comes back from the box
-// cut: it still names its broker and passes the check, and a text cut
-// from another display does not.
+// cut: it still names its broker (another long one names its own) and
+// passes the check, and a text cut from another display does not.
 TEST(RegisterFormRules, ALongDisplayTextReadBackCutNamesItsBroker)
 {
     const std::wstring longName = L"012 - " + std::wstring(3000, L'\u827A');
     BrokerMap brokers = kBrokers;
     brokers[longName] = L"012";
-    brokers[longName + L"X"] = L"013";
+    const std::wstring otherName = L"013 - " + std::wstring(3000, L'\u827A');
+    brokers[otherName] = L"013";
     const std::wstring shown = pando::Utility::ShownText(longName);
     ASSERT_LT(shown.size(), longName.size());
     EXPECT_EQ(BrokerNumberOf(brokers, shown), L"012");
     EXPECT_EQ(BrokerNumberOf(brokers, L" " + shown + L" "), L"012");
     EXPECT_EQ(BrokerNumberOf(brokers, longName), L"012");
-    EXPECT_EQ(BrokerNumberOf(brokers, longName + L"X"), L"013");
+    EXPECT_EQ(BrokerNumberOf(brokers, otherName), L"013");
+    EXPECT_EQ(BrokerNumberOf(brokers, pando::Utility::ShownText(otherName)), L"013");
     EXPECT_EQ(CheckRegisterPage2(L"1234", L"13700137000", false, shown, brokers), L"");
     std::wstring other = shown;
     other[7] = L'X';
