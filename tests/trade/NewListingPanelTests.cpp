@@ -208,22 +208,28 @@ TEST_F(NewListingPanels, PurchaseListOffersOpenGoodsAndShowsTheirMaximum)
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
 }
 
-// Codes past what the code box shows, two of them alike there: each row
-// sends its own good's code whole, and a double click on a good finds its
-// row by that code.
+// Codes as long as the reader keeps, two of them alike but for their last
+// unit and a third the others start with: each row sends its own good's code
+// whole, and a double click on a good finds its row by that code. A code past
+// the reader's bound never reaches the box.
 TEST_F(NewListingPanels, PurchaseRowsSendTheirWholeCodes)
 {
-    const std::string first = std::string(999, '7') + "1" + std::string(500, '0');
-    const std::string second = std::string(999, '7') + "2" + std::string(500, '0');
+    const std::string first = std::string(999, '7') + "1";
+    const std::string second = std::string(999, '7') + "2";
+    const std::string third = std::string(999, '7');
+    const std::string pastTheBound = std::string(1000, '7') + "3";
     Reply(kOffers, 0x9999, "",
-          ListOf({Offer(second, 10.0, 1, 50, -1, 5002), Offer(first, 10.0, 1, 50, -1, 5001)}));
+          ListOf({Offer(second, 10.0, 1, 50, -1, 5002), Offer(pastTheBound, 10.0, 1, 50, -1, 5004),
+                  Offer(first, 10.0, 1, 50, -1, 5001), Offer(third, 10.0, 1, 50, -1, 5003)}));
     Funds(1000.0);
     Reply(kApply, 0x9999, "申购成功", Json::Value());
     CTradePurchaseApplyPanel panel;
     Open(panel);
-    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 2 && panel.funds > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 3 && panel.funds > 0; }));
+    std::multiset<std::string> shown;
     for (const std::wstring& row : ComboItems(panel.m_hWnd, IDC_PURCHASE_CODE))
-        EXPECT_EQ(row.size(), 1000u) << "shown cut";
+        shown.insert(pando::Utility::WideToUtf8(row));
+    EXPECT_EQ(shown, (std::multiset<std::string>{first, second, third}));
 
     const HWND box = ::GetDlgItem(panel.m_hWnd, IDC_PURCHASE_CODE);
     const auto apply = [&]() -> std::string {
@@ -235,15 +241,15 @@ TEST_F(NewListingPanels, PurchaseRowsSendTheirWholeCodes)
         return FormsTo(kApply).back()["collectionCode"].asString();
     };
     std::multiset<std::string> sent;
-    for (WPARAM row = 0; row < 2; ++row) {
+    for (WPARAM row = 0; row < 3; ++row) {
         ::SendMessageW(box, CB_SETCURSEL, row, 0);
         ::SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PURCHASE_CODE, CBN_SELCHANGE),
                        reinterpret_cast<LPARAM>(box));
         sent.insert(apply());
     }
-    EXPECT_EQ(sent, (std::multiset<std::string>{first, second}));
+    EXPECT_EQ(sent, (std::multiset<std::string>{first, second, third}));
 
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
         ATL::CComVariant value = panel.grid.GetRowItemValue(row);
         ASSERT_EQ(value.vt, VT_BSTR);
         const std::string code = pando::Utility::WideToUtf8(value.bstrVal);
