@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintedPixels.h"
 #include "QuietParts.h"
 #include "core/MarketDataModel.h"
 #include "foundation/Clock.h"
@@ -235,25 +236,7 @@ public:
 
     std::vector<uint32_t> Picture(const RECT& area)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = ::SelectObject(dc, bitmap);
-        container.DoPaint(dc, area);
-        ::GdiFlush();
-        const auto* first = static_cast<const uint32_t*>(bits);
-        std::vector<uint32_t> pixels(first, first + static_cast<size_t>(kWidth) * kHeight);
-        ::SelectObject(dc, previous);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        return pixels;
+        return Views::Testing::PaintedPixels(kWidth, kHeight, [&](HDC dc) { container.DoPaint(dc, area); });
     }
 
     Core::MarketDataModel model;
