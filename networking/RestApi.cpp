@@ -229,16 +229,15 @@ bool RestApi::HoldsASessionRenewedInTurnFrom(const std::wstring& sentSession) co
 
 void RestApi::AfterLoginsAnswered(std::function<void()> then)
 {
-    if (!then)
-        return;
-    if (!HoldsRequestsForLogins()) {
-        then();
-        return;
-    }
-    afterLogins_.push_back(std::move(then));
+    WaitForLogins(std::move(then), afterLogins_.end());
 }
 
 void RestApi::AfterLoginsAnsweredFirst(std::function<void()> then)
+{
+    WaitForLogins(std::move(then), afterLogins_.begin());
+}
+
+void RestApi::WaitForLogins(std::function<void()> then, std::vector<std::function<void()>>::iterator place)
 {
     if (!then)
         return;
@@ -246,7 +245,7 @@ void RestApi::AfterLoginsAnsweredFirst(std::function<void()> then)
         then();
         return;
     }
-    afterLogins_.insert(afterLogins_.begin(), std::move(then));
+    afterLogins_.insert(place, std::move(then));
 }
 
 bool RestApi::HoldsRequestsForLogins() const

@@ -490,6 +490,7 @@ private:
     void ReleaseHeldRequestsIfNoLoginHolds();
     // Runs what waits for the logins out once none of them holds.
     void RunWaitersIfNoLoginHolds();
+    void WaitForLogins(std::function<void()> then, std::vector<std::function<void()>>::iterator place);
     // Whether a payment page may open now: only while a session is held,
     // wherever its address lies; a refusal is logged.
     bool MayOpenSignedPage(const std::wstring& url) const;
