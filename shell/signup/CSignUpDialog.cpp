@@ -247,7 +247,7 @@ void CSignUpDialog::OnBankList(int code, const std::wstring& message, const std:
     banks.Fill(bankItems);
     bankRows_.Clear();
     for (const Networking::BankItem& bank : bankItems) {
-        bankRows_.Add(bank.bankName, banks.CodeOf(bank.bankName).value_or(L""));
+        bankRows_.Add(bank.bankName, bank.bankCode);
     }
     RequestAccountInfo();
 }
@@ -307,9 +307,7 @@ void CSignUpDialog::ShowAccountInfo(const Networking::AccountInfo& info)
 
 void CSignUpDialog::SelectBankByCode(const std::wstring& code)
 {
-    if (const std::optional<std::wstring> name = banks.NameOf(code)) {
-        bankRows_.SelectText(*name);
-    }
+    bankRows_.SelectValue(code);
 }
 
 // ---- photos

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,10 +145,11 @@ protected:
         return [this, count] { return messages.size() >= count; };
     }
     // The form is free to type in: the bank list and the account's data are in.
-    static Script::Step FormOpen(CSignUpDialog& dialog)
+    // The stand-in's own bank list has six banks.
+    static Script::Step FormOpen(CSignUpDialog& dialog, LRESULT banks = 6)
     {
-        return [&dialog] {
-            return ::SendMessageW(dialog.bankBox, CB_GETCOUNT, 0, 0) == 6 &&
+        return [&dialog, banks] {
+            return ::SendMessageW(dialog.bankBox, CB_GETCOUNT, 0, 0) == banks &&
                    ::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, IDC_SIGNUP_REAL_NAME));
         };
     }
@@ -288,7 +290,8 @@ TEST_F(SignUpDialogTest, AnIncompleteAccountIsCheckedCompletedWithTwoPhotosAndSu
 // What the account's data hold past what a control shows goes back whole:
 // the hidden zip code, address and e-mail as the reply gave them, and the
 // code of the bank the data name, whose name the bank box shows cut (where
-// the cut drops a surrogate pair, or leaves two names alike).
+// the cut drops a surrogate pair, or leaves two names alike), or whose name
+// another bank of the list has too.
 TEST_F(SignUpDialogTest, TheAccountsLongValuesGoBackWholeAndItsBankByItsRow)
 {
     const std::size_t bound = pando::Utility::kShownTextLimit;
@@ -303,12 +306,14 @@ TEST_F(SignUpDialogTest, TheAccountsLongValuesGoBackWholeAndItsBankByItsRow)
         {std::wstring(bound - 2, L'银') + pair + std::wstring(500, L'行'), "PAIR"},
         {std::wstring(bound - 1, L'银') + L"甲" + std::wstring(500, L'行'), "SA"},
         {std::wstring(bound - 1, L'银') + L"乙" + std::wstring(500, L'行'), "SB"},
+        {L"农村商业银行", "RCB1"},
+        {L"农村商业银行", "RCB2"},
     };
     const std::string zipCode(1500, '1');
     const std::string address = "深圳市" + std::string(1500, 'x') + "号";
     const std::string email = std::string(1500, 'm') + "@example.com";
     const fs::path photo = WritePhoto(L"photo.jpg");
-    for (const char* accountsBank : {"LONG", "PAIR", "SA", "SB"}) {
+    for (const char* accountsBank : {"LONG", "PAIR", "SA", "SB", "RCB1", "RCB2"}) {
         SCOPED_TRACE(accountsBank);
         standin_.Reset();
         messages.clear();
@@ -349,7 +354,7 @@ TEST_F(SignUpDialogTest, TheAccountsLongValuesGoBackWholeAndItsBankByItsRow)
 
         CSignUpDialog dialog(client_);
         const INT_PTR result = Run(dialog, {
-            FormOpen(dialog),
+            FormOpen(dialog, static_cast<LRESULT>(std::size(banks))),
             ChoosePhoto(dialog, IDC_SIGNUP_ID_PHOTO, photo),
             ChoosePhoto(dialog, IDC_SIGNUP_BANK_PHOTO, photo),
             Type(dialog, IDC_SIGNUP_PAY_PASSWORD, L"135790"),
