@@ -176,13 +176,15 @@ void CRegisterStep1Dialog::OnTimer(UINT_PTR id)
 void CRegisterStep1Dialog::OnBrokerTyped(UINT, int, HWND)
 {
     const std::wstring typed = ATL::WindowText(brokerBox);
-    const std::optional<std::wstring> completed = CompleteBrokerNumber(brokers, typed);
-    if (!completed) {
-        return;
+    if (const std::optional<std::wstring> completed = CompleteBrokerNumber(brokers, typed)) {
+        ATL::CWindow(brokerBox).SetWindowText(completed->c_str());
+        const int typedEnd = static_cast<int>(typed.size());
+        ::SendMessageW(brokerBox, CB_SETEDITSEL, 0, MAKELPARAM(typedEnd, -1));
     }
-    ATL::CWindow(brokerBox).SetWindowText(completed->c_str());
-    const int typedEnd = static_cast<int>(typed.size());
-    ::SendMessageW(brokerBox, CB_SETEDITSEL, 0, MAKELPARAM(typedEnd, -1));
+    const std::wstring broker = TypedBrokerNumber();
+    if (broker != mediatorBroker_ && ::IsWindowVisible(mediatorBox)) {
+        AskMediators(broker);
+    }
 }
 
 void CRegisterStep1Dialog::OnBrokerSelected(UINT, int, HWND)
@@ -191,13 +193,35 @@ void CRegisterStep1Dialog::OnBrokerSelected(UINT, int, HWND)
     if (broker == nullptr || !::IsWindowVisible(mediatorBox)) {
         return;
     }
+    AskMediators(broker->value);
+}
+
+// The broker the box names after an edit: the chosen row's, or the one whose
+// display text the box holds whole; empty for any other text.
+std::wstring CRegisterStep1Dialog::TypedBrokerNumber() const
+{
+    if (const Utils::ComboRows::Row* broker = brokerRows_.Chosen()) {
+        return broker->value;
+    }
+    return BrokerNumberOf(brokers, ATL::WindowText(brokerBox)).value_or(L"");
+}
+
+// The mediator rows are always the broker's in the box: they go at once, and
+// a reply for a broker no longer there is dropped.
+void CRegisterStep1Dialog::AskMediators(const std::wstring& broker)
+{
+    mediatorBroker_ = broker;
     mediatorRows_.Clear();
+    if (broker.empty()) {
+        return;
+    }
     pendingRequestIds.push_back(webService_.GetMediatorList(
-        broker->value, [this](int code, const std::wstring&, const Networking::RestApi::TextMap& received) {
-            if (code != RESCODE_SUCCESS) {
+        broker, [this, broker](int code, const std::wstring&, const Networking::RestApi::TextMap& received) {
+            if (code != RESCODE_SUCCESS || broker != mediatorBroker_) {
                 return;
             }
             mediators = received;
+            mediatorRows_.Clear();
             for (const auto& [name, mediatorNumber] : mediators) {
                 mediatorRows_.Add(name, mediatorNumber);
             }

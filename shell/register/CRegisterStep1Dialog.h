@@ -112,6 +112,8 @@ private:
     void SetColours();
     void SetButtonImages();
     void SetPageTwoLocked(bool locked);
+    std::wstring TypedBrokerNumber() const;
+    void AskMediators(const std::wstring& broker);
     void Say(const std::wstring& message);
     void Close(int result);
 
@@ -121,6 +123,8 @@ private:
     // The broker and mediator boxes' rows, each with its number.
     Utils::ComboRows brokerRows_;
     Utils::ComboRows mediatorRows_;
+    // The broker number the mediator rows were asked for; empty: none.
+    std::wstring mediatorBroker_;
     HBITMAP donePicture_ = nullptr;
 };
 

@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,128 @@ TEST_F(RegisterDialogTest, ThroughThePagesToPageThreeWithTheTokensInTheSession)
     }
     EXPECT_EQ(registrations, 1);
 }
+
+// Broker 008 chosen first, then 010 by a pick from the list or by its number
+// typed; 008's mediators answered before the change (one of them chosen) or
+// held until 010's are in. The mediator rows are 010's alone, and "注册"
+// sends 010 with one of its own mediators.
+struct BrokerChange {
+    const char* name;
+    bool firstHeld;
+    bool typed;
+};
+
+void PrintTo(const BrokerChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class RegisterBrokerChangeTest : public RegisterDialogTest, public ::testing::WithParamInterface<BrokerChange> {
+protected:
+    Script::Step SelectBroker(const std::wstring& number)
+    {
+        return [this, number] {
+            ::SendMessageW(dialog.brokerBox, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(number.c_str()));
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REGISTER_BROKER, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(dialog.brokerBox));
+            return true;
+        };
+    }
+    std::vector<std::wstring> MediatorRows() const
+    {
+        std::vector<std::wstring> rows;
+        const LRESULT count = ::SendMessageW(dialog.mediatorBox, CB_GETCOUNT, 0, 0);
+        for (LRESULT index = 0; index < count; ++index) {
+            wchar_t text[64] = {};
+            if (::SendMessageW(dialog.mediatorBox, CB_GETLBTEXTLEN, index, 0) < 64)
+                ::SendMessageW(dialog.mediatorBox, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+            rows.push_back(text);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    Script::Step ChooseFirstMediator(std::wstring& chosen)
+    {
+        return [this, &chosen] {
+            ::SendMessageW(dialog.mediatorBox, CB_SETCURSEL, 0, 0);
+            chosen = Text(IDC_REGISTER_MEDIATOR);
+            return true;
+        };
+    }
+};
+
+TEST_P(RegisterBrokerChangeTest, TheMediatorsAreAlwaysTheChosenBrokers)
+{
+    const BrokerChange change = GetParam();
+    if (change.firstHeld) {
+        Json::Value hold;
+        hold["path"] = "/api/open/v1/user/getMediatorList.html";
+        hold["action"] = "hold";
+        hold["gate"] = "first";
+        hold["times"] = 1;
+        standin_.Rule(hold);
+    }
+    const std::wstring digits = CaptchaPicture::MakePlan(kSeed).text;
+    std::vector<std::wstring> rowsAtRegister;
+    std::wstring chosenFirst;
+    std::wstring chosen;
+    std::vector<Script::Step> steps = {
+        Type(IDC_REGISTER_PHONE, L"13700137000"),
+        Type(IDC_REGISTER_PASSWORD, L"abc123"),
+        Type(IDC_REGISTER_PASSWORD_AGAIN, L"abc123"),
+        Type(IDC_REGISTER_CAPTCHA_INPUT, digits),
+        Press(IDC_REGISTER_NEXT),
+        WaitFor([this] { return ::SendMessageW(dialog.brokerBox, CB_GETCOUNT, 0, 0) == 3; }),
+        Type(IDC_REGISTER_SMS_CODE, L"123456"),
+        SelectBroker(L"008"),
+    };
+    if (!change.firstHeld) {
+        steps.push_back(WaitFor([this] { return client_.pendingRequests.empty(); }));
+        steps.push_back(ChooseFirstMediator(chosenFirst));
+    }
+    steps.push_back(change.typed ? TypeBroker(L"010") : SelectBroker(L"010"));
+    const std::size_t held = change.firstHeld ? 1 : 0;
+    steps.push_back(WaitFor([this, held] { return client_.pendingRequests.size() == held; }));
+    if (change.firstHeld) {
+        steps.push_back([this] {
+            standin_.Release("first");
+            return true;
+        });
+        steps.push_back(WaitFor([this] { return client_.pendingRequests.empty(); }));
+    }
+    steps.push_back([&] {
+        rowsAtRegister = MediatorRows();
+        return true;
+    });
+    steps.push_back(ChooseFirstMediator(chosen));
+    steps.push_back(Press(IDCANCEL));
+    steps.push_back(WaitFor([this] { return Shown(IDC_REGISTER_DONE_LOG_IN); }));
+    steps.push_back(Press(IDC_REGISTER_DONE_LOG_IN));
+    Script script(dialog, std::move(steps));
+    dialog.DoModal(nullptr);
+    ASSERT_TRUE(script.Finished()) << "stopped after " << script.StepsDone() << " of " << script.Steps() << " steps";
+    EXPECT_EQ(chosenFirst.empty(), change.firstHeld);
+    EXPECT_EQ(rowsAtRegister, (std::vector<std::wstring>{L"赵敏", L"陈杰"}));
+    EXPECT_EQ(messages, std::vector<std::wstring>{});
+
+    const std::map<std::wstring, std::string> numbers = {{L"赵敏", "M01001"}, {L"陈杰", "M01002"}};
+    std::vector<Json::Value> registrations;
+    for (const Json::Value& request : standin_.Requests()) {
+        if (request["path"].asString() == "/api/open/v1/user/register.html")
+            registrations.push_back(request["form"]);
+    }
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(registrations[0]["brokerCode"].asString(), "010");
+    const auto number = numbers.find(chosen);
+    EXPECT_EQ(registrations[0]["mediator"].asString(), number != numbers.end() ? number->second : "(none of 010's)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RegisterBrokerChangeTest,
+                         ::testing::Values(BrokerChange{"FirstsMediatorChosenThenTyped", false, true},
+                                           BrokerChange{"FirstHeldThenPicked", true, false},
+                                           BrokerChange{"FirstHeldThenTyped", true, true}),
+                         [](const ::testing::TestParamInfo<BrokerChange>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Dialogs
