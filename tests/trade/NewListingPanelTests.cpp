@@ -202,10 +202,43 @@ TEST_F(NewListingPanels, PurchaseListOffersOpenGoodsAndShowsTheirMaximum)
         EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), std::wstring(L"藏品") + c.code);
     }
 
-    // A double click on a good yet to open shows it; the drop-down keeps its choice.
+    // A double click on a good yet to open shows it.
     panel.OnDblClick(&panel.grid, panel.grid.GetControlId(), 2);
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"藏品100204");
     EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_MAXIMUM), L"99");
+}
+
+// A double click on a good not open for application (yet to open, or closed)
+// shows that good and leaves nothing chosen: "预购" refuses, and never sends
+// the good chosen before under the figures of the one shown.
+TEST_F(NewListingPanels, PurchaseDoubleClickOnAGoodNotOpenLeavesNothingToSend)
+{
+    Reply(kOffers, 0x9999, "",
+          ListOf({Offer("100201", 10.0, 1, 500, -1, 4001), Offer("100204", 20.0, 1, 100, 2, 4004),
+                  Offer("100205", 30.0, 1, 100, -10, 4005)}));
+    Funds(1000.0);
+    Reply(kApply, 0x9999, "申购成功", Json::Value());
+    CTradePurchaseApplyPanel panel;
+    Open(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel.grid.grid.GetRowCount() == 3 && panel.funds > 0; }));
+    ASSERT_EQ(ComboItems(panel.m_hWnd, IDC_PURCHASE_CODE), std::vector<std::wstring>{L"100201"});
+    const HWND box = ::GetDlgItem(panel.m_hWnd, IDC_PURCHASE_CODE);
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(panel.grid.GetCellValue(row, 7).bstrVal);
+        boxes.clear();
+        Choose(panel.m_hWnd, IDC_PURCHASE_CODE, L"100201");
+        ASSERT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), L"藏品100201");
+        panel.OnDblClick(&panel.grid, panel.grid.GetControlId(), row);
+        const ATL::CComVariant code = panel.grid.GetRowItemValue(row);
+        EXPECT_EQ(Text(panel.m_hWnd, IDC_PURCHASE_NAME), std::wstring(L"藏品") + code.bstrVal);
+        EXPECT_EQ(::SendMessageW(box, CB_GETCURSEL, 0, 0), CB_ERR);
+        ::SetDlgItemTextW(panel.m_hWnd, IDC_PURCHASE_QUANTITY, L"10");
+        Press(panel.m_hWnd, IDOK);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"请选择要申购的藏品");
+    }
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FormsTo(kApply).empty());
 }
 
 // Codes as long as the reader keeps, two of them alike but for their last

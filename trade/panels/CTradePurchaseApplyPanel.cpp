@@ -175,7 +175,10 @@ void CTradePurchaseApplyPanel::OnDblClick(CGridCtrl* source, int, int row)
         return;
     ATL::CComVariant value = grid.GetRowItemValue(row);
     const std::wstring code = value.vt == VT_BSTR && value.bstrVal != nullptr ? value.bstrVal : L"";
-    codeRows_.SelectValue(code);
+    // A good not open for application is shown with nothing chosen, so that
+    // "预购" cannot send the good chosen before under this one's figures.
+    if (!codeRows_.SelectValue(code))
+        ::SendMessageW(codeCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SelectItem(code);
 }
 
