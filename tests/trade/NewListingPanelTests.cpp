@@ -851,8 +851,8 @@ TEST_F(DeliveryHolding, ACodeTypedOverThePickedOneNeverKeepsItsFigure)
     EXPECT_TRUE(FormsTo(kExtract).empty());
 }
 
-// The query box's pick is the last code taken, but typed into the form's box
-// it is no pick there: its own holding is asked, not the form's kept.
+// The query box's pick is no pick of the form's box: typed there, it opens
+// the form's picker, and its own holding is asked, not the form's kept.
 TEST_F(DeliveryHolding, TheQueryBoxsCodeTypedIntoTheFormAsksItsOwnHolding)
 {
     CTradeDeliveryPanel panel(window_);
@@ -866,7 +866,9 @@ TEST_F(DeliveryHolding, TheQueryBoxsCodeTypedIntoTheFormAsksItsOwnHolding)
     ASSERT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_QUERY_CODE), L"100003");
     const int runs = pickerRuns;
     ::SetDlgItemTextW(panel.m_hWnd, IDC_DELIVERY_CODE, L"100003");
-    EXPECT_EQ(pickerRuns, runs) << "the last code taken opens no picker";
+    EXPECT_EQ(pickerRuns, runs + 1);
+    EXPECT_EQ(Text(panel.m_hWnd, IDC_DELIVERY_CODE), L"100003");
+    EXPECT_EQ(std::wstring(panel.code.GetString()), L"100003");
     EXPECT_EQ(Holding(panel), L"");
     ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(Holding(panel), L"3");

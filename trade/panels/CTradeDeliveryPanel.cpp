@@ -130,13 +130,14 @@ void CTradeDeliveryPanel::OnCodeChange(UINT, int id, HWND box)
     const bool formBox = id == IDC_DELIVERY_CODE;
     if (formBox && typed != holdingCode_)
         ForgetHolding();
-    if (!typed.empty() && typed != code.GetStdString())
-        CompleteCode(box, typed);
+    const std::wstring taken = formBox ? code.GetStdString() : queryCodeTaken_;
+    if (!typed.empty() && typed != taken)
+        CompleteCode(box, typed, formBox);
     if (formBox)
         AskHoldingOfCodeInBox();
 }
 
-void CTradeDeliveryPanel::CompleteCode(HWND box, const std::wstring& typed)
+void CTradeDeliveryPanel::CompleteCode(HWND box, const std::wstring& typed, bool formBox)
 {
     Core::MarketDataModel* model = owner_.MarketModel();
     if (model == nullptr)
@@ -146,7 +147,10 @@ void CTradeDeliveryPanel::CompleteCode(HWND box, const std::wstring& typed)
     Dialogs::CQueryCommodityDlg picker(anchor, typed.c_str(), *model);
     if (picker.DoModal(::GetActiveWindow()) != IDOK)
         return;
-    code = picker.resultText.c_str();
+    if (formBox)
+        code = picker.resultText.c_str();
+    else
+        queryCodeTaken_ = picker.resultText;
     ::SetWindowTextW(box, picker.resultText.c_str());
 }
 

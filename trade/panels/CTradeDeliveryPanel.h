@@ -141,6 +141,8 @@ private:
     // Set while the panel writes its own fields: those writes are no typing
     // and open no picker.
     bool writingFields_ = false;
+    // The last code the picker gave the query box.
+    std::wstring queryCodeTaken_;
 
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnPickupMode(UINT, int, HWND);
@@ -149,8 +151,9 @@ private:
     // A change of either code box: the picker completes the text typed;
     // "持仓量" follows the form's box.
     void OnCodeChange(UINT, int id, HWND box);
-    // The picker over the box; a picked code goes into the box and `code`.
-    void CompleteCode(HWND box, const std::wstring& typed);
+    // The picker over the box; a picked code goes into the box, and into
+    // `code` for the form's box, `queryCodeTaken_` for the query box.
+    void CompleteCode(HWND box, const std::wstring& typed, bool formBox);
     void ForgetHolding();
     void AskHoldingOfCodeInBox();
     void OnPlaceSelChange(UINT, int, HWND);
