@@ -169,14 +169,15 @@ void CMVEProtocol::SubscribeCategoryDepth(Socket& socket, int id)
     SendLine(socket, "collection_ex " + std::to_string(id));
 }
 
-void CMVEProtocol::RequestCommodity(Socket& socket, const std::string& code, int kind, int start, int count)
+bool CMVEProtocol::RequestCommodity(Socket& socket, const std::string& code, int kind, int start, int count)
 {
     if (!IsLineArgument(code)) {
         g_logger.Write("MVEProtocol: commodity code not sent: [" + code + "]");
-        return;
+        return false;
     }
     SendLine(socket, "commodity " + code + " " + std::to_string(kind) + " " + std::to_string(start) + " " +
                          std::to_string(count));
+    return true;
 }
 
 void CMVEProtocol::RequestAvailableOrders(Socket& socket, const std::string& code, int side, int first, int count)

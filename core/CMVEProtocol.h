@@ -64,7 +64,8 @@ public:
     static void SubscribeCategoryDepth(Socket& socket, int id);
     // `code` is UTF-8. A code that is empty or holds a blank or a control
     // character is not sent (it would break the line); a log entry says so.
-    static void RequestCommodity(Socket& socket, const std::string& code, int kind, int start, int count);
+    // Returns whether the line was queued.
+    static bool RequestCommodity(Socket& socket, const std::string& code, int kind, int start, int count);
     // side 1 asks for buy orders, 2 for sell orders; `code` as above.
     static void RequestAvailableOrders(Socket& socket, const std::string& code, int side, int first, int count);
     // "version windows " + the OS version + the product version of the

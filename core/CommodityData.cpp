@@ -52,32 +52,17 @@ void CommodityData::ClearBars()
 
 void CommodityData::NoteAsked(CommodityDataKind kind)
 {
-    if (code != barRequestsCode_) {
-        barRequests_.clear();
-        barRequestsCode_ = code;
-    }
     switch (kind) {
     case CommodityDataKind::MinuteBars:
     case CommodityDataKind::IntradayBars:
     case CommodityDataKind::LongBars:
     case CommodityDataKind::TimeShareBars:
         barsAsked = kind;
-        barRequests_.push_back(kind);
+        barRequests_.Note(code, kind);
         break;
     default:
         break;
     }
-}
-
-std::optional<CommodityDataKind> CommodityData::TakeBarRequest()
-{
-    if (code != barRequestsCode_)
-        barRequests_.clear();
-    if (barRequests_.empty())
-        return std::nullopt;
-    const CommodityDataKind kind = barRequests_.front();
-    barRequests_.pop_front();
-    return kind;
 }
 
 std::optional<bool> CommodityData::StoreBarsAnswer(std::optional<CommodityDataKind> answered,

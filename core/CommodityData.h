@@ -15,12 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BarRequestQueue.h"
 #include "CommodityDataKind.h"
 #include "CommodityDetail.h"
 #include "KLineBar.h"
@@ -93,17 +93,20 @@ public:
 
     // A request of this kind was sent for the commodity: a bar kind is the
     // kind the page asks now, and waits for its answer behind the bar
-    // requests sent before it. A request for another code than the one the
-    // owed requests were for starts them afresh: the answers for that code
-    // are dropped unread (the server answers in the order asked).
+    // requests sent before it on the connection, whatever their code. A
+    // request that was not sent is not noted.
     void NoteAsked(CommodityDataKind kind);
-    // A bars answer for this code arrived: the kind of the oldest bar
-    // request still owed, taken off; none when none is owed (a frame nobody
-    // asked for, or asked on a connection gone since).
-    std::optional<CommodityDataKind> TakeBarRequest();
+    // A bars answer for the code (the current one or another) arrived: the
+    // kind of the request it answers, taken off with the requests owed
+    // before it; none when none of the code is owed (a frame nobody asked
+    // for, or asked on a connection gone since).
+    std::optional<CommodityDataKind> TakeBarRequest(const std::wstring& answeredCode)
+    {
+        return barRequests_.Take(answeredCode);
+    }
     // The connection opened again: what the old one owed never comes.
-    void ForgetBarRequests() { barRequests_.clear(); }
-    size_t BarRequestsOwed() const { return barRequests_.size(); }
+    void ForgetBarRequests() { barRequests_.Forget(); }
+    size_t BarRequestsOwed() const { return barRequests_.Owed(); }
     // A bars answer to a request of the kind `answered` (none: unasked) is
     // stored only when that is the kind asked last: otherwise the page asks
     // for another kind now (another period, the other chart page), and the
@@ -162,10 +165,9 @@ public:
     std::optional<CommodityDataKind> barsAsked;
 
 private:
-    // The kinds of the bar requests sent and not answered yet, oldest
-    // first, and the code they were sent for.
-    std::deque<CommodityDataKind> barRequests_;
-    std::wstring barRequestsCode_;
+    // The bar requests of the connection not answered yet; they outlive
+    // the commodity (another code's late answers still take theirs).
+    BarRequestQueue barRequests_;
 
     // Before the bar under `key` is stored or changed: counts the change
     // when it reaches the bars before the newest one.

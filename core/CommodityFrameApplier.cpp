@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,12 @@ CommodityFrameApplier::CommodityFrameApplier(Core::MarketDataModel& model)
 bool CommodityFrameApplier::ReadCurrentCode(MVEBodyReader& reader) const
 {
     const std::wstring code = reader.ReadString();
-    return !reader.Failed() && !commodity_.code.empty() && code == commodity_.code;
+    return !reader.Failed() && IsCurrentCode(code);
+}
+
+bool CommodityFrameApplier::IsCurrentCode(const std::wstring& code) const
+{
+    return !commodity_.code.empty() && code == commodity_.code;
 }
 
 void CommodityFrameApplier::SetLimitPrices(Core::CommodityDetail& detail) const
@@ -159,10 +165,14 @@ CommodityNotices CommodityFrameApplier::ApplyPriceTable(MVEBodyReader& reader)
 
 CommodityNotices CommodityFrameApplier::ApplyBars(MVEBodyReader& reader)
 {
-    if (!ReadCurrentCode(reader))
+    const std::wstring code = reader.ReadString();
+    if (reader.Failed())
         return {};
-    // Whatever follows, the frame is the answer of the oldest request owed.
-    const std::optional<CommodityDataKind> answered = commodity_.TakeBarRequest();
+    // Whatever follows, and whichever code is open now, the frame is the
+    // answer of its code's oldest request owed.
+    const std::optional<CommodityDataKind> answered = commodity_.TakeBarRequest(code);
+    if (!IsCurrentCode(code))
+        return {};
     const uint32_t sequence = reader.ReadU32();
     reader.ReadU32(); // not used
     if (reader.Failed())

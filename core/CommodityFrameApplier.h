@@ -3,10 +3,12 @@
 // to the market-data model and says which notifications follow, in order.
 // A frame for another code than the current one (or any frame while no
 // commodity is open), or one whose fixed fields are cut short, changes
-// nothing and notifies nobody; a repeated record cut
-// short is dropped with everything after it.
+// nothing and notifies nobody (a bars frame of another code still answers
+// its code's request owed); a repeated record cut short is dropped with
+// everything after it.
 
 #include <cstddef>
+#include <string>
 
 #include "CommodityNotice.h"
 #include "MVEBodyReader.h"
@@ -39,6 +41,7 @@ private:
     // Reads the frame's code: true when it was read whole and is the
     // current commodity's (with no commodity open, no frame is).
     bool ReadCurrentCode(MVEBodyReader& reader) const;
+    bool IsCurrentCode(const std::wstring& code) const;
     // From the master list when it has both limits, otherwise 10% around
     // the previous close.
     void SetLimitPrices(Core::CommodityDetail& detail) const;

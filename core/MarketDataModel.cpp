@@ -234,8 +234,8 @@ void MarketDataModel::RequestCommodityData(const std::wstring& code, CommodityDa
         currentCommodity.Reset();
         currentCommodity.code = code;
     }
-    currentCommodity.NoteAsked(kind);
-    CMVEProtocol::RequestCommodity(socket_, pando::Utility::WideToUtf8(code), static_cast<int>(kind), start, count);
+    if (CMVEProtocol::RequestCommodity(socket_, pando::Utility::WideToUtf8(code), static_cast<int>(kind), start, count))
+        currentCommodity.NoteAsked(kind);
 }
 
 void MarketDataModel::RequestCategories()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CMVEProtocol.h"
+#include "core/BarRequestQueue.h"
 #include "core/ClientCore.h"
 #include "core/CommodityFrameApplier.h"
 #include "core/MVECommand.h"
@@ -15,6 +16,7 @@
 #include "foundation/TextConversion.h"
 #include "tests/core/MVEBodyBuilder.h"
 #include "tests/core/MVERecordWriter.h"
+#include "tests/core/QueuedLines.h"
 #include "tests/core/RecordingObserver.h"
 #include "tests/core/SeriesTestCalendar.h"
 
@@ -485,9 +487,10 @@ TEST_F(CommodityHandlerTest, BarsAreStoredOnlyAsTheAnswerOfTheKindAskedNow)
     }
 }
 
-// The requests owed are those of the code asked for and of the connection
-// open: another code, or the connection opened again, leaves none owed, and
-// the next answer is that of the next request.
+// The requests owed are those of the connection open: the connection opened
+// again leaves none owed, and a frame of another code asked for later takes
+// the earlier code's requests off with its own; the next answer is that of
+// the next request.
 TEST_F(CommodityHandlerTest, OnlyTheRequestsOfTheCodeAndConnectionNowAreOwed)
 {
     using Kind = CommodityDataKind;
@@ -523,6 +526,119 @@ TEST_F(CommodityHandlerTest, OnlyTheRequestsOfTheCodeAndConnectionNowAreOwed)
         EXPECT_TRUE(current().BarsAnsweredBy(Kind::MinuteBars)) << c.name;
         EXPECT_EQ(current().BarRequestsOwed(), 0u) << c.name;
     }
+}
+
+// One step of a bars exchange: a request sent, a command-11 frame of a code
+// (stored or not), or the connection opened again.
+struct BarStep {
+    enum class Type { Ask, Frame, Reconnect } type;
+    std::string code;
+    CommodityDataKind kind = CommodityDataKind::Detail;
+    bool stored = false;
+};
+
+BarStep Ask(const std::string& code, CommodityDataKind kind)
+{
+    return {BarStep::Type::Ask, code, kind, false};
+}
+
+BarStep Answer(const std::string& code, bool stored)
+{
+    return {BarStep::Type::Frame, code, CommodityDataKind::Detail, stored};
+}
+
+BarStep Reconnect()
+{
+    return {BarStep::Type::Reconnect, "", CommodityDataKind::Detail, false};
+}
+
+// The server answers the requests of one connection in the order asked,
+// whichever code is open when the answers come: a frame takes its code's
+// oldest request, the requests owed before it with it, also when the code
+// is no longer the one open. So the late answers of a code opened again at
+// another kind never pass for the new kind's.
+TEST_F(CommodityHandlerTest, BarFramesAnswerTheRequestsOfTheirCodeInOrder)
+{
+    using Kind = CommodityDataKind;
+    const struct {
+        const char* name;
+        std::vector<BarStep> steps;
+        std::optional<Kind> answered;
+        size_t owed;
+    } cases[] = {
+        {"opened again at another kind, the other code never answered",
+         {Ask("A1", Kind::LongBars), Ask("A1", Kind::LongBars), Ask("B2", Kind::LongBars),
+          Ask("B2", Kind::LongBars), Ask("A1", Kind::TimeShareBars), Answer("A1", false), Answer("A1", false),
+          Answer("A1", true)},
+         Kind::TimeShareBars, 0},
+        {"opened again, the other code's answers after the return",
+         {Ask("A1", Kind::LongBars), Ask("A1", Kind::LongBars), Ask("B2", Kind::LongBars),
+          Ask("B2", Kind::TimeShareBars), Ask("A1", Kind::MinuteBars), Answer("A1", false), Answer("A1", false),
+          Answer("B2", false), Answer("B2", false), Answer("A1", true)},
+         Kind::MinuteBars, 0},
+        {"an answer taken while the other code is open",
+         {Ask("A1", Kind::LongBars), Ask("A1", Kind::LongBars), Ask("B2", Kind::LongBars), Answer("A1", false),
+          Ask("A1", Kind::TimeShareBars), Answer("A1", false), Answer("B2", false), Answer("A1", true)},
+         Kind::TimeShareBars, 0},
+        {"a request never answered",
+         {Ask("A1", Kind::LongBars), Ask("A1", Kind::LongBars), Ask("B2", Kind::LongBars),
+          Ask("A1", Kind::IntradayBars), Answer("A1", false), Answer("B2", false), Answer("A1", true)},
+         Kind::IntradayBars, 0},
+        {"the connection opened again before the other code",
+         {Ask("A1", Kind::LongBars), Reconnect(), Ask("A1", Kind::LongBars), Ask("B2", Kind::LongBars),
+          Ask("A1", Kind::TimeShareBars), Answer("A1", false), Answer("A1", true)},
+         Kind::TimeShareBars, 0},
+        {"a request not sent", {Ask("A 1", Kind::LongBars)}, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        current().ForgetBarRequests();
+        current().SetBarPeriod(86400);
+        double close = 10.0;
+        for (size_t step = 0; step < c.steps.size(); ++step) {
+            const BarStep& s = c.steps[step];
+            const std::string where = std::string(c.name) + ", step " + std::to_string(step);
+            switch (s.type) {
+            case BarStep::Type::Ask:
+                core.RequestCommodityData(pando::Utility::Utf8ToWide(s.code), s.kind, 0, -1);
+                break;
+            case BarStep::Type::Reconnect:
+                Testing::TakeQueuedLines(core.QuoteSocket().OutputBuffer());
+                current().ForgetBarRequests();
+                break;
+            case BarStep::Type::Frame: {
+                observer.events.clear();
+                const auto held = current().bars;
+                close += 1.0;
+                Send(MVECommand::KLineData, BarBody(s.code, 1, {ServerBar(kNow - 3 * 86400, close)}));
+                if (s.stored) {
+                    EXPECT_EQ(observer.events.size(), 1u) << where;
+                    ASSERT_FALSE(current().bars.empty()) << where;
+                    EXPECT_EQ(current().bars.begin()->second.close, close) << where;
+                } else {
+                    EXPECT_EQ(observer.events, Events{}) << where;
+                    EXPECT_TRUE(current().bars == held) << where;
+                    EXPECT_FALSE(current().barsAnswered.has_value()) << where;
+                }
+                break;
+            }
+            }
+        }
+        EXPECT_EQ(current().barsAnswered, c.answered) << c.name;
+        EXPECT_EQ(current().BarRequestsOwed(), c.owed) << c.name;
+    }
+}
+
+// A server that never answers does not make the requests owed grow without
+// end: beyond the bound the oldest counts as never answered.
+TEST_F(CommodityHandlerTest, TheBarRequestsOwedAreBounded)
+{
+    current().SetBarPeriod(86400);
+    for (size_t i = 0; i < 3 * Core::BarRequestQueue::kLimit; ++i)
+        core.RequestCommodityData(L"A1", CommodityDataKind::LongBars, 0, -1);
+    EXPECT_EQ(current().BarRequestsOwed(), Core::BarRequestQueue::kLimit);
+    Send(MVECommand::KLineData, BarBody("A1", 1, {ServerBar(kNow - 3 * 86400, 10)}));
+    EXPECT_TRUE(current().BarsAnsweredBy(CommodityDataKind::LongBars));
+    EXPECT_EQ(current().BarRequestsOwed(), Core::BarRequestQueue::kLimit - 1);
 }
 
 // Series folded from ticks are not loaded: minutes count once command 9

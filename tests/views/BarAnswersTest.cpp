@@ -5,7 +5,8 @@
 //   bars stay under the bars their values belong to after every answer,
 //   their legends on the newest value;
 // - an answer of a kind the page no longer asks (another period, the other
-//   chart page) is not shown under the new kind.
+//   chart page) is not shown under the new kind, also when it comes after
+//   the code was opened again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,18 +115,25 @@ public:
             int kind = 0;
             words >> verb >> code >> kind;
             if (verb == "commodity" && kind >= 11 && kind <= 14)
-                owed.push_back(kind);
+                owed.push_back({code, kind});
         }
     }
     // The answer of the oldest bar request owed: the newest `count` bars of
-    // its kind's series.
+    // its kind's series, for the code it was asked for.
     void Answer(int count)
     {
         ReadRequests();
         ASSERT_FALSE(owed.empty());
-        const int kind = owed.front();
+        const Request request = owed.front();
         owed.pop_front();
-        Deliver(kind, count);
+        Deliver(request.code, request.kind, count);
+    }
+    // The oldest bar request owed is never answered.
+    void Skip()
+    {
+        ReadRequests();
+        ASSERT_FALSE(owed.empty());
+        owed.pop_front();
     }
     void AnswerEveryRequest(int count)
     {
@@ -135,10 +143,10 @@ public:
     }
     // A command-11 frame of the kind's series, applied and notified as the
     // quote connection's handler does.
-    void Deliver(int kind, int count)
+    void Deliver(const std::string& code, int kind, int count)
     {
         MarketDataTesting::MVEBodyBuilder body;
-        body.String(pando::Utility::WideToUtf8(model.currentCommodity.code)).U32(0).U32(PeriodOfKind(kind));
+        body.String(code).U32(0).U32(PeriodOfKind(kind));
         for (const Core::KLineBar& bar : Series(kind, count))
             MarketDataTesting::WriteKLineBar(body, bar);
         Networking::MVEBodyReader reader(body.Bytes());
@@ -177,9 +185,10 @@ public:
         pages.OnQuoteConnectionRestored();
     }
     // What the controller does when an order panel shows another code.
-    void ShowAnotherCode()
+    void ShowAnotherCode() { ShowCode(L"200004"); }
+    void ShowCode(const std::wstring& code)
     {
-        model.RequestCommodityData(L"200004", CommodityDataKind::Detail, 0, -1);
+        model.RequestCommodityData(code, CommodityDataKind::Detail, 0, -1);
         pages.OnCommodityChanged();
     }
     // The minute timer when the server clock has passed midnight.
@@ -207,7 +216,11 @@ public:
     Views::ChartContainerState container{surface};
     ChartTesting::HighlightParts parts;
     Views::CommodityPages pages{model, container, parts};
-    std::deque<int> owed;
+    struct Request {
+        std::string code;
+        int kind;
+    };
+    std::deque<Request> owed;
     uint32_t tickSequence = 0;
 };
 
@@ -391,12 +404,16 @@ struct KindSwitch {
 // The bars held, each within the kind's band.
 void ExpectBarsOfKind(const AnsweredChart& chart, int kind, const std::string& when)
 {
+    const auto outside = [kind](double close) { return std::fabs(close - BandOf(kind)) > 5.0; };
+    size_t held = 0, shown = 0;
     for (const auto& [key, bar] : chart.model.currentCommodity.bars)
-        EXPECT_NEAR(bar.close, BandOf(kind), 5.0) << when;
+        held += outside(bar.close) ? 1 : 0;
+    EXPECT_EQ(held, 0u) << "bars held outside the band of kind " << kind << ", " << when;
     if (const auto* kLine = chart.pages.KLineView()) {
         EXPECT_EQ(kLine->bars.Size(), chart.model.currentCommodity.bars.size()) << when;
         for (const Core::KLineBar& bar : kLine->bars.Bars())
-            EXPECT_NEAR(bar.close, BandOf(kind), 5.0) << when;
+            shown += outside(bar.close) ? 1 : 0;
+        EXPECT_EQ(shown, 0u) << "bars shown outside the band of kind " << kind << ", " << when;
     }
 }
 
@@ -484,5 +501,87 @@ INSTANTIATE_TEST_SUITE_P(Rows, BarKindSwitchTest,
                                  return std::string("EveryAnswerLate");
                              }
                          });
+
+// ---- a code opened again before the answers of its first opening
+
+// The first code (A) is shown on the K-line page at "日线", another code (B)
+// is opened and the page switched to the kind of the row, and A is opened
+// again at that kind. The server answers in the order asked, whichever code
+// is shown when its answers come.
+struct RoundTrip {
+    const char* name;
+    bool reconnect;          // the connection came back while A was shown first
+    size_t answeredWhileB;   // A's first requests answered while B is shown
+    bool lastOfAUnanswered;  // A's last request of its first opening is never answered
+    bool bAnswered;          // B's requests answered after the return, or never
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"B never answered", false, 0, false, false},
+    {"B answered after the return", false, 0, false, true},
+    {"an answer of A while B is shown", false, 1, false, true},
+    {"a request of A never answered", false, 0, true, true},
+    {"the connection back while A was shown", true, 0, false, true},
+};
+
+class CodeRoundTripTest : public ::testing::TestWithParam<KindPage> {};
+
+TEST_P(CodeRoundTripTest, TheFirstOpeningsLateAnswersAreNotShownUnderTheNewKind)
+{
+    const KindPage to = GetParam();
+    for (const RoundTrip& trip : kRoundTrips) {
+        SCOPED_TRACE(trip.name);
+        AnsweredChart chart;
+        const std::wstring first = chart.model.currentCommodity.code;
+        chart.Show(Views::kPageKLine, 86400);
+        chart.ReadRequests();
+        if (trip.reconnect) {
+            chart.Reconnect();
+            chart.ReadRequests();
+        }
+        const size_t ofA = chart.owed.size();
+        chart.ShowCode(L"200004");
+        chart.Show(to.page, to.period);
+        chart.ReadRequests();
+        const size_t ofB = chart.owed.size() - ofA;
+        for (size_t i = 0; i < trip.answeredWhileB; ++i)
+            chart.Answer(200);
+
+        chart.ShowCode(first);
+        chart.ReadRequests();
+        for (size_t i = trip.answeredWhileB; i < ofA; ++i) {
+            if (trip.lastOfAUnanswered && i + 1 == ofA)
+                chart.Skip();
+            else
+                chart.Answer(200);
+        }
+        for (size_t i = 0; i < ofB; ++i) {
+            if (trip.bAnswered)
+                chart.Answer(200);
+            else
+                chart.Skip();
+        }
+        const Core::CommodityData& data = chart.model.currentCommodity;
+        // Counted as answered, the page would not ask for its kind again.
+        EXPECT_FALSE(data.barsAnswered.has_value());
+        ExpectBarsOfKind(chart, to.kind, "after the late answers");
+
+        // A's own answers at the new kind.
+        chart.Answer(200);
+        if (!chart.owed.empty())
+            chart.Answer(160);
+        EXPECT_TRUE(chart.owed.empty());
+        EXPECT_TRUE(data.BarsAnsweredBy(static_cast<CommodityDataKind>(to.kind)));
+        EXPECT_FALSE(data.bars.empty());
+        ExpectBarsOfKind(chart, to.kind, "after the new answers");
+        EXPECT_EQ(data.BarRequestsOwed(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CodeRoundTripTest,
+                         ::testing::Values(KindPage{14, Views::kPageTimeShare, 60},
+                                           KindPage{11, Views::kPageKLine, 60},
+                                           KindPage{12, Views::kPageKLine, 300}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 }  // namespace

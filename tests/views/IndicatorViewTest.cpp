@@ -3,6 +3,7 @@
 // K-line and time-share pages.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -126,19 +127,32 @@ TEST_F(RouterTest, CalculateAllRescalesAndRecalculateAllRefreshes)
     EXPECT_DOUBLE_EQ(first.range.low, 7);
 }
 
-TEST_F(RouterTest, TheLegendKeepsItsTextForAMissingValue)
+// A line without a value at the bar (none there, the break value of a
+// broken line, not a number) shows none in the legend, whatever it showed
+// before.
+TEST_F(RouterTest, TheLegendShowsNoValueForALineMissingOne)
 {
-    router.SetProvider(&first, std::make_unique<TableProvider>(std::vector<std::vector<double>>{{1, kNoValue, 3}, {5, 6}},
-                                                               std::vector<int>{4, 2}));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    router.SetProvider(&first, std::make_unique<TableProvider>(
+                                   std::vector<std::vector<double>>{{1, kNoValue, 3}, {5, 6}, {7, nan, 9}},
+                                   std::vector<int>{4, 2, 2}));
     first.Rescale();
     EXPECT_FALSE(first.UpdateLegend(-1));
     EXPECT_FALSE(first.UpdateLegend(3));
-    ASSERT_TRUE(first.UpdateLegend(0));
-    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:1.00", L""}));
-    ASSERT_TRUE(first.UpdateLegend(1));
-    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:1.00", L"V:5.00"}));
-    ASSERT_TRUE(first.UpdateLegend(2));
-    EXPECT_EQ(first.legendTexts, (std::vector<std::wstring>{L"V:3.00", L"V:6.00"}));
+    const struct {
+        int bar;
+        std::vector<std::wstring> legends;
+    } steps[] = {
+        {0, {L"V:1.00", L"", L"V:7.00"}},
+        {2, {L"V:3.00", L"V:6.00", L"V:9.00"}},
+        {1, {L"", L"V:5.00", L""}},
+        {2, {L"V:3.00", L"V:6.00", L"V:9.00"}},
+        {0, {L"V:1.00", L"", L"V:7.00"}},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(first.UpdateLegend(step.bar));
+        EXPECT_EQ(first.legendTexts, step.legends) << "bar " << step.bar;
+    }
 }
 
 // ---- the chart window's operations

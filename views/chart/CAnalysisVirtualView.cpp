@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwchar>
 #include <tuple>
 
@@ -525,11 +526,13 @@ bool CAnalysisVirtualView::UpdateLegend(int bar)
     if (!provider || bar < 0 || bar >= maxCount)
         return false;
     for (size_t line = 0; line < legendTexts.size() && line < lineCounts.size(); ++line) {
+        // A line without a value at the bar shows none, not an earlier bar's.
+        legendTexts[line].clear();
         const int index = Analysis::ValueIndex(lineCounts[line], maxCount, bar);
         if (index < 0)
             continue;
         const double value = provider->GetValue(static_cast<int>(line), index);
-        if (Analysis::IsMissing(lineKinds[line], value, baseline))
+        if (std::isnan(value) || Analysis::IsMissing(lineKinds[line], value, baseline))
             continue;
         std::wstring format;
         COLORREF colour = 0;

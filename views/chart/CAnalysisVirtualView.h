@@ -29,6 +29,7 @@ public:
     void Layout() override;
     void DrawYCursorLabel(HDC dc, POINT point) override;
     void GetYLabelRect(RECT& label, POINT point) override;
+    // Each line's value at the bar, empty for a line without one there.
     bool UpdateLegend(int bar) override;
     void RefreshData() override;
     bool WidenRange(int firstBar, int endBar, double& low, double& high) override;
