@@ -127,9 +127,9 @@ TEST_F(RouterTest, CalculateAllRescalesAndRecalculateAllRefreshes)
     EXPECT_DOUBLE_EQ(first.range.low, 7);
 }
 
-// A line without a value at the bar (none there, the break value of a
-// broken line, not a number) shows none in the legend, whatever it showed
-// before.
+// A line without a value at the bar (none there, not a number) shows none
+// in the legend, whatever it showed before; the break of a broken line keeps
+// the text it had.
 TEST_F(RouterTest, TheLegendShowsNoValueForALineMissingOne)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -145,7 +145,7 @@ TEST_F(RouterTest, TheLegendShowsNoValueForALineMissingOne)
     } steps[] = {
         {0, {L"V:1.00", L"", L"V:7.00"}},
         {2, {L"V:3.00", L"V:6.00", L"V:9.00"}},
-        {1, {L"", L"V:5.00", L""}},
+        {1, {L"V:3.00", L"V:5.00", L""}},
         {2, {L"V:3.00", L"V:6.00", L"V:9.00"}},
         {0, {L"V:1.00", L"", L"V:7.00"}},
     };

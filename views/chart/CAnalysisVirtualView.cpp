@@ -526,14 +526,16 @@ bool CAnalysisVirtualView::UpdateLegend(int bar)
     if (!provider || bar < 0 || bar >= maxCount)
         return false;
     for (size_t line = 0; line < legendTexts.size() && line < lineCounts.size(); ++line) {
-        // A line without a value at the bar shows none, not an earlier bar's.
-        legendTexts[line].clear();
         const int index = Analysis::ValueIndex(lineCounts[line], maxCount, bar);
-        if (index < 0)
+        const double value = index < 0 ? NAN : provider->GetValue(static_cast<int>(line), index);
+        // The break of a broken line keeps the text of the value before it;
+        // a line that has no value at the bar shows none, not another bar's.
+        if (!std::isnan(value) && Analysis::IsMissing(lineKinds[line], value, baseline))
             continue;
-        const double value = provider->GetValue(static_cast<int>(line), index);
-        if (std::isnan(value) || Analysis::IsMissing(lineKinds[line], value, baseline))
+        if (std::isnan(value)) {
+            legendTexts[line].clear();
             continue;
+        }
         std::wstring format;
         COLORREF colour = 0;
         provider->GetLegend(static_cast<int>(line), format, colour);

@@ -29,7 +29,8 @@ public:
     void Layout() override;
     void DrawYCursorLabel(HDC dc, POINT point) override;
     void GetYLabelRect(RECT& label, POINT point) override;
-    // Each line's value at the bar, empty for a line without one there.
+    // Each line's value at the bar, empty for a line without one there; the
+    // break of a broken line keeps the text it had.
     bool UpdateLegend(int bar) override;
     void RefreshData() override;
     bool WidenRange(int firstBar, int endBar, double& low, double& high) override;
