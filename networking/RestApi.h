@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/json.h>
@@ -192,10 +193,12 @@ public:
     // one has been handled, whether its sender still waited or not (what it
     // stored is then in the client), or as soon as the session held changes
     // so that none can renew it any more (SessionChanged).
-    void AfterLoginsAnswered(std::function<void()> then);
-    // The same, run before everything waiting already: a reload of all a
-    // window asks settles the debts that the others would ask one by one.
-    void AfterLoginsAnsweredFirst(std::function<void()> then);
+    // What waits runs by its stage, in the order each stage was waited for:
+    // the session-lost alarms first (a lock ends the session the others
+    // would ask with), then the windows' reloads, then the owed asks (a
+    // reload's asks settle the debts they would ask one by one).
+    enum class AfterLogins { kAlarm, kReload, kOwedAsk };
+    void AfterLoginsAnswered(std::function<void()> then, AfterLogins stage = AfterLogins::kOwedAsk);
     // Whether a request that carries the session held waits now: a login of
     // the account held, sent while the client held a session, is out and
     // could still renew the session held (MayRenewFrom: the exchange may
@@ -490,7 +493,6 @@ private:
     void ReleaseHeldRequestsIfNoLoginHolds();
     // Runs what waits for the logins out once none of them holds.
     void RunWaitersIfNoLoginHolds();
-    void WaitForLogins(std::function<void()> then, std::vector<std::function<void()>>::iterator place);
     // Whether a payment page may open now: only while a session is held,
     // wherever its address lies; a refusal is logged.
     bool MayOpenSignedPage(const std::wstring& url) const;
@@ -564,7 +566,7 @@ private:
     // Dropped with the client: like the results still queued then, their
     // callbacks never run once it is gone.
     std::vector<HeldRequest> heldRequests_;
-    std::vector<std::function<void()>> afterLogins_;
+    std::vector<std::pair<AfterLogins, std::function<void()>>> afterLogins_;
     // A held request released without a session of its account: told of
     // as a lost session, then refused if its sender still wants it.
     void RefuseHeldRequest(const HeldRequest& request);
