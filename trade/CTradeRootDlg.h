@@ -22,8 +22,8 @@
 // account, every cached panel withdraws the previous account's queries and
 // shows what it showed before its first reply (CTradePanelBase::
 // LeaveAccount), all before any panel is shown again; then the panel shown
-// asks for everything again, and every other cached panel does so when it
-// is next shown.
+// asks for everything again (once the window is shown, when it is hidden),
+// and every other cached panel does so when it is next shown.
 #pragma once
 
 #include <windows.h>
