@@ -1,6 +1,7 @@
 #include "trade/CTradeRootDlg.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/AppProfile.h"
@@ -388,24 +389,36 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 // been handled, with the session that login renewed, and only then: once a
 // lock or another login has replaced the session, the unlock or the account
 // change asks what the panel needs. It goes before the queries the panel
-// owes are asked again, and settles them.
+// owes are asked again, and settles them. A window locked already holds no
+// session to reload with: the same-account unlock reloads instead.
 void CTradeRootDlg::ReloadAfterTheLoginsOut()
 {
+    // Locked, the lock took the session: the reload is the unlock's.
+    if (locked) {
+        reloadAtTheUnlock_ = true;
+        return;
+    }
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (api == nullptr) {
         if (currentPanel)
             currentPanel->Reload();
         return;
     }
+    // Without a session there is nothing to reload with, and an empty one
+    // would pass for the session held by any lock to come.
+    if (api->oauthToken.empty())
+        return;
     api->AfterLoginsAnsweredFirst([this, api, alive = std::weak_ptr<bool>(alive_), session = api->oauthToken] {
-        const bool sameSession = api->oauthToken == session || api->HoldsASessionRenewedFrom(session);
-        if (!alive.expired() && sameSession && currentPanel)
+        if (alive.expired() || locked || currentPanel == nullptr)
+            return;
+        if (api->oauthToken == session || api->HoldsASessionRenewedFrom(session))
             currentPanel->Reload();
     });
 }
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
+    reloadAtTheUnlock_ = false;
     ShowAccountInCombo(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
@@ -546,6 +559,11 @@ void CTradeRootDlg::Lock()
     }
     if (Networking::RestApi* api = Networking::RestApi::Instance())
         api->ClearSession();
+    // The windows' copy too: only the unlock's login gives a session again.
+    if (Core::MarketDataModel* model = MarketModel()) {
+        model->oauthToken.clear();
+        model->refreshToken.clear();
+    }
     if (!locked)
         lockedAccount_ = SessionAccount();
     locked = true;
@@ -577,6 +595,9 @@ void CTradeRootDlg::RestoreAfterUnlock()
         return;
     }
     EndLock();
+    // Its asks settle what the panel owes, asked below otherwise.
+    if (std::exchange(reloadAtTheUnlock_, false) && currentPanel)
+        currentPanel->Reload();
     for (const auto& [id, panel] : panelCache) {
         if (panel)
             panel->SessionRestored();

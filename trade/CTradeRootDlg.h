@@ -200,6 +200,9 @@ private:
     std::wstring lockedAccount_;
     // Cached panels that still show a previous account's figures.
     std::set<TradePanelId> reloadWhenShown_;
+    // A login given up while the window was locked: the reload that follows
+    // it waits for the same-account unlock (another account's reloads all).
+    bool reloadAtTheUnlock_ = false;
     // Expires with the window: what the web service client runs later asks.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
