@@ -204,6 +204,26 @@ void RestApi::NotifySessionRenewed()
         sessionRenewedHandler_();
 }
 
+void RestApi::SetHeldAtAStoreHandler(HeldAtAStoreHandler handler)
+{
+    heldAtAStoreHandler_ = std::move(handler);
+}
+
+void RestApi::SessionStoredForItsSender()
+{
+    if (heldAtAStoreHandler_) {
+        // Ids first: what the handler does may not disturb the walk.
+        std::vector<int> held;
+        for (const HeldRequest& request : heldRequests_) {
+            if (request.id != kNoRequest && IsWaitedFor(request.id))
+                held.push_back(request.id);
+        }
+        for (int id : held)
+            heldAtAStoreHandler_(id);
+    }
+    SessionChanged();
+}
+
 void RestApi::NoteSessionRenewed(const std::wstring& sentSession, const std::wstring& replacedSession)
 {
     // What stood for the replaced session stands for its renewal too: a

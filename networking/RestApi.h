@@ -61,6 +61,7 @@ public:
     using RawCallback = std::function<void(int code, const std::wstring& message, const Json::Value& data)>;
     using SessionLostHandler = std::function<void()>;
     using SessionRenewedHandler = std::function<void()>;
+    using HeldAtAStoreHandler = std::function<void(int requestId)>;
     using SessionLostAnswerHandler =
         std::function<void(int requestId, const std::wstring& lostSession, bool alarmed)>;
     using LogWriter = std::function<void(const std::string& line)>;
@@ -168,6 +169,20 @@ public:
     // the client's tokens now carry.
     void SetSessionRenewedHandler(SessionRenewedHandler handler);
     void NotifySessionRenewed();
+    // Who withdraws what was held for the logins out when a login or a
+    // registration whose sender still waits stores its session
+    // (SessionStoredForItsSender): that sender carries the change out (the
+    // account change after "登录其他账号") and asks again, with the session
+    // stored, every query its windows need, so a query held meanwhile would
+    // reach the exchange twice. Told of each held request still wanted
+    // before any is released; one it cancels (CancelRequest) never goes.
+    // A given-up login's renewal has no sender to ask again: nothing is
+    // offered then, and what it held goes.
+    void SetHeldAtAStoreHandler(HeldAtAStoreHandler handler);
+    // A login or registration whose sender still waits wrote the session:
+    // the held requests are offered to the handler above, then the change
+    // takes its course (SessionChanged).
+    void SessionStoredForItsSender();
     // A reply given up stored the session held now over the one it replaced,
     // its request having gone out with sentSession or with a session the
     // replaced one renewed (ReplyHandler).
@@ -540,6 +555,7 @@ private:
 
     SessionRenewedHandler sessionRenewedHandler_;
     SessionLostAnswerHandler sessionLostAnswerHandler_;
+    HeldAtAStoreHandler heldAtAStoreHandler_;
     // The session the last given-up reply renewed, every session the
     // replies renewed in turn up to the one held, and what they stored last.
     std::wstring renewedFrom_;

@@ -395,14 +395,25 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 // (a lock ends the session it would ask with) and before the queries the
 // panel owes are asked again, and settles them. One waits at a time, and
 // none is needed once the panel shown asked everything meanwhile ("刷新" or
-// a panel switch, held for that login and sent at its reply).
+// a panel switch, held for that login and sent at its reply). A window
+// locked already holds no session to reload with: the same-account unlock
+// reloads instead.
 void CTradeRootDlg::ReloadAfterTheLoginsOut()
 {
+    // Locked, the lock took the session: the reload is the unlock's.
+    if (locked) {
+        reloadAtTheUnlock_ = true;
+        return;
+    }
     Networking::RestApi* api = Networking::RestApi::Instance();
     if (api == nullptr) {
         AskAllOfTheCurrentPanel(WholeAsk::kReload);
         return;
     }
+    // Without a session there is nothing to reload with, and an empty one
+    // would pass for the session held by any lock to come.
+    if (api->oauthToken.empty())
+        return;
     reloadWanted_ = true;
     if (reloadWaiting_)
         return;
@@ -413,7 +424,7 @@ void CTradeRootDlg::ReloadAfterTheLoginsOut()
                 return;
             reloadWaiting_ = false;
             const bool sameSession = api->oauthToken == session || api->HoldsASessionRenewedFrom(session);
-            if (std::exchange(reloadWanted_, false) && sameSession)
+            if (std::exchange(reloadWanted_, false) && sameSession && !locked)
                 AskAllOfTheCurrentPanel(WholeAsk::kReload);
         },
         Networking::RestApi::AfterLogins::kReload);
@@ -474,6 +485,7 @@ const TradePanelId* CTradeRootDlg::CurrentPanelId() const
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
+    reloadAtTheUnlock_ = false;
     ShowAccountInCombo(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
@@ -613,6 +625,11 @@ void CTradeRootDlg::Lock()
     }
     if (Networking::RestApi* api = Networking::RestApi::Instance())
         api->ClearSession();
+    // The windows' copy too: only the unlock's login gives a session again.
+    if (Core::MarketDataModel* model = MarketModel()) {
+        model->oauthToken.clear();
+        model->refreshToken.clear();
+    }
     if (!locked)
         lockedAccount_ = SessionAccount();
     locked = true;
@@ -644,6 +661,9 @@ void CTradeRootDlg::RestoreAfterUnlock()
         return;
     }
     EndLock();
+    // Its asks settle what the panel owes, asked below otherwise.
+    if (std::exchange(reloadAtTheUnlock_, false))
+        AskAllOfTheCurrentPanel(WholeAsk::kReload);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
             panel->SessionRestored();

@@ -222,6 +222,9 @@ private:
     // while no other ask of everything by the panel shown has met it.
     bool reloadWaiting_ = false;
     bool reloadWanted_ = false;
+    // A login given up while the window was locked: the reload that follows
+    // it waits for the same-account unlock (another account's reloads all).
+    bool reloadAtTheUnlock_ = false;
     // Expires with the window: what the web service client runs later asks.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

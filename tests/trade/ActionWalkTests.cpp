@@ -1829,13 +1829,19 @@ void TakeAndHoldTheNextLogin(Networking::Testing::StandinControl& web)
 // again.
 TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
 {
-    enum class Then { kAnotherAccountsLogin, kLockAndSameAccountUnlock, kLockAndAnotherAccountsUnlock };
+    enum class Then {
+        kAnotherAccountsLogin,
+        kSameAccountsLogin,
+        kLockAndSameAccountUnlock,
+        kLockAndAnotherAccountsUnlock
+    };
     struct Case {
         const char* name;
         Then then;
     };
     const Case cases[] = {
         {"another account's login answered at once", Then::kAnotherAccountsLogin},
+        {"a login of the same account answered at once", Then::kSameAccountsLogin},
         {"locked and unlocked with the same account", Then::kLockAndSameAccountUnlock},
         {"locked and unlocked with another account", Then::kLockAndAnotherAccountsUnlock},
     };
@@ -1875,6 +1881,18 @@ TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
             };
             window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
             break;
+        case Then::kSameAccountsLogin:
+            owner_.dialogResult = 1;
+            owner_.logIn = [this] {
+                int answered = 0;
+                client_.Login(kDemoAccountW, L"123456",
+                              [&](int, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                                  ++answered;
+                              });
+                ASSERT_TRUE(PumpUntil([&] { return answered != 0; })) << "the second login answered";
+            };
+            window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+            break;
         case Then::kLockAndSameAccountUnlock:
             ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
             break;
@@ -1888,8 +1906,9 @@ TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
         }
         ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the panel's queries answered: "
                                                                       << SentInOrder();
-        // What 刷新 asked is dropped (another account) or owed and asked at
-        // the unlock: each query once.
+        // What 刷新 asked is dropped (another account; the same account's
+        // login, whose account change asks it) or owed and asked at the
+        // unlock: each query once.
         EXPECT_EQ(CountsOf(funds.again), Sent()) << "资金持仓 asks once: " << SentInOrder();
         for (const ATL::MessageBoxRequest& box : boxes)
             ADD_FAILURE() << "a box: " << pando::Utility::WideToUtf8(box.text);
