@@ -233,6 +233,9 @@ protected:
             window_->RegisterPanelFactory(id, Recorder());
         EXPECT_NE(nullptr, window_->Create(host_));
         window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        // Shown, as the program's is whenever the user acts in it: a hidden
+        // window's panel asks only once the window is shown.
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
         return *window_;
     }
 
@@ -311,6 +314,9 @@ protected:
         window_ = std::make_unique<CTradeRootDlg>(&owner_);
         EXPECT_NE(nullptr, window_->Create(host_));
         window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        // Shown, as the program's is whenever the user acts in it: a hidden
+        // window's panel asks only once the window is shown.
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
         return *window_;
     }
 
