@@ -183,10 +183,12 @@ private:
             client_->NotifySessionLost();
             return;
         }
-        client_->AfterLoginsAnswered([client = client_, lost = sentSession_] {
-            if (!lost.empty() && client->oauthToken == lost)
-                client->NotifySessionLost();
-        });
+        client_->AfterLoginsAnswered(
+            [client = client_, lost = sentSession_] {
+                if (!lost.empty() && client->oauthToken == lost)
+                    client->NotifySessionLost();
+            },
+            RestApi::AfterLogins::kAlarm);
     }
 
     void CallBack(const Reply& reply) const

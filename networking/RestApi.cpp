@@ -204,6 +204,26 @@ void RestApi::NotifySessionRenewed()
         sessionRenewedHandler_();
 }
 
+void RestApi::SetHeldAtAStoreHandler(HeldAtAStoreHandler handler)
+{
+    heldAtAStoreHandler_ = std::move(handler);
+}
+
+void RestApi::SessionStoredForItsSender()
+{
+    if (heldAtAStoreHandler_) {
+        // Ids first: what the handler does may not disturb the walk.
+        std::vector<int> held;
+        for (const HeldRequest& request : heldRequests_) {
+            if (request.id != kNoRequest && IsWaitedFor(request.id))
+                held.push_back(request.id);
+        }
+        for (int id : held)
+            heldAtAStoreHandler_(id);
+    }
+    SessionChanged();
+}
+
 void RestApi::NoteSessionRenewed(const std::wstring& sentSession, const std::wstring& replacedSession)
 {
     // What stood for the replaced session stands for its renewal too: a
@@ -227,17 +247,7 @@ bool RestApi::HoldsASessionRenewedInTurnFrom(const std::wstring& sentSession) co
     return !renewedTo_.empty() && oauthToken == renewedTo_ && renewedChain_.count(sentSession) != 0;
 }
 
-void RestApi::AfterLoginsAnswered(std::function<void()> then)
-{
-    WaitForLogins(std::move(then), afterLogins_.end());
-}
-
-void RestApi::AfterLoginsAnsweredFirst(std::function<void()> then)
-{
-    WaitForLogins(std::move(then), afterLogins_.begin());
-}
-
-void RestApi::WaitForLogins(std::function<void()> then, std::vector<std::function<void()>>::iterator place)
+void RestApi::AfterLoginsAnswered(std::function<void()> then, AfterLogins stage)
 {
     if (!then)
         return;
@@ -245,7 +255,9 @@ void RestApi::WaitForLogins(std::function<void()> then, std::vector<std::functio
         then();
         return;
     }
-    afterLogins_.insert(place, std::move(then));
+    const auto place = std::find_if(afterLogins_.begin(), afterLogins_.end(),
+                                    [stage](const auto& waiting) { return waiting.first > stage; });
+    afterLogins_.emplace(place, stage, std::move(then));
 }
 
 bool RestApi::HoldsRequestsForLogins() const
@@ -326,10 +338,10 @@ void RestApi::RunWaitersIfNoLoginHolds()
     if (afterLogins_.empty() || HoldsRequestsForLogins())
         return;
     // Taken first: what runs may send another login and wait again.
-    std::vector<std::function<void()>> waiting;
+    std::vector<std::pair<AfterLogins, std::function<void()>>> waiting;
     waiting.swap(afterLogins_);
-    for (const std::function<void()>& then : waiting)
-        then();
+    for (const auto& then : waiting)
+        then.second();
 }
 
 void RestApi::SendRequestsHeldFor(int loginId)

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <json/json.h>
@@ -60,6 +61,7 @@ public:
     using RawCallback = std::function<void(int code, const std::wstring& message, const Json::Value& data)>;
     using SessionLostHandler = std::function<void()>;
     using SessionRenewedHandler = std::function<void()>;
+    using HeldAtAStoreHandler = std::function<void(int requestId)>;
     using SessionLostAnswerHandler =
         std::function<void(int requestId, const std::wstring& lostSession, bool alarmed)>;
     using LogWriter = std::function<void(const std::string& line)>;
@@ -167,6 +169,20 @@ public:
     // the client's tokens now carry.
     void SetSessionRenewedHandler(SessionRenewedHandler handler);
     void NotifySessionRenewed();
+    // Who withdraws what was held for the logins out when a login or a
+    // registration whose sender still waits stores its session
+    // (SessionStoredForItsSender): that sender carries the change out (the
+    // account change after "登录其他账号") and asks again, with the session
+    // stored, every query its windows need, so a query held meanwhile would
+    // reach the exchange twice. Told of each held request still wanted
+    // before any is released; one it cancels (CancelRequest) never goes.
+    // A given-up login's renewal has no sender to ask again: nothing is
+    // offered then, and what it held goes.
+    void SetHeldAtAStoreHandler(HeldAtAStoreHandler handler);
+    // A login or registration whose sender still waits wrote the session:
+    // the held requests are offered to the handler above, then the change
+    // takes its course (SessionChanged).
+    void SessionStoredForItsSender();
     // A reply given up stored the session held now over the one it replaced,
     // its request having gone out with sentSession or with a session the
     // replaced one renewed (ReplyHandler).
@@ -192,10 +208,12 @@ public:
     // one has been handled, whether its sender still waited or not (what it
     // stored is then in the client), or as soon as the session held changes
     // so that none can renew it any more (SessionChanged).
-    void AfterLoginsAnswered(std::function<void()> then);
-    // The same, run before everything waiting already: a reload of all a
-    // window asks settles the debts that the others would ask one by one.
-    void AfterLoginsAnsweredFirst(std::function<void()> then);
+    // What waits runs by its stage, in the order each stage was waited for:
+    // the session-lost alarms first (a lock ends the session the others
+    // would ask with), then the windows' reloads, then the owed asks (a
+    // reload's asks settle the debts they would ask one by one).
+    enum class AfterLogins { kAlarm, kReload, kOwedAsk };
+    void AfterLoginsAnswered(std::function<void()> then, AfterLogins stage = AfterLogins::kOwedAsk);
     // Whether a request that carries the session held waits now: a login of
     // the account held, sent while the client held a session, is out and
     // could still renew the session held (MayRenewFrom: the exchange may
@@ -490,7 +508,6 @@ private:
     void ReleaseHeldRequestsIfNoLoginHolds();
     // Runs what waits for the logins out once none of them holds.
     void RunWaitersIfNoLoginHolds();
-    void WaitForLogins(std::function<void()> then, std::vector<std::function<void()>>::iterator place);
     // Whether a payment page may open now: only while a session is held,
     // wherever its address lies; a refusal is logged.
     bool MayOpenSignedPage(const std::wstring& url) const;
@@ -538,6 +555,7 @@ private:
 
     SessionRenewedHandler sessionRenewedHandler_;
     SessionLostAnswerHandler sessionLostAnswerHandler_;
+    HeldAtAStoreHandler heldAtAStoreHandler_;
     // The session the last given-up reply renewed, every session the
     // replies renewed in turn up to the one held, and what they stored last.
     std::wstring renewedFrom_;
@@ -564,7 +582,7 @@ private:
     // Dropped with the client: like the results still queued then, their
     // callbacks never run once it is gone.
     std::vector<HeldRequest> heldRequests_;
-    std::vector<std::function<void()>> afterLogins_;
+    std::vector<std::pair<AfterLogins, std::function<void()>>> afterLogins_;
     // A held request released without a session of its account: told of
     // as a lost session, then refused if its sender still wants it.
     void RefuseHeldRequest(const HeldRequest& request);

@@ -76,7 +76,7 @@ void WriteLogin(RestApi& client, const std::wstring& userName, const LoginReply&
 void StoreLogin(RestApi& client, const std::wstring& userName, const LoginReply& reply)
 {
     WriteLogin(client, userName, reply);
-    client.SessionChanged();
+    client.SessionStoredForItsSender();
 }
 
 // A login given up (ReplyHandler: only over the very session it went out
@@ -101,7 +101,7 @@ void StoreRegistration(RestApi& client, const std::wstring& userName, const Text
     // the session held before said of its own.
     client.kanpeki = false;
     StoreSignedInAccount(client, userName, {});
-    client.SessionChanged();
+    client.SessionStoredForItsSender();
 }
 
 } // namespace

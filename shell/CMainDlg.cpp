@@ -350,8 +350,7 @@ void CMainDlg::ShowTradeWindow(bool show)
     if (sessionHeld) {
         Model* model = Model::Instance();
         RestoreSession(model->oauthToken, model->refreshToken);
-        if (tradeDialog.currentPanel)
-            tradeDialog.currentPanel->Refresh();
+        tradeDialog.RefreshCurrentPanel();
         tradeDialog.LoadAccountList();
     }
     tradeWindowShown = Shell::TradeWindowFlagAfterShow(tradeWindowShown, show, sessionHeld);

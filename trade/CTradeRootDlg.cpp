@@ -1,6 +1,7 @@
 #include "trade/CTradeRootDlg.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/AppProfile.h"
@@ -282,6 +283,9 @@ void CTradeRootDlg::SwitchPanel(TradePanelId id)
     if (id == kPanelFundFlow)
         currentPanel->Refresh();
     ShowTitleOf(*currentPanel);
+    // The panel shown before owed nothing more: this one asks now.
+    reloadWanted_ = false;
+    reloadCurrentWhenShown_ = false;
     // Each query once per showing: a panel just made asked as it was made.
     if (reloadWhenShown_.erase(id) != 0)
         currentPanel->OnAccountChanged();
@@ -310,7 +314,7 @@ void CTradeRootDlg::OnQuoteUpdated()
 
 void CTradeRootDlg::RefreshCurrentPanel()
 {
-    if (currentPanel)
+    if (currentPanel && !CurrentPanelOwesAWholeAsk())
         currentPanel->Refresh();
 }
 
@@ -323,7 +327,7 @@ void CTradeRootDlg::OnRefreshButton(UINT, int, HWND)
     const int64_t now = pando::Utility::GetMilliseconds();
     if (!ReloadAllowed(now, lastReloadTime))
         return;
-    currentPanel->Reload();
+    AskAllOfTheCurrentPanel(WholeAsk::kReload);
     lastReloadTime = now;
 }
 
@@ -387,25 +391,101 @@ void CTradeRootDlg::OnLoginOtherAccount(UINT, int, HWND)
 // session and be answered "logged in elsewhere". It goes once the reply has
 // been handled, with the session that login renewed, and only then: once a
 // lock or another login has replaced the session, the unlock or the account
-// change asks what the panel needs. It goes before the queries the panel
-// owes are asked again, and settles them.
+// change asks what the panel needs. It goes after the session-lost alarms
+// (a lock ends the session it would ask with) and before the queries the
+// panel owes are asked again, and settles them. One waits at a time, and
+// none is needed once the panel shown asked everything meanwhile ("刷新" or
+// a panel switch, held for that login and sent at its reply). A window
+// locked already holds no session to reload with: the same-account unlock
+// reloads instead.
 void CTradeRootDlg::ReloadAfterTheLoginsOut()
 {
-    Networking::RestApi* api = Networking::RestApi::Instance();
-    if (api == nullptr) {
-        if (currentPanel)
-            currentPanel->Reload();
+    // Locked, the lock took the session: the reload is the unlock's.
+    if (locked) {
+        reloadAtTheUnlock_ = true;
         return;
     }
-    api->AfterLoginsAnsweredFirst([this, api, alive = std::weak_ptr<bool>(alive_), session = api->oauthToken] {
-        const bool sameSession = api->oauthToken == session || api->HoldsASessionRenewedFrom(session);
-        if (!alive.expired() && sameSession && currentPanel)
-            currentPanel->Reload();
-    });
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    if (api == nullptr) {
+        AskAllOfTheCurrentPanel(WholeAsk::kReload);
+        return;
+    }
+    // Without a session there is nothing to reload with, and an empty one
+    // would pass for the session held by any lock to come.
+    if (api->oauthToken.empty())
+        return;
+    reloadWanted_ = true;
+    if (reloadWaiting_)
+        return;
+    reloadWaiting_ = true;
+    api->AfterLoginsAnswered(
+        [this, api, alive = std::weak_ptr<bool>(alive_), session = api->oauthToken] {
+            if (alive.expired())
+                return;
+            reloadWaiting_ = false;
+            const bool sameSession = api->oauthToken == session || api->HoldsASessionRenewedFrom(session);
+            if (std::exchange(reloadWanted_, false) && sameSession && !locked)
+                AskAllOfTheCurrentPanel(WholeAsk::kReload);
+        },
+        Networking::RestApi::AfterLogins::kReload);
+}
+
+void CTradeRootDlg::AskAllOfTheCurrentPanel(WholeAsk ask)
+{
+    reloadWanted_ = false;
+    if (!currentPanel)
+        return;
+    if (!WindowShown()) {
+        if (ask == WholeAsk::kReload)
+            reloadCurrentWhenShown_ = true;
+        else if (const TradePanelId* id = CurrentPanelId())
+            reloadWhenShown_.insert(*id);
+        return;
+    }
+    if (ask == WholeAsk::kReload)
+        currentPanel->Reload();
+    else
+        currentPanel->OnAccountChanged();
+}
+
+void CTradeRootDlg::PayWhatTheCurrentPanelOwes(bool debts)
+{
+    if (!currentPanel || locked || !WindowShown())
+        return;
+    const TradePanelId* id = CurrentPanelId();
+    if (id != nullptr && reloadWhenShown_.erase(*id) != 0) {
+        reloadCurrentWhenShown_ = false;
+        currentPanel->OnAccountChanged();
+    } else if (std::exchange(reloadCurrentWhenShown_, false)) {
+        currentPanel->Reload();
+    }
+    if (debts && currentPanel && !locked)
+        currentPanel->AskOwed();
+}
+
+bool CTradeRootDlg::WindowShown() const
+{
+    return m_hWnd != nullptr && (GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool CTradeRootDlg::CurrentPanelOwesAWholeAsk() const
+{
+    const TradePanelId* id = CurrentPanelId();
+    return reloadCurrentWhenShown_ || (id != nullptr && reloadWhenShown_.count(*id) != 0);
+}
+
+const TradePanelId* CTradeRootDlg::CurrentPanelId() const
+{
+    for (const auto& [id, panel] : panelCache) {
+        if (panel && panel.get() == currentPanel)
+            return &id;
+    }
+    return nullptr;
 }
 
 void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
 {
+    reloadAtTheUnlock_ = false;
     ShowAccountInCombo(account);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
@@ -413,6 +493,7 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
         if (panel && panel.get() != currentPanel)
             reloadWhenShown_.insert(id);
     }
+    reloadCurrentWhenShown_ = false;
     // The windows outside the panels (the quick order dialogs) too.
     PanelRequests::CancelQueriesEverywhere();
     // A session-lost reply that a login dialog's pump delivered has locked
@@ -429,13 +510,11 @@ void CTradeRootDlg::OnAccountChanged(const std::wstring& account)
         }
         // Asked while still hidden, as a panel switch asks: showing it then
         // asks only what a panel asks whenever it is shown, nothing twice.
-        if (currentPanel)
-            currentPanel->OnAccountChanged();
+        AskAllOfTheCurrentPanel(WholeAsk::kAccountChange);
         EndLock();
         return;
     }
-    if (currentPanel)
-        currentPanel->OnAccountChanged();
+    AskAllOfTheCurrentPanel(WholeAsk::kAccountChange);
 }
 
 void CTradeRootDlg::OnLogoutAccount(UINT, int, HWND)
@@ -452,15 +531,15 @@ void CTradeRootDlg::OnHide(UINT, int, HWND)
         owner_->ShowTradeWindow(false);
 }
 
-// A debt stays owed while the panel cannot ask (the window hidden, a
-// refresh made just before it is shown included): it is paid here, once the
-// window is visible. Locked, the panel waits for the unlock.
+// What the panel shown owes stays owed while it cannot ask (the window
+// hidden, a refresh made just before it is shown included): it is paid
+// here, once the window is visible. Locked, the panel waits for the unlock.
 LRESULT CTradeRootDlg::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 {
     handled = FALSE;
     const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-    if (position != nullptr && (position->flags & SWP_SHOWWINDOW) != 0 && currentPanel && !locked)
-        currentPanel->AskOwed();
+    if (position != nullptr && (position->flags & SWP_SHOWWINDOW) != 0)
+        PayWhatTheCurrentPanelOwes(true);
     return 0;
 }
 
@@ -546,6 +625,11 @@ void CTradeRootDlg::Lock()
     }
     if (Networking::RestApi* api = Networking::RestApi::Instance())
         api->ClearSession();
+    // The windows' copy too: only the unlock's login gives a session again.
+    if (Core::MarketDataModel* model = MarketModel()) {
+        model->oauthToken.clear();
+        model->refreshToken.clear();
+    }
     if (!locked)
         lockedAccount_ = SessionAccount();
     locked = true;
@@ -577,6 +661,9 @@ void CTradeRootDlg::RestoreAfterUnlock()
         return;
     }
     EndLock();
+    // Its asks settle what the panel owes, asked below otherwise.
+    if (std::exchange(reloadAtTheUnlock_, false))
+        AskAllOfTheCurrentPanel(WholeAsk::kReload);
     for (const auto& [id, panel] : panelCache) {
         if (panel)
             panel->SessionRestored();
@@ -601,6 +688,9 @@ void CTradeRootDlg::EndLock()
         lockPanel.ShowWindow(SW_HIDE);
     ShowChrome(SW_SHOW);
     ShowCurrentPanel();
+    // A window shown while locked: the panel shown asks now what it could
+    // not while the window was hidden. Its debts are the unlock's to ask.
+    PayWhatTheCurrentPanelOwes(false);
 }
 
 // Showing a panel may run a dialog ("完善资料" asks to complete the account

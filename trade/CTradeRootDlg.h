@@ -22,8 +22,8 @@
 // account, every cached panel withdraws the previous account's queries and
 // shows what it showed before its first reply (CTradePanelBase::
 // LeaveAccount), all before any panel is shown again; then the panel shown
-// asks for everything again, and every other cached panel does so when it
-// is next shown.
+// asks for everything again (once the window is shown, when it is hidden),
+// and every other cached panel does so when it is next shown.
 #pragma once
 
 #include <windows.h>
@@ -122,7 +122,8 @@ public:
     // The current commodity's quote, exchange information or order book
     // changed: the panel shown hears of it, shown, hidden or locked.
     void OnQuoteUpdated();
-    // Refreshes the panel shown.
+    // Refreshes the panel shown, before the window is shown: nothing when
+    // the panel asks everything at that showing.
     void RefreshCurrentPanel();
     // The web service reports the session as used elsewhere.
     void OnSessionLost();
@@ -186,8 +187,22 @@ private:
     std::wstring SessionAccount();
     // Reloads the panel shown once no login out can renew the session any
     // more (one given up may still), unless a lock or another login has
-    // replaced the session meanwhile.
+    // replaced the session meanwhile, or the panel shown has asked
+    // everything since.
     void ReloadAfterTheLoginsOut();
+    // How the panel shown asks everything again: a reload ("刷新"), or the
+    // account change's, which starts from a cleared panel.
+    enum class WholeAsk { kReload, kAccountChange };
+    // Every ask of everything by the panel shown passes here: now while the
+    // window is shown, otherwise once it is (PayWhatTheCurrentPanelOwes).
+    void AskAllOfTheCurrentPanel(WholeAsk ask);
+    // Once the window is shown and unlocked: what the panel shown could not
+    // ask while hidden, and with debts, the queries it owes.
+    void PayWhatTheCurrentPanelOwes(bool debts);
+    // The window itself is shown: its panel shown can ask.
+    bool WindowShown() const;
+    bool CurrentPanelOwesAWholeAsk() const;
+    const TradePanelId* CurrentPanelId() const;
     // Whether the unlock's login brought another account than the locked one.
     bool UnlockedAnotherAccount() const;
 
@@ -198,8 +213,18 @@ private:
     // The session's account when the window was locked; empty while an
     // account change that the lock interrupted waits for the unlock.
     std::wstring lockedAccount_;
-    // Cached panels that still show a previous account's figures.
+    // Cached panels that still show a previous account's figures: the
+    // others at their next showing, the panel shown once the window is.
     std::set<TradePanelId> reloadWhenShown_;
+    // The panel shown reloads once the window is shown.
+    bool reloadCurrentWhenShown_ = false;
+    // A reload after the logins out: at most one waits per window, and only
+    // while no other ask of everything by the panel shown has met it.
+    bool reloadWaiting_ = false;
+    bool reloadWanted_ = false;
+    // A login given up while the window was locked: the reload that follows
+    // it waits for the same-account unlock (another account's reloads all).
+    bool reloadAtTheUnlock_ = false;
     // Expires with the window: what the web service client runs later asks.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

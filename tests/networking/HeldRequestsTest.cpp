@@ -32,6 +32,7 @@ using Testing::Outcome;
 constexpr const wchar_t* kHeldUser = L"13800138000";
 constexpr const wchar_t* kOtherUser = L"13900139000";
 constexpr int kSessionLostCode = 0x8001;
+constexpr const char* kStocksPath = "/api/common/v1/account/stocks.html";
 
 std::string Envelope(int code, const std::string& data = "")
 {
@@ -387,10 +388,29 @@ public:
             if (replaced || (alarmed && !client_.HoldsSession()))
                 client_.CancelRequest(id);
         });
+        // The account change that a waited login leads to asks the queries
+        // again: one held meanwhile is withdrawn.
+        client_.SetHeldAtAStoreHandler([this](int id) {
+            if (tracked_.count(id) != 0)
+                client_.CancelRequest(id);
+        });
     }
-    ~QueryBook() { client_.SetSessionLostAnswerHandler(nullptr); }
+    ~QueryBook()
+    {
+        client_.SetSessionLostAnswerHandler(nullptr);
+        client_.SetHeldAtAStoreHandler(nullptr);
+    }
 
     void Track(int id) { tracked_.insert(id); }
+    // The account change after "登录其他账号": the queries out and the debts
+    // are withdrawn, and the query is asked again with the new session.
+    void ChangeAccount(const std::function<int()>& ask)
+    {
+        for (int id : tracked_)
+            client_.CancelRequest(id);
+        owed_.clear();
+        Track(ask());
+    }
     // The same-account unlock: what is owed is asked again with ask.
     void AskOwed(const std::function<int()>& ask)
     {
@@ -533,6 +553,14 @@ protected:
         ASSERT_EQ(pando::Utility::Utf8ToWide(token), client->oauthToken);
     }
 
+    size_t JobsTo(const char* path, size_t from) const
+    {
+        size_t count = 0;
+        for (size_t job = from; job < transport->jobs.size(); ++job)
+            count += transport->jobs[job]->url.find(path) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
     QueryBook book{*client};
     std::vector<std::wstring> opened;
 };
@@ -590,10 +618,19 @@ TEST_P(HeldRequestsAtASessionChange, ALoginThatCanNoLongerRenewTheSessionHeldHol
     if (then == Then::kWaitedLoginOfTheSameAccount) {
         client->DispatchResults();
         // The held ones go with the session that login left, in order,
-        // before it: the query first, at the job after the login.
-        Made sentOnRelease = held;
-        sentOnRelease.sentBefore = 3;
-        ExpectEachWentWith(sentOnRelease, token);
+        // before it, but the query: the login's sender carries out the
+        // account change, which asks it again (as the dialog's does).
+        ASSERT_EQ(3u + 4u, transport->jobs.size()) << "the four went, the query withdrawn";
+        for (size_t job = 3; job < transport->jobs.size(); ++job) {
+            EXPECT_TRUE(CarriesToken(*transport->jobs[job], token)) << transport->jobs[job]->logBody;
+            EXPECT_EQ(std::string::npos, transport->jobs[job]->url.find(kStocksPath));
+        }
+        ASSERT_EQ(held.openedBefore + 1, opened.size()) << "the page opened";
+        EXPECT_EQ(0, held.query.calls) << "the query's sender hears nothing";
+        Heard again;
+        book.ChangeAccount([&] { return AskTheQuery(again); });
+        EXPECT_EQ(1u, JobsTo(kStocksPath, 3)) << "the query reached the exchange once after the login";
+        EXPECT_TRUE(CarriesToken(*transport->jobs.back(), token));
     } else if (!locks) {
         ExpectEachRefusedOrOwed(held, 3);
     }

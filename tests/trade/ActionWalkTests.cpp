@@ -189,6 +189,11 @@ public:
         web_.Reset();
         Testing::AddCompleteAccount(web_);
         Testing::SignIn(web_, client_);
+        // Nothing of an account a previous walk changed to: the demo
+        // account's names are those of its first start.
+        client_.bussinessAccount.clear();
+        client_.mobilePhone.clear();
+        client_.realName.clear();
         client_.kanpeki = true;
         model_.loginAccount = kDemoAccountW;
         owner_.account = kDemoAccountW;
@@ -1699,6 +1704,66 @@ TEST_F(OwedQueryWalk, AListAnsweredSessionLostWhileTheWindowIsHiddenIsAskedOnceI
     }
 }
 
+// An unlock with another account answered while the trade window is
+// hidden (the lock panel's "关闭" pressed while its login is out): every
+// panel was cleared, and the panel shown asks the new account's queries
+// once the window is shown, once each (the refresh the main window makes
+// before showing it included), whether it asks only while visible (a
+// date-range list, the allotments) or not (资金持仓), and what its list
+// locked is free.
+TEST_F(OwedQueryWalk, AnotherAccountsUnlockAnsweredWhileTheWindowIsHiddenIsAskedOnceItIsShown)
+{
+    const pando::Utility::ScopedClockPin still(pando::Utility::GetMilliseconds(), pando::Utility::CurrentTime());
+    for (const OwedRecipe& recipe : OwedRecipes()) {
+        if (recipe.id != kPanelHistoryDeals && recipe.id != kPanelAffirm && recipe.id != kPanelFundsHoldings)
+            continue;
+        SCOPED_TRACE(testing::Message() << "panel " << recipe.id);
+        CTradePanelBase* reference = Open(recipe);
+        ASSERT_NE(nullptr, reference);
+        ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+        const std::vector<int> enabled = EnabledChildren(reference->PanelWindow());
+        for (const bool lostFirst : {false, true}) {
+            SCOPED_TRACE(lostFirst ? "its queries answered session-lost during the lock" : "its queries answered");
+            CTradePanelBase* panel = Open(recipe, [&] {
+                web_.KeepOneSessionPerUser();
+                if (lostFirst) {
+                    for (const std::string& path : recipe.Lost())
+                        Testing::HoldThenReply(web_, path, "answers", kSessionLost, Json::Value(),
+                                               "登录已失效，请重新登录");
+                }
+            });
+            ASSERT_NE(nullptr, panel);
+            ASSERT_TRUE(PumpUntil([&] { return Sent() == CountsOf(recipe.Lost()); })) << SentInOrder();
+            if (!lostFirst) {
+                ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+            }
+            window_->Lock();
+            Testing::HoldReplies(web_, kLoginPath, "login");
+            const std::size_t logins = RequestsTo(kLoginPath);
+            ::SetWindowTextW(window_->lockPanel.accountCombo, kCompleteAccountW);
+            ::SetDlgItemTextW(window_->lockPanel.m_hWnd, IDC_LOCK_PASSWORD, L"777777");
+            window_->lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kLoginPath) == logins + 1; })) << "the unlock's login";
+            // What the main window does at the lock panel's "关闭".
+            window_->ShowWindow(SW_HIDE);
+            if (lostFirst)
+                web_.Release("answers");
+            ASSERT_TRUE(PumpUntil([this] { return client_.pendingRequests.size() == 1; })) << "only the login out";
+            mark_ = Mark();
+            web_.Release("login");
+            ASSERT_TRUE(PumpUntil([this] { return Settled() && !window_->locked; }));
+
+            // The main window refreshes the panel shown, then shows the window.
+            window_->RefreshCurrentPanel();
+            window_->ShowWindow(SW_SHOWNOACTIVATE);
+            EXPECT_TRUE(PumpUntil([&] { return Settled() && Sent() == CountsOf(recipe.again); }));
+            ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+            EXPECT_EQ(CountsOf(recipe.again), Sent()) << "the new account's queries once shown: " << SentInOrder();
+            EXPECT_EQ(enabled, EnabledChildren(panel->PanelWindow())) << "what the list locked is free";
+        }
+    }
+}
+
 std::string OwedRecipeName(const ::testing::TestParamInfo<OwedRecipe>& info)
 {
     return "Panel" + std::to_string(info.param.id) + info.param.variant;
@@ -1764,13 +1829,19 @@ void TakeAndHoldTheNextLogin(Networking::Testing::StandinControl& web)
 // again.
 TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
 {
-    enum class Then { kAnotherAccountsLogin, kLockAndSameAccountUnlock, kLockAndAnotherAccountsUnlock };
+    enum class Then {
+        kAnotherAccountsLogin,
+        kSameAccountsLogin,
+        kLockAndSameAccountUnlock,
+        kLockAndAnotherAccountsUnlock
+    };
     struct Case {
         const char* name;
         Then then;
     };
     const Case cases[] = {
         {"another account's login answered at once", Then::kAnotherAccountsLogin},
+        {"a login of the same account answered at once", Then::kSameAccountsLogin},
         {"locked and unlocked with the same account", Then::kLockAndSameAccountUnlock},
         {"locked and unlocked with another account", Then::kLockAndAnotherAccountsUnlock},
     };
@@ -1810,6 +1881,18 @@ TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
             };
             window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
             break;
+        case Then::kSameAccountsLogin:
+            owner_.dialogResult = 1;
+            owner_.logIn = [this] {
+                int answered = 0;
+                client_.Login(kDemoAccountW, L"123456",
+                              [&](int, const std::wstring&, const std::wstring&, const std::wstring&, bool, bool) {
+                                  ++answered;
+                              });
+                ASSERT_TRUE(PumpUntil([&] { return answered != 0; })) << "the second login answered";
+            };
+            window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+            break;
         case Then::kLockAndSameAccountUnlock:
             ASSERT_NO_FATAL_FAILURE(UnlockWithTheSameAccount());
             break;
@@ -1823,8 +1906,9 @@ TEST_F(OwedQueryWalk, ALoginGivenUpHoldsNothingOnceTheSessionHeldChanged)
         }
         ASSERT_TRUE(PumpUntil([this] { return OnlyTheLoginOut(); })) << "the panel's queries answered: "
                                                                       << SentInOrder();
-        // What 刷新 asked is dropped (another account) or owed and asked at
-        // the unlock: each query once.
+        // What 刷新 asked is dropped (another account; the same account's
+        // login, whose account change asks it) or owed and asked at the
+        // unlock: each query once.
         EXPECT_EQ(CountsOf(funds.again), Sent()) << "资金持仓 asks once: " << SentInOrder();
         for (const ATL::MessageBoxRequest& box : boxes)
             ADD_FAILURE() << "a box: " << pando::Utility::WideToUtf8(box.text);
@@ -1878,6 +1962,90 @@ TEST_F(OwedQueryWalk, AQueryLostWhileALoginDialogIsUpIsAskedOnceAfterTheLoginGiv
     ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
     EXPECT_EQ(expected, Sent()) << "each asked once more: " << SentInOrder();
     EXPECT_FALSE(window_->locked);
+    owner_.logIn = nullptr;
+    owner_.dialogResult = 1;
+}
+
+// "登录其他账号" with the account held, given up while the exchange is slow
+// to answer it, and then the panel shown asks everything again while that
+// login is out ("刷新", a switch away and back) or the dialog is opened and
+// given up once more: what the panel asked goes at that login's reply, and
+// the reload after the dialog asks nothing more; each query once.
+TEST_F(OwedQueryWalk, WhatThePanelAsksWhileAGivenUpLoginIsOutGoesOnceAtItsReply)
+{
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"刷新", [this] { PressRefresh(); }},
+        {"another panel shown, then this one again",
+         [this] {
+             window_->SwitchPanel(kPanelPasswordChange);
+             window_->SwitchPanel(kPanelFundsHoldings);
+         }},
+        {"the login dialog given up again",
+         [this] {
+             owner_.logIn = [] {};
+             window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(funds, [this] { web_.KeepOneSessionPerUser(); }));
+        ASSERT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == CountsOf(funds.opening); }));
+        owner_.logIn = [this] {
+            TakeAndHoldTheNextLogin(web_);
+            const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                          const std::wstring&, bool, bool) {});
+            ASSERT_TRUE(PumpUntil([&] { return !FormsTo(kLoginPath).empty(); })) << "the login reached the exchange";
+            client_.CancelRequest(login);
+        };
+        owner_.dialogResult = IDCANCEL;
+        window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+        ASSERT_TRUE(OnlyTheLoginOut());
+        mark_ = Mark();
+        c.meanwhile();
+        EXPECT_EQ(PathCounts{}, Sent()) << "held for the login out: " << SentInOrder();
+        web_.Release("login");
+        EXPECT_TRUE(PumpUntil([&] { return AllAnswered() && Sent() == CountsOf(funds.again); }));
+        ASSERT_TRUE(PumpUntil([this] { return AllAnswered(); }));
+        EXPECT_EQ(CountsOf(funds.again), Sent()) << "each query once: " << SentInOrder();
+        EXPECT_FALSE(window_->locked);
+        owner_.logIn = nullptr;
+        owner_.dialogResult = 1;
+    }
+}
+
+// A query answered "session lost" while the login dialog of "登录其他账号" is
+// up, the dialog then closed with its login out, and that login refused: the
+// session is still the one the exchange called lost, so the window locks at
+// the login's reply, and the reload waiting for that reply sends nothing
+// with it.
+TEST_F(OwedQueryWalk, AGivenUpLoginRefusedLocksTheWindowBeforeItsReloadCouldAsk)
+{
+    const OwedRecipe funds{kPanelFundsHoldings, {kCash, kStocks}, {kCash, kStocks}};
+    ASSERT_NE(nullptr, Open(funds, [this] {
+                  Testing::HoldThenReply(web_, kCash, "answers", kSessionLost, Json::Value(), "登录已失效，请重新登录");
+              }));
+    ASSERT_TRUE(PumpUntil([&] { return Sent() == CountsOf(funds.opening); })) << SentInOrder();
+    owner_.dialogResult = IDCANCEL;
+    owner_.logIn = [this] {
+        Testing::HoldThenReply(web_, kLoginPath, "login", 1, Json::Value(), "密码错误");
+        const int login = client_.Login(kDemoAccountW, L"123456", [](int, const std::wstring&, const std::wstring&,
+                                                                      const std::wstring&, bool, bool) {});
+        ASSERT_TRUE(PumpUntil([&] { return !FormsTo(kLoginPath).empty(); })) << "the login reached the exchange";
+        web_.Release("answers");
+        ASSERT_TRUE(PumpUntil([&] { return client_.pendingRequests.size() == 1; })) << "the funds answered";
+        client_.CancelRequest(login);
+    };
+    window_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACCOUNTS_LOGIN_OTHER, 0), 0);
+    ASSERT_TRUE(OnlyTheLoginOut());
+    EXPECT_FALSE(window_->locked) << "the login out may renew the session";
+    mark_ = Mark();
+    web_.Release("login");
+    ASSERT_TRUE(PumpUntil([this] { return AllAnswered() && window_->locked; })) << "the alarm";
+    EXPECT_EQ(PathCounts{}, Sent()) << "sent with the session known lost: " << SentInOrder();
     owner_.logIn = nullptr;
     owner_.dialogResult = 1;
 }

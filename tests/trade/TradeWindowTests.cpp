@@ -233,6 +233,9 @@ protected:
             window_->RegisterPanelFactory(id, Recorder());
         EXPECT_NE(nullptr, window_->Create(host_));
         window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        // Shown, as the program's is whenever the user acts in it: a hidden
+        // window's panel asks only once the window is shown.
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
         return *window_;
     }
 
@@ -311,6 +314,9 @@ protected:
         window_ = std::make_unique<CTradeRootDlg>(&owner_);
         EXPECT_NE(nullptr, window_->Create(host_));
         window_->MoveWindow(0, 0, 1200, 420, TRUE);
+        // Shown, as the program's is whenever the user acts in it: a hidden
+        // window's panel asks only once the window is shown.
+        window_->ShowWindow(SW_SHOWNOACTIVATE);
         return *window_;
     }
 
@@ -965,8 +971,13 @@ TEST_F(TradeWindowTest, LockHidesEverythingAndTheRightPasswordBringsTheSamePanel
     CTradeRootDlg& window = Open(true);
     CTradeQueryInStockPanel& panel = FundsPanel();
     ASSERT_TRUE(PumpUntil([&] { return panel.holdingsGrid.grid.GetRowCount() > 0; }));
+    // The windows' copy of the session, as the login left it.
+    model_.oauthToken = client_.oauthToken;
+    model_.refreshToken = client_.refreshToken;
     Press(1197);
     EXPECT_TRUE(window.locked);
+    EXPECT_TRUE(model_.oauthToken.empty()) << "the windows' copy of the session outlived the lock";
+    EXPECT_TRUE(model_.refreshToken.empty());
     for (int id : kChrome)
         EXPECT_FALSE(Shown(window.GetDlgItem(id))) << "control " << id;
     EXPECT_FALSE(Shown(panel.m_hWnd));
@@ -1227,6 +1238,33 @@ TEST_F(TradeWindowTest, TwoSessionLostRepliesInARowShowOneBoxAndStayLocked)
     EXPECT_TRUE(Shown(window.lockPanel.m_hWnd));
     EXPECT_EQ(kAccountW, ATL::WindowText(window.lockPanel.accountCombo));
     EXPECT_FALSE(Shown(window.GetDlgItem(1151)));
+}
+
+// "登录其他账号" closed with the window locked meanwhile (a session-lost
+// answer delivered by the dialog's pump): the reload that follows a closed
+// dialog is not made behind the lock, where no session is held; the
+// same-account unlock makes it, once.
+TEST_F(TradeWindowTest, ALoginDialogClosedOnceTheWindowLockedReloadsAtTheUnlockNotBehindTheLock)
+{
+    CTradeRootDlg& window = Open(true);
+    Select(L"买入");
+    RecordingPanel* buy = made[kPanelBuy][0];
+    owner_.loginResult = 2;
+    owner_.whileLoggingIn = [&window] { window.OnSessionLost(); };
+    buy->events.clear();
+    ATL::ScopedPopupMenuHandler menus([](const ATL::PopupMenuRequest&) { return UINT{ID_ACCOUNTS_LOGIN_OTHER}; });
+    Press(1194);
+    Pump();
+    ASSERT_TRUE(window.locked);
+    auto reloads = [buy] { return std::count(buy->events.begin(), buy->events.end(), "reload"); };
+    EXPECT_EQ(0, reloads()) << "reloaded behind the lock";
+
+    ::SetDlgItemTextW(window.lockPanel.m_hWnd, 1126, L"123456");
+    window.lockPanel.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !window.locked; }));
+    Pump();
+    EXPECT_EQ(1, reloads()) << "the unlock reloads once";
+    owner_.whileLoggingIn = nullptr;
 }
 
 // ---- another account

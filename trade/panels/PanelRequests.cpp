@@ -51,6 +51,11 @@ void PanelRequests::CancelQueriesEverywhere()
     ForEachLive([](PanelRequests& requests) { requests.CancelQueries(); });
 }
 
+void PanelRequests::WithdrawHeldQueryEverywhere(int requestId)
+{
+    ForEachLive([requestId](PanelRequests& requests) { requests.WithdrawQuery(requestId); });
+}
+
 void PanelRequests::Track(int requestId, const char* query, AskAgain askAgain)
 {
     Remember(requestId, kQuery, query, std::move(askAgain));
@@ -63,6 +68,7 @@ void PanelRequests::Remember(int requestId, int busyGroup, std::string query, As
         return;
     }
     api->SetSessionLostAnswerHandler(&PanelRequests::NoteSessionLostAnswerEverywhere);
+    api->SetHeldAtAStoreHandler(&PanelRequests::WithdrawHeldQueryEverywhere);
     if (!query.empty()) {
         std::erase_if(owed_, [&query](const Owed& owed) { return owed.query == query; });
         latestAsk_[query] = requestId;
@@ -93,6 +99,18 @@ void PanelRequests::CancelQueries()
         if (api != nullptr) {
             api->CancelRequest(request.id);
         }
+        return true;
+    });
+}
+
+void PanelRequests::WithdrawQuery(int requestId)
+{
+    Networking::RestApi* api = Networking::RestApi::Instance();
+    std::erase_if(requests_, [api, requestId](const Request& request) {
+        if (request.id != requestId || request.Action())
+            return false;
+        if (api != nullptr)
+            api->CancelRequest(request.id);
         return true;
     });
 }

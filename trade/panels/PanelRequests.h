@@ -90,6 +90,11 @@ public:
     static void AskOwedEverywhere();
     // Another account's session: every live instance withdraws its queries.
     static void CancelQueriesEverywhere();
+    // A login whose sender still waits stores its session while the request
+    // is held for the logins out: the account change it leads to asks the
+    // queries again, so a query's is withdrawn unsent, as that change would
+    // withdraw it (the client's handler, installed as a request is tracked).
+    static void WithdrawHeldQueryEverywhere(int requestId);
 
 private:
     static constexpr int kQuery = -2;
@@ -110,6 +115,7 @@ private:
     };
 
     void Remember(int requestId, int busyGroup, std::string query, AskAgain askAgain);
+    void WithdrawQuery(int requestId);
     // Runs the step on each instance alive when it is reached: a step may
     // close a window, and with it other instances.
     static void ForEachLive(const std::function<void(PanelRequests&)>& step);
